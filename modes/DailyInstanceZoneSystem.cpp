@@ -233,7 +233,13 @@ void DailyInstanceZoneSystem::LoadZoneMap(const OneDailyData& data, const std::v
 
 void DailyInstanceZoneSystem::OnSelectDailyInstanceZoneResponse(const S::SelectDailyInstanceZone::response& reply) {
     SetWaiting(false);
-    // The reply's code is not read: a reply without a zone is the refusal.
+    // A code other than 0 is the server's refusal, whatever zone the reply still carries: no
+    // battle is prepared for it.
+    if (reply.code() != 0) {
+        base::LogWarning(base::Format("a daily zone selection was refused (code {0}): nothing opens", reply.code()));
+        ShowRedTip("error");
+        return;
+    }
     const std::shared_ptr<S::player::DailyInstanceZone>& info = reply.instance_zone_info();
     if (!info) {
         base::LogWarning("a daily zone selection without a zone: nothing opens");
@@ -308,14 +314,20 @@ void DailyInstanceZoneSystem::SendDailyBattleEnd(const std::string& result, int3
     const table::DailyInstanceZoneDefine* row = ZoneRow(zone->DailyZoneId);
     std::optional<int64_t> grade;
     if (row && row->Config == table::DailyMode::DailyModeA) grade = zone->Grade;
-    Send(BattleRequests::InstanceZoneBattleEnd(zone->DailyZoneId, grade, result, win != 0));
+    const auto request = BattleRequests::InstanceZoneBattleEnd(zone->DailyZoneId, grade, result, win != 0);
+    if (PveSystem::Instance) {
+        PveSystem::Instance->SendEndRequest(request);
+    } else {
+        Send(request);
+    }
 }
 
 void DailyInstanceZoneSystem::OnInstanceZoneBattleEnd(const S::InstanceZoneBattleEnd::response& reply) {
-    // The reply's code is not read: the server has kept the result either way. The campaign
-    // manager's one-shot suppression swallows the reply to an abandon.
+    // The campaign manager's one-shot suppression swallows the reply to an abandon; a refused
+    // end opens the end panel with nothing credited.
     if (PveSystem::Instance)
-        PveSystem::Instance->OpenBattleEnd(table::BattleType::DailyZone, reply.items(), reply.chests(), nullptr);
+        PveSystem::Instance->OpenBattleEnd(table::BattleType::DailyZone, S::InstanceZoneBattleEnd::Tag, reply.code(),
+                                           reply.items(), reply.chests(), nullptr);
 }
 
 void DailyInstanceZoneSystem::CSInstanceZoneBattleRestart(int32_t randSeed) {
@@ -407,7 +419,7 @@ void DailyInstanceZoneSystem::ReconnectDailyBattle() {
 }
 
 void DailyInstanceZoneSystem::AbandonDailyBattle() {
-    if (PveSystem::Instance) PveSystem::Instance->continueGame = true;
+    if (PveSystem::Instance) PveSystem::Instance->SetContinueGame(S::InstanceZoneBattleEnd::Tag);
     SendDailyBattleEnd("", 0);
     const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     S::StatBattleEnd::request stat({.log_id = "",
@@ -434,8 +446,7 @@ void DailyInstanceZoneSystem::AbandonDailyBattle() {
 void DailyInstanceZoneSystem::CSInstanceZoneSweep(int32_t zoneId, int32_t grade) {
     SetWaiting(true);
     Send(S::InstanceZoneSweep::request({.instance_zone_id = zoneId, .diffculty_level = grade}));
-    // Counted at once; a refused sweep stays counted until the next list, as the server's next
-    // list is what corrects it.
+    // Counted at once; a refused sweep is taken back by its reply.
     for (DailyEventData& zone : DailyEventDataList) {
         if (zone.id != zoneId) continue;
         ++zone.winCount;
@@ -450,6 +461,18 @@ void DailyInstanceZoneSystem::CSInstanceZoneSweep(int32_t zoneId, int32_t grade)
 void DailyInstanceZoneSystem::SCInstanceZoneSweep(const S::InstanceZoneSweep::response& reply) {
     // Only its reply hides the overlay.
     SetWaiting(false);
-    if (reply.code() != 0) return;
+    if (reply.code() != 0) {
+        // The server counted nothing: neither does the list (a later list may have come first,
+        // so the counts do not go below 0).
+        for (DailyEventData& zone : DailyEventDataList) {
+            if (zone.id != sweepZoneId) continue;
+            zone.winCount = std::max(0, zone.winCount - 1);
+            zone.playTimes = std::max(0, zone.playTimes - 1);
+            break;
+        }
+        ShowRedTip("error");
+        if (m_view && m_view->IsOpen()) m_view->Init();
+        return;
+    }
     if (m_view) m_view->FinishSweep(sweepZoneId, sweepGrade, reply);
 }

@@ -337,7 +337,13 @@ void PveSystem::CheckGuide() {
 
 // ---- battle messages -------------------------------------------------------------------------
 
-bool PveSystem::TakeContinueGame() { return std::exchange(continueGame, false); }
+bool PveSystem::TakeContinueGame(int32_t endTag) {
+    if (!continueGame) return false;
+    if (endTag != 0 && continueGameTag != 0 && continueGameTag != endTag) return false;
+    continueGame = false;
+    continueGameTag = 0;
+    return true;
+}
 
 BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config, const CardSetModel* lineUp) {
     const table::Config* tables = Config();
@@ -403,7 +409,7 @@ void PveSystem::CSPveBattleUpdate(int32_t frameId, const BattleRequests::InputMa
 
 void PveSystem::CSPveBattleEnd(int32_t checkPointId, bool win, int32_t score, std::string result, int32_t wave,
                                bool fullHp, bool robotUsed) {
-    Send(BattleRequests::PveBattleEnd(checkPointId, win, score, std::move(result), wave, fullHp, robotUsed));
+    SendEndRequest(BattleRequests::PveBattleEnd(checkPointId, win, score, std::move(result), wave, fullHp, robotUsed));
     if (!ReportsMissions()) return;
     const std::string mission = std::to_string(checkPointId);
     if (win) {
@@ -414,19 +420,28 @@ void PveSystem::CSPveBattleEnd(int32_t checkPointId, bool win, int32_t score, st
 }
 
 void PveSystem::CSPveBranchBattleEnd(int32_t checkPointId, int32_t wave, int32_t score, std::string result) {
-    Send(BattleRequests::PveSeasonBattleEnd(checkPointId, wave, score, std::move(result)));
+    SendEndRequest(BattleRequests::PveSeasonBattleEnd(checkPointId, wave, score, std::move(result)));
 }
 
 void PveSystem::SCPveBattleStart(const S::PveBattleStart::response& reply) {
     StoreLogId(reply.HasLog_id(), reply.log_id());
 }
 
-void PveSystem::OpenBattleEnd(table::BattleType type, const Common::ItemRecords& items,
+void PveSystem::OpenBattleEnd(table::BattleType type, int32_t endTag, int64_t code, const Common::ItemRecords& items,
                               const Common::ChestRecords& chests, const std::vector<int64_t>* statues) {
     // The reply of the end a declined resume sent: nothing to show.
-    if (TakeContinueGame()) return;
-    // The panel opens whatever the reply's code: the server has kept the result either way.
+    if (TakeContinueGame(endTag)) return;
     std::shared_ptr<XTable> bag = EndBag(type);
+    if (code != 0) {
+        // The server kept no result: the panel still lets the player out of the battle, with
+        // nothing of it credited.
+        base::LogWarning(
+            base::Format("the end of a battle of type {0} was refused (code {1})", static_cast<int32_t>(type), code));
+        TipsRed("error");
+        bag->Set("refused", true);
+        OpenEndPanel(bag);
+        return;
+    }
     bag->Set("chests", XValue::Of(Common::ConverToChestList(&chests)));
     bag->Set("items", XValue::Of(Common::ConvertToItemModels(&items)));
     if (statues) bag->Set("statue", XValue::Of(*statues));
@@ -434,14 +449,15 @@ void PveSystem::OpenBattleEnd(table::BattleType type, const Common::ItemRecords&
 }
 
 void PveSystem::SCPveBattleEnd(const S::PveBattleEnd::response& reply) {
-    OpenBattleEnd(table::BattleType::Pve, reply.items(), reply.chests(), &reply.statues());
+    OpenBattleEnd(table::BattleType::Pve, S::PveBattleEnd::Tag, reply.code(), reply.items(), reply.chests(),
+                  &reply.statues());
 }
 
 void PveSystem::SCPveBranchBattleEnd(const S::PveSeasonBattleEnd::response& reply) {
     const BattleSystem* battles = BattleSystem::Instance;
     const table::BattleType type =
         battles && battles->BattleInfo ? battles->BattleInfo->BattleType : table::BattleType::Endless;
-    OpenBattleEnd(type, reply.items(), reply.chests(), nullptr);
+    OpenBattleEnd(type, S::PveSeasonBattleEnd::Tag, reply.code(), reply.items(), reply.chests(), nullptr);
 }
 
 void PveSystem::SCPveBattleSweep(const S::PveBattleSweep::response& reply) {
@@ -668,8 +684,14 @@ void PveSystem::CSInvadeBattleRestart(int32_t checkPointId, int32_t seed) {
 }
 
 void PveSystem::CSInvadeBattleEnd(int32_t checkPointId, bool win, std::string result, bool continues) {
-    continueGame = continues;
-    Send(BattleRequests::InvadeBattleEnd(checkPointId, win, std::move(result)));
+    if (continues) {
+        SetContinueGame(S::InvadeBattleEnd::Tag);
+    } else if (continueGameTag == 0 || continueGameTag == S::InvadeBattleEnd::Tag) {
+        // A suppression another mode's declined resume set stays for that mode's reply.
+        continueGame = false;
+        continueGameTag = 0;
+    }
+    SendEndRequest(BattleRequests::InvadeBattleEnd(checkPointId, win, std::move(result)));
     if (!win || !TaskSystem::Instance) return;
     // One won invasion each: these kinds count events, not amounts.
     TaskSystem::Instance->AddPoint(commerce::kTaskTypeCountInvade, 1, 0);
@@ -682,9 +704,15 @@ void PveSystem::SCInvadeBattleStart(const S::InvadeBattleStart::response& reply)
 }
 
 void PveSystem::SCInvadeBattleEnd(const S::InvadeBattleEnd::response& reply) {
-    if (TakeContinueGame()) return;
-    // Shown whatever the reply's code, as every end reply.
+    if (TakeContinueGame(S::InvadeBattleEnd::Tag)) return;
     std::shared_ptr<XTable> bag = EndBag(table::BattleType::Invade);
+    if (reply.code() != 0) {
+        base::LogWarning(base::Format("the end of an invasion battle was refused (code {0})", reply.code()));
+        TipsRed("error");
+        bag->Set("refused", true);
+        OpenEndPanel(bag);
+        return;
+    }
     if (reply.HasBoss_chest_item() && !reply.boss_chest_item().empty())
         bag->Set("chest", XValue::Of(Common::ConverToChestList(&reply.boss_chest_item())));
     OpenEndPanel(bag);
@@ -727,21 +755,26 @@ void PveSystem::CSClimbingTowerRestart(int32_t floor, int32_t seed) {
 }
 
 void PveSystem::CSClimbingTowerBattleEnd(int32_t floor, int32_t star, int32_t score, std::string result) {
-    Send(S::ClimbingTowerBattleEnd::request({.id = floor, .star = star, .result = std::move(result), .score = score}));
+    SendEndRequest(
+        S::ClimbingTowerBattleEnd::request({.id = floor, .star = star, .result = std::move(result), .score = score}));
+    ClimbEndSent sent{.floor = floor};
     if (star > 0) {
         if (const std::shared_ptr<S::player::ClimbingTower> tower = LiveTower()) {
+            sent.previousBest = tower->id();
             modes::ClimbBattleEnd(*tower, floor, star);
+            sent.spent = tower->id() != sent.previousBest;
         } else {
             base::LogWarning(base::Format("climbing floor {0} won before a player load: no tower to change", floor));
         }
         OnClimbingTower.Raise();
     }
+    m_climb_ends.push_back(sent);
     AddDailyTaskPoint(EnumDailyTaskType::ClimbingTower, EnumBattlePassDailyTask::ClimbingTower);
 }
 
 void PveSystem::CSDungenBattleEnd(int32_t wave, int32_t score, std::string result) {
     AddDailyTaskPoint(EnumDailyTaskType::DungenBattleCount, EnumBattlePassDailyTask::DungenBattleCount);
-    Send(S::DungenBattleEnd::request({.wave = wave, .result = std::move(result), .score = score}));
+    SendEndRequest(S::DungenBattleEnd::request({.wave = wave, .result = std::move(result), .score = score}));
 }
 
 void PveSystem::SCClimbingTowerBattleStart(const S::ClimbingTowerBattleStart::response& reply) {
@@ -749,22 +782,81 @@ void PveSystem::SCClimbingTowerBattleStart(const S::ClimbingTowerBattleStart::re
 }
 
 void PveSystem::SCClimbingTowerBattleEnd(const S::ClimbingTowerBattleEnd::response& reply) {
-    OpenBattleEnd(table::BattleType::ClimbingTower, reply.items(), reply.chests(), nullptr);
+    if (!m_climb_ends.empty()) {
+        const ClimbEndSent sent = m_climb_ends.front();
+        m_climb_ends.erase(m_climb_ends.begin());
+        // A refused end gives back the attempt it took, and the best floor it raised while no
+        // later end has raised it further.
+        if (reply.code() != 0 && sent.spent)
+            if (const std::shared_ptr<S::player::ClimbingTower> tower = LiveTower()) {
+                tower->count(tower->count() + 1);
+                if (tower->id() == sent.floor) tower->id(sent.previousBest);
+            }
+    }
+    OpenBattleEnd(table::BattleType::ClimbingTower, S::ClimbingTowerBattleEnd::Tag, reply.code(), reply.items(),
+                  reply.chests(), nullptr);
 }
 
 void PveSystem::SCDungenBattleStart(const S::DungenBattleStart::response& reply) {
-    // Lowered for a refusal too, deliberately: the windows check the count before a start, so a
-    // refusal means the server's count is already spent.
-    if (DungenAttackRemain > std::numeric_limits<int32_t>::min()) --DungenAttackRemain;
+    // A refusal (code 1: no attempt left on the server) took no attempt: the count stays.
     if (reply.code() == 1) {
         TipsRed("Dungeons_Max");
         return;
     }
+    if (DungenAttackRemain > std::numeric_limits<int32_t>::min()) --DungenAttackRemain;
     StoreLogId(reply.HasLog_id(), reply.log_id());
 }
 
 void PveSystem::SCDungenBattleEnd(const S::DungenBattleEnd::response& reply) {
-    OpenBattleEnd(table::BattleType::Dungen, reply.items(), reply.chests(), nullptr);
+    OpenBattleEnd(table::BattleType::Dungen, S::DungenBattleEnd::Tag, reply.code(), reply.items(), reply.chests(),
+                  nullptr);
+}
+
+bool PveSystem::ResendLastEnd() {
+    if (!m_last_end) {
+        base::LogWarning("no battle end to send again");
+        return false;
+    }
+    m_last_end();
+    return true;
+}
+
+void PveSystem::TicketBought(bool dungeon, int32_t price) {
+    (dungeon ? m_dungeon_tickets : m_climb_tickets).push_back(price);
+}
+
+void PveSystem::SCBuyDungenCount(const S::BuyDungenCount::response& reply) { TicketAnswered(true, reply.code()); }
+
+void PveSystem::SCBuyClimbCount(const S::BuyClimbCount::response& reply) { TicketAnswered(false, reply.code()); }
+
+void PveSystem::TicketAnswered(bool dungeon, int64_t code) {
+    std::vector<int32_t>& sent = dungeon ? m_dungeon_tickets : m_climb_tickets;
+    if (sent.empty()) {
+        base::LogWarning("a purchase reply for no purchase sent: ignored");
+        return;
+    }
+    const int32_t price = sent.front();
+    sent.erase(sent.begin());
+    if (code == 0) return;
+    base::LogWarning(base::Format("an extra attempt was refused (code {0}): undone", code));
+    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    S::player::Personal* personal = player && player->playerData ? player->playerData->personal().get() : nullptr;
+    if (personal) {
+        if (dungeon) {
+            personal->buy_dungen_count(std::max<int64_t>(0, personal->buy_dungen_count() - 1));
+        } else {
+            personal->buy_climb_count(std::max<int64_t>(0, personal->buy_climb_count() - 1));
+        }
+    }
+    if (dungeon) {
+        if (DungenAttackRemain > std::numeric_limits<int32_t>::min()) --DungenAttackRemain;
+    } else if (const std::shared_ptr<S::player::ClimbingTower> tower = LiveTower()) {
+        modes::AddClimbTickets(*tower, -1);
+    }
+    if (ItemSystem::Instance && price > 0)
+        ItemSystem::Instance->AddItem(static_cast<int32_t>(ItemId::Crystal), price, false);
+    TipsRed("UI_TodayCannotBuy");
+    OnTicketRefunded.Raise(dungeon);
 }
 
 // ---- the campaign world map's first look ----

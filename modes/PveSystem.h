@@ -29,6 +29,7 @@
 #include "modes/CheckPointModel.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PveSystemHandlers.h"
+#include "protocol/battle/climbing_tower.h"
 #include "protocol/battle/dungeon.h"
 #include "protocol/battle/pve_rank.h"
 #include "protocol/player/mode_state.h"
@@ -174,11 +175,20 @@ public:
     PveLadderView* LadderView() const { return m_ladder_view; }
 
     // ---- campaign, endless and ladder battle messages ----
-    // When set, the next reply to an end request of any PvE mode shows nothing and clears it (the
-    // end of a battle the player declined to resume).
+    // When set, the next reply to the end request it was set for shows nothing and clears it (the
+    // end of a battle the player declined to resume). continueGameTag names that request's tag;
+    // 0 lets the next end reply of any mode take it. A suppression tied to one mode leaves the
+    // replies of the others shown: an end the server never answers would otherwise swallow the
+    // next battle's result in another mode.
     bool continueGame = false;
-    // Takes the one-shot suppression: true (and cleared) when it was set.
-    bool TakeContinueGame();
+    int32_t continueGameTag = 0;
+    void SetContinueGame(int32_t endTag) {
+        continueGame = true;
+        continueGameTag = endTag;
+    }
+    // Takes the one-shot suppression for the reply of `endTag`: true (and cleared) when it was set
+    // for that tag or for any; 0 takes it whatever it was set for.
+    bool TakeContinueGame(int32_t endTag = 0);
     // A new battle (150): the given line-up (the player's Default one when none is given), or with
     // a fixed configuration the branch line-up on it. Channels 4 and 6 report a mission begin.
     void CSPveBattleStart(int32_t checkPointId, int32_t seed, table::BattleType type, const table::BattleConfig* config,
@@ -282,14 +292,38 @@ public:
     void CSDungenBattleEnd(int32_t wave, int32_t score, std::string result);
     void SCClimbingTowerBattleStart(const SprotoType::ClimbingTowerBattleStart::response& reply) override;
     void SCClimbingTowerBattleEnd(const SprotoType::ClimbingTowerBattleEnd::response& reply) override;
-    // One attempt fewer for every reply; code 1 (no attempts left on the server) shows
-    // "Dungeons_Max", any other stores the log id.
+    // Code 1 (no attempts left on the server) shows "Dungeons_Max" and takes no attempt; any
+    // other takes one and stores the log id.
     void SCDungenBattleStart(const SprotoType::DungenBattleStart::response& reply) override;
     void SCDungenBattleEnd(const SprotoType::DungenBattleEnd::response& reply) override;
     // The end panel with the reply's rewards, unless the suppression takes the reply (also the
-    // daily zones' end reply).
-    void OpenBattleEnd(table::BattleType type, const Common::ItemRecords& items, const Common::ChestRecords& chests,
-                       const std::vector<int64_t>* statues);
+    // daily zones' end reply). A reply whose code is not 0 is the server's refusal of the result:
+    // the red tip "error", and the end panel opens marked "refused" with no rewards, so the player
+    // can leave the battle while nothing of it is credited or counted.
+    void OpenBattleEnd(table::BattleType type, int32_t endTag, int64_t code, const Common::ItemRecords& items,
+                       const Common::ChestRecords& chests, const std::vector<int64_t>* statues);
+
+    // Sends the end request of a battle of any PvE mode (the daily zones' too) and keeps it, so
+    // that the battle screen can send it once more when no reply came (a request dropped while
+    // there was no connection): ResendLastEnd, false when none was sent.
+    template <class R>
+    void SendEndRequest(const R& request) {
+        m_last_end = [request] {
+            if (NetManager::Instance) NetManager::Instance->Send(request);
+        };
+        m_last_end();
+    }
+    bool ResendLastEnd();
+
+    // ---- the extra attempts bought for crystals (the climbing tower's and the dungeon's) ----
+    // Client first: the purchase shows at once, and each one sent is remembered with its price
+    // until its reply. A refused purchase (code not 0) is undone: the crystals back, the day's
+    // purchase count and the attempt taken away again, the red tip "UI_TodayCannotBuy", and
+    // OnTicketRefunded (true for the dungeon) for the screens showing the counts.
+    void TicketBought(bool dungeon, int32_t price);
+    engine::Event<bool> OnTicketRefunded;
+    void SCBuyDungenCount(const SprotoType::BuyDungenCount::response& reply) override;
+    void SCBuyClimbCount(const SprotoType::BuyClimbCount::response& reply) override;
 
 protected:
     // Installs itself as the panel manager's map touch source (created after it).
@@ -308,6 +342,20 @@ private:
 
     // Counts every applied invasion record: a merge that finishes for an older one is dropped.
     uint64_t m_invade_records = 0;
+
+    // The climbing ends sent and not answered yet, in sending order (the replies come in that
+    // order): what each changed on the tower, so that a refused one is undone.
+    struct ClimbEndSent {
+        bool spent = false;
+        int64_t floor = 0;
+        int64_t previousBest = 0;
+    };
+    std::vector<ClimbEndSent> m_climb_ends;
+    // The purchases sent and not answered yet, per kind, with their prices.
+    std::vector<int32_t> m_dungeon_tickets;
+    std::vector<int32_t> m_climb_tickets;
+    std::function<void()> m_last_end;
+    void TicketAnswered(bool dungeon, int64_t code);
 
     PveMainScreenView* m_main_view = nullptr;
     PvePrepareView* m_prepare_view = nullptr;

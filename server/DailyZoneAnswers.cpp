@@ -135,6 +135,11 @@ void InstallBattle(TestGameServer& server) {
         });
     server.SetTagHandler(
         S::InstanceZoneBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            if (const std::optional<int64_t> refused = srv->TakeRefusal(S::InstanceZoneBattleEnd::Tag)) {
+                auto reply = std::make_unique<S::InstanceZoneBattleEnd::response>();
+                reply->code(*refused);
+                return reply;
+            }
             const auto& in = As<S::InstanceZoneBattleEnd::request>(record);
             srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
             S::player::Personal after;

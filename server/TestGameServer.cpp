@@ -168,6 +168,20 @@ void TestGameServer::SetCheckVersionCode(int64_t code) {
     m_checkVersionCode = code;
 }
 
+void TestGameServer::RefuseNext(int tag, int64_t code) {
+    std::lock_guard lock(m_mutex);
+    m_refusals[tag].push_back(code);
+}
+
+std::optional<int64_t> TestGameServer::TakeRefusal(int tag) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_refusals.find(tag);
+    if (it == m_refusals.end() || it->second.empty()) return std::nullopt;
+    const int64_t code = it->second.front();
+    it->second.erase(it->second.begin());
+    return code;
+}
+
 void TestGameServer::SetBindErrcode(int64_t code) {
     std::lock_guard lock(m_mutex);
     m_bindErrcode = code;

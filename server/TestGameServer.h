@@ -80,6 +80,11 @@ public:
 
     void SetCheckVersionCode(int64_t code);
     void SetBindErrcode(int64_t code);
+    // The next request of `tag` is refused: the battle end answers (152, 153, 160, 174, 181, 184)
+    // answer it with `code` alone and keep nothing of the battle. Once per call.
+    void RefuseNext(int tag, int64_t code);
+    // For the answers: the code a pending refusal of `tag` gives (and takes it); none when none.
+    std::optional<int64_t> TakeRefusal(int tag);
     void SetTagHandler(int tag, TagHandler handler);
     // The handler set for a tag (an area's or a test's; empty when none), so that a test can wrap it.
     TagHandler TagHandlerOf(int tag) const;
@@ -188,6 +193,7 @@ private:
     int64_t m_clockOffset = 0;
     int64_t m_checkVersionCode = 0;
     int64_t m_bindErrcode = 0;
+    std::map<int, std::vector<int64_t>> m_refusals;  // tag -> the codes of the next requests
     std::map<int, TagHandler> m_handlers;
     std::map<int, TagWatcher> m_watchers;
     std::map<std::string, int64_t> m_logins;  // sid -> uid

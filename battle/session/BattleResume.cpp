@@ -190,16 +190,19 @@ void BattleSystem::GiveUpUnfinished(GiveUp variant, const std::function<void()>&
     ::StatBattleEnd stat;
     stat.end_type = 4;
     stat.uid = player->m_player_id;
-    // The end reply that follows shows no result screen.
-    pve->continueGame = true;
+    // The end reply that follows shows no result screen: the reply of the end sent here, and no
+    // other mode's.
     switch (variant) {
         case GiveUp::Campaign: {
             const table::CheckPointDefine* row =
                 config ? config->GetCheckPointByid(player->m_unfinish_pve_id) : nullptr;
-            if (type == BattleType::Endless || type == BattleType::EndlessLadder)
+            if (type == BattleType::Endless || type == BattleType::EndlessLadder) {
+                pve->SetContinueGame(S::PveSeasonBattleEnd::Tag);
                 pve->CSPveBranchBattleEnd(log ? ArgOf(*log) : player->m_unfinish_pve_id, 1, 0, "");
-            else
+            } else {
+                pve->SetContinueGame(S::PveBattleEnd::Tag);
                 pve->CSPveBattleEnd(player->m_unfinish_pve_id, false, 0, "", 0, false, false);
+            }
             stat.map_id = row ? row->MapInfo : "";
             // Kept as the server reads them, though they are not the battle-type numbers: 1 a
             // campaign check point, 4 an endless one (difficulty 0); a ladder counts as 1.
@@ -208,11 +211,13 @@ void BattleSystem::GiveUpUnfinished(GiveUp variant, const std::function<void()>&
             break;
         }
         case GiveUp::Dungeon:
+            pve->SetContinueGame(S::DungenBattleEnd::Tag);
             pve->CSDungenBattleEnd(0, 0, "");
             stat.battle_type = 6;
             player->m_unfinish_dungen_id.clear();
             break;
         case GiveUp::Climbing:
+            pve->SetContinueGame(S::ClimbingTowerBattleEnd::Tag);
             pve->CSClimbingTowerBattleEnd(static_cast<int32_t>(ClimbingUnfinished()), 0, 0, "");
             stat.battle_type = 7;
             if (pve->ClimbingTower) pve->ClimbingTower->unfinish_id(0);

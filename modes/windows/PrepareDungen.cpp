@@ -63,6 +63,18 @@ void BuyTicket::Build(engine::UINode& node, TicketType type) {
     box.Active(false);
 }
 
+void BuyTicket::OnEnable() {
+    // A purchase the server refused has been undone: the counts shown follow.
+    m_managerEvents.Renew();
+    if (PveSystem::Instance)
+        m_managerEvents.Follow(
+            PveSystem::Instance->OnTicketRefunded,
+            [this](bool dungeon) {
+                if (dungeon == (ticketType == TicketType::Dungen)) RefreshCounts();
+            },
+            Life());
+}
+
 void BuyTicket::Awake() {
     if (BuyTicketCountButton) BuyTicketCountButton->onClick.AddListener([this] { OnclickBuyTicketCount(); }, Life());
     if (BuyTicketCancleButton) BuyTicketCancleButton->onClick.AddListener([this] { OnclickBuyTicketCancle(); }, Life());
@@ -135,8 +147,9 @@ void BuyTicket::OnclickBuyTicketConfirm() {
         UIManager::Open(UIPanel::WinTwoButton, UIObjects{std::any(bag)});
         return;
     }
-    // Client-first: the reply's code is not read, so a purchase the server refuses still shows
-    // until the next load.
+    // Client-first: the purchase shows at once; the campaign manager undoes one the server
+    // refuses when its reply comes.
+    if (PveSystem::Instance) PveSystem::Instance->TicketBought(ticketType == TicketType::Dungen, cost);
     if (NetManager::Instance) {
         if (ticketType == TicketType::Dungen)
             NetManager::Instance->Send<SprotoType::BuyDungenCount>();
@@ -148,6 +161,16 @@ void BuyTicket::OnclickBuyTicketConfirm() {
         modes::BuyDungeonTicket(*personal);
         // The copy the screens read; the day change keeps it equal to the record's.
         if (PveSystem::Instance) PveSystem::Instance->DungenAttackRemain += 1;
+    } else {
+        PveSystem* pve = PveSystem::Instance;
+        if (pve && pve->ClimbingTower) modes::BuyClimbTicket(*pve->ClimbingTower, *personal);
+    }
+    RefreshCounts();
+    SetShown(BuyTicketGo.get(), false);
+}
+
+void BuyTicket::RefreshCounts() {
+    if (ticketType == TicketType::Dungen) {
         // The block this purchase sits in (the level window's), else the open level window's.
         ::PrepareDungen* host = gameObject()->GetComponentInParent<::PrepareDungen>();
         if (!host) {
@@ -155,15 +178,11 @@ void BuyTicket::OnclickBuyTicketConfirm() {
             host = window ? window->PrepareDungen.get() : nullptr;
         }
         if (host) host->UpdatePlayTimes();
-    } else {
-        PveSystem* pve = PveSystem::Instance;
-        if (pve && pve->ClimbingTower) modes::BuyClimbTicket(*pve->ClimbingTower, *personal);
-        if (auto* panel = UIManager::Instance
-                              ? UIManager::Instance->GetUI<PrepareClimbController>(UIPanel::PrepareClimb)
-                              : nullptr)
-            panel->UpdatePlayCount();
+        return;
     }
-    SetShown(BuyTicketGo.get(), false);
+    if (auto* panel =
+            UIManager::Instance ? UIManager::Instance->GetUI<PrepareClimbController>(UIPanel::PrepareClimb) : nullptr)
+        panel->UpdatePlayCount();
 }
 
 // ---- the dungeon block --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
@@ -45,9 +46,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
 
 private:
     const std::vector<int32_t>* Prices() const;
+    // The counts of the screen this purchase sits in, shown again.
+    void RefreshCounts();
+    ManagerSubscriptions m_managerEvents;
     // A purchase is offered only for a count inside the price list (a negative count from the
     // server would index before it).
     bool CanBuy() const;

@@ -840,8 +840,9 @@ void PveController::OnClickDungenFight() {
             start();
             return;
         }
-        // Past the season's end the minutes are negative: the warning says so as it is.
-        const auto minutes = static_cast<int32_t>(std::floor(static_cast<float>(left) / 60.0f));
+        // Past the season's end no time is left: the warning says 0 minutes, never a negative
+        // count.
+        const auto minutes = std::max(0, static_cast<int32_t>(std::floor(static_cast<float>(left) / 60.0f)));
         UIManager::Open<WinTwoButtonController>(
             {.type = 1, .info = Corvane::UILocalize::Get("UI_EndTime", minutes), .ok = start});
     };

@@ -421,10 +421,17 @@ void MainController::FadeIn() {
     }
     PveSystem* pve = PveSystem::Instance;
     if (!PveRtsCamera && pve && pve->m_map_root && pve->m_map_root->activeSelf()) FindMapCamera();
+    if (!PveRtsCamera) {
+        // Without the map camera (the map hidden or not built, as after a PvP battle) there is
+        // nothing to fade in over: the overlay clears at once rather than keep blocking every
+        // touch of the screen until it hides.
+        if (Image_Black) {
+            Image_Black->color = engine::Color(0, 0, 0, 0);
+            Image_Black->raycastTarget = false;
+        }
+        return;
+    }
     if (Image_Black) Image_Black->raycastTarget = true;
-    // Kept as designed: without the map camera the overlay keeps its colour and blocks touches
-    // until the panel hides.
-    if (!PveRtsCamera) return;
     engine::Tweens::KillAll();
     if (Image_Black) Image_Black->color = engine::Color(0, 0, 0, 1);
     PveRtsCamera->Distance = kFadeFromDistance;

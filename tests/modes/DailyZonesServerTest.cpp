@@ -165,7 +165,7 @@ TEST_F(DailyZonesServer, ASelectedZoneIsPreparedStartedUploadedAndEndedAndThePus
     EXPECT_FALSE(srv->Battles().InProgress(account->m_user_id)) << "the end closes the run";
 }
 
-TEST_F(DailyZonesServer, AWonGradeIsSweptAndAGradeNeverWonIsRefused) {
+TEST_F(DailyZonesServer, AWonGradeIsSweptAndAGradeNeverWonIsRefusedAndNotCounted) {
     LogInAndLoad();
     const int listsBefore = spy.lists;
     zones->CSInstanceZoneSweep(1, 1);
@@ -180,14 +180,14 @@ TEST_F(DailyZonesServer, AWonGradeIsSweptAndAGradeNeverWonIsRefused) {
 
     zones->CSInstanceZoneSweep(1, 2);
     ASSERT_TRUE(StepUntil([&] { return Answered(S::InstanceZoneSweep::Tag) == 2; }));
-    // The server has answered; the client counts once the answer has come in, which a slow
+    // Counted at once, then taken back when the refusal has come in, which a slow
     // (instrumented) run may take more than one frame for.
-    StepUntil([&] { return zones->GetDailyEventDataById(1)->playTimes == 3; });
+    EXPECT_TRUE(StepUntil([&] { return zones->GetDailyEventDataById(1)->playTimes == 2; }));
     kit.Step();
     EXPECT_EQ(spy.codes.size(), 1u) << "a refusal shows nothing";
     EXPECT_EQ(std::tuple(zones->GetDailyEventDataById(1)->playTimes, zones->GetDailyEventDataById(1)->winCount),
-              std::tuple(3, 5))
-        << "counted locally until the next list";
+              std::tuple(2, 4))
+        << "the server's counts again";
     EXPECT_EQ(StoredZone(1).achieve_count(), 2);
 }
 

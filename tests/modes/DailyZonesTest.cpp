@@ -483,17 +483,40 @@ TEST_F(DailyZones, AnAbandonedBattleEndsUnseenAndTheNextEndOpensTheEndScreen) {
     zones->OnInstanceZoneBattleEnd(S::InstanceZoneBattleEnd::response({.code = 0}));
     EXPECT_TRUE(End()->opens.empty()) << "the abandon's reply";
     auto item = std::make_shared<S::player::Item>(S::player::Item::Values{.id = 5, .count = 300});
-    zones->OnInstanceZoneBattleEnd(S::InstanceZoneBattleEnd::response({.code = 1, .items = Common::ItemRecords{item}}));
-    ASSERT_EQ(End()->opens.size(), 1u) << "whatever its code";
+    zones->OnInstanceZoneBattleEnd(S::InstanceZoneBattleEnd::response({.code = 0, .items = Common::ItemRecords{item}}));
+    ASSERT_EQ(End()->opens.size(), 1u);
     auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[0][0]);
     EXPECT_EQ(bag->Int("type"), 5);
     const auto* items = bag->NodeAs<std::vector<ItemModel>>("items");
     ASSERT_NE(items, nullptr);
     ASSERT_EQ(items->size(), 1u);
     EXPECT_EQ((*items)[0].m_count, 300);
+
+    // A refused end: the panel still opens to let the player out, marked, without the rewards.
+    zones->OnInstanceZoneBattleEnd(S::InstanceZoneBattleEnd::response({.code = 1, .items = Common::ItemRecords{item}}));
+    ASSERT_EQ(End()->opens.size(), 2u);
+    bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[1][0]);
+    ASSERT_NE(bag->NodeAs<bool>("refused"), nullptr);
+    EXPECT_TRUE(*bag->NodeAs<bool>("refused"));
+    EXPECT_FALSE(bag->Contains("items"));
 }
 
-TEST_F(DailyZones, ASweepCountsAtOnceAndARefusedOneStaysCountedUntilTheNextList) {
+TEST_F(DailyZones, ARefusedSelectionOpensNothingEvenWithAZoneInTheReply) {
+    auto zone = Record(1, 0, 0, 1);
+    zone->pve_id("map1021.Text");
+    zone->difficult_level(1);
+    UIManager::Instance->SetActiveWaiting(true);
+    S::SelectDailyInstanceZone::response reply;
+    reply.code(1);
+    reply.instance_zone_info(zone);
+    zones->OnSelectDailyInstanceZoneResponse(reply);
+    kit.Step(3);
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(zones->CurDailyData(), nullptr);
+    EXPECT_TRUE(Recorder(UIPanel::Pve)->opens.empty());
+}
+
+TEST_F(DailyZones, ASweepCountsAtOnceAndARefusedOneIsTakenBackByItsReply) {
     zones->Init(Records({Record(1, 1, 2, 1)}));
     int raised = 0;
     zones->OnSweep.Add([&] { ++raised; });
@@ -510,10 +533,7 @@ TEST_F(DailyZones, ASweepCountsAtOnceAndARefusedOneStaysCountedUntilTheNextList)
     EXPECT_FALSE(Waiting());
     EXPECT_TRUE(view.sweeps.empty());
     zone = zones->GetDailyEventDataById(1);
-    EXPECT_EQ(std::tuple(zone->playTimes, zone->winCount), std::tuple(2, 3)) << "one higher until the next list";
-    zones->Init(Records({Record(1, 1, 2, 1)}));
-    zone = zones->GetDailyEventDataById(1);
-    EXPECT_EQ(std::tuple(zone->playTimes, zone->winCount), std::tuple(1, 2));
+    EXPECT_EQ(std::tuple(zone->playTimes, zone->winCount), std::tuple(1, 2)) << "the server counted nothing";
 
     zones->CSInstanceZoneSweep(1, 1);
     zones->SCInstanceZoneSweep(S::InstanceZoneSweep::response({.code = 0}));

@@ -189,7 +189,7 @@ TEST_F(PveMessages, TheRepliesStoreTheLogIdAndOpenTheEndPanelOnceTheSuppressionI
     EXPECT_EQ(info->LogID, "L-2") << "a reply without the id leaves it";
 
     S::PveBattleEnd::response end;
-    end.code(3);  // shown whatever the code
+    end.code(0);
     end.mutable_items().push_back(std::make_shared<S::player::Item>(S::player::Item::Values{.id = 5, .count = 100}));
     auto chest = std::make_shared<S::player::Chest>();
     chest->id(501);
@@ -224,6 +224,40 @@ TEST_F(PveMessages, TheRepliesStoreTheLogIdAndOpenTheEndPanelOnceTheSuppressionI
     EXPECT_EQ(bag->Int("type"), 6);
     EXPECT_FALSE(bag->Contains("statue"));
     EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("items"), std::vector<ItemModel>{ItemModel(1, 9)});
+}
+
+TEST_F(PveMessages, ASuppressionTakesOnlyTheReplyOfTheEndItWasSetForAndARefusedEndCreditsNothing) {
+    battles->BattleInfo = info;
+    S::PveBattleEnd::response end;
+    end.code(0);
+    end.mutable_items().push_back(std::make_shared<S::player::Item>(S::player::Item::Values{.id = 5, .count = 100}));
+    // The declined resume of a climbing battle: its end never answered, a campaign battle's end
+    // reply must still open the panel, and the climbing reply is the one taken.
+    pve->SetContinueGame(S::ClimbingTowerBattleEnd::Tag);
+    pve->SCPveBattleEnd(end);
+    ASSERT_EQ(End()->opens.size(), 1u) << "another mode's reply";
+    EXPECT_TRUE(pve->continueGame);
+    pve->SCPveBranchBattleEnd(S::PveSeasonBattleEnd::response({.code = 0}));
+    ASSERT_EQ(End()->opens.size(), 2u);
+    pve->CSInvadeBattleEnd(1012, true, "won", false);
+    EXPECT_TRUE(pve->continueGame) << "an invasion's own end leaves another mode's suppression";
+    pve->SCClimbingTowerBattleEnd(S::ClimbingTowerBattleEnd::response({.code = 0}));
+    EXPECT_EQ(End()->opens.size(), 2u) << "the climbing reply it was set for";
+    EXPECT_FALSE(pve->continueGame);
+    pve->SCClimbingTowerBattleEnd(S::ClimbingTowerBattleEnd::response({.code = 0}));
+    EXPECT_EQ(End()->opens.size(), 3u);
+
+    // A refusal: the panel opens marked, with nothing to credit, and the player is told.
+    end.code(4);
+    pve->SCPveBattleEnd(end);
+    ASSERT_EQ(End()->opens.size(), 4u);
+    auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[3][0]);
+    EXPECT_EQ(bag->Int("type"), 1);
+    ASSERT_NE(bag->NodeAs<bool>("refused"), nullptr);
+    EXPECT_TRUE(*bag->NodeAs<bool>("refused"));
+    EXPECT_FALSE(bag->Contains("items"));
+    EXPECT_FALSE(bag->Contains("statue"));
+    EXPECT_EQ(RedTips(), std::vector<std::string>{"The server refused"});
 }
 
 TEST_F(PveMessages, ASweepRefusalShowsErrorAndAnyOtherCodeReachesThePrepareWindow) {

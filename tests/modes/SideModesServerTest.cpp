@@ -100,7 +100,7 @@ TEST(SideModesServer, ARefusedDungeonStartShowsDungeonsMaxAndAWonNewFloorLeavesB
     const int32_t attempts = pve.DungenAttackRemain;
     pve.CSDungenBattleStart({101, 201}, 4242, 1001, "map2011.Text");
     ASSERT_TRUE(kit.StepUntil([&] { return RootRedTipShown(Corvane::UILocalize::Get("Dungeons_Max")); }));
-    EXPECT_EQ(pve.DungenAttackRemain, attempts - 1);
+    EXPECT_EQ(pve.DungenAttackRemain, attempts) << "the refusal took no attempt";
     EXPECT_FALSE(kit.game().Battles().InProgress(uid)) << "no battle without an attempt";
 
     // The sample tower: best floor 1, two attempts.

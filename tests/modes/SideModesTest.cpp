@@ -135,18 +135,18 @@ TEST_F(SideModes, TheDungeonStartCarriesEveryHeroTheBaseTowersAndTheForgeValuesU
     EXPECT_EQ(start.version(), Setting::repVersion);
 }
 
-TEST_F(SideModes, EveryDungeonStartReplyTakesAnAttemptAndARefusalShowsDungeonsMax) {
+TEST_F(SideModes, AnAcceptedDungeonStartTakesAnAttemptAndARefusalShowsDungeonsMaxAndTakesNone) {
     pve->DungenAttackRemain = 1;
     battles->BattleInfo = std::make_shared<BattleInfo>();
     pve->SCDungenBattleStart(S::DungenBattleStart::response({.log_id = "D-1", .code = 0}));
     EXPECT_EQ(pve->DungenAttackRemain, 0);
     EXPECT_EQ(battles->BattleInfo->LogID, "D-1");
     pve->SCDungenBattleStart(S::DungenBattleStart::response({.log_id = "D-2", .code = 1}));
-    EXPECT_EQ(pve->DungenAttackRemain, -1) << "lowered on a refusal too";
+    EXPECT_EQ(pve->DungenAttackRemain, 0) << "the server took no attempt";
     EXPECT_EQ(battles->BattleInfo->LogID, "D-1") << "a refusal stores no log id";
     EXPECT_EQ(RedTips(), std::vector<std::string>{"No attempts left today"});
     pve->DungenAttackRemain = std::numeric_limits<int32_t>::min();
-    pve->SCDungenBattleStart(S::DungenBattleStart::response({.code = 1}));
+    pve->SCDungenBattleStart(S::DungenBattleStart::response({.code = 0}));
     EXPECT_EQ(pve->DungenAttackRemain, std::numeric_limits<int32_t>::min()) << "no wrap below the least count";
 
     pve->SCClimbingTowerBattleStart(S::ClimbingTowerBattleStart::response({.log_id = "C-1"}));
@@ -163,7 +163,7 @@ TEST_F(SideModes, TheDungeonEndCountsItsDailyTaskAndBothEndRepliesOpenTheEndPane
     EXPECT_EQ(end.score(), 1200);
 
     S::DungenBattleEnd::response dungeon;
-    dungeon.code(5);  // shown whatever the code
+    dungeon.code(0);
     dungeon.mutable_items().push_back(
         std::make_shared<S::player::Item>(S::player::Item::Values{.id = 5, .count = 1000}));
     pve->SCDungenBattleEnd(dungeon);
@@ -180,6 +180,38 @@ TEST_F(SideModes, TheDungeonEndCountsItsDailyTaskAndBothEndRepliesOpenTheEndPane
     EXPECT_EQ(Bag(1)->Int("type"), 9);
     EXPECT_EQ(Bag(1)->NodeAs<std::vector<Chest>>("chests")->at(0).id, 502);
     EXPECT_FALSE(Bag(1)->Contains("statue"));
+}
+
+TEST_F(SideModes, ARefusedClimbingEndGivesBackItsAttemptAndFloorAndEveryRefusedEndCreditsNothing) {
+    kit.SetTexts({{"error", "The server refused"}});
+    pve->ClimbingTower->id(7);
+    pve->ClimbingTower->count(2);
+    pve->CSClimbingTowerBattleEnd(8, 2, 500, "won");    // a new floor: one attempt, best 8
+    pve->CSClimbingTowerBattleEnd(6, 1, 300, "again");  // a floor passed before: nothing spent
+    ASSERT_EQ(std::pair(pve->ClimbingTower->id(), pve->ClimbingTower->count()), (std::pair<int64_t, int64_t>(8, 1)));
+    S::ClimbingTowerBattleEnd::response refused;
+    refused.code(1);
+    auto chest = std::make_shared<S::player::Chest>();
+    chest->id(502);
+    refused.mutable_chests().push_back(chest);
+    pve->SCClimbingTowerBattleEnd(refused);
+    EXPECT_EQ(std::pair(pve->ClimbingTower->id(), pve->ClimbingTower->count()), (std::pair<int64_t, int64_t>(7, 2)))
+        << "the first end's floor and attempt given back";
+    pve->SCClimbingTowerBattleEnd(refused);
+    EXPECT_EQ(std::pair(pve->ClimbingTower->id(), pve->ClimbingTower->count()), (std::pair<int64_t, int64_t>(7, 2)))
+        << "the replayed floor had changed nothing";
+    ASSERT_EQ(End()->opens.size(), 2u) << "each refusal still lets the player out of the battle";
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_NE(Bag(i)->NodeAs<bool>("refused"), nullptr);
+        EXPECT_FALSE(Bag(i)->Contains("chests")) << "no rewards for a refused end";
+    }
+    EXPECT_EQ(RedTips(), (std::vector<std::string>{"The server refused", "The server refused"}));
+
+    // A dungeon end refused the same way.
+    pve->SCDungenBattleEnd(S::DungenBattleEnd::response({.code = 2}));
+    ASSERT_EQ(End()->opens.size(), 3u);
+    EXPECT_EQ(Bag(2)->Int("type"), 7);
+    EXPECT_NE(Bag(2)->NodeAs<bool>("refused"), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 #include "engine/Time.h"
 #include "player/PlayerFixture.h"
+#include "player/PropItemInfo.h"
+#include "player/RuneItemInfo.h"
+#include "player/RuneSystem.h"
+#include "player/TechModel.h"
 #include "protocol/battle/battlefield.h"
 #include "protocol/battle/pvp_match.h"
 #include "pvp/PvpSystem.h"
@@ -194,3 +198,37 @@ TEST_F(PvpMatch, TheRobotNoticeTickerStepsEveryTenSecondsAndStopsAfterItsLastEnt
 }
 
 }  // namespace
+
+TEST_F(PvpMatch, TheReadyRequestCarriesTheOwnedRunesInUseEveryTechWithItsForgeSumAndEveryBattleItem) {
+    auto* runes = kit.root()->AddComponent<RuneSystem>();
+    Load(Record());
+    PlayerModel& player = *players->m_player;
+    // Two weapons: rune 61, one the player does not hold and an empty slot in the first; 72 in the
+    // second.
+    player.m_rune_info[61] = RuneItemInfo(61, 4, 0, 0);
+    player.m_rune_info[72] = RuneItemInfo(72, 1, 0, 0);
+    runes->AllRuneWeaponDic[1].PosToRuneDic[1] = 61;
+    runes->AllRuneWeaponDic[1].PosToRuneDic[2] = 99;
+    runes->AllRuneWeaponDic[1].PosToRuneDic[3] = 0;
+    runes->AllRuneWeaponDic[2].PosToRuneDic[1] = 72;
+    TechModel forged(101, 3);
+    forged.m_tech_value[0] = 5;
+    forged.m_tech_value[2] = 7;
+    player.m_techs[101] = forged;
+    player.m_techs[201] = TechModel(201, 1);
+    player.m_prop_info[8001] = PropItemInfo(8001, 2);
+    player.m_prop_info[8003] = PropItemInfo(8003, 1);
+    sink.sent.clear();
+    pvp->CSReadyForBattle();
+    ASSERT_EQ(SentOf(S::ReadyForBattle::Tag), 1);
+    // In wire order: the techs with their forge sums (no forge list), no version, the battle items,
+    // the runes.
+    const std::string tail =
+        "{type:101;level:3;weapon_extra_pct:12;};{type:201;level:1;weapon_extra_pct:0;};"
+        "{id:8001;level:2;};{id:8003;level:1;};"
+        "{id:61;level:4;};{id:72;level:1;};}";
+    const std::string& text = sink.sent.back().text;
+    ASSERT_GE(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    EXPECT_EQ(text.find("version"), std::string::npos) << text;
+}

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -187,6 +188,16 @@ public:
     // "Res", "common" and its dependencies and the unused assets freed, the debug log stopped and
     // the gold tips removed (last first). Nothing when there is no battle or it was cleaned.
     void CleanBattle(bool unloadResources) override;
+    // The end request's reply that never comes (a request dropped while there was no
+    // connection) would leave the waiting overlay up for ever: after kEndReplyLimit real seconds
+    // without the result screen, the overlay gives way to a dialog that sends the end again or
+    // leaves the battle as the pause page's save and exit does, so the server keeps the battle
+    // for the resume offer. The dialogs offered are counted.
+    static constexpr float kEndReplyLimit = 20.0f;
+    int32_t endReplyOffers = 0;
+    // The save and exit: the server is asked to keep the battle in progress as the unfinished
+    // one (1504), every panel closes and the scene switch goes back.
+    static void SaveAndLeave(std::optional<table::BattleType> type);
     // The end routine's step: 0 before the result, 1 to 3 while it runs, -1 when it has ended.
     int32_t endStep = 0;
     // The end routine played a death scene.
@@ -320,6 +331,8 @@ private:
     void OfferTerrainTips();
     // Step 3 of the end routine without the statistics.
     void EndByKind(int32_t result);
+    // The wait for the end request's reply (kEndReplyLimit), then the dialog when none came.
+    engine::Routine AwaitEndReply();
     // The own side's record as the load shares it.
     std::shared_ptr<::BattleInfo> OwnInfo() const;
     // Frees the sides of the latest load (after the screen has closed).

@@ -197,6 +197,8 @@ int32_t BattleEndController::ModeArgument() const {
     return battle && battle->BattleInfo ? battle->BattleInfo->Mode % kModeArgument : 0;
 }
 
+bool BattleEndController::Credited() const { return !refused && battle && !battle->BattleInfo->IsReplay; }
+
 const table::CheckPointDefine* BattleEndController::CheckPoint() const {
     return Config() ? Config()->GetCheckPointByid(ModeArgument(), nullptr) : nullptr;
 }
@@ -227,6 +229,8 @@ void BattleEndController::Open() {
     ShowAddItemList.clear();
     type = *kind;
     battle = *side;
+    const bool* refusal = m_table->NodeAs<bool>("refused");
+    refused = refusal && *refusal;
     if (const auto* chests = m_table->NodeAs<std::vector<::Chest>>("chests")) chestList = *chests;
     if (const auto* items = m_table->NodeAs<std::vector<ItemModel>>("items")) itemModeList = *items;
     if (GuideManager::Instance) GuideManager::Instance->InvokeAction(GuideAction::OnBattleEnd);
@@ -272,8 +276,10 @@ void BattleEndController::Open() {
     }
     SetHeroBars();
     if (LootGo && LootGo->activeSelf() && !addGem && itemModeList.empty()) Show(NoRewardGo.get(), false);
-    BattleScores::CommitAchieve(*battle);
-    BattleScores::CommitBattlePass(*battle);
+    if (!refused) {
+        BattleScores::CommitAchieve(*battle);
+        BattleScores::CommitBattlePass(*battle);
+    }
     StartCoroutine(Run());
     if (UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Main))
         if (auto* main = dynamic_cast<MainController*>(UIManager::Instance->GetUI(UIPanel::Main)))
@@ -351,7 +357,7 @@ void BattleEndController::InitPve() {
     Show(LoseStarCupParentGo.get(), true);
     const int32_t current = battle->SpawnManager ? battle->SpawnManager->CurWave() + 1 : 1;
     const int32_t wave = won ? row->WaveCount : std::clamp(current, 0, std::max(row->WaveCount, 0));
-    const bool replay = battle->BattleInfo->IsReplay;
+    const bool replay = !Credited();
     if (!replay) {
         const int32_t score = BattleScores::PveCampaignScore(*battle);
         const bool fullLife = !battle->Hero || battle->Hero->Prop->Life == battle->Hero->Prop->MaxLife;
@@ -382,7 +388,7 @@ void BattleEndController::InitEndless() {
     SetText(EndlessWaveText.get(), Corvane::UILocalize::Get("Pve_Endless_Tips_Wave", wave));
     const int32_t score = BattleScores::PveEndlessScore(*battle);
     SetText(EndlessScoreText.get(), std::to_string(score));
-    if (battle->BattleInfo->IsReplay) return;
+    if (!Credited()) return;
     const table::CheckPointDefine* row = CheckPoint();
     if (row && PveSystem::Instance)
         PveSystem::Instance->UpdatePveBranchProgress(*row, wave, score, battle->BattleInfo->Result);
@@ -396,7 +402,7 @@ void BattleEndController::InitEndless() {
 void BattleEndController::InitInvade() {
     const bool won = ShowOutcome(false);
     ShowReplayList(false);
-    if (!won || battle->BattleInfo->IsReplay) return;
+    if (!won || !Credited()) return;
     if (const auto* chests = m_table->NodeAs<std::vector<::Chest>>("chest")) {
         if (chestHelper) chestHelper->SetItems({}, {}, *chests, false);
         Show(LootGo.get(), true);
@@ -490,7 +496,7 @@ void BattleEndController::InitDailyZone() {
     const ::Map* map = battle->Map ? battle->Map->Logical() : nullptr;
     if (map && map->mapInfo && Config() && map->mapInfo->IsReplaceHero(*Config())) Show(LoseJumpHeroGo.get(), false);
     ShowReplayList(false);
-    if (battle->BattleInfo->IsReplay) return;
+    if (!Credited()) return;
     DailyInstanceZoneSystem* zones = DailyInstanceZoneSystem::Instance;
     const DailyInstanceZoneSystem::OneDailyData* data = zones ? zones->CurDailyData() : nullptr;
     const table::DailyInstanceZoneDefine* zone =
@@ -508,9 +514,9 @@ void BattleEndController::InitDailyZone() {
                 const auto last = static_cast<int32_t>(grade->HeroExp.size()) - 1;
                 heroExp = grade->HeroExp[static_cast<size_t>(std::clamp(data->PlayTimes, 0, last))];
             }
+            // Only a zone of this kind hands over its rewards.
+            SetRewards();
         }
-        // Every won zone's rewards are shown and handed over, whatever its kind.
-        SetRewards();
         if (zone && data) UseEneryAndGetExp(DailyInstanceZoneSystem::PlayCost(*zone, data->PlayTimes));
     }
     bool restart = false;
@@ -529,7 +535,7 @@ void BattleEndController::InitDungen() {
     Show(EndlessGo.get(), true);
     const int32_t wave = battle->SpawnManager ? battle->SpawnManager->CurWave() + 1 : 1;
     SetText(EndlessWaveText.get(), Corvane::UILocalize::Get("Pve_Endless_Tips_Wave", wave));
-    if (battle->BattleInfo->IsReplay) return;
+    if (!Credited()) return;
     SetRewards();
     UseEneryAndGetExp(CommonRow() ? CommonRow()->DungenUsePower : 0);
 }
@@ -538,7 +544,7 @@ void BattleEndController::InitClimbingTower() {
     const bool won = ShowOutcome(true);
     ShowReplayList(true);
     const int32_t level = ModeArgument();
-    const bool replay = battle->BattleInfo->IsReplay;
+    const bool replay = !Credited();
     if (won && !replay) {
         SetRewards();
         UseEneryAndGetExp(CommonRow() ? CommonRow()->ClimbingTowerUsePower : 0);

@@ -127,6 +127,9 @@ public:
     Battle* battle = nullptr;
     table::BattleType type = table::BattleType::None;
     int32_t heroExp = 0;
+    // The server refused the battle's end ("refused" in the open): shown, nothing credited.
+    bool refused = false;
+    bool Credited() const;
     int32_t playerExp = 0;
     std::vector<ItemModel> itemModeList;
     std::vector<::Chest> chestList;

@@ -25,6 +25,7 @@
 #include "core/ResManager.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
+#include "core/ui/panels/Dialogs.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -34,6 +35,7 @@
 #include "engine/Waits.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
+#include "net/NetManager.h"
 #include "pvp/PvpSystem.h"
 #include "tutorial/GuideManager.h"
 
@@ -229,6 +231,45 @@ void BattleController::EndByKind(int32_t result) {
             break;
         default: break;
     }
+    StartCoroutine(AwaitEndReply());
+}
+
+engine::Routine BattleController::AwaitEndReply() {
+    co_await engine::WaitForSecondsRealtime(kEndReplyLimit);
+    UIManager* ui = UIManager::Instance;
+    const bool waiting = ui && ui->m_obj_waiting && ui->m_obj_waiting->activeSelf();
+    if (!waiting || UIManager::IsOpened(UIPanel::BattleEnd) || !battleInfo) co_return;
+    base::LogWarning("the battle's end has had no reply: offered to send it again or to leave");
+    ui->SetActiveWaiting(false);
+    ++endReplyOffers;
+    const BattleType type = battleInfo->BattleType;
+    engine::LifeToken life = Life();
+    UIManager::Open<WinTwoButtonController>({.type = 1,
+                                             .info = "Battle_End_No_Reply",
+                                             .ok =
+                                                 [this, life] {
+                                                     if (!life.Alive()) return;
+                                                     if (PveSystem::Instance) PveSystem::Instance->ResendLastEnd();
+                                                     if (UIManager::Instance)
+                                                         UIManager::Instance->SetActiveWaiting(true);
+                                                     StartCoroutine(AwaitEndReply());
+                                                 },
+                                             .cancel = [type] { SaveAndLeave(type); },
+                                             .ok_text = "Battle_End_Send_Again",
+                                             .cancel_text = "Battle_End_Leave"});
+}
+
+void BattleController::SaveAndLeave(std::optional<BattleType> type) {
+    // The request that asks the server to keep the battle in progress; it has no body.
+    constexpr int32_t kSaveUnfinishBattleLog = 1504;
+    // The scene switch's jump to the screen the battle was started from.
+    constexpr int32_t kJumpBack = 3;
+    if (NetManager::Instance) NetManager::Instance->SendToServer(nullptr, kSaveUnfinishBattleLog);
+    UIManager::CloseAll();
+    UIArgs args;
+    if (type) args["type"] = *type;
+    args["jumpId"] = kJumpBack;
+    UIManager::Open(UIPanel::ScenesLoad, {args});
 }
 
 void BattleController::Restart() {

@@ -1,5 +1,7 @@
 #include "battle/view/hud/BattlePause.h"
 
+#include <optional>
+
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
@@ -10,16 +12,10 @@
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
-#include "net/NetManager.h"
 
 namespace {
 
 using battlehud::Show;
-
-// The request that asks the server to keep the battle in progress; it has no body.
-constexpr int32_t kSaveUnfinishBattleLog = 1504;
-// The scene switch's jump to the screen the battle was started from.
-constexpr int32_t kJumpBack = 3;
 
 void MusicBack() {
     if (AudioManager::Instance) AudioManager::Instance->SetMusicBack();
@@ -93,12 +89,7 @@ void BattlePause::OnClickExit() {
 void BattlePause::OnClickSaveAndExit() {
     gameObject()->SetActive(false);
     const BattleInfo* info = screen ? screen->battleInfo : nullptr;
-    if (NetManager::Instance) NetManager::Instance->SendToServer(nullptr, kSaveUnfinishBattleLog);
-    UIManager::CloseAll();
-    UIArgs args;
-    if (info) args["type"] = info->BattleType;
-    args["jumpId"] = kJumpBack;
-    UIManager::Open(UIPanel::ScenesLoad, {args});
+    BattleController::SaveAndLeave(info ? std::optional(info->BattleType) : std::nullopt);
 }
 
 void BattlePause::OnClickSound() {

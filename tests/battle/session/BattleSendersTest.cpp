@@ -179,40 +179,51 @@ TEST_F(BattleSendersTest, AResumedBattleSendsOnlyTheFramesAfterTheServersLog) {
     EXPECT_EQ(updates[0].frames, (std::vector<SentFrame>{{121, {{6, {60}}}}}));
 }
 
-TEST_F(BattleSendersTest, AgainstARobotTheHumanSideSavesEachKeyFrameOnce) {
-    auto own = Record(BattleType::Pvp, 400001);
-    auto robot = Record(BattleType::Pvp, 400001);
-    robot->IsRobot = true;
-    robot->Playerinfo.uid = 88;
-    robot->Side = 1;
-    BattleSenders::Install(*own);
-    BattleSenders::Install(*robot);
-    auto made = BattleRun::MakePair(*config, {own, FixtureMap(*config), {}}, {robot, FixtureMap(*config), {}});
-    ASSERT_TRUE(made.Ok()) << made.Error();
-    BattleRun& run = **made;
-    StepTo(run, 6);
-    own->BattleRecord->Record(InputType::DoEvent, {1});    // filed at 9
-    robot->BattleRecord->Record(InputType::DoEvent, {2});  // filed at 9
-    StepTo(run, 10);
-    robot->BattleRecord->Record(InputType::DoEvent, {3});  // only the robot acts: filed at 12
-    StepTo(run, 16);                                       // 15: nobody acted
-    std::vector<SprotoType::PvpBattleSaveInput::request> saved = Sent<SprotoType::PvpBattleSaveInput::request>();
-    ASSERT_EQ(saved.size(), 2u);
-    struct One {
-        int64_t index, uid;
-        std::vector<int64_t> args;
-        bool operator==(const One&) const = default;
-    };
-    auto ones = [](const SprotoType::PvpBattleSaveInput::request& r) {
-        std::vector<One> out;
-        for (const auto& one : r.inputs()->one_input()) out.push_back({one->index(), one->uid(), one->args()});
-        return out;
-    };
-    EXPECT_EQ(saved[0].inputs()->frame_id(), 3);
-    EXPECT_EQ(ones(saved[0]), (std::vector<One>{{1, kPlayer, {1}}, {2, 88, {2}}}));
-    EXPECT_EQ(saved[1].inputs()->frame_id(), 4);
-    EXPECT_EQ(ones(saved[1]), (std::vector<One>{{1, 88, {3}}}));
-    EXPECT_TRUE(Sent<SprotoType::PvpBattleUpdate::request>().empty());
+TEST_F(BattleSendersTest, AgainstARobotTheHumanSideSavesEachKeyFrameOnceAndAnOfflineMatchSavesNothing) {
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "with the server");
+        kit.sink().sent.clear();
+        auto own = Record(BattleType::Pvp, 400001);
+        auto robot = Record(BattleType::Pvp, 400001);
+        robot->IsRobot = true;
+        robot->Playerinfo.uid = 88;
+        robot->Side = 1;
+        // The tutorial's match and the console's are offline: the server keeps nothing of them.
+        own->IsOffline = robot->IsOffline = offline;
+        BattleSenders::Install(*own);
+        BattleSenders::Install(*robot);
+        auto made = BattleRun::MakePair(*config, {own, FixtureMap(*config), {}}, {robot, FixtureMap(*config), {}});
+        ASSERT_TRUE(made.Ok()) << made.Error();
+        BattleRun& run = **made;
+        StepTo(run, 6);
+        own->BattleRecord->Record(InputType::DoEvent, {1});    // filed at 9
+        robot->BattleRecord->Record(InputType::DoEvent, {2});  // filed at 9
+        StepTo(run, 10);
+        robot->BattleRecord->Record(InputType::DoEvent, {3});  // only the robot acts: filed at 12
+        StepTo(run, 16);                                       // 15: nobody acted
+        std::vector<SprotoType::PvpBattleSaveInput::request> saved = Sent<SprotoType::PvpBattleSaveInput::request>();
+        EXPECT_TRUE(Sent<SprotoType::PvpBattleUpdate::request>().empty());
+        if (offline) {
+            EXPECT_TRUE(saved.empty());
+            EXPECT_NE(own->BattleRecord->GetInput(9), nullptr) << "the inputs are still filed for the battle";
+            continue;
+        }
+        ASSERT_EQ(saved.size(), 2u);
+        struct One {
+            int64_t index, uid;
+            std::vector<int64_t> args;
+            bool operator==(const One&) const = default;
+        };
+        auto ones = [](const SprotoType::PvpBattleSaveInput::request& r) {
+            std::vector<One> out;
+            for (const auto& one : r.inputs()->one_input()) out.push_back({one->index(), one->uid(), one->args()});
+            return out;
+        };
+        EXPECT_EQ(saved[0].inputs()->frame_id(), 3);
+        EXPECT_EQ(ones(saved[0]), (std::vector<One>{{1, kPlayer, {1}}, {2, 88, {2}}}));
+        EXPECT_EQ(saved[1].inputs()->frame_id(), 4);
+        EXPECT_EQ(ones(saved[1]), (std::vector<One>{{1, 88, {3}}}));
+    }
 }
 
 TEST_F(BattleSendersTest, ALiveMatchSendsEachInputAtOnceWithoutFilingIt) {

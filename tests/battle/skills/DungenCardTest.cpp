@@ -496,3 +496,33 @@ TEST(DungenCard, TheTechPoolLeavesOutWhatTheSetUpCannotUse) {
     for (const auto& p : d.deck().PoolTechCards()) rows.push_back(p->cardDef->id);
     EXPECT_EQ(rows, (std::vector<int32_t>{1, 4, 7}));
 }
+
+TEST(DungenCard, ATechIsOfferedOnlyWhileItsHeroLevelGodTowerAndPlayedCardConditionsHold) {
+    DeckWorld d;
+    d.Card(1, CT::None, 0, 1);
+    d.Tech(1, TT::None, 0, 1, 1).NeedHeroLv = 1;        // the dungeon hero's starting level
+    d.Tech(2, TT::None, 0, 1, 1).NeedHeroLv = 2;        // above it
+    d.Tech(3, TT::None, 0, 1, 1).NeedLessGodTower = 1;  // fewer than one god tower: none is built
+    d.Tech(4, TT::None, 0, 1, 1).NeedLessGodTower = 0;  // fewer than none: never
+    d.Tech(5, TT::None, 0, 1, 1).NeedUsedCard = 1;      // once card 1 has been played
+    d.Tech(6, TT::None, 0, 1, 1).NeedUsedCard = 99;     // a card never played
+    d.row().MaxTechNum = 10;
+    d.row().PickCardNum = 1;
+    d.Make();
+    ASSERT_EQ(d.deck().HeroLevel(), 1);
+    const auto offered = [&] {
+        d.deck().DrawTech();
+        std::vector<int32_t> rows;
+        for (const HandTechCard* t : d.deck().OfferedTechs()) rows.push_back(t->CardDef->id);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    // Each tech may be used once: an offer takes its use, so the next offer shows only what
+    // became valid since.
+    EXPECT_EQ(offered(), (std::vector<int32_t>{1, 3}));
+    EXPECT_TRUE(offered().empty());
+    d.deck().DrawCard();
+    ASSERT_EQ(d.Hand(), (std::vector<int32_t>{1}));
+    d.deck().UseCard(d.deck().HandCards()[0]->CardId(), 0, 0);
+    EXPECT_EQ(offered(), (std::vector<int32_t>{5}));
+}

@@ -5,6 +5,7 @@
 // already showed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "commerce/ShopToggle.h"
 #include "commerce/panels/ShopController.h"
 #include "config/XTable.h"
+#include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/ui/Toggle.h"
 #include "modes/PveSystem.h"
@@ -30,6 +32,7 @@
 #include "protocol/player/possessions.h"
 #include "server/RecordEdits.h"
 #include "support/screens/ScreenKit.h"
+#include "support/ui/TipsLine.h"
 #include "tests/modes/windows/WindowTestNames.h"
 
 namespace {
@@ -198,6 +201,43 @@ TEST(ExtraAttemptsServer, TooFewCrystalsAskForTheShopsCrystalTabAndSendAndSpendN
     kit.Step(5);
     EXPECT_TRUE(kit.RequestsOf(1430).empty());
     EXPECT_EQ(Client(), before);
+}
+
+TEST(ExtraAttemptsServer, APurchaseTheServerRefusesIsUndoneAndTheScreenShowsTheCountsAgain) {
+    struct Case {
+        const char* name;
+        bool dungeon;
+    };
+    for (const Case& c : {Case{"climbing tower", false}, Case{"dungeon", true}}) {
+        SCOPED_TRACE(c.name);
+        ScreenKit kit;
+        ASSERT_TRUE(kit.Boot()) << kit.BootError();
+        // The server holds too few crystals for the price: it refuses what the client, holding
+        // its own count, has already shown.
+        ASSERT_TRUE(kit.game().EditPlayer(AccountSystem::Instance->m_user_id,
+                                          [](S::player::Player& p) { server::Credit(p, 1, 9 - server::Held(p, 1)); }));
+        std::string at;
+        std::string shown;
+        if (c.dungeon) {
+            kit.Open(UIPanel::Pve, UIObjects{std::any(DungeonArgs())});
+            at = std::string(kWindow) + "/PrepareDungen";
+            shown = at + "/PlayTimes";
+        } else {
+            kit.Open(UIPanel::PrepareClimb);
+            at = kClimb;
+            shown = at + "/PlayCount";
+        }
+        kit.Step();
+        const Counters before = Client();
+        const std::string text = kit.TextOf(shown);
+        const int tag = c.dungeon ? 1429 : 1430;
+        Buy(kit, at + "/BuyTicket", tag);
+        EXPECT_NE(kit.AnswersOf(tag).back().text.find("code:1;"), std::string::npos) << kit.AnswersOf(tag).back().text;
+        EXPECT_TRUE(kit.StepUntil([&] { return Client() == before; })) << Client();
+        EXPECT_EQ(kit.TextOf(shown), text);
+        const auto tips = testsupport::RootRedTips(testsupport::TipLines::Made);
+        EXPECT_NE(std::find(tips.begin(), tips.end(), Corvane::UILocalize::Get("UI_TodayCannotBuy")), tips.end());
+    }
 }
 
 TEST(ExtraAttemptsServer, TheServerRefusesAPurchasePastTheDaysPricesOrShortOfCrystals) {

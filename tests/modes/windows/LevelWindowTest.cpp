@@ -382,7 +382,7 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
         bool starts;
         int32_t minutes;
     };
-    for (const Case& c : std::vector<Case>{{120, true, 0}, {119, false, 1}, {-30, false, -1}}) {
+    for (const Case& c : std::vector<Case>{{120, true, 0}, {119, false, 1}, {-30, false, 0}, {-3600, false, 0}}) {
         SCOPED_TRACE(c.left);
         kit.sink().sent.clear();
         SetDungenSeasonEnd(GameTime::GameSystemTime() + c.left);

@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "modes/PveSystem.h"
 #include "player/ItemSystem.h"
 #include "screens/main/MainController.h"
 #include "support/screens/ScreenKit.h"
@@ -99,6 +100,25 @@ TEST(MainScreenServer, TheShopHidesTheFunctionTipsWhileOpenAndItsCloseRefreshesT
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Shop));
     EXPECT_TRUE(kit.IsActive("Main/BottomRight/ButtonChest/New"));
     EXPECT_TRUE(kit.IsActive("Main/TipsFunction"));
+}
+
+TEST(MainScreenServer, OpenedWithNoMapCameraTheFadeInLeavesNoOverlayInTheWayOfTheScreensButtons) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    auto* main = UIManager::Instance->GetUI<MainController>(UIPanel::Main);
+    ASSERT_TRUE(main && main->Image_Black);
+    // As the return from a PvP battle finds it: the campaign map hidden, its camera not known.
+    UIManager::Close(UIPanel::Main);
+    PveSystem::Instance->SetMapVisible(false);
+    main->PveRtsCamera = nullptr;
+    main->ShowOpenEffect = [main] { main->FadeIn(); };
+    kit.Open(UIPanel::Main);
+    kit.Step();
+    EXPECT_EQ(main->PveRtsCamera.Get(), nullptr);
+    EXPECT_FALSE(main->Image_Black->raycastTarget);
+    EXPECT_FLOAT_EQ(main->Image_Black->color.a, 0);
+    ASSERT_TRUE(kit.Click("Main/BottomRight/ButtonHeroList")) << "the press reaches the button";
+    EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::HeroList); }));
 }
 
 engine::RectTransform* RectAt(const char* path) {

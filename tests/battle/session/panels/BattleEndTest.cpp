@@ -39,6 +39,7 @@
 #include "services/DataAnalytics.h"
 #include "services/sdk/SdkTrace.h"
 #include "tests/battle/view/BattleScreenKit.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -620,3 +621,59 @@ TEST(BattleEnd, ACleanedBattleIsNotCleanedTwiceAndAReplayLoadsTheMarkedRecord) {
 }
 
 }  // namespace
+
+TEST(BattleEnd, WhileThePvpGuideRunsTheMatchOpensTheResultWithTheGuidesTableAndSendsNoResult) {
+    for (const int32_t result : {1, -1, 0}) {
+        SCOPED_TRACE(result);
+        EndKit kit;
+        kit.panels.root()->AddComponent<GuideManager>()->pvp_guide_id = 5;
+        auto own = kit.Setup("pvp-robot-pair", 0);
+        ASSERT_TRUE(kit.Load(own, kit.Setup("pvp-robot-pair", 1)));
+        kit.RunEnd(result);
+        EXPECT_TRUE(kit.Sent<S::PvpBattleResult::request>().empty()) << "the tutorial's match files no result";
+        const auto opens = BattleScreenKit::OpensOf(UIPanel::BattleEnd);
+        ASSERT_EQ(opens.size(), 1u);
+        auto bag = BagOf(opens[0]);
+        ASSERT_NE(bag, nullptr);
+        EXPECT_EQ(bag->Count(), 6);
+        EXPECT_EQ(bag->Int("type"), static_cast<int32_t>(BattleType::Pvp));
+        EXPECT_EQ(bag->Int("game_state"), result);
+        for (const char* zero : {"hero_exp", "hero_medal", "daily_victory_count"}) EXPECT_EQ(bag->Int(zero), 0) << zero;
+        const auto* side = bag->NodeAs<Battle*>("battle");
+        ASSERT_NE(side, nullptr);
+        EXPECT_EQ(*side, &kit.Own());
+    }
+}
+
+TEST(BattleEnd, APvpResultCarriesTheOwnTowersTheRobotsUnderRtowersAndTheOwnWave) {
+    for (const bool robot : {true, false}) {
+        SCOPED_TRACE(robot ? "against a robot" : "against a player");
+        EndKit kit;
+        auto own = kit.Setup("pvp-robot-pair", 0);
+        auto other = kit.Setup("pvp-robot-pair", 1);
+        other->IsRobot = robot;
+        own->IsRobot = false;
+        ASSERT_TRUE(kit.Load(own, other));
+        Battle& opponent = kit.Scene().Run->Side(1);
+        ASSERT_TRUE(kit.Own().StatBattleEnd && opponent.StatBattleEnd);
+        kit.Own().StatBattleEnd->towers.clear();
+        opponent.StatBattleEnd->towers.clear();
+        kit.Own().StatBattleEnd->towers[101] = {101, 2, 1, 0, 0};
+        opponent.StatBattleEnd->towers[301] = {301, 3, 2, 1, 5};
+        kit.RunEnd(1);
+        auto results = kit.Sent<S::PvpBattleResult::request>();
+        ASSERT_EQ(results.size(), 1u);
+        const auto& sent = results[0];
+        ASSERT_EQ(sent.towers().size(), 1u);
+        EXPECT_EQ(std::tuple(sent.towers()[0]->id(), sent.towers()[0]->count()), std::tuple(101, 2));
+        EXPECT_EQ(sent.wave(), kit.Own().SpawnManager ? kit.Own().SpawnManager->CurWave() : 0);
+        if (!robot) {
+            EXPECT_TRUE(sent.rtowers().empty()) << "a player's towers are its own to report";
+            continue;
+        }
+        ASSERT_EQ(sent.rtowers().size(), 1u);
+        const auto& r = *sent.rtowers()[0];
+        EXPECT_EQ(std::tuple(r.id(), r.count(), r.tech_level(), r.weapon_level(), r.weapon_extra_pct()),
+                  std::tuple(301, 3, 2, 1, 5));
+    }
+}

@@ -41,6 +41,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/pve_rank.h"
+#include "protocol/meta/guide.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/museum.h"
 #include "protocol/player/player.h"
@@ -49,6 +50,7 @@
 #include "services/AppsFlyerHandle.h"
 #include "services/sdk/SdkTrace.h"
 #include "tests/battle/view/BattleScreenKit.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -232,12 +234,15 @@ TEST(ResultScreen, AReplaySpendsAndPaysNothingAndEnergyFollowsTheKind) {
         const char* what;
         BattleType type;
         bool replay;
-        int32_t spent;  // -1: the check point's own UsePower
+        int32_t spent;         // -1: the check point's own UsePower
+        bool refused = false;  // the server refused the battle's end
     };
     const std::vector<Case> cases = {
         {"a campaign replay", BattleType::Pve, true, 0},
         {"the endless ladder", BattleType::EndlessLadder, false, -2},
         {"a plain endless battle", BattleType::Endless, false, -1},
+        {"a campaign end the server refused", BattleType::Pve, false, 0, true},
+        {"an endless end the server refused", BattleType::Endless, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,11 +252,18 @@ TEST(ResultScreen, AReplaySpendsAndPaysNothingAndEnergyFollowsTheKind) {
         kit.config->Common.front().EndLessUsePower = 5;
         if (c.type == BattleType::Pve) kit.Win();
         kit.panels.sink().sent.clear();
-        End* end = kit.Open(c.type);
+        End* end = kit.Open(c.type, [&c](XTable& bag) {
+            if (c.refused) bag.Set("refused", true);
+        });
         const int32_t spent = c.spent == -1 ? 3 : c.spent == -2 ? 5 : c.spent;
         EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - spent);
         EXPECT_EQ(end->playerExp, spent * kit.config->GetCommon()->UsePowerExp);
-        if (c.replay) {
+        if (c.refused) {
+            EXPECT_TRUE(kit.pve->PveStars.empty() && kit.pve->PveCups.empty()) << "no progress from a refused end";
+            const auto* rows = kit.players->m_player ? &kit.players->m_player->m_check_points : nullptr;
+            EXPECT_TRUE(!rows || rows->find(kit.Row().Level) == rows->end());
+        }
+        if (c.replay || c.refused) {
             EXPECT_EQ(kit.Crystals(), 0);
             EXPECT_EQ(end->addedGems, 0);
             EXPECT_EQ(end->heroExp, 0);
@@ -318,12 +330,14 @@ TEST(ResultScreen, ADailyZoneGivesItsPlaysHeroExperienceSpendsThePlaysEnergyAndO
         bool won, stored;
         int32_t playedToday;  // -1: all of the day's plays
         bool restart;
+        table::DailyMode kind = table::DailyMode::DailyModeA;
     };
     const std::vector<Case> cases = {
         {"a win with plays left", true, true, 1, true},
         {"a win with the day's plays used", true, true, -1, false},
         {"a loss", false, true, -1, true},
         {"no stored start", false, false, 0, false},
+        {"a win in a zone of no grades", true, true, 1, true, table::DailyMode::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +355,7 @@ TEST(ResultScreen, ADailyZoneGivesItsPlaysHeroExperienceSpendsThePlaysEnergyAndO
             }
         ASSERT_NE(grade, nullptr);
         zone->UsePower = {4, 6, 8};
+        zone->Config = c.kind;
         kit.LoadAs(BattleType::DailyZone);
         c.won ? kit.Win() : kit.Lose();
         auto data = std::make_shared<DailyInstanceZoneSystem::OneDailyData>();
@@ -353,9 +368,14 @@ TEST(ResultScreen, ADailyZoneGivesItsPlaysHeroExperienceSpendsThePlaysEnergyAndO
         today.id = zone->id;
         today.playTimes = c.playedToday < 0 ? zones->GetDailyTotalTimes(zone->id) : c.playedToday;
         zones->DailyEventDataList.push_back(today);
-        End* end = kit.Open(BattleType::DailyZone);
+        End* end = kit.Open(BattleType::DailyZone, [](XTable& bag) {
+            bag.Set("items", XValue::Of(std::vector<ItemModel>{ItemModel(5, 30)}));
+        });
         ASSERT_NE(end, nullptr);
-        EXPECT_EQ(end->heroExp, c.won ? 20 : 0);
+        const bool modeA = c.kind == table::DailyMode::DailyModeA;
+        EXPECT_EQ(end->heroExp, c.won && modeA ? 20 : 0);
+        EXPECT_EQ(kit.panels.IsActive("BattleEnd/Rewards/LootGo"), c.won && modeA)
+            << "only a zone of grades hands over its rewards";
         EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - (c.won ? 6 : 0));
         kit.Settle();
         EXPECT_EQ(kit.panels.IsActive("BattleEnd/Bottom/Content/RestartButton"), c.restart);
@@ -635,3 +655,86 @@ TEST(ResultSequence, AChestHoldsTheButtonsUntilTheChestScreenCallsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PvP result screen with the arena's crystals at 12 for every grade, PvP at 4 energy and 5
+// rewarded wins a day; with `guide` the sample's first guide runs as the PvP guide, its row
+// rewarding item 9001 x 3.
+struct PvpResult {
+    explicit PvpResult(bool guide = false)
+        : kit([](table::Config& c) {
+              for (table::ArenaDefine& grade : c.Arena) grade.Reward_repeat = {0, 12};
+              c.Common.front().PVPUsePower = 4;
+              c.Common.front().PvpDailyRewardTime = 5;
+              if (!c.Guide.empty()) c.Guide.front().Rewards = {9001, 3};
+          }) {
+        kit.panels.SetTexts({{"PVP_Tip_Exp_limit", "{0}/{1}"}});
+        EXPECT_FALSE(kit.config->Guide.empty()) << "the sample has guide rows";
+        if (guide && !kit.config->Guide.empty()) {
+            guideId = kit.config->Guide.front().id;
+            kit.panels.root()->AddComponent<GuideManager>()->pvp_guide_id = guideId;
+        }
+        kit.LoadAs(BattleType::Pvp);
+    }
+    int32_t guideId = 0;
+    End* Open(int32_t state, int32_t wins) {
+        return kit.Open(BattleType::Pvp, [this, state, wins](XTable& bag) {
+            bag.Set("game_state", state);
+            bag.Set("daily_victory_count", wins);
+            opened = &bag;
+        });
+    }
+    ResultKit kit;
+    // The table of the last open (the screen keeps it).
+    const XTable* opened = nullptr;
+};
+
+}  // namespace
+
+TEST(ResultScreen, APvpWinShowsTheDaysWinsUpToTheCapPaysTheArenaCrystalsAndSpendsItsEnergyAndALossNeither) {
+    struct Case {
+        const char* what;
+        int32_t state, wins;
+        std::string shown;  // the wins of the day as shown; empty: hidden
+        bool red;
+    };
+    const std::vector<Case> cases = {
+        {"a win below the cap", 1, 3, "3/5", false},
+        {"a win at the cap", 1, 5, "5/5", false},
+        {"a win past the cap", 1, 7, "5/5", true},
+        {"a loss", 2, 7, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PvpResult pvp;
+        End* end = pvp.Open(c.state, c.wins);
+        ASSERT_NE(end, nullptr);
+        const bool won = c.state == 1;
+        EXPECT_EQ(end->HasGetExpToday->gameObject()->activeSelf(), won);
+        if (won) {
+            EXPECT_EQ(end->HasGetExpToday->text(), c.shown);
+            EXPECT_EQ(end->HasGetExpToday->color == engine::Color(1, 0, 0, 1), c.red);
+        }
+        EXPECT_EQ(pvp.kit.Crystals(), won ? 12 : 0) << "the arena grade's crystals";
+        EXPECT_EQ(pvp.kit.items->GetItemCount(kEnergy), 100 - (won ? 4 : 0));
+    }
+}
+
+TEST(ResultScreen, WhileThePvpGuideRunsTheResultClaimsTheGuidesRewardAndShowsItAsTheTutorialChest) {
+    PvpResult pvp(true);
+    ASSERT_NE(pvp.guideId, 0);
+    pvp.kit.panels.sink().sent.clear();
+    End* end = pvp.Open(1, 0);
+    ASSERT_NE(end, nullptr);
+    std::vector<int64_t> claimed;
+    for (const auto& sent : pvp.kit.panels.sink().sent)
+        if (sent.tag == SprotoType::ReceiveGuideReward::Tag)
+            claimed.push_back(SprotoType::ReceiveGuideReward::request(std::span<const uint8_t>(sent.bytes)).guide_id());
+    EXPECT_EQ(claimed, std::vector<int64_t>{pvp.guideId});
+    ASSERT_NE(pvp.opened, nullptr);
+    const ::Chest* chest = pvp.opened->NodeAs<::Chest>("chest");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->id, End::kTutorialChest);
+    EXPECT_EQ(chest->items, std::vector<ItemModel>{ItemModel(9001, 3)});
+}
