@@ -14,8 +14,8 @@
 
 #include "base/FileRead.h"
 #include "base/Log.h"
+#include "battle/convert/RunFiles.h"
 #include "tools/battlerun/Play.h"
-#include "tools/battlerun/RunFiles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/battlerun/RunFiles.h"
+#include "battle/convert/RunFiles.h"
 
 namespace battlerun {
 
