@@ -224,7 +224,7 @@ TEST(BattlerunRuns, HostileInputsInASavedRunAreSkippedAndTheReplayStillMatches) 
 TEST(BattlerunRuns, HostileReplaysOfEverySampleSetUpRunToTheirEndWithoutAFault) {
     // Seeded mutations of each sample battle's log: inputs of every kind whose arguments name
     // rows, units, cells and slots at the ends of the range. Before the input checks, 40 such
-    // replays crashed five of the ten set-ups; under the sanitizers any undefined step fails it.
+    // replays crashed four of the ten set-ups; under the sanitizers any undefined step fails it.
     for (const auto& entry : std::filesystem::directory_iterator("data/sample/battles")) {
         if (entry.path().extension() != ".json") continue;
         const std::string setup = entry.path().string();
