@@ -251,6 +251,52 @@ int GuardedSort(lua_State* L) {
     return CallOriginal(L);
 }
 
+// Library functions whose loop in C makes nothing new (values pushed onto a stack that has grown
+// before, bytes compared or scanned) are charged what they loop over.
+
+// string.byte(s, i, j): the values it pushes, positions counted as the library counts them.
+int GuardedByte(lua_State* L) {
+    size_t size = 0;
+    luaL_checklstring(L, 1, &size);
+    const auto length = static_cast<lua_Integer>(size);
+    lua_Integer first = luaL_optinteger(L, 2, 1);
+    lua_Integer last = luaL_optinteger(L, 3, first);
+    if (first < 0) first = first < -length ? 1 : length + first + 1;
+    if (first == 0) first = 1;
+    if (last > length) last = length;
+    if (last < 0) last = last < -length ? 0 : length + last + 1;
+    if (last >= first) Charge(L, static_cast<double>(last) - static_cast<double>(first) + 1);
+    return CallOriginal(L);
+}
+
+// table.unpack(t, i, j): the values it pushes (j defaults to the length, a metamethod's included).
+int GuardedUnpack(lua_State* L) {
+    const lua_Integer first = luaL_optinteger(L, 2, 1);
+    const lua_Integer last = lua_isnoneornil(L, 3) ? luaL_len(L, 1) : luaL_checkinteger(L, 3);
+    if (last >= first) Charge(L, static_cast<double>(last) - static_cast<double>(first) + 1);
+    return CallOriginal(L);
+}
+
+// Functions that walk all their arguments (select, math.min, math.max): one step each.
+int GuardedArguments(lua_State* L) {
+    Charge(L, static_cast<double>(lua_gettop(L)));
+    return CallOriginal(L);
+}
+
+// Functions that scan their string arguments (tonumber, rawequal, string.pack, string.unpack,
+// string.packsize): their lengths.
+int GuardedScan(lua_State* L) {
+    double bytes = 0;
+    for (int i = 1, n = lua_gettop(L); i <= n; ++i)
+        if (lua_type(L, i) == LUA_TSTRING) {
+            size_t size = 0;
+            lua_tolstring(L, i, &size);
+            bytes += static_cast<double>(size);
+        }
+    Charge(L, bytes);
+    return CallOriginal(L);
+}
+
 // Replaces library.name by `guard` over the library's own function.
 void Guard(lua_State* L, const char* library, const char* name, lua_CFunction guard, int code = 0) {
     lua_getglobal(L, library);
@@ -291,6 +337,13 @@ void OpenLibraries(lua_State* L) {
     Guard(L, LUA_TABLIBNAME, "remove", GuardedShift);
     Guard(L, LUA_TABLIBNAME, "move", GuardedMove);
     Guard(L, LUA_TABLIBNAME, "sort", GuardedSort);
+    Guard(L, LUA_STRLIBNAME, "byte", GuardedByte);
+    Guard(L, LUA_TABLIBNAME, "unpack", GuardedUnpack);
+    Guard(L, LUA_GNAME, "select", GuardedArguments);
+    Guard(L, LUA_MATHLIBNAME, "min", GuardedArguments);
+    Guard(L, LUA_MATHLIBNAME, "max", GuardedArguments);
+    for (const char* name : {"tonumber", "rawequal"}) Guard(L, LUA_GNAME, name, GuardedScan);
+    for (const char* name : {"pack", "unpack", "packsize"}) Guard(L, LUA_STRLIBNAME, name, GuardedScan);
 }
 
 // The end of a bracketed set starting at `at` ('['), or the pattern's end when it is not closed

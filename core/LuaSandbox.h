@@ -13,7 +13,10 @@
 // - the work done inside library functions and the VM's copies (`..`, `upper`, `format`,
 //   `table.concat`, `string.rep`, `load`) is charged by the bytes it allocates, one instruction
 //   per kBytesPerInstruction; `load` also charges the bytes it parses, and `table.sort` n log2 n
-//   of the table's own length (a `__len` metamethod is refused there). By work, never by time:
+//   of the table's own length (a `__len` metamethod is refused there); the C loops that make
+//   nothing new are charged what they loop over: `string.byte` and `table.unpack` the values they
+//   push, `select`, `math.min` and `math.max` their arguments, `tonumber`, `rawequal` and
+//   `string.pack` / `unpack` / `packsize` the bytes of their strings. By work, never by time:
 //   the scripts' answers feed battle scores, which must not depend on the machine;
 // - once the budget is spent every instruction raises the error again, so a `pcall` that catches
 //   it cannot keep the script going;

@@ -135,11 +135,7 @@ void InstallBattle(TestGameServer& server) {
         });
     server.SetTagHandler(
         S::InstanceZoneBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-            if (const std::optional<int64_t> refused = srv->TakeRefusal(S::InstanceZoneBattleEnd::Tag)) {
-                auto reply = std::make_unique<S::InstanceZoneBattleEnd::response>();
-                reply->code(*refused);
-                return reply;
-            }
+            if (auto refused = RefusalOf<S::InstanceZoneBattleEnd>(*srv)) return refused;
             const auto& in = As<S::InstanceZoneBattleEnd::request>(record);
             srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
             S::player::Personal after;

@@ -56,11 +56,7 @@ void InstallInvasion(TestGameServer& server) {
         return std::unique_ptr<sproto::SprotoTypeBase>();
     });
     server.SetTagHandler(S::InvadeBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        if (const std::optional<int64_t> refused = srv->TakeRefusal(S::InvadeBattleEnd::Tag)) {
-            auto reply = std::make_unique<S::InvadeBattleEnd::response>();
-            reply->code(*refused);
-            return reply;
-        }
+        if (auto refused = RefusalOf<S::InvadeBattleEnd>(*srv)) return refused;
         const auto& in = As<S::InvadeBattleEnd::request>(record);
         srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result());
         auto reply = std::make_unique<S::InvadeBattleEnd::response>();
@@ -114,28 +110,24 @@ void InstallClimbingTower(TestGameServer& server) {
                              Restart(*srv, req, As<S::ClimbingTowerBattleRestart::request>(record).random_seed());
                              return std::unique_ptr<sproto::SprotoTypeBase>();
                          });
-    server.SetTagHandler(
-        S::ClimbingTowerBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-            if (const std::optional<int64_t> refused = srv->TakeRefusal(S::ClimbingTowerBattleEnd::Tag)) {
-                auto reply = std::make_unique<S::ClimbingTowerBattleEnd::response>();
-                reply->code(*refused);
-                return reply;
-            }
-            const auto& in = As<S::ClimbingTowerBattleEnd::request>(record);
-            srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
-            // The client's rule: a won floor above the best one costs an attempt and becomes the best.
-            srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
-                S::player::ClimbingTower& tower = player.mutable_personal().mutable_climbing_tower();
-                if (in.star() >= 1 && in.id() > tower.id()) {
-                    tower.count(tower.count() - 1);
-                    tower.id(in.id());
-                }
-            });
-            auto reply = std::make_unique<S::ClimbingTowerBattleEnd::response>();
-            reply->code(0);
-            AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.climbEnd, in.id()));
-            return reply;
-        });
+    server.SetTagHandler(S::ClimbingTowerBattleEnd::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             if (auto refused = RefusalOf<S::ClimbingTowerBattleEnd>(*srv)) return refused;
+                             const auto& in = As<S::ClimbingTowerBattleEnd::request>(record);
+                             srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
+                             // The client's rule: a won floor above the best one costs an attempt and becomes the best.
+                             srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
+                                 S::player::ClimbingTower& tower = player.mutable_personal().mutable_climbing_tower();
+                                 if (in.star() >= 1 && in.id() > tower.id()) {
+                                     tower.count(tower.count() - 1);
+                                     tower.id(in.id());
+                                 }
+                             });
+                             auto reply = std::make_unique<S::ClimbingTowerBattleEnd::response>();
+                             reply->code(0);
+                             AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.climbEnd, in.id()));
+                             return reply;
+                         });
 }
 
 void InstallDungeon(TestGameServer& server) {
@@ -161,11 +153,7 @@ void InstallDungeon(TestGameServer& server) {
         return KeepInputs<S::DungenBattleUpdate::response>(*srv, req, As<S::DungenBattleUpdate::request>(record));
     });
     server.SetTagHandler(S::DungenBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        if (const std::optional<int64_t> refused = srv->TakeRefusal(S::DungenBattleEnd::Tag)) {
-            auto reply = std::make_unique<S::DungenBattleEnd::response>();
-            reply->code(*refused);
-            return reply;
-        }
+        if (auto refused = RefusalOf<S::DungenBattleEnd>(*srv)) return refused;
         const auto& in = As<S::DungenBattleEnd::request>(record);
         const int64_t uid = srv->UidOf(req.sid);
         const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());

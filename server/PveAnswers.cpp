@@ -84,11 +84,7 @@ void InstallPveAnswers(TestGameServer& server) {
         return std::unique_ptr<sproto::SprotoTypeBase>();
     });
     server.SetTagHandler(S::PveBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        if (const std::optional<int64_t> refused = srv->TakeRefusal(S::PveBattleEnd::Tag)) {
-            auto reply = std::make_unique<S::PveBattleEnd::response>();
-            reply->code(*refused);
-            return reply;
-        }
+        if (auto refused = RefusalOf<S::PveBattleEnd>(*srv)) return refused;
         const auto& in = As<S::PveBattleEnd::request>(record);
         srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
         auto reply = std::make_unique<S::PveBattleEnd::response>();
@@ -97,11 +93,7 @@ void InstallPveAnswers(TestGameServer& server) {
         return reply;
     });
     server.SetTagHandler(S::PveSeasonBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        if (const std::optional<int64_t> refused = srv->TakeRefusal(S::PveSeasonBattleEnd::Tag)) {
-            auto reply = std::make_unique<S::PveSeasonBattleEnd::response>();
-            reply->code(*refused);
-            return reply;
-        }
+        if (auto refused = RefusalOf<S::PveSeasonBattleEnd>(*srv)) return refused;
         const auto& in = As<S::PveSeasonBattleEnd::request>(record);
         const int64_t uid = srv->UidOf(req.sid);
         const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());

@@ -227,4 +227,15 @@ private:
     GameServer m_server;
 };
 
+// The answer of a request of message Msg that RefuseNext refused: its response with the code
+// alone; nullptr while no refusal of it is pending.
+template <class Msg>
+std::unique_ptr<typename Msg::response> RefusalOf(TestGameServer& server) {
+    const std::optional<int64_t> code = server.TakeRefusal(Msg::Tag);
+    if (!code) return nullptr;
+    auto reply = std::make_unique<typename Msg::response>();
+    reply->code(*code);
+    return reply;
+}
+
 }  // namespace server

@@ -185,8 +185,8 @@ TEST_F(NetManagerConnectionTest, EveryRowReachesTheTypedHandlerOfItsManager) {
     });
     ASSERT_EQ(expected.size(), DispatchTable().size());
 
-    const std::vector<int> unhandled = {102, 103, 104, 105, 110, 111, 112,  113,  114,  151,  154,  159, 161,
-                                        164, 175, 180, 183, 185, 300, 1505, 1414, 1415, 1429, 1430, 122, 142};
+    const std::vector<int> unhandled = {102, 103, 104, 105, 110, 111, 112, 113,  114,  151,  154, 159,
+                                        161, 164, 175, 180, 183, 185, 300, 1505, 1414, 1415, 122, 142};
     std::vector<int> withoutRow = unhandled;
     for (const auto& m : protocol::MessageTable())  // the other museum messages have no row either
         if (m.name.find("Museum") != std::string_view::npos && m.tag != 1409) withoutRow.push_back(m.tag);

@@ -220,6 +220,18 @@ TEST_F(Lua, LoopsOverWorkInsideLibraryFunctionsSpendTheBudget) {
         {big + "while true do pcall(function() while true do local u = s:upper() end end) end",
          "instruction budget exceeded"},
         {"table.sort(setmetatable({}, {__len = function() return 1 << 40 end}))", "table.sort: a table with a __len"},
+        // Loops in C that make nothing new: values pushed onto a stack grown before, bytes scanned.
+        {"local s = string.rep('a', 1 << 16) while true do local b = s:byte(1, -1) end", "instruction budget exceeded"},
+        {many + "while true do local u = table.unpack(t) end", "instruction budget exceeded"},
+        {many + "local function f(...) while true do local n = select('#', ...) + math.max(...) end end "
+                "f(table.unpack(t, 1, 10000))",
+         "instruction budget exceeded"},
+        {"local s = string.rep('1', 1 << 20) while true do local n = tonumber(s) end", "instruction budget exceeded"},
+        {big + "local a, b = s .. 'b', s .. 'c' while true do local e = rawequal(a, b) end",
+         "instruction budget exceeded"},
+        {"local f, s = string.rep('b', 1 << 12), string.rep('x', 1 << 12) "
+         "while true do local a = string.unpack(f, s) end",
+         "instruction budget exceeded"},
     };
     ExpectRefused(refused);
     // The same functions on a script's usual sizes stay well within it.
@@ -228,9 +240,19 @@ TEST_F(Lua, LoopsOverWorkInsideLibraryFunctionsSpendTheBudget) {
         table.sort(t)
         local s = table.concat(t, ',')
         for i = 1, 200 do s = string.format('%d', i) .. s:upper() end
-        return {first = t[1], last = t[1000], size = #s // 1000, parsed = load('return ' .. #t)()})"));
-    for (const auto& [name, value] :
-         std::vector<std::pair<std::string, int32_t>>{{"first", 0}, {"last", 999}, {"size", 4}, {"parsed", 1000}}) {
+        return {first = t[1], last = t[1000], size = #s // 1000, parsed = load('return ' .. #t)(),
+                byte = ('A'):byte(), third = select(3, table.unpack({4, 5, 6})), max = math.max(3, 9, 1),
+                number = tonumber('42'), same = rawequal('x', 'x') and 1 or 0, packed = #string.pack('i4', 7)})"));
+    for (const auto& [name, value] : std::vector<std::pair<std::string, int32_t>>{{"first", 0},
+                                                                                  {"last", 999},
+                                                                                  {"size", 4},
+                                                                                  {"parsed", 1000},
+                                                                                  {"byte", 65},
+                                                                                  {"third", 6},
+                                                                                  {"max", 9},
+                                                                                  {"number", 42},
+                                                                                  {"same", 1},
+                                                                                  {"packed", 4}}) {
         EXPECT_EQ(*lua->ConfigValue(name), value) << name;
     }
 }

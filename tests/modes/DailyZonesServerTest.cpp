@@ -191,6 +191,28 @@ TEST_F(DailyZonesServer, AWonGradeIsSweptAndAGradeNeverWonIsRefusedAndNotCounted
     EXPECT_EQ(StoredZone(1).achieve_count(), 2);
 }
 
+TEST_F(DailyZonesServer, ASelectionTheServerRefusesOpensNothingWhateverZoneItsReplyCarries) {
+    LogInAndLoad();
+    // The server's own answer, refused by its code: the zone it still carries is not prepared.
+    const server::TestGameServer::TagHandler answer = srv->TagHandlerOf(S::SelectDailyInstanceZone::Tag);
+    ASSERT_TRUE(answer);
+    srv->SetTagHandler(S::SelectDailyInstanceZone::Tag,
+                       [answer](const server::TestGameServer::Request& req, const sproto::SprotoTypeBase* record) {
+                           auto reply = answer(req, record);
+                           static_cast<S::SelectDailyInstanceZone::response&>(*reply).code(2);
+                           return reply;
+                       });
+    zones->SendSelectDailyInstanceZone(1, 1);
+    ASSERT_TRUE(StepUntil([&] { return Answered(S::SelectDailyInstanceZone::Tag) == 1; }));
+    std::string answered;
+    for (const auto& a : srv->Answers())
+        if (a.tag == S::SelectDailyInstanceZone::Tag) answered = a.text;
+    EXPECT_NE(answered.find("code:2;"), std::string::npos) << answered;
+    EXPECT_NE(answered.find("id:1;"), std::string::npos) << "the reply still carries the zone: " << answered;
+    EXPECT_FALSE(StepUntil([&] { return !Recorder(UIPanel::Pve)->opens.empty(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(zones->CurDailyData(), nullptr);
+}
+
 TEST_F(DailyZonesServer, ABattleLeftUnfinishedIsResumedToTheStateOfTheServersLastFrame) {
     LogInAndLoad();
     Select();

@@ -125,6 +125,29 @@ TEST(SideModesServer, ARefusedDungeonStartShowsDungeonsMaxAndAWonNewFloorLeavesB
     EXPECT_EQ(kit.game().Battles().Logs(uid).size(), 1u) << "the climb is kept as a battle log";
 }
 
+TEST(SideModesServer, AClimbingEndTheServerRefusesGivesBackTheFloorAndAttemptAndLeavesBothTowersEqual) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    PveSystem& pve = *PveSystem::Instance;
+    const int64_t uid = AccountSystem::Instance->m_user_id;
+    // The sample tower: best floor 1, two attempts.
+    ASSERT_EQ(pve.ClimbingTower->id(), 1);
+    const int64_t attempts = pve.ClimbingTower->count();
+    pve.CSClimbingTowerBattleStart(2, 77);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.game().Battles().InProgress(uid).has_value(); }));
+    kit.game().RefuseNext(S::ClimbingTowerBattleEnd::Tag, 1);
+    pve.CSClimbingTowerBattleEnd(2, 3, 480, "won");
+    EXPECT_EQ(pve.ClimbingTower->id(), 2) << "client first";
+    ASSERT_TRUE(kit.StepUntilAnswered(S::ClimbingTowerBattleEnd::Tag, 1));
+    EXPECT_TRUE(kit.StepUntil([&] { return pve.ClimbingTower->id() == 1; }));
+    EXPECT_EQ(pve.ClimbingTower->count(), attempts);
+    EXPECT_TRUE(RootRedTipShown(Corvane::UILocalize::Get("error")));
+    ASSERT_TRUE(Reload(kit));
+    EXPECT_EQ(pve.ClimbingTower->id(), 1);
+    EXPECT_EQ(pve.ClimbingTower->count(), attempts);
+    EXPECT_TRUE(kit.game().Battles().Logs(uid).empty()) << "the server kept nothing of the refused run";
+}
+
 TEST(SideModesServer, ABossInvasionWonBringsItsChestAndADungeonRunTakesAnAttemptAndIsRanked) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();

@@ -248,13 +248,19 @@ engine::Routine BattleController::AwaitEndReply() {
                                              .info = "Battle_End_No_Reply",
                                              .ok =
                                                  [this, life] {
-                                                     if (!life.Alive()) return;
+                                                     // A late reply may have shown the result
+                                                     // meanwhile: nothing to send again then.
+                                                     if (!life.Alive() || UIManager::IsOpened(UIPanel::BattleEnd))
+                                                         return;
                                                      if (PveSystem::Instance) PveSystem::Instance->ResendLastEnd();
                                                      if (UIManager::Instance)
                                                          UIManager::Instance->SetActiveWaiting(true);
                                                      StartCoroutine(AwaitEndReply());
                                                  },
-                                             .cancel = [type] { SaveAndLeave(type); },
+                                             .cancel =
+                                                 [type] {
+                                                     if (!UIManager::IsOpened(UIPanel::BattleEnd)) SaveAndLeave(type);
+                                                 },
                                              .ok_text = "Battle_End_Send_Again",
                                              .cancel_text = "Battle_End_Leave"});
 }

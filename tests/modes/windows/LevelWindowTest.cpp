@@ -382,6 +382,7 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
         bool starts;
         int32_t minutes;
     };
+    kit.SetTexts({{"UI_EndTime", "{0} min left"}});
     for (const Case& c : std::vector<Case>{{120, true, 0}, {119, false, 1}, {-30, false, 0}, {-3600, false, 0}}) {
         SCOPED_TRACE(c.left);
         kit.sink().sent.clear();
@@ -393,7 +394,7 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
         WinTwoButtonController* dialog = Dialog();
         EXPECT_EQ(dialog != nullptr, !c.starts);
         if (dialog) {
-            EXPECT_EQ(dialog->args.info, Corvane::UILocalize::Get("UI_EndTime", c.minutes));
+            EXPECT_EQ(dialog->args.info, std::to_string(c.minutes) + " min left");
             UIManager::Close(UIPanel::WinTwoButton);
             kit.Step();
         }

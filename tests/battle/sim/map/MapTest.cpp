@@ -1,5 +1,7 @@
 #include "battle/sim/map/Map.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -152,6 +154,22 @@ TEST_F(MapTest, TentativeStepsAndRefunds) {
     map.MoveTo(5, 3);
     EXPECT_EQ(map.ValidEndIndex(), 3);
     EXPECT_TRUE(log.Contains("MoveTo: aiFalse mode0 path0,0,1,0,2,0,3,0,3,1"));
+}
+
+// A road whose cells spread over the whole 32-bit range (a route a map's own checks would refuse):
+// its spread's area overflowed 64 bits, undefined, and wrote through an empty index in release.
+// It keeps the plain lookups and answers the same.
+TEST_F(MapTest, ARoadSpreadOverTheWhole32BitRangeIsIndexedWithoutOverflow) {
+    Load();
+    std::vector<BattleGrid> route = {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MIN, INT32_MAX}};
+    map.Move(&route);
+    ASSERT_EQ(map.Path.size(), 6u);
+    map.MoveTo(INT32_MIN, INT32_MIN);
+    EXPECT_EQ(map.ValidEndIndex(), 4);
+    map.MoveTo(INT32_MIN, INT32_MAX);
+    EXPECT_EQ(map.ValidEndIndex(), 5);
+    map.MoveTo(1, 0);
+    EXPECT_EQ(map.ValidEndIndex(), 1);
 }
 
 TEST_F(MapTest, NearestPathAndTroops) {
