@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,12 +47,16 @@ struct Options {
     std::string reviewAccounts;
     std::string newPlayer = "data/sample/player/new.json";
     int32_t records = 1000;
+    // A game clock that stands still at this second (--clock); unset: the system's.
+    std::optional<int64_t> clock;
     bool help = false;
 };
 
 const char* const kUsage =
     "usage: testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]\n"
-    "                  [--review-accounts FILE] [--new-player FILE] [--records N] [--help]\n"
+    "                  [--review-accounts FILE] [--new-player FILE] [--records N] [--clock S] [--help]\n"
+    "  --clock S: the game clock stands still at second S (Unix time), so that two clients' runs on\n"
+    "    a fixed frame clock start their battles at the same game time.\n"
     "  --review-accounts FILE: accounts 1, 2 and 3 log in with the check string of the developer\n"
     "    settings file FILE.\n"
     "  --port 0 takes free ports for the game and the web side.\n"
@@ -67,7 +72,7 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             continue;
         }
         if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" &&
-            a != "--review-accounts" && a != "--new-player" && a != "--records")
+            a != "--review-accounts" && a != "--new-player" && a != "--records" && a != "--clock")
             return fail("unknown option \"" + std::string(a) + "\"");
         if (i + 1 >= args.size()) return fail(std::string(a) + " needs a value");
         const std::string_view v = args[++i];
@@ -84,6 +89,11 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
         } else if (a == "--records") {
             if (!base::ParseCount(v, 1000000, o.records))
                 return fail("--records: \"" + std::string(v) + "\" is not a count (0 to 1000000)");
+        } else if (a == "--clock") {
+            int32_t seconds = 0;
+            if (!base::ParseCount(v, std::numeric_limits<int32_t>::max(), seconds) || seconds < 1)
+                return fail("--clock: \"" + std::string(v) + "\" is not a second (1 to 2147483647)");
+            o.clock = seconds;
         } else if (v.empty()) {
             return fail(std::string(a) + " needs a value");
         } else if (a == "--address") {
@@ -151,6 +161,7 @@ int main(int argc, char** argv) {
     go.accountsFile = o.accounts;
     go.newPlayer = std::move(tmpl).Value();
     auto game = std::make_unique<server::TestGameServer>(std::move(go));
+    game->SetStillClock(o.clock);
     if (!game->Start()) {
         std::fprintf(stderr, "testserver: game side: %s\n", game->error().c_str());
         return 1;
