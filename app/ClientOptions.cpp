@@ -19,7 +19,7 @@ std::string ClientUsage() {
            "              [--language CODE] [--store-accounts FILE] [--address-service URL] [--startup]\n"
            "              [--guide-paths] [--enter]\n"
            "              [--boot [--battle | --pvp [--pvp-quit-at F] | --gm LINE...] [--timeout S]]\n"
-           "              [--scene NAME] [--help]\n"
+           "              [--save-battle DIR] [--fixed-clock] [--scene NAME] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
            "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
@@ -46,6 +46,11 @@ std::string ClientUsage() {
            "                text and both sides' state hashes; exit code 1 when it has no result after\n"
            "                --timeout more seconds\n"
            "  --pvp-quit-at F  with --pvp, record a Quit at logic frame F\n"
+           "  --save-battle DIR  with --battle or --pvp, write the battle at its end as a run folder that\n"
+           "                `battlerun replay DIR` (or with --from sproto) replays to the live final hash\n"
+           "  --fixed-clock frames exactly one frame apart on the engine's clock, however long they took,\n"
+           "                and the battle of --battle started at the game time of the log-in: against a\n"
+           "                server whose clock stands still, two runs give the same end line\n"
            "  --gm LINE     after --boot, run LINE through the developer console (repeatable, in order),\n"
            "                printing \"gm> LINE\", what it printed and its log lines; exit code 2 at a line\n"
            "                that fails or names no command, else 0 after the last line (and --frames N\n"
@@ -66,7 +71,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             inlineValue = true;
         }
         if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot" ||
-            name == "--guide-paths" || name == "--battle" || name == "--pvp") {
+            name == "--guide-paths" || name == "--battle" || name == "--pvp" || name == "--fixed-clock") {
             if (inlineValue) return fail("option " + name + " takes no value");
             (name == "--startup"       ? options.startup
              : name == "--guide-paths" ? options.guidePaths
@@ -74,12 +79,13 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
              : name == "--boot"        ? options.boot
              : name == "--battle"      ? options.battle
              : name == "--pvp"         ? options.pvp
+             : name == "--fixed-clock" ? options.fixedClock
                                        : options.help) = true;
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
             name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts" &&
-            name != "--address-service" && name != "--scene" && name != "--pvp-quit-at")
+            name != "--address-service" && name != "--scene" && name != "--pvp-quit-at" && name != "--save-battle")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -115,6 +121,9 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
                 known = IsLanguageType(v) && LanguageName(static_cast<LanguageType>(v)) == value;
             if (!known) return fail("option --language needs a language code such as en, not '" + value + "'");
             options.language = value;
+        } else if (name == "--save-battle") {
+            if (value.empty()) return fail("option --save-battle needs a folder");
+            options.saveBattle = value;
         } else if (name == "--scene") {
             if (value.empty()) return fail("option --scene needs a scene name");
             options.scene = value;
@@ -140,6 +149,8 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
     if (options.pvp && (!options.boot || options.battle || !options.gm.empty()))
         return fail("option --pvp needs --boot and goes with neither --battle nor --gm");
     if (options.pvpQuitAt != 0 && !options.pvp) return fail("option --pvp-quit-at needs --pvp");
+    if (!options.saveBattle.empty() && !options.battle && !options.pvp)
+        return fail("option --save-battle needs --battle or --pvp");
     return options;
 }
 

@@ -30,6 +30,13 @@ struct ClientOptions {
     // its result; with pvpQuitAt above 0 a Quit is recorded at that logic frame.
     bool pvp = false;
     int32_t pvpQuitAt = 0;
+    // Frames exactly one frame of the frame rate apart on the engine's clock, whatever the real
+    // time they took; the battle of --battle starts at the game time of the log-in. Against a
+    // server whose clock stands still, two runs then play the same battle.
+    bool fixedClock = false;
+    // With --battle or --pvp: the battle's run folder, written at its end for `battlerun replay`
+    // (app/BattleSave.h); empty: none.
+    std::string saveBattle;
     int32_t timeout = 60;
     // A fixed game server "host:port" instead of the server choice; empty: the choice.
     std::string server;
@@ -51,7 +58,8 @@ struct ClientOptions {
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
 // "--language CODE", "--store-accounts FILE", "--timeout S", "--gm LINE" (repeatable), "--startup", "--guide-paths",
-// "--pvp-quit-at F", "--enter", "--boot", "--battle", "--pvp" and "--help" (also in the form "--frames=N"). The data
+// "--pvp-quit-at F", "--save-battle DIR", "--enter", "--boot", "--battle", "--pvp", "--fixed-clock" and "--help"
+// (also in the form "--frames=N"). The data
 // and save folders must be existing directories; the channel one of ChannelType's numbers; a console line UTF-8 text,
 // given with --boot and without --battle. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);

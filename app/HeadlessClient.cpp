@@ -9,6 +9,7 @@
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
@@ -45,7 +46,8 @@ HeadlessClient::HeadlessClient(HeadlessClientOptions options) : m_options(std::m
     // The data folder is also the package the client reads its bundled files from.
     engine::Paths::SetStreamingAssetsPath(m_options.dataFolder);
     engine::Paths::SetPersistentDataPath(m_options.saveFolder);
-    m_engine = std::make_unique<engine::Engine>(m_options.clock);
+    if (m_options.fixedClock) m_fixedClock = std::make_shared<engine::ManualClock>();
+    m_engine = std::make_unique<engine::Engine>(m_fixedClock ? m_fixedClock : m_options.clock);
     // The phone's frame rate until the root sets its own.
     engine::Application::SetTargetFrameRate(30);
     clientapp::RegisterComponents();
@@ -63,6 +65,14 @@ HeadlessClient::~HeadlessClient() {
 }
 
 void HeadlessClient::Boot() { engine::SceneManager::LoadScene(m_options.firstScene); }
+
+void HeadlessClient::RunFrame() {
+    if (m_fixedClock) {
+        const int32_t fps = engine::Application::targetFrameRate();
+        m_fixedClock->Advance(1.0 / (fps > 0 ? fps : 30));
+    }
+    m_engine->Run(1);
+}
 
 bool HeadlessClient::PressEnterIfShown() {
     if (!m_machine || m_machine->m_current_stage != LoadingStage::ChoiseServer) return false;

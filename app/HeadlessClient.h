@@ -18,6 +18,7 @@
 namespace engine {
 class Clock;
 class Engine;
+class ManualClock;
 }  // namespace engine
 class LoadingStageMachine;
 
@@ -36,6 +37,10 @@ struct HeadlessClientOptions {
     std::optional<LanguageType> firstStartLanguage;
     // The engine's clock; nullptr: a steady clock.
     std::shared_ptr<engine::Clock> clock;
+    // A fixed frame clock instead (clock is then not read): each RunFrame moves the engine's time
+    // by exactly one frame of the target frame rate, however long the frame took, so that a run's
+    // battle steps the same logic frames per frame every time.
+    bool fixedClock = false;
     // Registers the program's own scenes beside the client's (the developer program's); empty: none.
     std::function<void()> registerScenes;
     // The scene Boot loads first.
@@ -59,9 +64,12 @@ public:
     // Presses the loading panel's enter-game button through the UI toolkit when it shows at the
     // server choice; true when it was pressed.
     bool PressEnterIfShown();
+    // One frame of the engine, on the fixed clock when asked for.
+    void RunFrame();
 
 private:
     HeadlessClientOptions m_options;
+    std::shared_ptr<engine::ManualClock> m_fixedClock;
     std::unique_ptr<engine::Engine> m_engine;
     LoadingStageMachine* m_machine = nullptr;
 };

@@ -14,7 +14,9 @@
 // a line that fails or names no command ends the run with exit code 2.
 // With --pvp (after --boot) it asks for a PvP match, readies the Default line-up, plays the own side
 // with the automatic player on the server's relayed frames (a Quit recorded at --pvp-quit-at F)
-// and prints "client: pvp result TEXT" and both sides' state hashes.
+// and prints "client: pvp result TEXT" and both sides' state hashes. --save-battle DIR then keeps
+// the battle of --battle or --pvp as a battle runner's run folder (app/BattleSave.h); with
+// --fixed-clock the frames are one frame apart on the engine's clock, however long they took.
 // With --scene NAME (the developer program only) it starts with that developer scene instead of
 // "main"; a program without developer scenes refuses the option.
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
@@ -34,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/BattleSave.h"
 #include "app/CampaignBattleRoad.h"
 #include "app/ClientOptions.h"
 #include "app/ClientProgram.h"
@@ -47,6 +50,7 @@
 #include "base/TextEscape.h"
 #include "base/TextSplit.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/view/BattleScene.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
@@ -99,7 +103,7 @@ int32_t RunFrames(HeadlessClient& client, int32_t frames, bool enter, const std:
     int32_t ran = 0;
     while ((frames < 0 || ran < frames) && !(done && done())) {
         if (enter) client.PressEnterIfShown();
-        client.Engine().Run(1);
+        client.RunFrame();
         ++ran;
         if (engine::Application::quitRequested()) break;
         const int32_t fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 30;
@@ -129,9 +133,12 @@ std::string DescribePlayer() {
 
 // The first campaign battle after the start-up (clientapp::CampaignBattleRoad): the panels as
 // they open, then the side's end line; 1 when it cannot start or has no result in time.
-int PlayCampaignBattle(HeadlessClient& client, int32_t timeout) {
+int PlayCampaignBattle(HeadlessClient& client, int32_t timeout, bool fixedClock) {
     // The built-in guides would wait for presses nobody makes.
     Setting::CloseGuide = true;
+    // The battle's seed is the game time at its start: at the log-in's, however many frames the
+    // start-up took.
+    if (fixedClock) GameTime::SetGameSystemTime(GameTime::loginGameSystemTime());
     clientapp::CampaignBattleRoad road;
     std::string why;
     if (!road.Start(why)) {
@@ -182,6 +189,20 @@ int PlayPvpMatch(HeadlessClient& client, int32_t timeout, int32_t quitAt) {
     std::printf("client: pvp result %s\n", base::EscapeText(road.ResultLine()).c_str());
     for (const std::string& line : road.HashLines()) std::printf("client: pvp %s\n", line.c_str());
     std::fflush(stdout);
+    return 0;
+}
+
+// The ended battle of --battle or --pvp saved as a run folder when asked; 1 when it cannot be.
+int SaveBattleIfAsked(int played, const std::string& folder) {
+    if (played != 0 || folder.empty()) return played;
+    const BattleScene* scene = BattleScene::Current.get();
+    base::Status saved =
+        scene && scene->Run ? clientapp::SaveBattleRun(*scene->Run, folder) : base::Status::Fail("no battle to save");
+    if (!saved) {
+        std::fprintf(stderr, "client: the battle is not saved: %s\n", base::EscapeText(saved.Error()).c_str());
+        return 1;
+    }
+    std::printf("client: battle saved to %s\n", base::EscapeText(folder).c_str());
     return 0;
 }
 
@@ -263,6 +284,7 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
         options.dataFolder = parsed->dataFolder;
         options.channel = parsed->channel;
         options.registerScenes = scenes.registerScenes;
+        options.fixedClock = parsed->fixedClock;
         if (!parsed->scene.empty()) options.firstScene = parsed->scene;
         if (parsed->saveFolder.empty()) {
             base::Result<std::string> made = temporarySaves.Make();
@@ -325,8 +347,11 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
             }
             std::printf("client: start-up finished after %d frames\n", ran);
             std::printf("client: %s\n", base::EscapeText(DescribePlayer()).c_str());
-            if (parsed->battle) return PlayCampaignBattle(client, parsed->timeout);
-            if (parsed->pvp) return PlayPvpMatch(client, parsed->timeout, parsed->pvpQuitAt);
+            if (parsed->battle)
+                return SaveBattleIfAsked(PlayCampaignBattle(client, parsed->timeout, parsed->fixedClock),
+                                         parsed->saveBattle);
+            if (parsed->pvp)
+                return SaveBattleIfAsked(PlayPvpMatch(client, parsed->timeout, parsed->pvpQuitAt), parsed->saveBattle);
             if (!parsed->gm.empty()) {
                 if (const int rc = RunConsoleLines(parsed->gm); rc != 0) return rc;
                 if (parsed->framesGiven) RunFrames(client, parsed->frames, false, {});

@@ -14,7 +14,9 @@
 #     last error line. ARGS go to the client. With `--gm LINE` (repeatable) the client runs the
 #     lines through the developer console after the start-up instead of the battle, printing each
 #     line, what it printed and its log lines, and exits 2 at a line that fails or names no
-#     command. The server stops at the end.
+#     command. With --fixed-clock the client's frames are one frame apart on its engine clock and
+#     the server's clock stands still, so that two runs end alike; --save-battle DIR keeps the
+#     battle for `battlerun replay DIR --from sproto`. The server stops at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=battle
@@ -22,7 +24,7 @@ if [ "$#" -gt 0 ]; then
   case "$1" in
     battle|client) mode=$1; shift ;;
     -h|--help)
-      sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
       exit 0 ;;
     *) echo "usage: scripts/run.sh [battle | client [--timeout S] [CLIENT ARGS]]" >&2; exit 2 ;;
   esac
@@ -49,8 +51,13 @@ run_client() {
   cmake --build build/release -j "$jobs" --target client testserver sample_data || return 1
   work=$(mktemp -d) || return 1
   cp -r build/release/sample "$work/package" || return 1
+  # A client on the fixed frame clock meets a server whose clock stands still: the run repeats.
+  local clock=() arg
+  for arg in "$@"; do
+    case "$arg" in --fixed-clock) clock=(--clock 1767225600) ;; esac
+  done
   build/release/tools/testserver/testserver --port 0 --data build/release/sample \
-    --new-player data/sample/player/sample.json >"$work/server.out" &
+    --new-player data/sample/player/sample.json "${clock[@]}" >"$work/server.out" &
   server_pid=$!
   for _ in $(seq 100); do
     grep -q '^web ' "$work/server.out" 2>/dev/null && break
@@ -66,7 +73,7 @@ run_client() {
   "PartitionName": "Local", "Stage": "release"}]}
 CONF
   # Console lines, or a PvP match, take the battle's place.
-  local rc=0 after=--battle arg
+  local rc=0 after=--battle
   for arg in "$@"; do
     case "$arg" in --gm|--gm=*|--pvp) after= ;; esac
   done

@@ -156,11 +156,16 @@ void TestGameServer::SetClockOffset(int64_t seconds) {
     m_clockOffset = seconds;
 }
 
+void TestGameServer::SetStillClock(std::optional<int64_t> seconds) {
+    std::lock_guard lock(m_mutex);
+    m_stillClock = seconds;
+}
+
 int64_t TestGameServer::Now() const {
     const int64_t sys =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::lock_guard lock(m_mutex);
-    return sys + m_clockOffset;
+    return m_stillClock.value_or(sys) + m_clockOffset;
 }
 
 void TestGameServer::SetCheckVersionCode(int64_t code) {

@@ -74,8 +74,10 @@ public:
     std::string error() const { return m_error; }
     GameServer& raw() { return m_server; }
 
-    // The server's clock (seconds) stamped into every header: the system's plus an offset.
+    // The server's clock (seconds) stamped into every header: the system's plus an offset, or a
+    // clock that stands still at a given second (nullopt: the system's again).
     void SetClockOffset(int64_t seconds);
+    void SetStillClock(std::optional<int64_t> seconds);
     int64_t Now() const;
 
     void SetCheckVersionCode(int64_t code);
@@ -191,6 +193,7 @@ private:
     mutable std::mutex m_mutex;  // everything below
     Accounts m_accounts;
     int64_t m_clockOffset = 0;
+    std::optional<int64_t> m_stillClock;
     int64_t m_checkVersionCode = 0;
     int64_t m_bindErrcode = 0;
     std::map<int, std::vector<int64_t>> m_refusals;  // tag -> the codes of the next requests

@@ -53,6 +53,11 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_EQ(gm->gm, (std::vector<std::string>{"AddGold 5", "", "--frames"}));
     EXPECT_TRUE(gm->framesGiven);
     EXPECT_EQ(gm->frames, 3);
+    EXPECT_FALSE(ParseClientOptions({})->fixedClock);
+    auto kept = ParseClientOptions({"--boot", "--battle", "--fixed-clock", "--save-battle", "runs/a"});
+    ASSERT_TRUE(kept.Ok()) << kept.Error();
+    EXPECT_TRUE(kept->fixedClock);
+    EXPECT_EQ(kept->saveBattle, "runs/a");
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -92,6 +97,9 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--boot", "--battle", "--pvp"}, "goes with neither"},
         {{"--boot", "--pvp", "--pvp-quit-at", "0"}, "logic frame from 1"},
         {{"--boot", "--pvp-quit-at", "450"}, "needs --pvp"},
+        {{"--boot", "--save-battle", "runs/a"}, "needs --battle or --pvp"},
+        {{"--boot", "--battle", "--save-battle="}, "needs a folder"},
+        {{"--fixed-clock=1"}, "takes no value"},
         {{"--address-service", "file:///etc/passwd"}, "http:// or https://"},
         {{"--address-service", ""}, "http:// or https://"},
     };

@@ -2,7 +2,8 @@
 // as new players of the sample set, ask for a match, ready their line-ups, load, play their own
 // sides with the automatic player on the server's relayed frames and end at the Quit one of them
 // records. Both print the same result and the same final state of both sides, which is also what a
-// replay of the battlefield the server kept gives. It runs in real time (15 logic frames a second).
+// replay of the battlefield the server kept gives, and what the battle runner's replay of the
+// battle each client saved gives. It runs in real time (15 logic frames a second).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,18 +53,12 @@ std::string Hex(uint64_t value) {
 
 TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithTheSameState) {
     testsupport::TempFolder package;
-    std::filesystem::copy(SAMPLE_DATA_DIR, package.Path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     auto web = apptest::StartWebServer(SAMPLE_DATA_DIR);
-    ASSERT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
-    server::TestGameServer::Options options;
-    const char* root = std::getenv("CLIENT_SOURCE_DIR");
-    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
-    ASSERT_TRUE(sample.Ok()) << sample.Error();
-    options.newPlayer = std::move(sample).Value();
-    server::TestGameServer game(options);
+    apptest::CopySamplePackage(package.Path(), web.get());
+    server::TestGameServer game(apptest::SamplePlayerServer());
     ASSERT_TRUE(game.Start()) << game.error();
 
+    testsupport::TempFolder saved;
     auto run = [&](bool quits) {
         std::vector<std::string> args{"--channel",
                                       "1",
@@ -77,7 +72,9 @@ TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithThe
                                       "--timeout",
                                       "150",
                                       "--data",
-                                      package.Path()};
+                                      package.Path(),
+                                      "--save-battle",
+                                      saved.File(quits ? "quits" : "plays")};
         if (quits) {
             args.push_back("--pvp-quit-at");
             args.push_back("450");
@@ -140,6 +137,14 @@ TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithThe
     }
     std::sort(replayed.begin(), replayed.end());
     EXPECT_EQ(replayed, hashes);
+
+    // Each client's own battle, saved, replays to its live final hash.
+    for (const char* name : {"plays", "quits"}) {
+        testsupport::ProgramRun replay = testsupport::RunProgram(
+            BATTLERUN_BIN, {"replay", saved.File(name), "--data", package.Path(), "--from", "sproto"});
+        EXPECT_EQ(replay.exitCode, 0) << name << ": " << replay.out << replay.err;
+        EXPECT_NE(replay.out.find("replay matches"), std::string::npos) << name << ": " << replay.out;
+    }
 }
 
 }  // namespace

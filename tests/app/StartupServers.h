@@ -1,13 +1,17 @@
 #pragma once
 // What the start-up tests set up around the client: the local web server (version check and data
-// downloads) over a data folder, and a server configuration in the package whose one partition
-// checks its version there.
+// downloads) over a data folder, a server configuration in the package whose one partition checks
+// its version there, and the game server's options for new players of the sample set.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/Files.h"
+#include "server/PlayerTemplate.h"
+#include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 
 namespace apptest {
@@ -28,6 +32,24 @@ inline engine::FileStatus WriteLocalServerConf(const std::string& path, const se
                              (web ? web->BaseUrl() : std::string()) +
                              R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
     return engine::Files::WriteText(path, conf);
+}
+
+// The sample data set copied into `folder`, its server configuration checking at `web`.
+inline void CopySamplePackage(const std::string& folder, const server::TestWebServer* web) {
+    std::filesystem::copy(SAMPLE_DATA_DIR, folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(WriteLocalServerConf(folder + "/server_conf.json", web));
+}
+
+// The game server's options with new players made from the sample player, as in the run command
+// (the test failed when it cannot be read).
+inline server::TestGameServer::Options SamplePlayerServer() {
+    server::TestGameServer::Options options;
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+    EXPECT_TRUE(sample.Ok()) << sample.Error();
+    if (sample.Ok()) options.newPlayer = std::move(sample).Value();
+    return options;
 }
 
 }  // namespace apptest

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,17 +55,21 @@ struct Options {
     std::string newPlayer = "data/sample/player/new.json";
     int32_t records = 1000;
     int32_t pvpTickMs = 200;
+    // A game clock that stands still at this second (--clock); unset: the system's.
+    std::optional<int64_t> clock;
     bool help = false;
 };
 
 const char* const kUsage =
     "usage: testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]\n"
     "                  [--players FILE] [--review-accounts FILE] [--new-player FILE] [--records N]\n"
-    "                  [--days N] [--pvp-tick MS] [--help]\n"
+    "                  [--days N] [--pvp-tick MS] [--clock S] [--help]\n"
     "  --accounts FILE, --players FILE: keep the accounts, and the stored players and their mail,\n"
     "    in these JSON files, read again at the next start.\n"
     "  --days N: the server's clock runs N days ahead of the system's.\n"
     "  --pvp-tick MS: the PvP relay's net frame (default 200).\n"
+    "  --clock S: the game clock stands still at second S (Unix time), so that two clients' runs on\n"
+    "    a fixed frame clock start their battles at the same game time.\n"
     "  --review-accounts FILE: accounts 1, 2 and 3 log in with the check string of the developer\n"
     "    settings file FILE.\n"
     "  --port 0 takes free ports for the game and the web side.\n"
@@ -81,7 +86,7 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
         }
         if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" &&
             a != "--review-accounts" && a != "--new-player" && a != "--records" && a != "--pvp-tick" &&
-            a != "--players" && a != "--days")
+            a != "--players" && a != "--days" && a != "--clock")
             return fail("unknown option \"" + std::string(a) + "\"");
         if (i + 1 >= args.size()) return fail(std::string(a) + " needs a value");
         const std::string_view v = args[++i];
@@ -104,6 +109,11 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
         } else if (a == "--pvp-tick") {
             if (!base::ParseCount(v, 60000, o.pvpTickMs) || o.pvpTickMs == 0)
                 return fail("--pvp-tick: \"" + std::string(v) + "\" is not a time in ms (1 to 60000)");
+        } else if (a == "--clock") {
+            int32_t seconds = 0;
+            if (!base::ParseCount(v, std::numeric_limits<int32_t>::max(), seconds) || seconds < 1)
+                return fail("--clock: \"" + std::string(v) + "\" is not a second (1 to 2147483647)");
+            o.clock = seconds;
         } else if (v.empty()) {
             return fail(std::string(a) + " needs a value");
         } else if (a == "--address") {
@@ -178,6 +188,7 @@ int main(int argc, char** argv) {
     server::PvpMatches::Options pvp;
     pvp.tick = std::chrono::milliseconds(o.pvpTickMs);
     game->Pvp().SetOptions(pvp);
+    game->SetStillClock(o.clock);
     if (!game->Start()) {
         std::fprintf(stderr, "testserver: game side: %s\n", game->error().c_str());
         return 1;
