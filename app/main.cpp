@@ -15,6 +15,8 @@
 // With --pvp (after --boot) it asks for a PvP match, readies the Default line-up, plays the own side
 // with the automatic player on the server's relayed frames (a Quit recorded at --pvp-quit-at F)
 // and prints "client: pvp result TEXT" and both sides' state hashes.
+// With --play (after --boot) a finger plays on the screen, its commands typed on the standard
+// input or read from --script FILE (app/PlayDriver.h).
 // With --scene NAME (the developer program only) it starts with that developer scene instead of
 // "main"; a program without developer scenes refuses the option.
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "app/CampaignBattleRoad.h"
+#include "app/ClientFinger.h"
 #include "app/ClientOptions.h"
 #include "app/ClientProgram.h"
 #include "app/GameApp.h"
@@ -327,6 +330,7 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
             std::printf("client: %s\n", base::EscapeText(DescribePlayer()).c_str());
             if (parsed->battle) return PlayCampaignBattle(client, parsed->timeout);
             if (parsed->pvp) return PlayPvpMatch(client, parsed->timeout, parsed->pvpQuitAt);
+            if (parsed->play) return clientapp::PlayWithFinger(client, parsed->script);
             if (!parsed->gm.empty()) {
                 if (const int rc = RunConsoleLines(parsed->gm); rc != 0) return rc;
                 if (parsed->framesGiven) RunFrames(client, parsed->frames, false, {});

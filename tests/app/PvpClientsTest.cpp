@@ -56,12 +56,7 @@ TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithThe
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     auto web = apptest::StartWebServer(SAMPLE_DATA_DIR);
     ASSERT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
-    server::TestGameServer::Options options;
-    const char* root = std::getenv("CLIENT_SOURCE_DIR");
-    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
-    ASSERT_TRUE(sample.Ok()) << sample.Error();
-    options.newPlayer = std::move(sample).Value();
-    server::TestGameServer game(options);
+    server::TestGameServer game(apptest::SamplePlayerServer());
     ASSERT_TRUE(game.Start()) << game.error();
 
     auto run = [&](bool quits) {

@@ -4,10 +4,13 @@
 // checks its version there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/Files.h"
+#include "server/PlayerTemplate.h"
+#include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 
 namespace apptest {
@@ -19,6 +22,17 @@ inline std::unique_ptr<server::TestWebServer> StartWebServer(const std::string& 
     auto started = server::TestWebServer::Start(options);
     EXPECT_TRUE(started.Ok()) << started.Error();
     return started.Ok() ? std::move(started).Value() : nullptr;
+}
+
+// A test game server's options whose new players start from the sample player, as in the run
+// command (the test fails when the template does not load).
+inline server::TestGameServer::Options SamplePlayerServer() {
+    server::TestGameServer::Options options;
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+    EXPECT_TRUE(sample.Ok()) << sample.Error();
+    if (sample.Ok()) options.newPlayer = std::move(sample).Value();
+    return options;
 }
 
 // Writes "server_conf.json" at `path`: partition 1 ("Local") for channel 1, checking at `web`
