@@ -53,6 +53,14 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_EQ(gm->gm, (std::vector<std::string>{"AddGold 5", "", "--frames"}));
     EXPECT_TRUE(gm->framesGiven);
     EXPECT_EQ(gm->frames, 3);
+    auto play = ParseClientOptions({"--boot", "--play"});
+    ASSERT_TRUE(play.Ok()) << play.Error();
+    EXPECT_TRUE(play->play);
+    EXPECT_TRUE(play->script.empty());
+    const std::string script = SampleDataFolder() + "/server_conf.json";
+    auto scripted = ParseClientOptions({"--boot", "--play", "--script", script});
+    ASSERT_TRUE(scripted.Ok()) << scripted.Error();
+    EXPECT_EQ(scripted->script, script);
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -92,6 +100,14 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--boot", "--battle", "--pvp"}, "goes with neither"},
         {{"--boot", "--pvp", "--pvp-quit-at", "0"}, "logic frame from 1"},
         {{"--boot", "--pvp-quit-at", "450"}, "needs --pvp"},
+        {{"--play"}, "needs --boot"},
+        {{"--boot", "--play", "--battle"}, "goes with none of"},
+        {{"--boot", "--play", "--pvp"}, "goes with none of"},
+        {{"--boot", "--play", "--gm", "AddGold 5"}, "goes with none of"},
+        {{"--play=1"}, "takes no value"},
+        {{"--boot", "--script", SampleDataFolder() + "/server_conf.json"}, "needs --play"},
+        {{"--boot", "--play", "--script", "/no/such/file"}, "needs a file"},
+        {{"--boot", "--play", "--script", SampleDataFolder()}, "needs a file"},
         {{"--address-service", "file:///etc/passwd"}, "http:// or https://"},
         {{"--address-service", ""}, "http:// or https://"},
     };

@@ -398,7 +398,7 @@ TEST_F(ClientProgramBootTest, AGameServerThatIsNotThereStopsItAtTheConnectionSta
 
 // The play mode on the program itself: lines piped into its standard input after the start-up
 // print the screen, press through the finger and open and close a panel; a press that finds
-// nothing prints the screen and the reason, and the play goes on.
+// nothing prints the screen and the reason, and the play goes on; in a script it ends the run.
 TEST_F(ClientProgramBootTest, PlayLinesOnTheStandardInputShowTheScreenAndPressIt) {
     // The sample player, whose opening guides are done: the main screen is the player's.
     server::TestGameServer game(apptest::SamplePlayerServer());
@@ -435,6 +435,21 @@ TEST_F(ClientProgramBootTest, PlayLinesOnTheStandardInputShowTheScreenAndPressIt
     p = at("play: closed Mail\n", p);
     p = at("play> show\nstack: Main\npanel Main\n", p);
     EXPECT_EQ(run.err.find("[Error]"), std::string::npos) << run.err;
+
+    // The same failure in a script ends the run there with exit code 1, after the screen.
+    testsupport::TempFolder scripts;
+    ASSERT_TRUE(engine::Files::WriteText(scripts.File("play.txt"),
+                                         "wait-for Main/TopLeft/ButtonMail\npress Main/Nope\nshow\n"));
+    testsupport::ProgramRun scripted =
+        testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",
+                                             "127.0.0.1:" + std::to_string(game.port()), "--boot", "--data",
+                                             package.Path(), "--play", "--script", scripts.File("play.txt")});
+    EXPECT_EQ(scripted.exitCode, 1) << scripted.out << scripted.err;
+    const size_t screen = scripted.out.find("play> press Main/Nope\nstack: Main\npanel Main\n");
+    EXPECT_NE(screen, std::string::npos) << scripted.out;
+    EXPECT_NE(scripted.out.find("play: failed: no object at \"Main/Nope\"\n", screen), std::string::npos)
+        << scripted.out;
+    EXPECT_EQ(scripted.out.find("play> show"), std::string::npos) << scripted.out;
 }
 
 // Console lines after the start-up: each printed with what it logged, the first that names no
