@@ -109,7 +109,8 @@ private:
         for (const MonoBehaviour* c : go.GetComponents<MonoBehaviour>()) {
             const bool takesTouch = dynamic_cast<const IPointerClickHandler*>(c) ||
                                     dynamic_cast<const IPointerDownHandler*>(c) ||
-                                    dynamic_cast<const IPointerUpHandler*>(c);
+                                    dynamic_cast<const IPointerUpHandler*>(c) ||
+                                    dynamic_cast<const IBeginDragHandler*>(c) || dynamic_cast<const IDragHandler*>(c);
             if (takesTouch && Enabled(c)) return "touch " + path + TouchState(go, nullptr);
         }
         if (auto* text = go.GetComponent<Text>();

@@ -9,10 +9,11 @@
 //     dropdown Settings/Language "English" option 0
 //     scroll Shop/List at (0, 1)
 //     cell Shop/List/Content/Item(Clone) item 3
-//     touch Map/Level1 interactable
+//     touch Battle/Cards/Card1
 //     text Shop/Title "Shop"
 //
-// Each line starts with the object's path as a finger's Find takes it. A widget a press at its
+// "touch" is any other object that takes a press or a drag. Each line starts with the object's
+// path as a finger's Find takes it. A widget a press at its
 // centre would not reach (something else is topmost there) says "covered". A button's, toggle's
 // or dropdown's label and an input field's own texts are in its line, not lines of their own.
 // Texts are quoted with their outside bytes escaped.

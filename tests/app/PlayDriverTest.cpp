@@ -32,6 +32,18 @@ protected:
     void Update() override { backs += engine::Input::GetKeyDown(engine::KeyCode::Escape) ? 1 : 0; }
 };
 
+// Follows a finger's drag over it.
+class DragPad : public engine::MonoBehaviour, public engine::IBeginDragHandler, public engine::IDragHandler {
+public:
+    int drags = 0;
+    float dragged = 0;
+    void OnBeginDrag(engine::PointerEventData&) override {}
+    void OnDrag(engine::PointerEventData& e) override {
+        ++drags;
+        dragged += e.delta.x;
+    }
+};
+
 class PlayDriverTest : public ::testing::Test {
 protected:
     PlayDriverTest() {
@@ -42,6 +54,7 @@ protected:
             root.Image("Cover").Size(300, 120).Pos(0, -100).Active(false);
             root.Input("Name", "name").Size(300, 60).Pos(0, 100);
             root.Button("ButtonLater", "", "Later").Size(100, 60).Pos(300, 100).Active(false);
+            root.Image("Pad").Size(200, 100).Pos(-400, -250).Add<DragPad>();
         });
         kit.Register(UIPanel::Rename, PanelRootKind::Sorted, [](engine::UINode& root) {
             root.Add<PlayForm>();
@@ -76,6 +89,13 @@ TEST_F(PlayDriverTest, APressTypingAndTheBackKeyGoThroughTheFinger) {
     EXPECT_TRUE(driver.RunLine("type Shop/Name Old Ranger").ok);
     EXPECT_EQ(kit.Find("Shop/Name")->GetComponent<engine::InputField>()->text(), "Old Ranger");
 
+    // From a widget's centre to a point, in the moves asked for.
+    EXPECT_TRUE(driver.RunLine("drag Shop/Pad 440,110 3").ok);
+    const auto* pad = kit.Find("Shop/Pad")->GetComponent<DragPad>();
+    EXPECT_GE(pad->drags, 3);
+    EXPECT_NEAR(pad->dragged, 200, 1);
+    EXPECT_TRUE(Printed("play: dragged from (240, 110) to (440, 110)"));
+
     // The back key closes the window on top, as the panel manager hears it.
     printed.clear();
     EXPECT_TRUE(driver.RunLine("back").ok);
@@ -84,9 +104,9 @@ TEST_F(PlayDriverTest, APressTypingAndTheBackKeyGoThroughTheFinger) {
 
     printed.clear();
     EXPECT_TRUE(driver.RunLine("show").ok);
-    EXPECT_EQ(printed, (std::vector<std::string>{"play> show", "stack: Shop", "panel Shop",
-                                                 "  button Shop/ButtonBuy \"Buy\" interactable",
-                                                 "  input Shop/Name \"Old Ranger\" focused interactable"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{
+                           "play> show", "stack: Shop", "panel Shop", "  button Shop/ButtonBuy \"Buy\" interactable",
+                           "  input Shop/Name \"Old Ranger\" focused interactable", "  touch Shop/Pad"}));
 }
 
 TEST_F(PlayDriverTest, AFailurePrintsTheScreenAndTheReason) {
