@@ -11,22 +11,17 @@
 #include "app/PlayScreen.h"
 #include "battle/sim/battle/Battle.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/app/CampaignBattleSteps.h"
 
 namespace {
 
 TEST(PlayScreen, ABattleShowsItsScreenAndTheFieldOfTheSide) {
     EXPECT_EQ(clientapp::DescribeField(), "");
     testsupport::ScreenKit kit;
-    ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    EXPECT_EQ(clientapp::DescribeField(), "") << "no battle yet";
     clientapp::CampaignBattleRoad road;
-    std::string why;
-    ASSERT_TRUE(road.Start(why)) << why;
-    ASSERT_TRUE(kit.StepUntil(
-        [&] {
-            road.AfterFrame();
-            return road.Ended() || (road.Side() && road.Side()->Frame() > 60);
-        },
+    ASSERT_TRUE(apptest::BootAndStartCampaignBattle(kit, road));
+    ASSERT_TRUE(apptest::StepRoadUntil(
+        kit, road, [&] { return road.Ended() || (road.Side() && road.Side()->Frame() > 60); },
         std::chrono::seconds(60)));
     ASSERT_FALSE(road.Ended());
     const Battle& side = *road.Side();
