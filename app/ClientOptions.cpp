@@ -18,7 +18,8 @@ std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
            "              [--language CODE] [--store-accounts FILE] [--address-service URL] [--startup]\n"
            "              [--guide-paths] [--enter]\n"
-           "              [--boot [--battle | --pvp [--pvp-quit-at F] | --gm LINE...] [--timeout S]]\n"
+           "              [--boot [--battle | --pvp [--pvp-quit-at F] | --gm LINE... | --play [--script FILE]]\n"
+           "                      [--timeout S]]\n"
            "              [--save-battle DIR] [--fixed-clock] [--scene NAME] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
@@ -55,6 +56,12 @@ std::string ClientUsage() {
            "                printing \"gm> LINE\", what it printed and its log lines; exit code 2 at a line\n"
            "                that fails or names no command, else 0 after the last line (and --frames N\n"
            "                more frames when given)\n"
+           "  --play        after --boot, play with a finger on the screen: the commands (show, press PATH,\n"
+           "                tap X Y, tap-object NAME, drag FROM TO [FRAMES], type PATH TEXT, back, wait N,\n"
+           "                wait-for PATH [FRAMES], frames N, quit) one a line from the standard input,\n"
+           "                the frames running between them; exit code 0 at its end\n"
+           "  --script FILE with --play, the commands from FILE instead; the first that fails prints the\n"
+           "                screen and the reason and ends the run with exit code 1 (2: no command)\n"
            "  --help        show this text\n";
 }
 
@@ -71,7 +78,8 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             inlineValue = true;
         }
         if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot" ||
-            name == "--guide-paths" || name == "--battle" || name == "--pvp" || name == "--fixed-clock") {
+            name == "--guide-paths" || name == "--battle" || name == "--pvp" || name == "--fixed-clock" ||
+            name == "--play") {
             if (inlineValue) return fail("option " + name + " takes no value");
             (name == "--startup"       ? options.startup
              : name == "--guide-paths" ? options.guidePaths
@@ -80,12 +88,14 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
              : name == "--battle"      ? options.battle
              : name == "--pvp"         ? options.pvp
              : name == "--fixed-clock" ? options.fixedClock
+             : name == "--play"        ? options.play
                                        : options.help) = true;
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
             name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts" &&
-            name != "--address-service" && name != "--scene" && name != "--pvp-quit-at" && name != "--save-battle")
+            name != "--address-service" && name != "--scene" && name != "--pvp-quit-at" && name != "--save-battle" &&
+            name != "--script")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -131,6 +141,11 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
                 return fail("option --address-service needs an http:// or https:// address, not '" + value + "'");
             options.addressService = value;
+        } else if (name == "--script") {
+            std::error_code ec;
+            if (value.empty() || !std::filesystem::is_regular_file(value, ec))
+                return fail("option --script needs a file, not '" + value + "'");
+            options.script = value;
         } else if (name == "--store-accounts") {
             std::error_code ec;
             if (value.empty() || !std::filesystem::is_regular_file(value, ec))
@@ -151,6 +166,9 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
     if (options.pvpQuitAt != 0 && !options.pvp) return fail("option --pvp-quit-at needs --pvp");
     if (!options.saveBattle.empty() && !options.battle && !options.pvp)
         return fail("option --save-battle needs --battle or --pvp");
+    if (options.play && (!options.boot || options.battle || options.pvp || !options.gm.empty()))
+        return fail("option --play needs --boot and goes with none of --battle, --pvp and --gm");
+    if (!options.script.empty() && !options.play) return fail("option --script needs --play");
     return options;
 }
 

@@ -54,14 +54,18 @@ struct ClientOptions {
     // Console lines run in order after the start-up (with --boot), each through the developer
     // console as if typed; the program then exits (after --frames N more frames when given).
     std::vector<std::string> gm;
+    // After the start-up (with --boot), the play mode: commands of a finger on the screen
+    // (app/PlayCommands.h) from the standard input as they are typed, or from the `script` file.
+    bool play = false;
+    std::string script;
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
 // "--language CODE", "--store-accounts FILE", "--timeout S", "--gm LINE" (repeatable), "--startup", "--guide-paths",
-// "--pvp-quit-at F", "--save-battle DIR", "--enter", "--boot", "--battle", "--pvp", "--fixed-clock" and "--help"
-// (also in the form "--frames=N"). The data
-// and save folders must be existing directories; the channel one of ChannelType's numbers; a console line UTF-8 text,
-// given with --boot and without --battle. The error says which option is wrong and why.
+// "--pvp-quit-at F", "--save-battle DIR", "--enter", "--boot", "--battle", "--pvp", "--fixed-clock", "--play",
+// "--script FILE" and "--help" (also in the form "--frames=N"). The data and save folders must be existing
+// directories; the channel one of ChannelType's numbers; a console line UTF-8 text, given with --boot and without
+// --battle. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 
 std::string ClientUsage();

@@ -17,6 +17,8 @@
 // and prints "client: pvp result TEXT" and both sides' state hashes. --save-battle DIR then keeps
 // the battle of --battle or --pvp as a battle runner's run folder (app/BattleSave.h); with
 // --fixed-clock the frames are one frame apart on the engine's clock, however long they took.
+// With --play (after --boot) a finger plays on the screen, its commands typed on the standard
+// input or read from --script FILE (app/PlayDriver.h).
 // With --scene NAME (the developer program only) it starts with that developer scene instead of
 // "main"; a program without developer scenes refuses the option.
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
@@ -38,6 +40,7 @@
 
 #include "app/BattleSave.h"
 #include "app/CampaignBattleRoad.h"
+#include "app/ClientFinger.h"
 #include "app/ClientOptions.h"
 #include "app/ClientProgram.h"
 #include "app/GameApp.h"
@@ -352,6 +355,7 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
                                          parsed->saveBattle);
             if (parsed->pvp)
                 return SaveBattleIfAsked(PlayPvpMatch(client, parsed->timeout, parsed->pvpQuitAt), parsed->saveBattle);
+            if (parsed->play) return clientapp::PlayWithFinger(client, parsed->script);
             if (!parsed->gm.empty()) {
                 if (const int rc = RunConsoleLines(parsed->gm); rc != 0) return rc;
                 if (parsed->framesGiven) RunFrames(client, parsed->frames, false, {});

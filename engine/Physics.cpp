@@ -127,6 +127,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     return hits;
 }
 
+std::vector<Collider*> Physics::AllColliders() {
+    std::vector<Collider*> out;
+    if (ColliderList* l = List())
+        for (const Ref<Collider>& ref : l->colliders)
+            if (Collider* c = ref.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask) {
     std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, layerMask);
     if (hits.empty()) return false;

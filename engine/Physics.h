@@ -64,6 +64,8 @@ public:
     // Every hit, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               int32_t layerMask = kDefaultRaycastLayers);
+    // The active, enabled colliders, in the order they were switched on.
+    static std::vector<Collider*> AllColliders();
 };
 
 }  // namespace engine

@@ -72,10 +72,10 @@ run_client() {
 {"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": "$web/check", "JumpIP": 1,
   "PartitionName": "Local", "Stage": "release"}]}
 CONF
-  # Console lines, or a PvP match, take the battle's place.
-  local rc=0 after=--battle
+  # Console lines, a PvP match or the play mode take the battle's place.
+  local rc=0 after=--battle arg
   for arg in "$@"; do
-    case "$arg" in --gm|--gm=*|--pvp) after= ;; esac
+    case "$arg" in --gm|--gm=*|--pvp|--play) after= ;; esac
   done
   build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" \
     --address-service "$web/ip" --boot $after "$@" || rc=$?

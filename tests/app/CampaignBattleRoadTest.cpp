@@ -29,6 +29,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/battle/battle_log.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/app/CampaignBattleSteps.h"
 
 namespace {
 
@@ -79,16 +80,10 @@ TEST(CampaignBattleRoad, TheFirstCheckPointLoadsShowsPlaysToItsResultAndReplaysF
 TEST(CampaignBattleRoad,
      TheAutomaticPlayersBattleSendsItsStartItsNewInputsItsEndAndItsStatisticsAndTheEndReplyComesBack) {
     testsupport::ScreenKit kit;
-    ASSERT_TRUE(kit.Boot()) << kit.BootError();
     clientapp::CampaignBattleRoad road;
-    std::string why;
-    ASSERT_TRUE(road.Start(why)) << why;
-    ASSERT_TRUE(kit.StepUntil(
-        [&] {
-            road.AfterFrame();
-            return road.Ended();
-        },
-        std::chrono::seconds(120)));
+    ASSERT_TRUE(apptest::BootAndStartCampaignBattle(kit, road));
+    ASSERT_TRUE(apptest::StepRoadUntil(
+        kit, road, [&] { return road.Ended(); }, std::chrono::seconds(120)));
     // The end reply's handler takes the one-shot flag (and opens no result screen for it).
     ASSERT_NE(PveSystem::Instance, nullptr);
     PveSystem::Instance->continueGame = true;

@@ -58,6 +58,14 @@ TEST(ClientOptions, GoodCommandLines) {
     ASSERT_TRUE(kept.Ok()) << kept.Error();
     EXPECT_TRUE(kept->fixedClock);
     EXPECT_EQ(kept->saveBattle, "runs/a");
+    auto play = ParseClientOptions({"--boot", "--play"});
+    ASSERT_TRUE(play.Ok()) << play.Error();
+    EXPECT_TRUE(play->play);
+    EXPECT_TRUE(play->script.empty());
+    const std::string script = SampleDataFolder() + "/server_conf.json";
+    auto scripted = ParseClientOptions({"--boot", "--play", "--script", script});
+    ASSERT_TRUE(scripted.Ok()) << scripted.Error();
+    EXPECT_EQ(scripted->script, script);
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -100,6 +108,14 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--boot", "--save-battle", "runs/a"}, "needs --battle or --pvp"},
         {{"--boot", "--battle", "--save-battle="}, "needs a folder"},
         {{"--fixed-clock=1"}, "takes no value"},
+        {{"--play"}, "needs --boot"},
+        {{"--boot", "--play", "--battle"}, "goes with none of"},
+        {{"--boot", "--play", "--pvp"}, "goes with none of"},
+        {{"--boot", "--play", "--gm", "AddGold 5"}, "goes with none of"},
+        {{"--play=1"}, "takes no value"},
+        {{"--boot", "--script", SampleDataFolder() + "/server_conf.json"}, "needs --play"},
+        {{"--boot", "--play", "--script", "/no/such/file"}, "needs a file"},
+        {{"--boot", "--play", "--script", SampleDataFolder()}, "needs a file"},
         {{"--address-service", "file:///etc/passwd"}, "http:// or https://"},
         {{"--address-service", ""}, "http:// or https://"},
     };

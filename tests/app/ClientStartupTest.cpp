@@ -326,12 +326,7 @@ protected:
 
 TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsThePlayer) {
     // New players start from the sample player, as in the run command.
-    server::TestGameServer::Options options;
-    const char* root = std::getenv("CLIENT_SOURCE_DIR");
-    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
-    ASSERT_TRUE(sample.Ok()) << sample.Error();
-    options.newPlayer = std::move(sample).Value();
-    server::TestGameServer game(options);
+    server::TestGameServer game(apptest::SamplePlayerServer());
     ASSERT_TRUE(game.Start()) << game.error();
     testsupport::ProgramRun run = Run(game.port(), "60");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -399,6 +394,62 @@ TEST_F(ClientProgramBootTest, AGameServerThatIsNotThereStopsItAtTheConnectionSta
     EXPECT_NE(run.err.find("it stopped at stage 7 CreateConnect"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("last error line: "), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("client: stage 9 LoginAccount"), std::string::npos) << run.out;
+}
+
+// The play mode on the program itself: lines piped into its standard input after the start-up
+// print the screen, press through the finger and open and close a panel; a press that finds
+// nothing prints the screen and the reason, and the play goes on; in a script it ends the run.
+TEST_F(ClientProgramBootTest, PlayLinesOnTheStandardInputShowTheScreenAndPressIt) {
+    // The sample player, whose opening guides are done: the main screen is the player's.
+    server::TestGameServer game(apptest::SamplePlayerServer());
+    ASSERT_TRUE(game.Start()) << game.error();
+    const std::string lines =
+        "show\n"
+        "wait-for Main/TopLeft/ButtonMail\n"
+        "press Main/TopLeft/ButtonMail\n"
+        "wait-for Mail/ButtonClose\n"
+        "show\n"
+        "press Main/Nope\n"
+        "press Mail/ButtonClose\n"
+        "frames 15\n"
+        "show\n";
+    testsupport::ProgramRun run = testsupport::RunProgramWithInput(
+        CLIENT_BIN,
+        {"--channel", "1", "--enter", "--language", "en", "--server", "127.0.0.1:" + std::to_string(game.port()),
+         "--boot", "--data", package.Path(), "--play"},
+        lines);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto at = [&](const std::string& text, size_t from) {
+        const size_t found = run.out.find(text, from);
+        EXPECT_NE(found, std::string::npos) << text << "\n" << run.out;
+        return found == std::string::npos ? from : found;
+    };
+    size_t p = at("client: stage 13 Finished", 0);
+    p = at("play> show\nstack: Main\npanel Main\n", p);
+    p = at("play: pressed \"Main/TopLeft/ButtonMail\"", p);
+    p = at("play: opened Mail\n", p);
+    p = at("play> show\nstack: Main Mail\npanel Mail\n", p);
+    p = at("  button Mail/ButtonClose interactable\n", p);
+    p = at("play: failed: no object at \"Main/Nope\"\n", p);
+    p = at("play: pressed \"Mail/ButtonClose\"", p);
+    p = at("play: closed Mail\n", p);
+    p = at("play> show\nstack: Main\npanel Main\n", p);
+    EXPECT_EQ(run.err.find("[Error]"), std::string::npos) << run.err;
+
+    // The same failure in a script ends the run there with exit code 1, after the screen.
+    testsupport::TempFolder scripts;
+    ASSERT_TRUE(engine::Files::WriteText(scripts.File("play.txt"),
+                                         "wait-for Main/TopLeft/ButtonMail\npress Main/Nope\nshow\n"));
+    testsupport::ProgramRun scripted =
+        testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",
+                                             "127.0.0.1:" + std::to_string(game.port()), "--boot", "--data",
+                                             package.Path(), "--play", "--script", scripts.File("play.txt")});
+    EXPECT_EQ(scripted.exitCode, 1) << scripted.out << scripted.err;
+    const size_t screen = scripted.out.find("play> press Main/Nope\nstack: Main\npanel Main\n");
+    EXPECT_NE(screen, std::string::npos) << scripted.out;
+    EXPECT_NE(scripted.out.find("play: failed: no object at \"Main/Nope\"\n", screen), std::string::npos)
+        << scripted.out;
+    EXPECT_EQ(scripted.out.find("play> show"), std::string::npos) << scripted.out;
 }
 
 // Console lines after the start-up: each printed with what it logged, the first that names no

@@ -1,8 +1,6 @@
 #include "tests/app/GuidePlayer.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <optional>
 
 #include "base/IntParse.h"
@@ -22,7 +20,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
-#include "engine/Touch.h"
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "modes/PveMapViews.h"
@@ -128,19 +125,8 @@ engine::GameObject* FirstCard(engine::GameObject* root) {
 }  // namespace
 
 void GuidePlayer::DragFinger(engine::Vector2 from, engine::Vector2 to, const std::string& what) {
-    const engine::Vector2 way{to.x - from.x, to.y - from.y};
-    const float length = std::max(1.0f, std::sqrt(way.x * way.x + way.y * way.y));
-    engine::Touches::Down(from);
-    m_kit.Step();
-    // Past the interface's drag threshold and short of a swipe first, then along the way.
-    engine::Touches::Move(engine::Vector2{from.x + way.x * 12 / length, from.y + way.y * 12 / length});
-    m_kit.Step();
-    for (int32_t i = 1; i <= 4; ++i) {
-        const float f = static_cast<float>(i) / 4;
-        engine::Touches::Move(engine::Vector2{from.x + way.x * f, from.y + way.y * f});
-        m_kit.Step();
-    }
-    engine::Touches::Up(to);
+    // The lift goes with the play's next frame, which sees the step it releases.
+    m_kit.DragBetween(from, to, 4, false);
     touches.push_back({m_guide, m_step, what});
 }
 

@@ -18,6 +18,7 @@
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/app/CampaignBattleSteps.h"
 
 namespace {
 
@@ -46,16 +47,10 @@ TEST(LeavingBattleServer, TheStartUpAddsThePickerAndAReceivedPieceFillsTheItemLi
 
 TEST(LeavingBattleServer, AFinishedCampaignBattleQuitReachesTheMainScreenThroughTheSceneSwitch) {
     testsupport::ScreenKit kit;
-    ASSERT_TRUE(kit.Boot()) << kit.BootError();
     clientapp::CampaignBattleRoad road;
-    std::string why;
-    ASSERT_TRUE(road.Start(why)) << why;
-    ASSERT_TRUE(kit.StepUntil(
-        [&] {
-            road.AfterFrame();
-            return road.Ended();
-        },
-        std::chrono::seconds(120)));
+    ASSERT_TRUE(apptest::BootAndStartCampaignBattle(kit, road));
+    ASSERT_TRUE(apptest::StepRoadUntil(
+        kit, road, [&] { return road.Ended(); }, std::chrono::seconds(120)));
     ASSERT_NE(BattleScene::Current, nullptr);
     ASSERT_NE(BattleScene::Current->RootGo, nullptr);
     // The end reply opens the result screen; its quit: every panel closed, the scene switch with

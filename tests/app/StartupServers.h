@@ -25,6 +25,17 @@ inline std::unique_ptr<server::TestWebServer> StartWebServer(const std::string& 
     return started.Ok() ? std::move(started).Value() : nullptr;
 }
 
+// A test game server's options whose new players start from the sample player, as in the run
+// command (the test fails when the template does not load).
+inline server::TestGameServer::Options SamplePlayerServer() {
+    server::TestGameServer::Options options;
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+    EXPECT_TRUE(sample.Ok()) << sample.Error();
+    if (sample.Ok()) options.newPlayer = std::move(sample).Value();
+    return options;
+}
+
 // Writes "server_conf.json" at `path`: partition 1 ("Local") for channel 1, checking at `web`
 // (no web server gives an empty address, which the check then fails on).
 inline engine::FileStatus WriteLocalServerConf(const std::string& path, const server::TestWebServer* web) {
@@ -39,17 +50,6 @@ inline void CopySamplePackage(const std::string& folder, const server::TestWebSe
     std::filesystem::copy(SAMPLE_DATA_DIR, folder,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     EXPECT_TRUE(WriteLocalServerConf(folder + "/server_conf.json", web));
-}
-
-// The game server's options with new players made from the sample player, as in the run command
-// (the test failed when it cannot be read).
-inline server::TestGameServer::Options SamplePlayerServer() {
-    server::TestGameServer::Options options;
-    const char* root = std::getenv("CLIENT_SOURCE_DIR");
-    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
-    EXPECT_TRUE(sample.Ok()) << sample.Error();
-    if (sample.Ok()) options.newPlayer = std::move(sample).Value();
-    return options;
 }
 
 }  // namespace apptest

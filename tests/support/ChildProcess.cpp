@@ -29,6 +29,9 @@ double Now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+ProgramRun Run(const std::string& program, const std::vector<std::string>& args, const ProgramLimits& limits,
+               const std::string* input);
+
 }  // namespace
 
 bool AddressSpaceLimitsWork() {
@@ -40,20 +43,34 @@ bool AddressSpaceLimitsWork() {
 }
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const ProgramLimits& limits) {
+    return Run(program, args, limits, nullptr);
+}
+
+ProgramRun RunProgramWithInput(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& input, const ProgramLimits& limits) {
+    if (input.size() > 65536) throw std::invalid_argument("RunProgramWithInput: more input than a pipe holds");
+    return Run(program, args, limits, &input);
+}
+
+namespace {
+
+ProgramRun Run(const std::string& program, const std::vector<std::string>& args, const ProgramLimits& limits,
+               const std::string* input) {
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    int out[2], err[2];
+    int out[2], err[2], in[2] = {-1, -1};
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (input && ::pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         // Only async-signal-safe calls between fork and exec.
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err[1], 2) < 0) ::_exit(126);
+        const int stdinFd = input ? in[0] : ::open("/dev/null", O_RDONLY);
+        if (stdinFd < 0 || ::dup2(stdinFd, 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err[1], 2) < 0) ::_exit(126);
         if (limits.addressSpace != 0) {
             const rlimit r{limits.addressSpace, limits.addressSpace};
             if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(126);
@@ -63,6 +80,23 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     }
     ::close(out[1]);
     ::close(err[1]);
+    if (input) {
+        ::close(in[0]);
+        // Within the pipe's buffer: the write does not wait for the child. A child already gone
+        // is an error of the write, not a signal that ends the test.
+        struct sigaction ignore = {};
+        struct sigaction before = {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &before);
+        for (size_t at = 0; at < input->size();) {
+            const ssize_t n = ::write(in[1], input->data() + at, input->size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        ::close(in[1]);
+        ::sigaction(SIGPIPE, &before, nullptr);
+    }
 
     ProgramRun run;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
@@ -99,5 +133,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     return run;
 }
+
+}  // namespace
 
 }  // namespace testsupport

@@ -31,6 +31,10 @@ struct ProgramLimits {
 // Runs `program` with `args`, standard input from /dev/null.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const ProgramLimits& limits = {});
+// The same with `input` on a pipe to its standard input, closed after it (at most a pipe's buffer,
+// 64 KiB: it is written before the child's output is read).
+ProgramRun RunProgramWithInput(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& input, const ProgramLimits& limits = {});
 
 // False in sanitizer builds, where an address-space limit cannot be set.
 bool AddressSpaceLimitsWork();

@@ -4,8 +4,8 @@
 // built sample set whose server configuration points at the test's web side, saves in a fresh
 // folder, channel 1, the enter-game button pressed as a finger would, a new account whose player
 // is the sample player. The real managers, the real panels; a test opens a screen, presses, drags
-// and reads texts through the UI toolkit (Finger), and reads the requests the server received and
-// the answers it gave.
+// and reads texts through the UI toolkit (UIFinger, the play mode's finger), and reads the
+// requests the server received and the answers it gave.
 //
 //     ScreenKit kit;
 //     ASSERT_TRUE(kit.Boot()) << kit.BootError();
@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "core/ui/UIArgs.h"
+#include "core/ui/UIFinger.h"
 #include "server/TestGameServer.h"
 #include "support/TempFolder.h"
-#include "support/ui/Finger.h"
 
 namespace engine {
 class ManualClock;
@@ -45,7 +45,7 @@ class UIController;
 
 namespace testsupport {
 
-class ScreenKit : public Finger {
+class ScreenKit : public UIFinger {
 public:
     enum class Guides { Closed, Run };
 

@@ -16,7 +16,8 @@
 //     kit.Step();
 //     EXPECT_EQ(kit.Reports().back(), (PanelKit::Report{2, 34}));
 //
-// The finger's paths and presses are Finger's (support/ui/Finger.h).
+// The finger's paths and presses are the client's own finger's (core/ui/UIFinger.h), the one the
+// play mode presses with.
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -26,13 +27,13 @@
 
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/UIArgs.h"
+#include "core/ui/UIFinger.h"
 #include "core/ui/UIHooks.h"
 #include "core/ui/UIPanel.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Vector2.h"
 #include "net/NetManager.h"
-#include "support/ui/Finger.h"
 
 namespace engine {
 class GameObject;
@@ -62,7 +63,7 @@ public:
     bool IsSendCacheEmpty() const override { return !waiting; }
 };
 
-class PanelKit : public Finger, public UIGuideListener, public UIMapTouchSource {
+class PanelKit : public UIFinger, public UIGuideListener, public UIMapTouchSource {
 public:
     // The panel report as sent: operate 1 opened, 2 closed; w_id the panel's value.
     struct Report {
@@ -92,7 +93,7 @@ public:
     // The campaign map's touch handler (present by default).
     void SetMapBuilt(bool built) { m_mapBuilt = built; }
 
-    // ---- driving and reading: Finger's (Click, Drag, TextOf, Stack...) -------------------
+    // ---- driving and reading: UIFinger's (Click, Drag, TextOf, Stack...) -------------------
     UIController* Open(UIPanel panel, UIObjects objs = {});
     void Close(UIPanel panel);
     // The panel reports sent to the sink.

@@ -1,0 +1,50 @@
+#pragma once
+// The commands a person (or a script) plays the client with, one a line:
+//
+//     show                      print the screen (app/PlayScreen.h)
+//     press PATH                press and release at the centre of the object at PATH
+//     tap X Y                   press and release at a screen point
+//     tap-object NAME           tap the world object NAME that a camera shows (a level, a statue)
+//     drag FROM TO [FRAMES]     drag between two places (a PATH or a point X,Y) in FRAMES moves (4)
+//     type PATH TEXT            focus the input field at PATH and type the rest of the line
+//     back                      the back key
+//     wait FRAMES               let that many frames pass
+//     wait-for PATH [FRAMES]    frames until PATH is shown and a press would reach it (300 at most)
+//     frames N                  let N frames pass, printing each panel that opens or closes
+//     quit                      end the play
+//
+// Words are separated by spaces; a PATH or a TEXT with spaces is written in double quotes. An
+// empty line or one starting with '#' is no command.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Result.h"
+#include "engine/Vector2.h"
+
+namespace clientapp {
+
+// A place on the screen: an object's path or a screen point.
+struct PlayPlace {
+    std::string path;
+    std::optional<engine::Vector2> point;
+};
+
+struct PlayCommand {
+    enum class Kind { None, Show, Press, Tap, TapObject, Drag, Type, Back, Wait, WaitFor, Frames, Quit };
+    Kind kind = Kind::None;
+    // press, type, wait-for: the path; tap-object: the name; type: the text.
+    std::string path;
+    std::string text;
+    // tap: the point; drag: from and to.
+    PlayPlace from;
+    PlayPlace to;
+    // wait, frames: the frames; drag: the moves; wait-for: the limit.
+    int32_t frames = 0;
+};
+
+// One line; the error says what is wrong with it ("press needs a PATH").
+base::Result<PlayCommand> ParsePlayCommand(std::string_view line);
+
+}  // namespace clientapp
