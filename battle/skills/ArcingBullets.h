@@ -36,7 +36,7 @@ public:
     void Build() override;
     // Lands in the step whose flight time reaches t1, at the point fixed when it was fired.
     void Update() override;
-    std::string_view KindName() const override { return "PointParabolaBullet"; }
+    StateKind KindName() const override { return "PointParabolaBullet"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     Fix64 angle;
@@ -47,7 +47,7 @@ public:
     using ParabolaBullet::ParabolaBullet;
     void Build() override;
     void Update() override;
-    std::string_view KindName() const override { return "TraceParabolaBullet"; }
+    StateKind KindName() const override { return "TraceParabolaBullet"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     Fix64 speed;

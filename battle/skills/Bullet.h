@@ -23,6 +23,7 @@
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/Body.h"
 #include "config/gen/TableEnums.h"
 
@@ -58,7 +59,7 @@ public:
 
     bool IsDead() const { return isDead; }
     // The kind's name in the state hash and the dump.
-    virtual std::string_view KindName() const = 0;
+    virtual StateKind KindName() const = 0;
     // Row, host, target, position and dead flag, then the kind's own fields.
     virtual void WriteSyncState(BattleStateWriter& writer) const;
     // The view step: the flight model between the last and the current position.

@@ -15,7 +15,7 @@ public:
     using Bullet::Bullet;
     // Once: the report, then OnHit, then dead without Destroy (no destroyed event, no death effect).
     void Update() override;
-    std::string_view KindName() const override { return "EmptyBullet"; }
+    StateKind KindName() const override { return "EmptyBullet"_kind; }
 };
 
 class TraceBullet final : public Bullet {
@@ -23,7 +23,7 @@ public:
     using Bullet::Bullet;
     void Build() override;
     void Update() override;
-    std::string_view KindName() const override { return "TraceBullet"; }
+    StateKind KindName() const override { return "TraceBullet"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     Fix64 spd;
@@ -37,7 +37,7 @@ public:
     using Bullet::Bullet;
     void Build() override;
     void Update() override;
-    std::string_view KindName() const override { return "SpringBullet"; }
+    StateKind KindName() const override { return "SpringBullet"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     // The end of one leg at the current target: the report, then a bounce or the end.

@@ -33,7 +33,7 @@ public:
     // As the base, but the hit effect is kept on the skill (attached to the struck unit's view
     // when the row says so).
     void OnHit(FixVector3 firePos) override;
-    std::string_view KindName() const override { return "LightningChainBullet"; }
+    StateKind KindName() const override { return "LightningChainBullet"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     void LightningJump();

@@ -36,7 +36,7 @@ public:
     using SweepingBullet::SweepingBullet;
     void Build() override;
     void Update() override;
-    std::string_view KindName() const override { return "LinearBullet"; }
+    StateKind KindName() const override { return "LinearBullet"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     FixVector3 flyDir;
@@ -49,7 +49,7 @@ public:
     void Update() override;
     // Plays the model's death clip, when it has one, before the model goes back.
     void Destroy() override;
-    std::string_view KindName() const override { return "TracePathBullet"; }
+    StateKind KindName() const override { return "TracePathBullet"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     void SetNewTarget();

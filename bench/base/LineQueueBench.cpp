@@ -4,28 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include "base/LineQueue.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-// GCC sees the replaced pair inlined into one caller and takes the free for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/support/AllocationCount.h"
 
 namespace {
 
@@ -36,10 +18,10 @@ void BM_LineQueueTake(benchmark::State& state) {
     int64_t allocations = 0;
     for (auto _ : state) {
         for (int64_t i = 0; i < lines; ++i) queue.Push("a line from a pool thread, past the short-string size");
-        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        const int64_t before = benchsupport::Allocations();
         base::LineQueue::Batch batch = queue.Take();
         benchmark::DoNotOptimize(batch.lines.size());
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += benchsupport::Allocations() - before;
     }
     state.counters["allocs/take"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));

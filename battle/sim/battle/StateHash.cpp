@@ -36,7 +36,7 @@ constexpr std::array<std::array<uint64_t, 256>, 9> kOnes = [] {
 // The eight little-endian bytes of v, hashed one by one as FNV-1a does; most values are small or
 // small negatives, so the run of 0x00 or 0xFF bytes at the top is done in one step with the same
 // result.
-void StateHash::Word(uint64_t v) {
+[[gnu::always_inline]] inline void StateHash::Word(uint64_t v) {
     if (static_cast<int64_t>(v) >= 0) {
         size_t n = 0;
         for (; v != 0; v >>= 8, ++n) Byte(static_cast<uint8_t>(v));

@@ -65,7 +65,7 @@ inline constexpr StateKindHash kStateKindHash = StateKindHash::Of(T.View());
 
 // The kind of a group, with what the writers take from it worked out once: at compile time for a
 // literal ("Monster"_kind also brings the hash's terms; a plain "Monster" the digest's only), at
-// the call for a name known only at run time (a unit's or a bullet's kind name).
+// the call for a name known only at run time.
 class StateKind {
 public:
     template <size_t N>
@@ -74,6 +74,8 @@ public:
         : m_name(text), m_chars(Chars(text)), m_hash(hash) {}
 
     constexpr std::string_view Name() const { return m_name; }
+    // A kind reads as its name (a unit's or a bullet's kind name).
+    constexpr operator std::string_view() const { return m_name; }
     // What the quick digest takes for the kind.
     constexpr uint64_t CharsDigest() const { return m_chars; }
     // The state hash's step over the kind; none for a kind known only at run time.

@@ -40,7 +40,7 @@ public:
     void LevelUp();
 
     UnitKind Kind() const override { return UnitKind::GodTower; }
-    std::string_view KindName() const override { return "GodTower"; }
+    StateKind KindName() const override { return "GodTower"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     bool isStartWork = false;

@@ -67,7 +67,7 @@ public:
     void LevelUp();
 
     UnitKind Kind() const override { return UnitKind::Hero; }
-    std::string_view KindName() const override { return "Hero"; }
+    StateKind KindName() const override { return "Hero"_kind; }
     Fix64 MoveSpeed() const override;
     void WriteSyncState(BattleStateWriter& writer) const override;
 

@@ -131,7 +131,7 @@ public:
     void DispatchDieWithSoulFire() { OnDieWithSoulFire.Raise(); }
 
     UnitKind Kind() const override { return UnitKind::Monster; }
-    std::string_view KindName() const override { return "Monster"; }
+    StateKind KindName() const override { return "Monster"_kind; }
     Fix64 MoveSpeed() const override;
     bool TurnsWhileMoving() const override;
     void WriteSyncState(BattleStateWriter& writer) const override;

@@ -63,7 +63,7 @@ public:
     void LevelUp();
 
     UnitKind Kind() const override { return UnitKind::Tower; }
-    std::string_view KindName() const override { return "Tower"; }
+    StateKind KindName() const override { return "Tower"_kind; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     bool isStartWork = false;

@@ -17,6 +17,7 @@
 #include "base/BattleGrid.h"
 #include "base/Event.h"
 #include "base/FixVector2.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/StateMachine.h"
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/setup/UnitView.h"
@@ -64,7 +65,7 @@ public:
     // The family, its name in the state hash and the dump, and its synced fields: one function per
     // family, starting with WriteUnitState (the battle opens and closes the unit's group).
     virtual UnitKind Kind() const { return UnitKind::Dummy; }
-    virtual std::string_view KindName() const { return "Unit"; }
+    virtual StateKind KindName() const { return "Unit"_kind; }
     virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     // ---- skills -------------------------------------------------------------------------------

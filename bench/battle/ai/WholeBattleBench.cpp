@@ -8,34 +8,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "base/FileRead.h"
 #include "base/Log.h"
 #include "battle/convert/RunFiles.h"
+#include "bench/support/AllocationCount.h"
 #include "tools/battlerun/Play.h"
-
-// Every allocation of this program is counted, for the allocations per frame.
-std::atomic<int64_t> g_allocations{0};
-
-// GCC sees the replaced pair inlined into one caller and takes the free for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -160,9 +144,9 @@ void BM_AllocationsPerFrame(benchmark::State& state, const std::string& name) {
     int64_t frames = 0, allocations = 0;
     for (auto _ : state) {
         auto run = battlerun::MakeBattle(Data(), *setup, nullptr);
-        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        const int64_t before = benchsupport::Allocations();
         frames += (*run)->RunToEnd(kMaxFrames);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += benchsupport::Allocations() - before;
     }
     state.counters["allocs/frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));

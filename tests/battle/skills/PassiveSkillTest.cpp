@@ -154,7 +154,7 @@ TEST(PassiveSkill, OnStunFiresOnEveryHeroStateButOnlyOnATowersStun) {
     for (const Case& c : cases) {
         const size_t before = hits.hits.size();
         c.unit->Fsm->ForceChangeState(c.state);
-        EXPECT_EQ(hits.hits.size() - before, c.fires) << c.unit->KindName() << " " << c.state;
+        EXPECT_EQ(hits.hits.size() - before, c.fires) << c.unit->KindName().Name() << " " << c.state;
     }
 }
 
