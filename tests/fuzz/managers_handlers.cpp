@@ -6,16 +6,12 @@
 // present, twice (the second on what the first left), then a frame runs; nothing may crash (a
 // handler's exception is caught as the connection's guard catches it). The
 // saves go to a temporary persistent folder, removed with the run.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "base/Log.h"
@@ -32,7 +28,6 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Paths.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
@@ -54,6 +49,7 @@
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
+#include "tests/fuzz/ManagerInputs.h"
 #include "tools/tablewriter/ConfigFile.h"
 
 namespace {
@@ -61,10 +57,6 @@ namespace {
 struct World {
     World() {
         base::SetLogEcho(false);
-        char made[] = "/tmp/fuzz-managers-XXXXXX";
-        if (!mkdtemp(made)) __builtin_trap();
-        folder = made;
-        engine::Paths::SetPersistentDataPath(folder);
         table::ConfigTables t;
         table::CommonDefine& common = t.Common.emplace_back();
         common.DungenMaxCount = 3;
@@ -107,10 +99,6 @@ struct World {
         root->AddComponent<WorkerSysten>();
         root->AddComponent<TaskSystem>();  // last, as the application root makes it
     }
-    ~World() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
     void Add(netdispatch::ManagerHandlers* handlers, int managerId) {
         for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
             if (row.managerId == managerId) rows.push_back({&row, handlers});
@@ -136,7 +124,7 @@ struct World {
         const netdispatch::DispatchRow* row;
         netdispatch::ManagerHandlers* handlers;
     };
-    std::string folder;
+    fuzzsupport::PersistentFolder folder{"/tmp/fuzz-managers-XXXXXX"};
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     engine::GameObject* root = nullptr;
     PlayerSystem* players = nullptr;
@@ -150,19 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || world.rows.empty()) return 0;
     const World::Row& picked = world.rows[data[0] % world.rows.size()];
     const netdispatch::DispatchRow& row = *picked.row;
-    const sproto::MessageInfo* message = sproto::FindMessage(protocol::MessageTable(), row.tag);
-    if (!message) __builtin_trap();  // the manifest names a tag the protocol lost
-    const sproto::MessagePart& part = row.part == netdispatch::Part::Response ? message->response : message->request;
-    if (!part.exists) __builtin_trap();
-    // As the connection reads it: a part without fields arrives without a record.
     std::unique_ptr<sproto::SprotoTypeBase> record;
-    if (part.hasFields) {
-        try {
-            record = part.make(std::span<const uint8_t>(data + 1, size - 1));
-        } catch (const sproto::DecodeError&) {
-            return 0;
-        }
-    }
+    if (!fuzzsupport::ReadRowRecord(row, std::span<const uint8_t>(data + 1, size - 1), record)) return 0;
     world.LoadFixture();
     // A handler may refuse what it cannot take by throwing (a relay push before any match): the
     // connection's guard logs and drops it, and so does this one.
