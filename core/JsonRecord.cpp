@@ -216,7 +216,9 @@ private:
 template <class R>
 std::string RecordToJson(const R& record, SecretCodec* codec) {
     Writer writer(codec);
-    return writer.Object(record).dump();
+    // Texts come from outside (a server's mail title, a player's name) and need not be UTF-8: a
+    // bad sequence is written as U+FFFD instead of stopping the save; valid texts are unchanged.
+    return writer.Object(record).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 template <class R>

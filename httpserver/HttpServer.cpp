@@ -111,6 +111,19 @@ struct HttpServer::Impl {
     bool stopped = false;
     size_t bodiesHeld = 0;  // the announced lengths of the bodies being received or answered
 
+    // The path's handler, else the fallback (mutex held).
+    Handler HandlerFor(const std::string& path) const {
+        auto it = handlers.find(path);
+        return it != handlers.end() ? it->second : fallback;
+    }
+    static HttpReply Run(const Handler& handler, const HttpRequestRecord& request) {
+        try {
+            return handler ? handler(request) : HttpReply::Text("Not Found", 404);
+        } catch (const std::exception& e) {
+            return HttpReply::Text(std::string("handler failed: ") + e.what(), 500);
+        }
+    }
+
     struct Connection : std::enable_shared_from_this<Connection> {
         Impl& server;
         tcp::socket socket;
@@ -218,18 +231,10 @@ struct HttpServer::Impl {
                 server.requests.push_back(std::move(kept));
                 while (server.requests.size() > server.options.records) server.requests.pop_front();
                 ++server.requestCount;
-                if (auto it = server.handlers.find(request.path); it != server.handlers.end())
-                    handler = it->second;
-                else
-                    handler = server.fallback;
+                handler = server.HandlerFor(request.path);
             }
             server.received.notify_all();
-            HttpReply answer;
-            try {
-                answer = handler ? handler(request) : HttpReply::Text("Not Found", 404);
-            } catch (const std::exception& e) {
-                answer = HttpReply::Text(std::string("handler failed: ") + e.what(), 500);
-            }
+            HttpReply answer = Run(handler, request);
             std::string().swap(request.body);  // answered: the body is no longer needed
             Release();
             Write(answer);
@@ -356,6 +361,15 @@ void HttpServer::SetHandler(std::string path, Handler handler) {
 void HttpServer::SetFallback(Handler handler) {
     std::lock_guard lock(m_impl->mutex);
     m_impl->fallback = std::move(handler);
+}
+
+HttpReply HttpServer::Answer(const HttpRequestRecord& request) {
+    Handler handler;
+    {
+        std::lock_guard lock(m_impl->mutex);
+        handler = m_impl->HandlerFor(request.path);
+    }
+    return Impl::Run(handler, request);
 }
 
 std::vector<HttpRequestRecord> HttpServer::Requests() const {

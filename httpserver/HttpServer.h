@@ -97,6 +97,10 @@ public:
     void SetHandler(std::string path, Handler handler);
     // The handler of every path that has none of its own (404 without one).
     void SetFallback(Handler handler);
+    // The answer to a request read whole, as a connection gets it (its path's handler, else the
+    // fallback, else 404; a handler that throws is a 500), on the caller's thread and unrecorded:
+    // for the fuzz target of what the handlers make of a request past its head.
+    HttpReply Answer(const HttpRequestRecord& request);
 
     // The last Options::records requests, in order (bodies cut at Options::recordBodyBytes).
     std::vector<HttpRequestRecord> Requests() const;

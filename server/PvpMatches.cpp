@@ -28,9 +28,9 @@ constexpr int64_t kPvpMode = 400001;
 constexpr int64_t kRobotUidOffset = 1000000;
 // The line-up a match starts from: the Default card set.
 constexpr int64_t kDefaultCardSet = 1;
-// What an input is charged beyond its own bytes: at worst it is alone in its net frame, whose
-// number, list and map entry the battlefield then keeps too.
-constexpr size_t kFrameShare = 32;
+// What a kept net frame with inputs adds to the battlefield beside them (its number, its list and
+// its map entry), charged to the match when the frame is kept.
+constexpr size_t kFrameBytes = 24;
 
 bool Contains(const std::vector<int64_t>& list, int64_t uid) {
     return std::find(list.begin(), list.end(), uid) != list.end();
@@ -141,14 +141,14 @@ bool PvpMatches::AdmitInputLocked(Match& match, const S::rep::PvpOneInput& input
                              std::to_string(m_options.maxInputBytes) + " bytes");
         return false;
     }
-    if (match.inputBytes + bytes + kFrameShare > m_options.maxMatchInputBytes) {
+    if (match.inputBytes + bytes > m_options.maxMatchInputBytes) {
         if (!std::exchange(match.loggedFull, true))
             base::LogWarning("testserver: a PvP input from " + std::to_string(uid) +
                              " is refused: the match's inputs " + "have reached their limit of " +
                              std::to_string(m_options.maxMatchInputBytes) + " bytes");
         return false;
     }
-    match.inputBytes += bytes + kFrameShare;
+    match.inputBytes += bytes;
     return true;
 }
 
@@ -218,6 +218,7 @@ void PvpMatches::Tick(const MatchPtr& match) {
         auto& kept = match->field->mutable_inputs();
         if (match->emptyKept != 0) kept.erase(match->emptyKept);
         match->emptyKept = inputs->one_input().empty() ? frame : 0;
+        if (match->emptyKept == 0) match->inputBytes += kFrameBytes;
         kept.insert_or_assign(frame, inputs);
         match->field->frame_id(frame);
         push.inputs(std::make_shared<S::rep::PvpInput>(*inputs));

@@ -57,10 +57,10 @@ public:
         // The most inputs one net frame carries; the rest wait for the next frames in arrival
         // order, so that a frame's push always fits the frame limit.
         size_t maxInputsPerFrame = 32;
-        // What a match's inputs take in all (each charged with its share of its frame), so that
-        // its battlefield always fits one frame: the rejoin push (206) and the replay (212).
-        // Past it a player's inputs are refused.
-        size_t maxMatchInputBytes = 40 * 1024;
+        // What a match's inputs take in all (with the frames that hold them), so that its
+        // battlefield always fits one frame beside the players' entries: the rejoin push (206)
+        // and the replay (212). Past it a player's inputs are refused.
+        size_t maxMatchInputBytes = 48 * 1024;
     };
     // The scripted peer's actions by net frame, each as it will stand in the relayed frame (its
     // own index and uid).

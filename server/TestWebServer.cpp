@@ -213,6 +213,10 @@ void TestWebServer::Install() {
         const auto q = req.QueryFields();
         std::lock_guard lock(m_mutex);
         m_gateQueries.push_back(q);
+        // The last ones only, as the request records: a stranger's queries must not pile up.
+        if (m_gateQueries.size() > m_options.http.records)
+            m_gateQueries.erase(m_gateQueries.begin(),
+                                m_gateQueries.end() - static_cast<std::ptrdiff_t>(m_options.http.records));
         HttpReply reply =
             Field(q, "token") == m_gateToken ? HttpReply::Text(kGateAnswer) : HttpReply::Text("bad token", 403);
         reply.delay = m_gateDelay;

@@ -71,8 +71,8 @@ public:
     void SetGameAddress(std::string hostPort);
     // What GET /ip answers: the caller's address as plain text; a test may answer another body.
     void SetIpAnswer(std::string body);
-    // The token GET /gate.php accepts (kGateToken by default), and the keys of every query it
-    // received, in order, with their decoded values.
+    // The token GET /gate.php accepts (kGateToken by default), and the keys of the queries it
+    // received (the last Options::http.records), in order, with their decoded values.
     static constexpr const char* kGateToken = "000000000000000";
     static constexpr const char* kGateAnswer = "gate ok";
     void SetGateToken(std::string token);

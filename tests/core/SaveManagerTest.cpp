@@ -191,6 +191,24 @@ TEST_F(SaveManagerTest, LoadingMailsKeepsTheLastOfAnIdAndDropsExpiredOnes) {
     EXPECT_EQ(Json("Mail0.data"), nlohmann::ordered_json::parse(R"({"mails": []})"));
 }
 
+TEST_F(SaveManagerTest, AServerTextThatIsNotUtf8IsSavedWithTheBadSequenceReplaced) {
+    // A mail title cut inside a character, as a server can send it: writing the mail file threw
+    // out of the save and ended the client.
+    auto* saves = Add<SaveManager>();
+    saves->LoadMails();
+    MailSave mail;
+    mail.id = "m";
+    mail.title =
+        "A \xe7"
+        "ift";
+    mail.expirets = 5000;
+    saves->m_mails.mails.push_back(mail);
+    saves->SaveMails();
+    const std::string title = Json("Mail0.data")["mails"][0]["title"];
+    EXPECT_TRUE(title.starts_with("A \xef\xbf\xbd")) << title;
+    EXPECT_TRUE(title.ends_with("ift")) << title;
+}
+
 TEST_F(SaveManagerTest, AMissingMailFileIsWrittenEmpty) {
     auto* saves = Add<SaveManager>();
     base::LogCapture log;

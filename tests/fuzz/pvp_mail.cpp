@@ -4,16 +4,12 @@
 // manager of a loaded player with a real mail file in a temporary persistent folder; then every
 // mail of the box is claimed, one deleted and the file rewritten as after an expiry. Nothing may
 // crash.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "base/Log.h"
@@ -30,16 +26,13 @@
 #include "protocol/player/player.h"
 #include "pvp/MailSystem.h"
 #include "pvp/SocialRules.h"
+#include "tests/fuzz/ManagerInputs.h"
 
 namespace {
 
 struct World {
     World() {
         base::SetLogEcho(false);
-        char made[] = "/tmp/fuzz-mail-XXXXXX";
-        if (!mkdtemp(made)) __builtin_trap();
-        folder = made;
-        engine::Paths::SetPersistentDataPath(folder);
         root = engine::GameObject::Create("GameApp");
         root->AddComponent<SaveManager>();
         players = root->AddComponent<PlayerSystem>();
@@ -54,12 +47,8 @@ struct World {
         for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
             if (row.managerId == netdispatch::MailSystemHandlers::kManagerId) rows.push_back(&row);
     }
-    // The mail file's folder goes with the run.
-    ~World() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::string folder;
+    // The mail file's folder, which goes with the run.
+    fuzzsupport::PersistentFolder folder{"/tmp/fuzz-mail-XXXXXX"};
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     engine::GameObject* root = nullptr;
     PlayerSystem* players = nullptr;
@@ -79,18 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const netdispatch::DispatchRow& row = *world.rows[pick];
-    const sproto::MessageInfo* message = sproto::FindMessage(protocol::MessageTable(), row.tag);
-    if (!message) __builtin_trap();
-    const sproto::MessagePart& part = row.part == netdispatch::Part::Response ? message->response : message->request;
-    if (!part.exists) __builtin_trap();
     std::unique_ptr<sproto::SprotoTypeBase> record;
-    if (part.hasFields) {
-        try {
-            record = part.make(std::span<const uint8_t>(data + 1, size - 1));
-        } catch (const sproto::DecodeError&) {
-            return 0;
-        }
-    }
+    if (!fuzzsupport::ReadRowRecord(row, std::span<const uint8_t>(data + 1, size - 1), record)) return 0;
     row.call(*world.mail, record.get());
     row.call(*world.mail, record.get());
     std::vector<std::string> ids;

@@ -827,6 +827,7 @@ TEST_F(PvpSideTest, TheRelayRefusesOversizedInputsCapsFramesAndMatchesAndStillSe
     for (const auto& [frame, inputs] : rejoin.battlefield()->inputs())
         if (inputs) kept += inputs->one_input().size();
     EXPECT_GT(kept, 40u);
+    EXPECT_FALSE(log.Contains("could not be sent")) << "every push fitted its frame";
     S::PvpBattleResult::request result;
     result.winner(ua);
     for (Client* c : {&a, &b}) EXPECT_EQ(c->Call<S::PvpBattleResult::response>(209, result).code(), 0);
