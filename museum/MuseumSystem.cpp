@@ -230,8 +230,8 @@ int32_t MuseumSystem::UpdateAchievement(int32_t type, int32_t m, int32_t n, bool
     if (!update.value) return 0;
     SprotoType::MuseumUpdateAchievement::request request;
     request.type(key);
-    // The server takes the value as a signed 32-bit number: the cut is the protocol's.
-    request.value(Narrow(*update.value));
+    // The record's counter is 64-bit, and so is the wire's integer: sent whole, never cut.
+    request.value(*update.value);
     Send(request);
     return 0;
 }

@@ -194,8 +194,8 @@ TEST_F(MuseumSystemTest, CountersChangeByTheCallersRuleAndSendTheirValue) {
     museum->UpdateAchievement(33, kHero, top, true);
     EXPECT_EQ(museum->museum->achievements().at(museum::AchievementKey(33, kHero))->value(), int64_t{top} + 9);
     EXPECT_EQ(Sent(1402),
-              (Strings{"{type:3301001;value:7;}", "{type:3301001;value:9;}", "{type:3301001;value:-2147483640;}"}))
-        << "the value goes cut to 32 bits";
+              (Strings{"{type:3301001;value:7;}", "{type:3301001;value:9;}", "{type:3301001;value:2147483656;}"}))
+        << "the value goes whole, past 32 bits";
 }
 
 TEST_F(MuseumSystemTest, AStatueFinishesWhenEveryTargetOfItsNextQualityIsMet) {
