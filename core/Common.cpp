@@ -316,9 +316,9 @@ std::array<float, N> ParseVector(std::string_view value) {
     return out;
 }
 
-template <class K>
-std::vector<K> SortByValue(const base::OrderedMap<K, int32_t>& param, bool bigger) {
-    std::vector<std::pair<K, int32_t>> items(param.begin(), param.end());
+template <class K, class V>
+std::vector<K> SortByValue(const base::OrderedMap<K, V>& param, bool bigger) {
+    std::vector<std::pair<K, V>> items(param.begin(), param.end());
     // Swap the first adjacent pair out of order, then look again from the front: stable.
     for (bool swapped = true; swapped;) {
         swapped = false;
@@ -359,6 +359,10 @@ std::vector<int32_t> Common::Sort(const base::OrderedMap<int32_t, int32_t>& para
 }
 
 std::vector<std::string> Common::Sort(const base::OrderedMap<std::string, int32_t>& param, bool bigger) {
+    return SortByValue(param, bigger);
+}
+
+std::vector<std::string> Common::Sort(const base::OrderedMap<std::string, int64_t>& param, bool bigger) {
     return SortByValue(param, bigger);
 }
 

@@ -120,6 +120,7 @@ public:
     // The keys ordered by value, largest first with `bigger`; equal values keep the map's order.
     static std::vector<int32_t> Sort(const base::OrderedMap<int32_t, int32_t>& param, bool bigger);
     static std::vector<std::string> Sort(const base::OrderedMap<std::string, int32_t>& param, bool bigger);
+    static std::vector<std::string> Sort(const base::OrderedMap<std::string, int64_t>& param, bool bigger);
 
     // The piece items of the configuration's derived indexes; 0 (logged) when there is none.
     static int32_t GetTechPiecesItemId(int32_t tech_type);

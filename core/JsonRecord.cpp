@@ -39,6 +39,7 @@ public:
     }
 
     void operator()(const char* name, int32_t& v) { m_out[name] = v; }
+    void operator()(const char* name, int64_t& v) { m_out[name] = v; }
     void operator()(const char* name, bool& v) { m_out[name] = v; }
     void operator()(const char* name, float& v) { m_out[name] = ShortestDouble(v); }
     void operator()(const char* name, std::string& v) { m_out[name] = v; }
@@ -98,6 +99,9 @@ public:
 
     void operator()(const char* name, int32_t& v) {
         if (const Json* j = Member(name)) ReadInt(*j, v, Path(name));
+    }
+    void operator()(const char* name, int64_t& v) {
+        if (const Json* j = Member(name)) ReadInt64(*j, v, Path(name));
     }
     void operator()(const char* name, bool& v) {
         const Json* j = Member(name);
@@ -199,6 +203,25 @@ private:
             if (d != std::trunc(d)) return Fail(where, "is not a whole number");
             if (!(d >= INT32_MIN && d <= INT32_MAX)) return Fail(where, "is outside 32 bits");
             v = static_cast<int32_t>(d);
+            return;
+        }
+        Fail(where, "is not a whole number");
+    }
+
+    void ReadInt64(const Json& j, int64_t& v, const std::string& where) {
+        if (!m_error.empty()) return;
+        if (j.is_number_integer()) {
+            if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t{INT64_MAX})
+                return Fail(where, "is outside 64 bits");
+            v = j.get<int64_t>();
+            return;
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (d != std::trunc(d)) return Fail(where, "is not a whole number");
+            // 2^63 is the first double past the range: the bound is exclusive.
+            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return Fail(where, "is outside 64 bits");
+            v = static_cast<int64_t>(d);
             return;
         }
         Fail(where, "is not a whole number");

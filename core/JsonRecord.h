@@ -6,8 +6,8 @@
 //
 // Reading takes a member that is missing as the field's default and ignores members it does not
 // know; anything else that does not fit the record (not JSON, not an object, a member of the
-// wrong type, a whole number outside 32 bits, an unknown language) fails with a text that names
-// the member.
+// wrong type, a whole number outside its field's 32 or 64 bits, an unknown language) fails with a
+// text that names the member.
 #include <string>
 #include <string_view>
 

@@ -306,6 +306,16 @@ void PveSystem::ReceiveCrystal(int32_t checkPointId, int32_t grade) {
             base::Format("crystal grade {0} of check point {1} has no reward: not claimed", grade, checkPointId));
         return;
     }
+    // The grade's star threshold and a single claim, as the server counts them: a claim it would
+    // refuse is not credited here.
+    const int32_t needed = row->CrystalRewards()[static_cast<size_t>(grade - 1)].first;
+    if (Star() < needed || HasReceivedCrystal(checkPointId, grade)) {
+        base::LogWarning(
+            base::Format("crystal grade {0} of check point {1} needs {2} stars ({3} held) and one claim: "
+                         "not claimed",
+                         grade, checkPointId, needed, Star()));
+        return;
+    }
     CSReceiveCrystal(checkPointId, grade);
     PveCrystal[checkPointId].AddTag(modes::CrystalBit(grade));
     std::vector<ItemModel> items;

@@ -145,8 +145,8 @@ public:
     // Every campaign battle's end screen, replays included: the attempt is counted, then on_pve_end.
     void DispatchPveEnd(int32_t checkPointId, bool win);
     // Claims a crystal grade: the request, the grade's bit, its items with the gain tips, the map's
-    // icons redrawn. The crystal window offers only claimable grades, so no threshold is checked;
-    // a grade the row has no reward for is refused (logged).
+    // icons redrawn. A grade the row has no reward for, one above the stars held, or one claimed
+    // already is refused (logged), as the server would refuse it.
     void ReceiveCrystal(int32_t checkPointId, int32_t grade);
     // CrystalPointObtain (175); no reply is handled.
     void CSReceiveCrystal(int32_t checkPointId, int32_t grade);

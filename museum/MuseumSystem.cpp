@@ -1,5 +1,6 @@
 #include "museum/MuseumSystem.h"
 
+#include <limits>
 #include <random>
 #include <string>
 
@@ -169,7 +170,14 @@ bool MuseumSystem::ActiveStatue(int32_t type) {
     auto& waiting = museum->mutable_unlock_statues();
     auto it = waiting.find(type);
     if (it == waiting.end() || !it->second) return false;
-    const int32_t id = Narrow(it->second->id());
+    // An id past 32 bits names no statue row: cut, it could name another statue and place that.
+    const int64_t wide = it->second->id();
+    if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
+        base::LogWarning("waiting statue " + std::to_string(wide) + " of type " + std::to_string(type) +
+                         " has no row: not placed");
+        return false;
+    }
+    const int32_t id = Narrow(wide);
     // The entry leaves the waiting list only once the placing took it: a refused one stays
     // waiting, so no statue is ever lost.
     const int32_t exp = AddStatue(id);
@@ -230,8 +238,8 @@ int32_t MuseumSystem::UpdateAchievement(int32_t type, int32_t m, int32_t n, bool
     if (!update.value) return 0;
     SprotoType::MuseumUpdateAchievement::request request;
     request.type(key);
-    // The server takes the value as a signed 32-bit number: the cut is the protocol's.
-    request.value(Narrow(*update.value));
+    // The record's counter is 64-bit, and so is the wire's integer: sent whole, never cut.
+    request.value(*update.value);
     Send(request);
     return 0;
 }

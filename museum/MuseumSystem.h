@@ -94,7 +94,7 @@ public:
 
     // ---- achievements ----
     void UnlockAchievement(int32_t type, int32_t m);
-    // −1 without a counter; 0 otherwise (1402 with the value cut to 32 bits when it changed).
+    // −1 without a counter; 0 otherwise (1402 with the whole value when it changed).
     int32_t UpdateAchievement(int32_t type, int32_t m, int32_t n, bool incr);
     int32_t VerifyAchievement(int32_t type, int32_t m, int32_t n) const;
     // 0 when the next quality of a placed statue was unlocked; −1 to −6 refusals.

@@ -344,8 +344,8 @@ bool ItemSystem::UseHeroPiece(int32_t pieceItemId, int32_t count) {
     if (!row) return false;
     const int32_t heroId = row->param_int;
     std::shared_ptr<HeroModel> hero = HeroSystem::Instance ? HeroSystem::Instance->GetHero(heroId) : nullptr;
-    // Kept: a hero not owned takes nothing, and the caller is told it did.
-    if (!hero) return true;
+    // A hero not owned has no stars to pay with: the shortage stands.
+    if (!hero) return false;
     auto wakes = config._herowake_star.find(heroId);
     int64_t held = GetItemCount(pieceItemId);
     int32_t star = hero->m_star;

@@ -138,9 +138,8 @@ public:
     // All or nothing: true, and every element taken, only when every element is held in full.
     bool UseItems(const ItemMap& items);
     // Hero pieces beyond the stack are paid for with the hero's stars, highest first: each star
-    // given back adds its wake cost to the stack. A hero not owned takes nothing and answers true
-    // (its pieces are then not taken either: kept so, callers rely on the answer alone). False,
-    // with nothing changed, when even every star cannot pay, or a star's wake row is missing.
+    // given back adds its wake cost to the stack. False, with nothing changed, for a hero not owned
+    // (no stars to pay with), when even every star cannot pay, or when a star's wake row is missing.
     bool UseHeroPiece(int32_t pieceItemId, int32_t count);
 
     // ---- change events ----

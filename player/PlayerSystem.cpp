@@ -176,26 +176,44 @@ void PlayerSystem::OnUseItemReName(const SprotoType::UseItemRename::response& bo
     m_ReName.Raise();
 }
 
-void PlayerSystem::ChangeHead(int32_t itemId) {
+void PlayerSystem::ChangeHead(int32_t itemId, std::optional<int32_t> before) {
     SprotoType::UpdateHeadPortrait::request request;
     request.id(itemId);
     Send(request);
+    m_headChoices.push_back({itemId, before});
 }
 
-void PlayerSystem::ChangeFrame(int32_t itemId) {
+void PlayerSystem::ChangeFrame(int32_t itemId, std::optional<int32_t> before) {
     SprotoType::UpdateHeadFrame::request request;
     request.id(itemId);
     Send(request);
+    m_frameChoices.push_back({itemId, before});
 }
 
-// A refusal leaves the id the player info panel already wrote: the model is not rolled back, as
-// the server's word on the choice only arrives with the next load.
+// The replies come in request order, so the oldest choice waiting is the one answered. A refusal
+// puts back the id it replaced, unless the player has chosen again since.
+void PlayerSystem::AnswerChoice(std::deque<PendingChoice>& pending, int32_t PlayerModel::*field, bool accepted) {
+    if (pending.empty()) {
+        if (accepted) on_player_headframe_change.Raise();
+        return;
+    }
+    const PendingChoice choice = pending.front();
+    pending.pop_front();
+    if (accepted) {
+        on_player_headframe_change.Raise();
+        return;
+    }
+    if (!m_player || !choice.before || m_player.get()->*field != choice.chosen) return;
+    m_player.get()->*field = *choice.before;
+    on_player_headframe_change.Raise();
+}
+
 void PlayerSystem::SC_ChangeHead(const SprotoType::UpdateHeadPortrait::response& body) {
-    if (body.code() == 0) on_player_headframe_change.Raise();
+    AnswerChoice(m_headChoices, &PlayerModel::m_headId, body.code() == 0);
 }
 
 void PlayerSystem::SC_ChangeFrame(const SprotoType::UpdateHeadFrame::response& body) {
-    if (body.code() == 0) on_player_headframe_change.Raise();
+    AnswerChoice(m_frameChoices, &PlayerModel::m_frameId, body.code() == 0);
 }
 
 void PlayerSystem::CSGuideUpdate() {

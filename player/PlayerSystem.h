@@ -10,8 +10,10 @@
 // count wins. Values the server sends for 32-bit fields are held at the 32-bit ends (logged), never
 // cut.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,8 +152,10 @@ public:
     void ReName(std::string name, std::function<void(int32_t)> on_response);
     void OnUseItemReName(const SprotoType::UseItemRename::response& body);
     // The player info panel has written the chosen id into the model already.
-    void ChangeHead(int32_t itemId);
-    void ChangeFrame(int32_t itemId);
+    // Sends the choice the player info panel has already written; `before` is the id it replaced,
+    // which a refusal puts back (none: nothing to put back).
+    void ChangeHead(int32_t itemId, std::optional<int32_t> before = std::nullopt);
+    void ChangeFrame(int32_t itemId, std::optional<int32_t> before = std::nullopt);
     void SC_ChangeHead(const SprotoType::UpdateHeadPortrait::response& body);
     void SC_ChangeFrame(const SprotoType::UpdateHeadFrame::response& body);
     // Sends the tutorial progress of the model (GuideUpdate, 136); no reply.
@@ -197,8 +201,8 @@ public:
     void BuyEnergy();          // BuyEnergy, 1411
     void WatchAdsAddEnergy();  // WatchAdsAddEnergy, 1412
     // The energy check of the three energy replies: the server's count replaces the local one when
-    // they differ (logged), set on the stack directly (made when there is none) without a change
-    // event.
+    // they differ (logged), set on the stack directly (made when there is none), and then the
+    // energy's change event is raised so that what shows it follows.
     void OnRegenEnergyReply(int64_t count);
     // 1411: the energy check, one purchase fewer left (every reply is a purchase), the window's
     // remaining-purchases text and price.
@@ -285,6 +289,15 @@ public:
     SocialBlockView* SocialBlock(UIPanel panel) const { return m_socialViews.Get(panel); }
 
 private:
+    // A head or frame choice sent and not answered yet, with the id it replaced.
+    struct PendingChoice {
+        int32_t chosen = 0;
+        std::optional<int32_t> before;
+    };
+    void AnswerChoice(std::deque<PendingChoice>& pending, int32_t PlayerModel::*field, bool accepted);
+    std::deque<PendingChoice> m_headChoices;
+    std::deque<PendingChoice> m_frameChoices;
+
     PanelViews<PlayerRedTipsView> m_redTipsViews;
     PanelViews<BuyEnergyView> m_buyEnergyViews;
     PanelViews<BuyCoinView> m_buyCoinViews;

@@ -47,8 +47,9 @@ void PlayerSystem::WatchAdsAddEnergy() { Send(SprotoType::WatchAdsAddEnergy::req
 
 void PlayerSystem::OnRegenEnergyReply(int64_t count) {
     if (!m_player) return;
-    // Written on the stack itself: the server's word corrects the count and is no gain or loss to
-    // announce. A player without a stack gets one, as every stack is made on first use.
+    // Written on the stack itself: the server's word corrects the count and is no gain or loss
+    // (no tip, no analytics), yet a change is announced so that every screen showing the energy
+    // follows it. A player without a stack gets one, as every stack is made on first use.
     auto it = m_player->m_items.find(kEnergy);
     const int64_t local = it == m_player->m_items.end() ? 0 : it->second.m_count;
     const int32_t server = Held(player::ReconcileEnergy(local, count), "the server's energy");
@@ -57,6 +58,7 @@ void PlayerSystem::OnRegenEnergyReply(int64_t count) {
     } else {
         it.value().m_count = server;
     }
+    if (server != local && ItemSystem::Instance) ItemSystem::Instance->InvokChangeEvent(kEnergy);
 }
 
 void PlayerSystem::SCRegenEnergy(const SprotoType::RegenEnergy::response& reply) {

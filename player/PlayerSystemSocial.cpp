@@ -59,8 +59,8 @@ void PlayerSystem::SC_BuyBlackShop(const SprotoType::BuyBlackMarketGoods::respon
     if (!Action_BuyRes) return;
     BuyResult callback = std::move(Action_BuyRes);
     Action_BuyRes = nullptr;
-    // Kept as the server's rule reads: only code 1 refuses a purchase, every other code is a sale.
-    callback(body.code() != 1, body);
+    // Only code 0 is a sale: any other code is a refusal, whatever its number.
+    callback(body.code() == 0, body);
 }
 
 void PlayerSystem::SCHandleRefreshBlackMarket(const SprotoType::HandleRefreshBlackMarket::response& reply) {

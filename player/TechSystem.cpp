@@ -384,16 +384,22 @@ void TechSystem::ExchangeTower2CommonPiece(int32_t towerPieceItemId, int32_t com
     if (commonPieceCnt == 0) return;
     Send(SprotoType::ExchangeTowerPiece::request(
         {.exchange_to_common = true, .tower_piece_id = towerPieceItemId, .common_piece_cnt = commonPieceCnt}));
+    PendingExchange pending;
     if (ItemSystem::Instance) {
         ItemSystem::Instance->AddItem(kTowerCommonPiece, commonPieceCnt, true);
-        ItemSystem::Instance->UseItem(towerPieceItemId, towerPieceCnt, false);
+        pending.credited.emplace_back(kTowerCommonPiece, commonPieceCnt);
+        if (ItemSystem::Instance->UseItem(towerPieceItemId, towerPieceCnt, false))
+            pending.spent.emplace_back(towerPieceItemId, towerPieceCnt);
     }
     if (PlayerModel* player = Player(); player && player->playerData) {
         SprotoType::player::Personal& personal = player->playerData->mutable_personal();
         personal.exchange_tower_piece_num(personal.exchange_tower_piece_num() + 1);
+        pending.counted = true;
     }
-    if (extraCostItem && ItemSystem::Instance)
-        ItemSystem::Instance->UseItem(extraCostItem->m_id, extraCostItem->m_count, false);
+    if (extraCostItem && ItemSystem::Instance &&
+        ItemSystem::Instance->UseItem(extraCostItem->m_id, extraCostItem->m_count, false))
+        pending.spent.push_back(*extraCostItem);
+    m_exchanges.push_back(std::move(pending));
     OnTowerPieceChanged.Raise();
 }
 
@@ -401,16 +407,44 @@ void TechSystem::ExchangeCommonPiece2Tower(int32_t towerPieceId, int32_t towerPi
     if (commonPieceCnt < 1) return;
     Send(SprotoType::ExchangeTowerPiece::request(
         {.exchange_to_common = false, .tower_piece_id = towerPieceId, .common_piece_cnt = commonPieceCnt}));
+    PendingExchange pending;
     if (ItemSystem::Instance) {
         ItemSystem::Instance->AddItem(towerPieceId, towerPieceCnt, true);
-        ItemSystem::Instance->UseItem(kTowerCommonPiece, commonPieceCnt, false);
+        pending.credited.emplace_back(towerPieceId, towerPieceCnt);
+        if (ItemSystem::Instance->UseItem(kTowerCommonPiece, commonPieceCnt, false))
+            pending.spent.emplace_back(kTowerCommonPiece, commonPieceCnt);
     }
+    m_exchanges.push_back(std::move(pending));
     OnTowerPieceChanged.Raise();
 }
 
 void TechSystem::SCExchangeTowerPiece(const SprotoType::ExchangeTowerPiece::response& reply) {
-    // A literal, not a key. The pieces moved before the request stay moved until the next load.
-    if (reply.code() != 0) TipsRed("exchange error");
+    // Replies come in request order: the oldest exchange waiting is the one answered.
+    std::optional<PendingExchange> pending;
+    if (!m_exchanges.empty()) {
+        pending = std::move(m_exchanges.front());
+        m_exchanges.pop_front();
+    }
+    if (reply.code() == 0) return;
+    // A literal, not a key.
+    TipsRed("exchange error");
+    if (!pending) return;
+    if (ItemSystem* items = ItemSystem::Instance) {
+        for (const ItemModel& item : pending->credited)
+            if (!items->UseItem(item, false))
+                base::LogWarning("refused exchange: item " + std::to_string(item.m_id) +
+                                 " no longer held to take back");
+        // What was spent goes back onto its stack as it was, not as a new gain (no tip, no cap).
+        for (const ItemModel& item : pending->spent)
+            items->SetItemCount(item.m_id, ItemSystem::HeldCount(int64_t{items->GetItemCount(item.m_id)} + item.m_count,
+                                                                 "an exchange given back"));
+    }
+    if (PlayerModel* player = Player(); pending->counted && player && player->playerData) {
+        SprotoType::player::Personal& personal = player->playerData->mutable_personal();
+        if (personal.exchange_tower_piece_num() > 0)
+            personal.exchange_tower_piece_num(personal.exchange_tower_piece_num() - 1);
+    }
+    OnTowerPieceChanged.Raise();
 }
 
 // ---- views and the load --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // (ForgeWeapon 139) and the exchange of tower pieces (ExchangeTowerPiece 1506). Upgrade requests
 // get no reply: the client keeps its raised level.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -140,6 +141,7 @@ public:
                                    std::optional<ItemModel> extraCostItem = std::nullopt);
     // Common pieces to tower pieces (nothing for a common count below 1).
     void ExchangeCommonPiece2Tower(int32_t towerPieceId, int32_t towerPieceCnt, int32_t commonPieceCnt);
+    // A refusal ("exchange error") moves the pieces of the exchange it answers back.
     void SCExchangeTowerPiece(const SprotoType::ExchangeTowerPiece::response& reply) override;
 
     // ---- views ----
@@ -154,6 +156,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What an exchange changed locally ahead of its reply, to be undone on a refusal.
+    struct PendingExchange {
+        std::vector<ItemModel> credited;
+        std::vector<ItemModel> spent;
+        bool counted = false;
+    };
+    std::deque<PendingExchange> m_exchanges;
+
     const table::TechDefine* Row(int32_t type) const;
     TechView* View(UIPanel panel) const;
     // The owned weapon and the slot's index, or nothing (logged).

@@ -38,13 +38,10 @@ std::shared_ptr<Groove> LowestWithStatus(Grooves& grooves, int64_t status) {
 
 }  // namespace
 
-bool TakeChestOnWin(Grooves& grooves) {
+std::shared_ptr<Groove> TakeChestOnWin(Grooves& grooves) {
     auto g = LowestWithStatus(grooves, kGrooveOpen);
-    if (!g) {
-        return false;
-    }
-    g->status(kGrooveTaken);
-    return true;
+    if (g) g->status(kGrooveTaken);
+    return g;
 }
 
 bool OpenLockedGroove(Grooves& grooves) {

@@ -19,8 +19,10 @@ inline constexpr int64_t kGrooveLocked = 2;
 // logged and its last groove kept, in the place of the first.
 base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::PvpChestGroove>> LoadGrooves(
     const SprotoType::player::Personal& personal);
-// A won match takes the chest of the open groove with the lowest idx; false when none is open.
-bool TakeChestOnWin(base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::PvpChestGroove>>& grooves);
+// A won match takes the chest of the open groove with the lowest idx: that groove, or nullptr
+// when none is open.
+std::shared_ptr<SprotoType::player::PvpChestGroove> TakeChestOnWin(
+    base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::PvpChestGroove>>& grooves);
 // Upgrading the museum's chest facility opens the locked groove with the lowest idx.
 bool OpenLockedGroove(base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::PvpChestGroove>>& grooves);
 // A bought monthly card opens the locked grooves base + 1 to base + extra, no further than the last.

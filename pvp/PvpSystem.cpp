@@ -81,11 +81,13 @@ void PvpSystem::SendPvpBattleResult(const S::PvpBattleResult::request& request) 
     const int64_t own = OwnUid();
     const bool won =
         request.winner() != 0 && (request.winner() == own || request.winner() == BattleConvert::SetupUid(own));
-    // Kept as the game does it: the win fills a groove and counts before the server has answered,
-    // and a refused reply undoes neither; the next groove reply or load brings the server's grooves.
+    // The win fills a groove and counts before the server has answered; a refused reply undoes
+    // both (SCGetPvpBattleResult).
+    m_pendingWin = {};
     if (won) {
-        if (TreasureBoxDic) pvp::TakeChestOnWin(*TreasureBoxDic);
+        if (TreasureBoxDic) m_pendingWin.groove = pvp::TakeChestOnWin(*TreasureBoxDic);
         ++WinCount;
+        m_pendingWin.counted = true;
     }
     if (NetManager::Instance) NetManager::Instance->Send(request);
     if (!won) return;
@@ -100,8 +102,10 @@ void PvpSystem::SendPvpBattleResult(const S::PvpBattleResult::request& request) 
 }
 
 void PvpSystem::SCGetPvpBattleResult(const S::PvpBattleResult::response& reply) {
+    const PendingWin pending = std::exchange(m_pendingWin, {});
     if (reply.code() != 0) {
         base::LogError("服务器数据返回为不成功");
+        UndoWin(pending);
         return;
     }
     // Refused, not dereferenced: the end screen reads the own side's state.
@@ -135,6 +139,19 @@ void PvpSystem::SCGetPvpBattleResult(const S::PvpBattleResult::response& reply) 
 void PvpSystem::RefreshPvpCount() {
     PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     if (player && player->m_medal_max < player->m_medal) player->m_medal_max = player->m_medal;
+}
+
+void PvpSystem::UndoWin(const PendingWin& pending) {
+    if (pending.counted && WinCount > 0) --WinCount;
+    // Only the groove the win took, while the table still holds it taken; a groove reply since
+    // then is the server's word (MergeGrooves forgets the groove).
+    const std::shared_ptr<S::player::PvpChestGroove>& groove = pending.groove;
+    if (!groove || !TreasureBoxDic || groove->status() != pvp::kGrooveTaken) return;
+    auto it = TreasureBoxDic->find(groove->idx());
+    if (it == TreasureBoxDic->end() || it->second != groove) return;
+    groove->status(pvp::kGrooveOpen);
+    StoreGrooves();
+    ShowTreasureBoxStatus();
 }
 
 // ---- the chest grooves ----
@@ -176,6 +193,7 @@ void PvpSystem::AddOneSlot() {
 void PvpSystem::MergeGrooves(const std::vector<std::shared_ptr<S::player::PvpChestGroove>>& grooves) {
     if (!TreasureBoxDic) TreasureBoxDic = std::make_shared<Grooves>();
     pvp::ApplyServerGrooves(*TreasureBoxDic, grooves);
+    m_pendingWin.groove = nullptr;
     StoreGrooves();
 }
 

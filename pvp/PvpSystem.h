@@ -172,6 +172,14 @@ public:
     void SCGetBattleLog(const SprotoType::GetBattleLog::response& reply) override;
 
 private:
+    // What a sent win changed ahead of its reply.
+    struct PendingWin {
+        std::shared_ptr<SprotoType::player::PvpChestGroove> groove;
+        bool counted = false;
+    };
+    void UndoWin(const PendingWin& pending);
+    PendingWin m_pendingWin;
+
     // The server's grooves merged into the shared map, stored back into the player model.
     void MergeGrooves(const std::vector<std::shared_ptr<SprotoType::player::PvpChestGroove>>& grooves);
     void StoreGrooves();

@@ -3,6 +3,7 @@
 #include "base/IntParse.h"
 #include "base/Log.h"
 #include "base/TextEscape.h"
+#include "player/ItemSystem.h"
 #include "player/RecordAccess.h"
 #include "protocol/player/possessions.h"
 
@@ -53,14 +54,15 @@ MailModel::MailModel(const SprotoType::player::Mail& mail)
       m_sender(mail.sender()),
       m_title(mail.title()),
       m_content(mail.content()),
-      m_send_ts(static_cast<int32_t>(mail.send_ts())),
-      m_expire_ts(static_cast<int32_t>(mail.expire_ts())) {
+      m_send_ts(mail.send_ts()),
+      m_expire_ts(mail.expire_ts()) {
     for (const auto& item : mail.attachment()) {
         if (!item) continue;
-        // Summed in 64 bits and kept as 32: the model's counts are 32-bit values.
+        // Summed in 64 bits and held at the ends of the model's 32-bit counts, so that a large
+        // attachment never wraps into a loss.
         const int32_t id = static_cast<int32_t>(item->id());
-        const int64_t sum = int64_t{m_attachment[id]} + static_cast<int32_t>(item->count());
-        m_attachment[id] = static_cast<int32_t>(static_cast<uint32_t>(sum));
+        const int32_t count = ItemSystem::HeldCount(item->count(), "a mail attachment's count");
+        m_attachment[id] = ItemSystem::HeldCount(int64_t{m_attachment[id]} + count, "a mail attachment's count");
     }
     m_save = m_attachment.empty();
     m_alreadyget = m_save;
@@ -119,7 +121,7 @@ base::OrderedMap<int32_t, int32_t> ParseRewardsText(std::string_view text) {
             return {};
         }
         // The client never writes an id twice; a damaged text that does is summed as an arrival is.
-        rewards[id] = static_cast<int32_t>(static_cast<uint32_t>(rewards[id]) + static_cast<uint32_t>(count));
+        rewards[id] = ItemSystem::HeldCount(int64_t{rewards[id]} + count, "a mail attachment's count");
     }
     return rewards;
 }

@@ -46,15 +46,16 @@ std::optional<int64_t> NextInviteReward(int64_t facebook_invite_award_progress);
 
 // ---- mail ----
 
-// One mail of the box. Times are the 32-bit values the mail file holds.
+// One mail of the box. Times are the records' 64-bit seconds, as the mail file keeps them.
 struct MailModel {
     std::string m_mail_id;
     std::string m_sender;
     std::string m_title;
     std::string m_content;
-    int32_t m_send_ts = 0;
-    int32_t m_expire_ts = 0;
-    base::OrderedMap<int32_t, int32_t> m_attachment;  // item id -> count, a repeated id summed
+    int64_t m_send_ts = 0;
+    int64_t m_expire_ts = 0;
+    // Item id -> count; a repeated id is summed and held at the ends of the 32-bit range.
+    base::OrderedMap<int32_t, int32_t> m_attachment;
     bool m_tips = false;
     // Arrived without attachments and stored in the mail file at arrival.
     bool m_save = false;
@@ -63,15 +64,14 @@ struct MailModel {
 
     // Empty: nothing attached, nothing to claim.
     MailModel() = default;
-    // From the server: times and counts cut to 32 bits; marked new; claimable when it has items.
+    // From the server: counts held to 32 bits; marked new; claimable when it has items.
     explicit MailModel(const SprotoType::player::Mail& mail);
     // From the mail file: read as claimed, without the new mark.
     explicit MailModel(const MailSave& save);
 
-    // Seconds since sending and until expiry, from `now` (64-bit: no wrap at the ends of the
-    // 32-bit times).
+    // Seconds since sending and until expiry, from `now`.
     int64_t TimeAgo(int64_t now) const { return now - m_send_ts; }
-    int64_t TimeExpire(int64_t now) const { return int64_t{m_expire_ts} - now; }
+    int64_t TimeExpire(int64_t now) const { return m_expire_ts - now; }
     bool Expired(int64_t now) const { return TimeExpire(now) < 1; }
 };
 

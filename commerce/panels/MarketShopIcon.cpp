@@ -133,13 +133,7 @@ void MarketShopIcon::OnClickBuy() {
 
 void MarketShopIcon::Buy() {
     if (!PlayerSystem::Instance) return;
-    if (PlayerSystem::Instance->m_player) {
-        auto& list = m_market_type == commerce::kPurpleMarket ? PlayerSystem::Instance->m_player->PurpleShopList
-                                                              : PlayerSystem::Instance->m_player->BlackShopList;
-        if (m_index >= 0 && static_cast<size_t>(m_index) < list.size() && list[m_index].BlackShopId == m_row_id)
-            --list[m_index].BuyCount;
-    }
-    --m_left;
+    CountPurchase(-1);
     ShowLeft();
     engine::Ref<MarketShopIcon> self(this);
     PlayerSystem::Instance->BuyBlackShopItem(
@@ -150,8 +144,21 @@ void MarketShopIcon::Buy() {
         m_market_type);
 }
 
+void MarketShopIcon::CountPurchase(int32_t change) {
+    if (PlayerSystem::Instance && PlayerSystem::Instance->m_player) {
+        auto& list = m_market_type == commerce::kPurpleMarket ? PlayerSystem::Instance->m_player->PurpleShopList
+                                                              : PlayerSystem::Instance->m_player->BlackShopList;
+        if (m_index >= 0 && static_cast<size_t>(m_index) < list.size() && list[m_index].BlackShopId == m_row_id)
+            list[m_index].BuyCount += change;
+    }
+    m_left += change;
+}
+
 void MarketShopIcon::OnBought(bool success, const SprotoType::BuyBlackMarketGoods::response& reply) {
     if (!success) {
+        // Counted ahead of the reply: a refusal gives the purchase back.
+        CountPurchase(+1);
+        ShowLeft();
         TipsRed(Corvane::UILocalize::Get("UI_Fail"));
         return;
     }

@@ -71,6 +71,8 @@ protected:
 
 private:
     void ShowLeft();
+    // The offer's purchases left, here and in the player's market list, moved by `change`.
+    void CountPurchase(int32_t change);
     void OnBought(bool success, const SprotoType::BuyBlackMarketGoods::response& reply);
 };
 

@@ -495,16 +495,16 @@ void InfoPlayerController::ToggleFrameChange(bool on) {
 void InfoPlayerController::OnClickReplace() {
     PlayerModel* player = Own();
     if (!player || !PlayerSystem::Instance) return;
-    // The chosen id is written before the request and a refusal does not undo it: the server's
-    // word arrives only with the next load.
+    // The chosen id is written before the request; a refusal puts back the one it replaced.
     if (Toggle_Head && Toggle_Head->isOn()) {
         if (!Holds(player->m_OwnHeadList, CurrentSelectHeadId)) {
             TipsRedText(Corvane::UILocalize::Get("UI_Head_UnlockHead"));
         } else if (CurrentSelectHeadId == player->m_headId) {
             TipsRedText(Corvane::UILocalize::Get("UI_Head_UsedHead"));
         } else {
+            const int32_t before = player->m_headId;
             player->m_headId = CurrentSelectHeadId;
-            PlayerSystem::Instance->ChangeHead(CurrentSelectHeadId);
+            PlayerSystem::Instance->ChangeHead(CurrentSelectHeadId, before);
             Gray(ImageOf(Button_ReplaceHead.get()), true);
             SetShown(Obj_Head.get(), false);
         }
@@ -515,8 +515,9 @@ void InfoPlayerController::OnClickReplace() {
         } else if (CurrentSelectFrameId == player->m_frameId) {
             TipsRedText(Corvane::UILocalize::Get("UI_Head_UsedFrame"));
         } else {
+            const int32_t before = player->m_frameId;
             player->m_frameId = CurrentSelectFrameId;
-            PlayerSystem::Instance->ChangeFrame(CurrentSelectFrameId);
+            PlayerSystem::Instance->ChangeFrame(CurrentSelectFrameId, before);
             Gray(ImageOf(Button_ReplaceFrame.get()), true);
             SetShown(Obj_Head.get(), false);
         }

@@ -209,7 +209,7 @@ void MailController::Close() { UIController::Close(); }
 void MailController::InitMail() {
     MailSystem* box = MailSystem::Instance;
     if (!box) return;
-    base::OrderedMap<std::string, int32_t> sent;
+    base::OrderedMap<std::string, int64_t> sent;
     for (const auto& [id, mail] : box->m_mails) {
         if (auto it = m_mails.find(id); it != m_mails.end()) {
             it->second->UpdateTips();

@@ -156,6 +156,12 @@ TEST_F(PveProgress, CrystalGradesAreClaimedOneBitEachWithTheirItems) {
     pve->PveStars = {{1011, 1}, {1014, 1}, {1015, 1}, {1021, 1}};  // 4 stars, last pass 102, reach 105
     EXPECT_TRUE(pve->CanReceiveCrystal(103)) << "grade 1 needs 3 stars";
 
+    // Grade 2 needs 5 stars: with 4 it is refused, nothing sent or credited.
+    pve->ReceiveCrystal(1031, 2);
+    EXPECT_FALSE(pve->HasReceivedCrystal(1031, 2));
+    EXPECT_TRUE(SentOf(175).empty());
+    EXPECT_EQ(items->GetItemCount(1), 0);
+    pve->PveStars[1012] = 1;  // 5 stars
     pve->ReceiveCrystal(1031, 2);
     EXPECT_EQ(pve->PveCrystal.at(1031).value, 2u);
     EXPECT_FALSE(pve->HasReceivedCrystal(1031, 1));
@@ -171,7 +177,12 @@ TEST_F(PveProgress, CrystalGradesAreClaimedOneBitEachWithTheirItems) {
     EXPECT_TRUE(pve->CanReceiveCrystal(103));
     pve->ReceiveCrystal(1031, 1);
     EXPECT_FALSE(pve->CanReceiveCrystal(103)) << "grade 3 needs 8 stars";
-    pve->ReceiveCrystal(1031, 3);  // no threshold is checked here
+    pve->ReceiveCrystal(1031, 3);
+    EXPECT_FALSE(pve->HasReceivedCrystal(1031, 3)) << "5 stars of 8";
+    pve->ReceiveCrystal(1031, 1);
+    EXPECT_EQ(SentOf(175).size(), 2u) << "a grade is claimed once";
+    for (int32_t id : {1013, 1016, 1017}) pve->PveStars[id] = 1;  // 8 stars
+    pve->ReceiveCrystal(1031, 3);
     EXPECT_TRUE(pve->HasReceivedAllCrystal(1031));
     EXPECT_EQ(items->GetItemCount(1), 120);
     EXPECT_EQ(items->GetItemCount(5), 500);

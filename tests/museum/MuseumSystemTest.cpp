@@ -154,6 +154,15 @@ TEST_F(MuseumSystemTest, PlacingAStatueGrantsTheSkippedQualitiesAndOpensTheNextT
     EXPECT_EQ(museum->museum->unlock_statues().at(1)->id(), 30001);
     EXPECT_EQ(Sent(1401).size(), 1u);
     EXPECT_FALSE(museum->ActiveStatue(7)) << "nothing waits";
+    // A waiting id past 32 bits is no statue, and never the statue its low bits would name.
+    auto wide = std::make_shared<sp::Museum::Statue>();
+    wide->id((int64_t{1} << 32) + 10002);
+    wide->type(2);
+    museum->museum->mutable_unlock_statues()[2] = wide;
+    EXPECT_FALSE(museum->ActiveStatue(2));
+    EXPECT_FALSE(museum->museum->statues().contains(2));
+    EXPECT_EQ(Sent(1401).size(), 1u);
+    museum->museum->mutable_unlock_statues().erase(2);
 
     // A first placing opens the counters of the next quality's counted targets only.
     EXPECT_EQ(museum->AddStatue(10002), 15);
@@ -194,8 +203,8 @@ TEST_F(MuseumSystemTest, CountersChangeByTheCallersRuleAndSendTheirValue) {
     museum->UpdateAchievement(33, kHero, top, true);
     EXPECT_EQ(museum->museum->achievements().at(museum::AchievementKey(33, kHero))->value(), int64_t{top} + 9);
     EXPECT_EQ(Sent(1402),
-              (Strings{"{type:3301001;value:7;}", "{type:3301001;value:9;}", "{type:3301001;value:-2147483640;}"}))
-        << "the value goes cut to 32 bits";
+              (Strings{"{type:3301001;value:7;}", "{type:3301001;value:9;}", "{type:3301001;value:2147483656;}"}))
+        << "the value goes whole, past 32 bits";
 }
 
 TEST_F(MuseumSystemTest, AStatueFinishesWhenEveryTargetOfItsNextQualityIsMet) {

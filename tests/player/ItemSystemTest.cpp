@@ -202,8 +202,8 @@ TEST_F(ItemSystemTest, SpendingTakesWhatIsHeldAndHeroPiecesGiveBackStars) {
     EXPECT_FALSE(items->UseItem(kStormPieces, 36, false));
     EXPECT_EQ(Hero(kStorm).m_star, 2);
     EXPECT_EQ(Count(kStormPieces), 5);
-    // Pieces of a hero not owned: kept as the caller is told, true with nothing taken.
-    EXPECT_TRUE(items->UseItem(kSagePieces, 5, false));
+    // Pieces of a hero not owned, more than are held: no stars to pay with, so refused.
+    EXPECT_FALSE(items->UseItem(kSagePieces, 5, false));
     EXPECT_EQ(Count(kSagePieces), 0);
 
     // All or nothing.

@@ -169,9 +169,10 @@ protected:
 
 // ---- energy --------------------------------------------------------------------------------
 
-// The server's count wins over the stack without announcing a change; agreeing counts log
-// nothing; a count past 32 bits is held at the end, never cut; a player without a stack gets one.
-TEST_F(PlayerRequestsTest, TheEnergyCheckTakesTheServersCountQuietly) {
+// The server's count wins over the stack and a change is announced, so that what shows it
+// follows; agreeing counts log and announce nothing; a count past 32 bits is held at the end,
+// never cut; a player without a stack gets one.
+TEST_F(PlayerRequestsTest, TheEnergyCheckTakesTheServersCountAndAnnouncesAChange) {
     struct Case {
         int64_t server;
         int32_t kept;
@@ -187,13 +188,13 @@ TEST_F(PlayerRequestsTest, TheEnergyCheckTakesTheServersCountQuietly) {
         EXPECT_EQ(Count(kEnergy), c.kept) << c.server;
         EXPECT_EQ(log.Contains("服务器体力和客户端不一致用服务器下放体力"), c.logged) << c.server;
     }
-    EXPECT_EQ(energyChanges, 0);
+    EXPECT_EQ(energyChanges, 3) << "one per differing count";
 
     model->m_items.erase(kEnergy);
     players->SCRegenEnergy(SprotoType::RegenEnergy::response({.count = 12}));
     ASSERT_TRUE(model->m_items.contains(kEnergy));
     EXPECT_EQ(model->m_items.at(kEnergy).m_count, 12);
-    EXPECT_EQ(energyChanges, 0);
+    EXPECT_EQ(energyChanges, 4);
 }
 
 // Every purchase reply is a purchase, also one whose count agrees; the window shows what is left.
@@ -227,7 +228,7 @@ TEST_F(PlayerRequestsTest, AnAdvertReplyCreditsItsEnergyThenTheServersCountWins)
     players->SCWatchAdsAddEnergy(SprotoType::WatchAdsAddEnergy::response({.energy = 57}));
     EXPECT_EQ(Count(kEnergy), 57);
     EXPECT_TRUE(log.Contains("客户端:60服务器：57"));
-    EXPECT_EQ(energyChanges, 2);
+    EXPECT_EQ(energyChanges, 3) << "the gain, then the server's correction";
     EXPECT_EQ(model->m_ads_playcount, 2) << "a field the reply lacks";
 }
 
@@ -310,7 +311,7 @@ TEST_F(PlayerRequestsTest, MarketRepliesReachTheOneWaitingCallbackByTheirOwnRule
         int64_t code;
         bool purchase, refresh;
     };
-    for (const Case& c : {Case{0, true, true}, {1, false, false}, {2, true, false}}) {
+    for (const Case& c : {Case{0, true, true}, {1, false, false}, {2, false, false}, {-1, false, false}}) {
         std::vector<bool> bought, refreshed;
         players->BuyBlackShopItem(
             3, [&](bool ok, const SprotoType::BuyBlackMarketGoods::response&) { bought.push_back(ok); }, 0);

@@ -338,15 +338,22 @@ TEST_F(PlayerSystemTest, ARefusedRenameOnlyTellsTheCaller) {
     EXPECT_EQ(items->GetItemCount(kCrystal), 500);
 }
 
-// A refusal raises nothing, and the id the info panel chose stays in the model.
-TEST_F(PlayerSystemTest, HeadAndFrameRepliesRaiseTheChangeOnlyOnSuccess) {
+// A refusal puts back the id the info panel's choice replaced and says so; an acceptance keeps
+// the choice.
+TEST_F(PlayerSystemTest, HeadAndFrameRefusalsPutBackTheFormerChoice) {
     Load(Record());
     int changes = 0;
     players->on_player_headframe_change.Add([&] { ++changes; });
-    players->m_player->m_headId = 14001;
-    players->ChangeHead(14001);
-    players->m_player->m_frameId = 15001;
-    players->ChangeFrame(15001);
+    const int32_t headBefore = players->m_player->m_headId, frameBefore = players->m_player->m_frameId;
+    ASSERT_NE(headBefore, 14001);
+    ASSERT_NE(frameBefore, 15001);
+    auto choose = [&] {
+        players->m_player->m_headId = 14001;
+        players->ChangeHead(14001, headBefore);
+        players->m_player->m_frameId = 15001;
+        players->ChangeFrame(15001, frameBefore);
+    };
+    choose();
     ASSERT_EQ(sink.sent.size() >= 2, true);
     EXPECT_EQ(sink.sent[sink.sent.size() - 2].tag, 140);
     EXPECT_EQ(sink.sent.back().tag, 141);
@@ -356,9 +363,11 @@ TEST_F(PlayerSystemTest, HeadAndFrameRepliesRaiseTheChangeOnlyOnSuccess) {
     SprotoType::UpdateHeadFrame::response frame;
     frame.code(1);
     players->SC_ChangeFrame(frame);
-    EXPECT_EQ(changes, 0);
-    EXPECT_EQ(players->m_player->m_headId, 14001);
-    EXPECT_EQ(players->m_player->m_frameId, 15001);
+    EXPECT_EQ(changes, 2) << "the screens redraw the former choice";
+    EXPECT_EQ(players->m_player->m_headId, headBefore);
+    EXPECT_EQ(players->m_player->m_frameId, frameBefore);
+    changes = 0;
+    choose();
     head.code(0);
     players->SC_ChangeHead(head);
     frame.code(0);

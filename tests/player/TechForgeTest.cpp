@@ -150,7 +150,7 @@ TEST_F(TechForgeTest, TheExchangesMovePiecesLocallyAndOnlyTheOneToCommonPiecesIs
     }
     EXPECT_EQ(directions, (std::vector<bool>{true, false}));
 
-    // A refusal is told with a literal and moves nothing back.
+    // The first is accepted; the second's refusal is told with a literal and moves its pieces back.
     SprotoType::ExchangeTowerPiece::response ok, refused;
     ok.code(0);
     refused.code(1);
@@ -158,7 +158,18 @@ TEST_F(TechForgeTest, TheExchangesMovePiecesLocallyAndOnlyTheOneToCommonPiecesIs
     EXPECT_TRUE(RedTips().empty());
     techs->SCExchangeTowerPiece(refused);
     EXPECT_EQ(RedTips(), (Strings{"exchange error"}));
-    EXPECT_EQ(Held(kCommonPiece), 8);
+    EXPECT_EQ(Held(kCommonPiece), 12);
+    EXPECT_EQ(Held(kCannonPiece), 30);
+    EXPECT_EQ(counted(), 1);
+    EXPECT_EQ(changes, 3);
+
+    // A refused exchange to common pieces gives back its price and its count too.
+    techs->ExchangeTower2CommonPiece(kCannonPiece, 2, 20, ItemModel(kGemStone, 30));
+    techs->SCExchangeTowerPiece(refused);
+    EXPECT_EQ(Held(kCommonPiece), 12);
+    EXPECT_EQ(Held(kCannonPiece), 30);
+    EXPECT_EQ(Held(kGemStone), 70);
+    EXPECT_EQ(counted(), 1);
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ TEST(GrooveRules, ChestGroovesChangeByTheirRules) {
     auto grooves = LoadGrooves(personal);
     EXPECT_EQ(GrooveBoxesShown(grooves), 3);
     EXPECT_TRUE(GrooveRedPoint(grooves));
-    EXPECT_TRUE(TakeChestOnWin(grooves));
+    EXPECT_EQ(TakeChestOnWin(grooves), personal.pvp_chest_groove()[2]) << "the groove it took";
     EXPECT_EQ(Statuses(grooves), (std::vector<int64_t>{1, 1, 1, 2}));
     EXPECT_EQ(personal.pvp_chest_groove()[2]->status(), 1);  // the record's own groove
     EXPECT_FALSE(GrooveRedPoint(grooves));
     EXPECT_EQ(GrooveBoxesShown(grooves), 3);
-    EXPECT_FALSE(TakeChestOnWin(grooves));  // no open groove: unchanged
+    EXPECT_EQ(TakeChestOnWin(grooves), nullptr);  // no open groove: unchanged
     EXPECT_EQ(Statuses(grooves), (std::vector<int64_t>{1, 1, 1, 2}));
 
     EXPECT_TRUE(OpenLockedGroove(grooves));
@@ -55,7 +55,7 @@ TEST(GrooveRules, ChestGroovesChangeByTheirRules) {
 
     SprotoType::player::Personal none;  // a new player without grooves
     auto empty = LoadGrooves(none);
-    EXPECT_FALSE(TakeChestOnWin(empty));
+    EXPECT_EQ(TakeChestOnWin(empty), nullptr);
     EXPECT_EQ(GrooveBoxesShown(empty), 0);
 }
 

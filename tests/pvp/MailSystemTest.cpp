@@ -4,6 +4,11 @@
 // the flag of unclaimed mails and an unreadable file.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <string>
+
 #include "base/Log.h"
 #include "core/GameTime.h"
 #include "pvp/MailFixture.h"
@@ -120,6 +125,31 @@ TEST_F(MailSystemTest, AfterAnExpiryTheFileHoldsTheClaimedMailsWithTimeLeftAndTh
     EXPECT_FALSE(mail->m_unreceive);
     LoginReply({Mail("soon", {{8, 1}}, 1714000000, kNow + 10)});
     EXPECT_FALSE(mail->m_unreceive) << "expired";
+}
+
+// Times past 2038 and counts past 32 bits: the times kept whole through the box and the file, a
+// repeated id's counts held at the top rather than wrapped into a loss.
+TEST_F(MailSystemTest, FarTimesStayWholeAndLargeCountsAreHeldThroughTheBoxAndTheFile) {
+    constexpr int64_t k2100 = 4102444800;
+    Start(R"({"mails":[{"id":"kept","title":"t","sendts":1,"expirets":)" + std::to_string(k2100) +
+          R"(,"rewards":"8,5"}]})");
+    ASSERT_TRUE(mail->m_mails.contains("kept")) << "a far expiry reads back and is not expired";
+    EXPECT_EQ(mail->m_mails.at("kept").m_expire_ts, k2100);
+
+    LoginReply({Mail("big", {{8, INT32_MAX}, {8, 5}, {9, int64_t{1} << 40}}, 1714000000, k2100)});
+    const pvp::MailModel& big = mail->m_mails.at("big");
+    EXPECT_EQ(big.m_expire_ts, k2100);
+    EXPECT_FALSE(big.Expired(kNow));
+    EXPECT_EQ(big.m_attachment.at(8), INT32_MAX);
+    EXPECT_EQ(big.m_attachment.at(9), INT32_MAX);
+    EXPECT_TRUE(mail->m_unreceive);
+
+    mail->ReceiveMail("big");
+    const nlohmann::json file = nlohmann::json::parse(FileText().substr(FileText().find('{')));
+    EXPECT_EQ(file["mails"].back()["expirets"].get<int64_t>(), k2100);
+    EXPECT_EQ(file["mails"].back()["rewards"], "8,2147483647,9,2147483647");
+    // A damaged text repeating an id is summed the same way.
+    EXPECT_EQ(pvp::ParseRewardsText("8,2147483647,8,9").at(8), INT32_MAX);
 }
 
 TEST_F(MailSystemTest, AnUnreadableFileIsKeptAsideAndTheServersMailsStillShow) {

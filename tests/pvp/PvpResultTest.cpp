@@ -238,6 +238,43 @@ TEST_F(PvpResult, ARefusedReplyChangesNothingAndOneBeforeTheMatchIsDroppedByTheD
     EXPECT_TRUE(view.calls.empty());
 }
 
+TEST_F(PvpResult, ARefusedReplyToASentWinGivesBackItsGrooveAndItsCount) {
+    S::PvpBattleResult::request won;
+    won.winner(kOwn);
+    won.result("r");
+    S::PvpBattleResult::response refused;
+    refused.code(3);
+
+    LoadWith({{1, 1}, {2, 0}, {3, 0}});
+    MatchBuilt(GameState::Win);
+    const int32_t wins = pvp->WinCount;
+    pvp->SendPvpBattleResult(won);
+    ASSERT_EQ(Grooves(), (GrooveStates{{1, 1}, {2, 1}, {3, 0}}));
+    pvp->SCGetPvpBattleResult(refused);
+    EXPECT_EQ(Grooves(), (GrooveStates{{1, 1}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(pvp->WinCount, wins);
+    pvp->SCGetPvpBattleResult(refused);
+    EXPECT_EQ(pvp->WinCount, wins) << "undone once";
+
+    // A groove reply between the win and its refusal is the server's word: it stays.
+    pvp->SendPvpBattleResult(won);
+    S::PvpResetTreasurebox::response grooves;
+    grooves.pvp_chest_groove(GrooveList({{2, 1}}));
+    pvp->SCPvpResetTreasurebox(grooves);
+    pvp->SCGetPvpBattleResult(refused);
+    EXPECT_EQ(Grooves().at(2), 1);
+    EXPECT_EQ(pvp->WinCount, wins);
+
+    // An accepted win keeps both.
+    LoadWith({{1, 0}});
+    const int32_t before = pvp->WinCount;
+    pvp->SendPvpBattleResult(won);
+    S::PvpBattleResult::response accepted;
+    pvp->SCGetPvpBattleResult(accepted);
+    EXPECT_EQ(Grooves(), (GrooveStates{{1, 1}}));
+    EXPECT_EQ(pvp->WinCount, before + 1);
+}
+
 TEST_F(PvpResult, GrooveRepliesMergeIntoTheSharedMapAndRedrawTheRegisteredArenaView) {
     struct Case {
         const char* name;

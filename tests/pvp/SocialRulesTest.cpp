@@ -92,13 +92,14 @@ TEST(SocialRules, MailModelsAndTheRewardsText) {
     EXPECT_TRUE(empty.m_alreadyget);
     EXPECT_TRUE(empty.m_attachment.empty());
 
-    // The times cut to 32 bits; the file's record field by field and back (the third way: claimed,
+    // The times kept whole; the file's record field by field and back (the third way: claimed,
     // no new mark).
     auto wide = MailRecord("w", {{8, 3}});
     wide->send_ts((int64_t{1} << 32) + 5);
     MailModel w(*wide);
-    EXPECT_EQ(w.m_send_ts, 5);
+    EXPECT_EQ(w.m_send_ts, (int64_t{1} << 32) + 5);
     MailSave save = GetMailSave(w);
+    EXPECT_EQ(save.sendts, (int64_t{1} << 32) + 5);
     EXPECT_EQ(save.rewards, "8,3");
     EXPECT_EQ(save.expirets, 1000);
     MailModel back(save);

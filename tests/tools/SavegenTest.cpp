@@ -43,6 +43,7 @@ record Login
   Token    string secret
   Scale    float = 1.5
   Steps    list int32
+  Stamp    int64 = 4102444800
 end
 
 record Logins
@@ -54,10 +55,12 @@ end
     for (const char* part : {"#include \"core/LanguageType.h\"\n",
                              "// a login\nstruct Login {\n    int32_t Server = -1;  // the last one\n"
                              "    LanguageType Language = LanguageType::en;\n    std::string Token;\n"
-                             "    float Scale = 1.5;\n    std::vector<int32_t> Steps;\n",
+                             "    float Scale = 1.5;\n    std::vector<int32_t> Steps;\n"
+                             "    int64_t Stamp = 4102444800;\n",
                              "    static void VisitFields(V& v, Login& r) {\n        v(\"Server\", r.Server);\n"
                              "        v(\"Language\", r.Language);\n        v.Secret(\"Token\", r.Token);\n"
-                             "        v(\"Scale\", r.Scale);\n        v(\"Steps\", r.Steps);\n    }\n",
+                             "        v(\"Scale\", r.Scale);\n        v(\"Steps\", r.Steps);\n"
+                             "        v(\"Stamp\", r.Stamp);\n    }\n",
                              "    base::OrderedMap<std::string, Login> ByName;\n    std::vector<Login> All;\n"})
         EXPECT_NE(g.header.find(part), std::string::npos) << part << "\n---\n" << g.header;
     EXPECT_EQ(g.header.find("file comment"), std::string::npos);
@@ -69,7 +72,7 @@ TEST(SavegenProgram, MistakesStopWithTheirLineAndWriteNothing) {
         std::string records;
         std::string error;
     } cases[] = {
-        {"record A\n  x int64\nend\n", "2: unknown type 'int64'"},
+        {"record A\n  x int16\nend\n", "2: unknown type 'int16'"},
         {"record A\n  x int32 secret\nend\n", "2: only string fields can be secret"},
         {"record A\n  x list B\nend\nrecord B\nend\n", "2: record B is not declared above A"},
         {"record A\n  x map string A\nend\n", "2: record A is not declared above A"},

@@ -10,7 +10,7 @@
 //     FIELD TYPE [= DEFAULT] [secret]  a member, in the order of the stored JSON members
 //   end
 //
-// TYPE is int32, bool, float, string, "enum NAME" (an enumeration of an included header, its
+// TYPE is int32, int64, bool, float, string, "enum NAME" (an enumeration of an included header, its
 // DEFAULT a value name), "list int32", "list RECORD" or "map string RECORD" (base::OrderedMap, kept
 // in insertion order), RECORD being declared above. Without a DEFAULT a field starts at 0, false,
 // the empty text, the enumeration's value 0 or empty. `secret` (string fields only) marks a
@@ -163,14 +163,16 @@ Records Parse(const std::string& path) {
             if (next("a map key") != "string") fail("map keys are strings");
             f.element = next("a map value");
             knownRecord(f.element);
-        } else if (f.kind != "int32" && f.kind != "bool" && f.kind != "float" && f.kind != "string") {
+        } else if (f.kind != "int32" && f.kind != "int64" && f.kind != "bool" && f.kind != "float" &&
+                   f.kind != "string") {
             fail("unknown type '" + f.kind + "'");
         }
         if (i < w.size() && w[i] == "=") {
             ++i;
             f.defaultText = next("a default");
             const std::string& d = f.defaultText;
-            const bool fits = (f.kind == "int32" && IsInteger(d)) || (f.kind == "float" && IsNumber(d)) ||
+            const bool fits = ((f.kind == "int32" || f.kind == "int64") && IsInteger(d)) ||
+                              (f.kind == "float" && IsNumber(d)) ||
                               (f.kind == "bool" && (d == "true" || d == "false")) ||
                               (f.kind == "string" && d.size() >= 2 && d.front() == '"' && d.back() == '"') ||
                               (f.kind == "enum" && IsIdentifier(d));
@@ -191,6 +193,7 @@ Records Parse(const std::string& path) {
 
 std::string CppType(const Field& f) {
     if (f.kind == "int32") return "int32_t";
+    if (f.kind == "int64") return "int64_t";
     if (f.kind == "string") return "std::string";
     if (f.kind == "enum") return f.element;
     if (f.kind == "list") return "std::vector<" + (f.element == "int32" ? std::string("int32_t") : f.element) + ">";
@@ -200,7 +203,7 @@ std::string CppType(const Field& f) {
 
 std::string Initializer(const Field& f) {
     const std::string& d = f.defaultText;
-    if (f.kind == "int32" || f.kind == "float") return " = " + (d.empty() ? std::string("0") : d);
+    if (f.kind == "int32" || f.kind == "int64" || f.kind == "float") return " = " + (d.empty() ? std::string("0") : d);
     if (f.kind == "bool") return " = " + (d.empty() ? std::string("false") : d);
     if (f.kind == "enum") return d.empty() ? "{}" : " = " + f.element + "::" + d;
     if (f.kind == "string" && d != "\"\"") return d.empty() ? "" : " = " + d;

@@ -269,7 +269,7 @@ TEST_F(ShopScreenTest, ClosingTheShopHandsBackToTheRuneWeaponPanelAndShowsItsObj
     EXPECT_TRUE(object->activeSelf());
 }
 
-TEST_F(ShopScreenTest, AMarketCellBuysThroughTheConfirmationLowersItsOfferAtOnceAndTakesThePriceOnSuccess) {
+TEST_F(ShopScreenTest, AMarketCellBuysThroughTheConfirmationLowersItsOfferAtOnceAndARefusalCountsItBack) {
     OpenShop({ShopToggle::BlackShop});
     // The sample's offer 1 of the black market: 10 of item 3201 for 600 gem stones at 90%, one left.
     ASSERT_EQ(player->BlackShopList[0].BlackShopId, 1);
@@ -284,9 +284,10 @@ TEST_F(ShopScreenTest, AMarketCellBuysThroughTheConfirmationLowersItsOfferAtOnce
         int32_t modelLeft;  // the client's count before the press (the server keeps its own)
         int32_t gemsTaken, itemsGiven;
         std::vector<std::string> tips;
+        int32_t leftAfter;
     };
     // The server sold its one; a client that believes in a second gets the server's refusal.
-    const Case cases[] = {{"sold", 1, 540, 10, {}}, {"refused by the server", 1, 0, 0, {"The purchase failed."}}};
+    const Case cases[] = {{"sold", 1, 540, 10, {}, 0}, {"refused by the server", 1, 0, 0, {"The purchase failed."}, 1}};
     int32_t takenSoFar = 0, givenSoFar = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,6 +306,8 @@ TEST_F(ShopScreenTest, AMarketCellBuysThroughTheConfirmationLowersItsOfferAtOnce
         EXPECT_EQ(items->GetItemCount(ItemId::GemStone), gems - takenSoFar);
         EXPECT_EQ(items->GetItemCount(3201), bought + givenSoFar);
         EXPECT_EQ(RedTipsSince(mark), c.tips);
+        EXPECT_EQ(player->BlackShopList[0].BuyCount, c.leftAfter);
+        EXPECT_EQ(kit.IsActive("Shop/Pages/BlackShop/List/Offer0/SoldOut"), c.leftAfter < 1);
     }
     const auto sent = kit.RequestsOf(SprotoType::BuyBlackMarketGoods::Tag);
     ASSERT_EQ(sent.size(), 2u);

@@ -19,6 +19,7 @@
 #include "engine/Application.h"
 #include "engine/Touch.h"
 #include "modes/PveSystem.h"
+#include "protocol/meta/energy.h"
 #include "screens/main/MainController.h"
 #include "screens/main/MainMapMarkers.h"
 #include "services/sdk/SdkTrace.h"
@@ -207,6 +208,19 @@ TEST_F(MainScreenTest, TheEnergyBlockFillsTheSliderAtOrAboveTheMaximumAndCountsD
         EXPECT_NEAR(main->Slider_Energy->value(), c.slider, 0.02);
         EXPECT_EQ(kit.IsActive("Main/TopRight/LootBar/Energy/Time"), c.countdown);
     }
+}
+
+// The server's word on the energy (its regeneration reply) reaches the shown count at once.
+TEST_F(MainScreenTest, TheServersEnergyCountShowsOnTheMainScreen) {
+    const int32_t max = Common().PowerMax;
+    ASSERT_GT(max, 4);
+    items->SetItemCount(static_cast<int32_t>(ItemId::Energy), max / 2);
+    Main();
+    ASSERT_EQ(kit.TextOf("Main/TopRight/LootBar/Energy/Count"), std::to_string(max / 2) + "/" + std::to_string(max));
+    players->SCRegenEnergy(SprotoType::RegenEnergy::response({.count = max / 2 - 3}));
+    kit.Step();
+    EXPECT_EQ(kit.TextOf("Main/TopRight/LootBar/Energy/Count"),
+              std::to_string(max / 2 - 3) + "/" + std::to_string(max));
 }
 
 TEST_F(MainScreenTest, TheGiftPackCountdownHidesBeyondThreeDaysAndAtZero) {
