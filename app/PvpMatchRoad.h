@@ -25,13 +25,21 @@ public:
     // The own side (none before loading made it) and its opponent.
     Battle* Side() const;
     Battle* OpponentSide() const;
-    // The result text and each side's state hash, lower uid first: "uid U hash H".
+    // The result text and each side's state hash, lower uid first: "uid U hash H frame N match M".
+    // M is the state hash without the three end fields (pause, over, game state) that the end of a
+    // draw or of a side's result sets differently on the two clients (the own battle's handlers
+    // run first): two clients that played the same match agree on M, and on the hash as well
+    // unless the match ended that way.
     std::string ResultLine() const;
     std::vector<std::string> HashLines() const;
+    // Each side's full state lines (Battle::StateDump) under a line "uid U", lower uid first.
+    std::string StateLines() const;
     // Where the road is, for a report when it stops early.
     std::string State() const;
 
 private:
+    std::vector<const Battle*> SidesByUid() const;
+
     int32_t m_quitAt = 0;
     bool m_matched = false;
     bool m_playing = false;
