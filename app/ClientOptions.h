@@ -30,6 +30,9 @@ struct ClientOptions {
     // its result; with pvpQuitAt above 0 a Quit is recorded at that logic frame.
     bool pvp = false;
     int32_t pvpQuitAt = 0;
+    // With --pvp, a file that gets both sides' full state lines at the match's end (lower uid
+    // first), so that two clients' disagreeing hashes can be traced to the state that differs.
+    std::string pvpState;
     int32_t timeout = 60;
     // A fixed game server "host:port" instead of the server choice; empty: the choice.
     std::string server;
@@ -47,6 +50,8 @@ struct ClientOptions {
     // Console lines run in order after the start-up (with --boot), each through the developer
     // console as if typed; the program then exits (after --frames N more frames when given).
     std::vector<std::string> gm;
+    // With --gm: the battle the lines start is played by the automatic player to its result.
+    bool autoPlay = false;
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",

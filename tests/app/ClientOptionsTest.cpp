@@ -53,6 +53,13 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_EQ(gm->gm, (std::vector<std::string>{"AddGold 5", "", "--frames"}));
     EXPECT_TRUE(gm->framesGiven);
     EXPECT_EQ(gm->frames, 3);
+    EXPECT_FALSE(gm->autoPlay);
+    auto played = ParseClientOptions({"--boot", "--gm", "Pve 101", "--auto"});
+    ASSERT_TRUE(played.Ok()) << played.Error();
+    EXPECT_TRUE(played->autoPlay);
+    auto state = ParseClientOptions({"--boot", "--pvp", "--pvp-state", "end.txt"});
+    ASSERT_TRUE(state.Ok()) << state.Error();
+    EXPECT_EQ(state->pvpState, "end.txt");
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -92,6 +99,9 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--boot", "--battle", "--pvp"}, "goes with neither"},
         {{"--boot", "--pvp", "--pvp-quit-at", "0"}, "logic frame from 1"},
         {{"--boot", "--pvp-quit-at", "450"}, "needs --pvp"},
+        {{"--boot", "--pvp-state", "end.txt"}, "needs --pvp"},
+        {{"--boot", "--pvp", "--pvp-state="}, "needs a file name"},
+        {{"--boot", "--auto"}, "needs --gm"},
         {{"--address-service", "file:///etc/passwd"}, "http:// or https://"},
         {{"--address-service", ""}, "http:// or https://"},
     };
