@@ -76,6 +76,7 @@ Battle* PvpMatchRoad::OpponentSide() const {
 
 void PvpMatchRoad::AfterFrame() {
     Battle* side = Side();
+    if (side && m_playing) m_lastFrame = side->Frame();
     if (!side || !UIManager::IsOpened(UIPanel::Battle)) return;
     if (!m_playing) {
         m_playing = true;
@@ -137,6 +138,7 @@ std::vector<std::string> PvpMatchRoad::HashLines() const {
 std::string PvpMatchRoad::State() const {
     const Battle* side = Side();
     if (!m_matched) return "no match found";
+    if (!side && m_lastFrame >= 0) return "the battle was made and played to frame " + std::to_string(m_lastFrame);
     if (!side) return "matched, no battle made";
     if (!m_playing) return "the battle screen never opened";
     return "playing at frame " + std::to_string(side->Frame());

@@ -44,6 +44,9 @@ private:
     bool m_matched = false;
     bool m_playing = false;
     bool m_quit = false;
+    // The own side's last frame seen: the battle was made, and played this far (a restart after a
+    // lost server takes the battle away).
+    int32_t m_lastFrame = -1;
 };
 
 }  // namespace clientapp

@@ -227,11 +227,17 @@ int PlayPvpMatch(HeadlessClient& client, int32_t timeout, int32_t quitAt, const 
         std::fprintf(stderr, "client: the match does not start: %s\n", base::EscapeText(why).c_str());
         return 1;
     }
+    const clientapp::ServerWatch server;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
     RunFrames(client, -1, false, [&] {
         road.AfterFrame();
-        return road.Ended() || std::chrono::steady_clock::now() > end;
+        return road.Ended() || server.Lost() || std::chrono::steady_clock::now() > end;
     });
+    if (server.Lost() && !road.Ended()) {
+        std::fprintf(stderr, "client: the game server was lost during the match: %s\n",
+                     base::EscapeText(road.State()).c_str());
+        return 1;
+    }
     if (!road.Ended()) {
         std::fprintf(stderr, "client: the match has no result after %d s: %s\n", timeout,
                      base::EscapeText(road.State()).c_str());

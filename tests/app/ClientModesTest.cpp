@@ -21,6 +21,7 @@
 
 #include "engine/Files.h"
 #include "protocol/battle/campaign.h"
+#include "protocol/battle/pvp_match.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
@@ -111,6 +112,34 @@ TEST_F(ClientModesTest, AServerLostDuringTheBattleEndsTheRunWithExitCodeOne) {
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("client: the game server was lost during the battle"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("client: result screen shown"), std::string::npos) << run.out;
+}
+
+// The same in a PvP match against the server's robot, cut once the battle runs (its input frames
+// are being saved): the run names the frame the battle was played to, not that none was made.
+TEST_F(ClientModesTest, AServerLostDuringAPvpMatchSaysTheBattleWasPlayedAndEndsWithExitCodeOne) {
+    server::PvpMatches::Options robot;
+    robot.robot = true;
+    game->Pvp().SetOptions(robot);
+    std::thread cut([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < end) {
+            for (const server::TestGameServer::Request& r : game->Requests())
+                if (r.tag == SprotoType::PvpBattleSaveInput::Tag) {
+                    game->raw().RefuseNextResume();
+                    game->DropConnection(r.sid);
+                    return;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    testsupport::ProgramRun run = Run({"--pvp", "--timeout", "120"});
+    cut.join();
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const std::string lost = "client: the game server was lost during the match: ";
+    const size_t at = run.err.find(lost);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" frame ", at), std::string::npos) << "the frame the battle was played to: " << run.err;
+    EXPECT_EQ(run.err.find("no battle made"), std::string::npos) << run.err;
 }
 
 // What a run meets when something is missing or wrong, each given its cause and its exit code
