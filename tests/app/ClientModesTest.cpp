@@ -61,6 +61,25 @@ protected:
         args.insert(args.end(), more.begin(), more.end());
         return testsupport::RunProgram(CLIENT_BIN, args);
     }
+    // The run, with the server gone for good (the client's socket closed, its resume refused) as
+    // soon as a request of the tag has come.
+    testsupport::ProgramRun RunCutAt(int tag, std::vector<std::string> more) {
+        std::thread cut([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+            while (std::chrono::steady_clock::now() < end) {
+                for (const server::TestGameServer::Request& r : game->Requests())
+                    if (r.tag == tag) {
+                        game->raw().RefuseNextResume();
+                        game->DropConnection(r.sid);
+                        return;
+                    }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        testsupport::ProgramRun run = Run(std::move(more));
+        cut.join();
+        return run;
+    }
     static std::string LineAfter(const std::string& out, const std::string& prefix) {
         const size_t at = out.find(prefix);
         if (at == std::string::npos) return {};
@@ -95,20 +114,7 @@ TEST_F(ClientModesTest, TheBattleModeEndsAtTheResultScreenAfterTheServerFiledThe
 // The server goes away once the battle has started (its socket closed and the resume refused):
 // the run ends with exit code 1 and says so, instead of taking the restart for a result.
 TEST_F(ClientModesTest, AServerLostDuringTheBattleEndsTheRunWithExitCodeOne) {
-    std::thread cut([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            for (const server::TestGameServer::Request& r : game->Requests())
-                if (r.tag == SprotoType::PveBattleStart::Tag) {
-                    game->raw().RefuseNextResume();
-                    game->DropConnection(r.sid);
-                    return;
-                }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    testsupport::ProgramRun run = Run({"--battle", "--timeout", "90"});
-    cut.join();
+    testsupport::ProgramRun run = RunCutAt(SprotoType::PveBattleStart::Tag, {"--battle", "--timeout", "90"});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("client: the game server was lost during the battle"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("client: result screen shown"), std::string::npos) << run.out;
@@ -120,20 +126,7 @@ TEST_F(ClientModesTest, AServerLostDuringAPvpMatchSaysTheBattleWasPlayedAndEndsW
     server::PvpMatches::Options robot;
     robot.robot = true;
     game->Pvp().SetOptions(robot);
-    std::thread cut([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < end) {
-            for (const server::TestGameServer::Request& r : game->Requests())
-                if (r.tag == SprotoType::PvpBattleSaveInput::Tag) {
-                    game->raw().RefuseNextResume();
-                    game->DropConnection(r.sid);
-                    return;
-                }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    testsupport::ProgramRun run = Run({"--pvp", "--timeout", "120"});
-    cut.join();
+    testsupport::ProgramRun run = RunCutAt(SprotoType::PvpBattleSaveInput::Tag, {"--pvp", "--timeout", "120"});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     const std::string lost = "client: the game server was lost during the match: ";
     const size_t at = run.err.find(lost);
