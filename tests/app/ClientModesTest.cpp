@@ -135,6 +135,35 @@ TEST_F(ClientModesTest, AServerLostDuringAPvpMatchSaysTheBattleWasPlayedAndEndsW
     EXPECT_EQ(run.err.find("no battle made"), std::string::npos) << run.err;
 }
 
+// Two runs on one saves folder, each against a server of its own that keeps its accounts and
+// players in files (as the run command's --save keeps them beside the saves): the second run logs
+// in with the saved account as the same player, whose record the second server read back.
+TEST_F(ClientModesTest, ASecondRunOnTheSameSavesLogsInAsTheSamePlayer) {
+    testsupport::TempFolder saves;
+    testsupport::TempFolder kept;
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+    ASSERT_TRUE(sample.Ok()) << sample.Error();
+    server::TestGameServer::Options options;
+    options.newPlayer = std::move(sample).Value();
+    options.accountsFile = kept.File("accounts.json");
+    options.playersFile = kept.File("players.json");
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        server::TestGameServer server(options);
+        ASSERT_TRUE(server.Start()) << server.error();
+        testsupport::ProgramRun run =
+            testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",
+                                                 "127.0.0.1:" + std::to_string(server.port()), "--data", package.Path(),
+                                                 "--boot", "--save", saves.Path(), "--gm", "1"});
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\""), std::string::npos) << run.out;
+        bool created = false;
+        for (const server::TestGameServer::Request& r : server.Requests()) created = created || r.tag == 3;
+        EXPECT_EQ(created, pass == 1) << "an account is made by the first run only";
+    }
+}
+
 // What a run meets when something is missing or wrong, each given its cause and its exit code
 // at once: none waits out the limit (30 s here) to say it.
 TEST_F(ClientModesTest, EachFailureNamesItsCauseAndExitCodeWithoutWaitingOutTheLimit) {
