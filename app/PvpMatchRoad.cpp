@@ -80,6 +80,11 @@ void PvpMatchRoad::AfterFrame() {
     if (!side || !UIManager::IsOpened(UIPanel::Battle)) return;
     if (!m_playing) {
         m_playing = true;
+        for (Battle* b : {side, side->Opponent()})
+            if (b)
+                m_results.push_back(b->BattleEvent->GameResult.Subscribe([this](int32_t) {
+                    if (m_matchAtResult.empty()) m_matchAtResult = MatchHashes();
+                }));
         if (IDefenseAI* player = side->DefenseAI.get()) {
             player->SetStartAI(true);
             if (auto* defense = dynamic_cast<DefenseAI*>(player)) {
@@ -124,13 +129,24 @@ std::string PvpMatchRoad::StateLines() const {
     return out;
 }
 
-std::vector<std::string> PvpMatchRoad::HashLines() const {
+std::vector<std::string> PvpMatchRoad::MatchHashes() const {
     std::vector<std::string> out;
     for (const Battle* b : SidesByUid()) {
         MatchHash match;
         b->WriteSyncState(match);
+        out.push_back(Hex(match.Value()));
+    }
+    return out;
+}
+
+std::vector<std::string> PvpMatchRoad::HashLines() const {
+    const std::vector<std::string> match = m_matchAtResult.empty() ? MatchHashes() : m_matchAtResult;
+    std::vector<std::string> out;
+    const std::vector<const Battle*> sides = SidesByUid();
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const Battle* b = sides[i];
         out.push_back("uid " + std::to_string(b->BattleInfo->Playerinfo.uid) + " hash " + Hex(b->StateHash()) +
-                      " frame " + std::to_string(b->Frame()) + " match " + Hex(match.Value()));
+                      " frame " + std::to_string(b->Frame()) + " match " + (i < match.size() ? match[i] : "none"));
     }
     return out;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
+
 class Battle;
 
 namespace clientapp {
@@ -26,10 +28,11 @@ public:
     Battle* Side() const;
     Battle* OpponentSide() const;
     // The result text and each side's state hash, lower uid first: "uid U hash H frame N match M".
-    // M is the state hash without the three end fields (pause, over, game state) that the end of a
-    // draw or of a side's result sets differently on the two clients (the own battle's handlers
-    // run first): two clients that played the same match agree on M, and on the hash as well
-    // unless the match ended that way.
+    // M is the state hash as the match's result came (the first result of either side), without
+    // the three end fields (pause, over, game state) that the end sets differently on the two
+    // clients: the own battle's handlers run first, and the side that the result leaves running
+    // may still step once in the engine frame of the result. Two clients that played the same
+    // match agree on M; on the final hash H as well unless the match ended that way.
     std::string ResultLine() const;
     std::vector<std::string> HashLines() const;
     // Each side's full state lines (Battle::StateDump) under a line "uid U", lower uid first.
@@ -39,6 +42,7 @@ public:
 
 private:
     std::vector<const Battle*> SidesByUid() const;
+    std::vector<std::string> MatchHashes() const;
 
     int32_t m_quitAt = 0;
     bool m_matched = false;
@@ -47,6 +51,9 @@ private:
     // The own side's last frame seen: the battle was made, and played this far (a restart after a
     // lost server takes the battle away).
     int32_t m_lastFrame = -1;
+    // The match hashes at the first result, lower uid first.
+    std::vector<std::string> m_matchAtResult;
+    std::vector<base::Subscription> m_results;
 };
 
 }  // namespace clientapp

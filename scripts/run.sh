@@ -153,7 +153,7 @@ run_pvp() {
       if [ "$ha" = "$hb" ]; then
         echo "run: side $uid: both clients agree, hash $ha"
       else
-        echo "run: side $uid: both clients agree, match hash $ma (hashes $ha and $hb differ only in the end fields that the own side's end sets first)"
+        echo "run: side $uid: both clients agree, match hash $ma at the result (the final hashes $ha and $hb differ by what the end sets on each client's own side)"
       fi
     else
       echo "run: side $uid: the clients disagree (match hashes ${ma:-none} and ${mb:-none})" >&2
