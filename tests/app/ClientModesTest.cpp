@@ -39,12 +39,7 @@ protected:
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         web = apptest::StartWebServer(SAMPLE_DATA_DIR);
         EXPECT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
-        const char* root = std::getenv("CLIENT_SOURCE_DIR");
-        auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
-        EXPECT_TRUE(sample.Ok()) << sample.Error();
-        server::TestGameServer::Options options;
-        if (sample) options.newPlayer = std::move(sample).Value();
-        game = std::make_unique<server::TestGameServer>(std::move(options));
+        game = std::make_unique<server::TestGameServer>(apptest::SamplePlayerServerOptions());
         EXPECT_TRUE(game->Start()) << game->error();
     }
     testsupport::ProgramRun Run(std::vector<std::string> more) {
@@ -141,11 +136,7 @@ TEST_F(ClientModesTest, AServerLostDuringAPvpMatchSaysTheBattleWasPlayedAndEndsW
 TEST_F(ClientModesTest, ASecondRunOnTheSameSavesLogsInAsTheSamePlayer) {
     testsupport::TempFolder saves;
     testsupport::TempFolder kept;
-    const char* root = std::getenv("CLIENT_SOURCE_DIR");
-    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
-    ASSERT_TRUE(sample.Ok()) << sample.Error();
-    server::TestGameServer::Options options;
-    options.newPlayer = std::move(sample).Value();
+    server::TestGameServer::Options options = apptest::SamplePlayerServerOptions();
     options.accountsFile = kept.File("accounts.json");
     options.playersFile = kept.File("players.json");
     for (int pass = 1; pass <= 2; ++pass) {

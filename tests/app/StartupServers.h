@@ -4,10 +4,13 @@
 // checks its version there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/Files.h"
+#include "server/PlayerTemplate.h"
+#include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 
 namespace apptest {
@@ -28,6 +31,17 @@ inline engine::FileStatus WriteLocalServerConf(const std::string& path, const se
                              (web ? web->BaseUrl() : std::string()) +
                              R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
     return engine::Files::WriteText(path, conf);
+}
+
+// The sample player (data/sample/player/sample.json) that the run command's new players start
+// from, as the options of a test game server; the test fails when it cannot be read.
+inline server::TestGameServer::Options SamplePlayerServerOptions() {
+    server::TestGameServer::Options options;
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+    EXPECT_TRUE(sample.Ok()) << sample.Error();
+    if (sample) options.newPlayer = std::move(sample).Value();
+    return options;
 }
 
 }  // namespace apptest
