@@ -18,8 +18,8 @@ std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
            "              [--language CODE] [--store-accounts FILE] [--address-service URL] [--startup]\n"
            "              [--guide-paths] [--enter]\n"
-           "              [--boot [--battle | --pvp [--pvp-quit-at F] | --gm LINE... | --play [--script FILE]]\n"
-           "                      [--timeout S]]\n"
+           "              [--boot [--battle | --pvp [--pvp-quit-at F] [--pvp-state FILE]\n"
+           "                      | --gm LINE... [--auto] | --play [--script FILE]] [--timeout S]]\n"
            "              [--save-battle DIR] [--fixed-clock] [--scene NAME] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
@@ -47,6 +47,7 @@ std::string ClientUsage() {
            "                text and both sides' state hashes; exit code 1 when it has no result after\n"
            "                --timeout more seconds\n"
            "  --pvp-quit-at F  with --pvp, record a Quit at logic frame F\n"
+           "  --pvp-state FILE with --pvp, write both sides' full state lines to FILE at the match's end\n"
            "  --save-battle DIR  with --battle or --pvp, write the battle at its end as a run folder that\n"
            "                `battlerun replay DIR` (or with --from sproto) replays to the live final hash\n"
            "  --fixed-clock frames exactly one frame apart on the engine's clock, however long they took,\n"
@@ -62,6 +63,8 @@ std::string ClientUsage() {
            "                the frames running between them; exit code 0 at its end\n"
            "  --script FILE with --play, the commands from FILE instead; the first that fails prints the\n"
            "                screen and the reason and ends the run with exit code 1 (2: no command)\n"
+           "  --auto        with --gm, the battle the lines start (Pve N, Test, Pvp ...) is played by the\n"
+           "                automatic player to its result; exit code 2 when they start none\n"
            "  --help        show this text\n";
 }
 
@@ -79,7 +82,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
         }
         if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot" ||
             name == "--guide-paths" || name == "--battle" || name == "--pvp" || name == "--fixed-clock" ||
-            name == "--play") {
+            name == "--play" || name == "--auto") {
             if (inlineValue) return fail("option " + name + " takes no value");
             (name == "--startup"       ? options.startup
              : name == "--guide-paths" ? options.guidePaths
@@ -89,13 +92,15 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
              : name == "--pvp"         ? options.pvp
              : name == "--fixed-clock" ? options.fixedClock
              : name == "--play"        ? options.play
+             : name == "--auto"        ? options.autoPlay
                                        : options.help) = true;
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
             name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts" &&
             name != "--address-service" && name != "--scene" && name != "--pvp-quit-at" && name != "--save-battle" &&
-            name != "--script")
+            name != "--script" &&
+            name != "--pvp-state")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -113,6 +118,9 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             if (!base::ParseCount(value, std::numeric_limits<int32_t>::max(), options.pvpQuitAt) ||
                 options.pvpQuitAt < 1)
                 return fail("option --pvp-quit-at needs a logic frame from 1 to 2147483647, not '" + value + "'");
+        } else if (name == "--pvp-state") {
+            if (value.empty()) return fail("option --pvp-state needs a file name");
+            options.pvpState = value;
         } else if (name == "--timeout") {
             if (!base::ParseCount(value, 3600, options.timeout) || options.timeout < 1)
                 return fail("option --timeout needs a number of seconds from 1 to 3600, not '" + value + "'");
@@ -161,6 +169,8 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
     }
     if (!options.gm.empty() && !options.boot) return fail("option --gm needs --boot: its lines run after the start-up");
     if (!options.gm.empty() && options.battle) return fail("options --gm and --battle do not go together");
+    if (options.autoPlay && options.gm.empty())
+        return fail("option --auto needs --gm: it plays the battle the console lines start");
     if (options.pvp && (!options.boot || options.battle || !options.gm.empty()))
         return fail("option --pvp needs --boot and goes with neither --battle nor --gm");
     if (options.pvpQuitAt != 0 && !options.pvp) return fail("option --pvp-quit-at needs --pvp");
@@ -169,6 +179,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
     if (options.play && (!options.boot || options.battle || options.pvp || !options.gm.empty()))
         return fail("option --play needs --boot and goes with none of --battle, --pvp and --gm");
     if (!options.script.empty() && !options.play) return fail("option --script needs --play");
+    if (!options.pvpState.empty() && !options.pvp) return fail("option --pvp-state needs --pvp");
     return options;
 }
 

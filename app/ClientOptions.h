@@ -37,6 +37,9 @@ struct ClientOptions {
     // With --battle or --pvp: the battle's run folder, written at its end for `battlerun replay`
     // (app/BattleSave.h); empty: none.
     std::string saveBattle;
+    // With --pvp, a file that gets both sides' full state lines at the match's end (lower uid
+    // first), so that two clients' disagreeing hashes can be traced to the state that differs.
+    std::string pvpState;
     int32_t timeout = 60;
     // A fixed game server "host:port" instead of the server choice; empty: the choice.
     std::string server;
@@ -58,6 +61,8 @@ struct ClientOptions {
     // (app/PlayCommands.h) from the standard input as they are typed, or from the `script` file.
     bool play = false;
     std::string script;
+    // With --gm: the battle the lines start is played by the automatic player to its result.
+    bool autoPlay = false;
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",

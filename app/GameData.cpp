@@ -8,6 +8,7 @@
 #include "battle/sim/map/MapInfoLoad.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
+#include "engine/Resources.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ base::Result<GameData> LoadGameData(const std::string& folder) {
             return base::Status::Fail(base::EscapeText(*path) + ": " + e.what());
         }
     }
+    // The packaged resources' index: without it the panels and the campaign map lack their
+    // templates, a start-up that would finish with half its screens missing.
+    if (base::Status index = engine::Resources::CheckIndexFile(
+            engine::Paths::Join(folder, std::string(engine::Resources::IndexFileName)));
+        !index)
+        return index;
     return data;
 }
 

@@ -6,12 +6,51 @@
 #include "battle/ai/DefenseAI.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/StateHash.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "core/ui/UIManager.h"
 #include "pvp/PvpSystem.h"
 
 namespace clientapp {
+
+namespace {
+
+// The state hash of a side, leaving out the battle's own pause, over and game-state fields.
+class MatchHash final : public BattleStateWriter {
+public:
+    void Begin(std::string_view kind) override {
+        ++m_depth;
+        m_hash.Begin(kind);
+    }
+    void BeginElement(std::string_view kind, size_t index) override {
+        ++m_depth;
+        m_hash.BeginElement(kind, index);
+    }
+    void End() override {
+        --m_depth;
+        m_hash.End();
+    }
+    void Int(std::string_view name, int64_t value) override {
+        if (m_depth == 1 && (name == "Pause" || name == "IsOver" || name == "GameState")) return;
+        m_hash.Int(name, value);
+    }
+    void Fix(std::string_view name, Fix64 value) override { m_hash.Fix(name, value); }
+    void Text(std::string_view name, std::string_view value) override { m_hash.Text(name, value); }
+    uint64_t Value() const { return m_hash.Value(); }
+
+private:
+    ::StateHash m_hash;
+    int m_depth = 0;
+};
+
+std::string Hex(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+}  // namespace
 
 bool PvpMatchRoad::Start(int32_t quitAt, std::string& why) {
     PvpSystem* pvp = PvpSystem::Instance;
@@ -37,9 +76,15 @@ Battle* PvpMatchRoad::OpponentSide() const {
 
 void PvpMatchRoad::AfterFrame() {
     Battle* side = Side();
+    if (side && m_playing) m_lastFrame = side->Frame();
     if (!side || !UIManager::IsOpened(UIPanel::Battle)) return;
     if (!m_playing) {
         m_playing = true;
+        for (Battle* b : {side, side->Opponent()})
+            if (b)
+                m_results.push_back(b->BattleEvent->GameResult.Subscribe([this](int32_t) {
+                    if (m_matchAtResult.empty()) m_matchAtResult = MatchHashes();
+                }));
         if (IDefenseAI* player = side->DefenseAI.get()) {
             player->SetStartAI(true);
             if (auto* defense = dynamic_cast<DefenseAI*>(player)) {
@@ -67,19 +112,41 @@ std::string PvpMatchRoad::ResultLine() const {
     return side ? side->EndLine() : std::string();
 }
 
-std::vector<std::string> PvpMatchRoad::HashLines() const {
+std::vector<const Battle*> PvpMatchRoad::SidesByUid() const {
     std::vector<const Battle*> sides;
     for (const Battle* b : {static_cast<const Battle*>(Side()), static_cast<const Battle*>(OpponentSide())})
         if (b) sides.push_back(b);
     std::sort(sides.begin(), sides.end(), [](const Battle* a, const Battle* b) {
         return a->BattleInfo->Playerinfo.uid < b->BattleInfo->Playerinfo.uid;
     });
+    return sides;
+}
+
+std::string PvpMatchRoad::StateLines() const {
+    std::string out;
+    for (const Battle* b : SidesByUid())
+        out += "uid " + std::to_string(b->BattleInfo->Playerinfo.uid) + "\n" + b->StateDump();
+    return out;
+}
+
+std::vector<std::string> PvpMatchRoad::MatchHashes() const {
     std::vector<std::string> out;
-    for (const Battle* b : sides) {
-        char hash[17];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(b->StateHash()));
-        out.push_back("uid " + std::to_string(b->BattleInfo->Playerinfo.uid) + " hash " + hash + " frame " +
-                      std::to_string(b->Frame()));
+    for (const Battle* b : SidesByUid()) {
+        MatchHash match;
+        b->WriteSyncState(match);
+        out.push_back(Hex(match.Value()));
+    }
+    return out;
+}
+
+std::vector<std::string> PvpMatchRoad::HashLines() const {
+    const std::vector<std::string> match = m_matchAtResult.empty() ? MatchHashes() : m_matchAtResult;
+    std::vector<std::string> out;
+    const std::vector<const Battle*> sides = SidesByUid();
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const Battle* b = sides[i];
+        out.push_back("uid " + std::to_string(b->BattleInfo->Playerinfo.uid) + " hash " + Hex(b->StateHash()) +
+                      " frame " + std::to_string(b->Frame()) + " match " + (i < match.size() ? match[i] : "none"));
     }
     return out;
 }
@@ -87,6 +154,7 @@ std::vector<std::string> PvpMatchRoad::HashLines() const {
 std::string PvpMatchRoad::State() const {
     const Battle* side = Side();
     if (!m_matched) return "no match found";
+    if (!side && m_lastFrame >= 0) return "the battle was made and played to frame " + std::to_string(m_lastFrame);
     if (!side) return "matched, no battle made";
     if (!m_playing) return "the battle screen never opened";
     return "playing at frame " + std::to_string(side->Frame());

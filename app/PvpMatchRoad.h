@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
+
 class Battle;
 
 namespace clientapp {
@@ -25,17 +27,33 @@ public:
     // The own side (none before loading made it) and its opponent.
     Battle* Side() const;
     Battle* OpponentSide() const;
-    // The result text and each side's state hash, lower uid first: "uid U hash H".
+    // The result text and each side's state hash, lower uid first: "uid U hash H frame N match M".
+    // M is the state hash as the match's result came (the first result of either side), without
+    // the three end fields (pause, over, game state) that the end sets differently on the two
+    // clients: the own battle's handlers run first, and the side that the result leaves running
+    // may still step once in the engine frame of the result. Two clients that played the same
+    // match agree on M; on the final hash H as well unless the match ended that way.
     std::string ResultLine() const;
     std::vector<std::string> HashLines() const;
+    // Each side's full state lines (Battle::StateDump) under a line "uid U", lower uid first.
+    std::string StateLines() const;
     // Where the road is, for a report when it stops early.
     std::string State() const;
 
 private:
+    std::vector<const Battle*> SidesByUid() const;
+    std::vector<std::string> MatchHashes() const;
+
     int32_t m_quitAt = 0;
     bool m_matched = false;
     bool m_playing = false;
     bool m_quit = false;
+    // The own side's last frame seen: the battle was made, and played this far (a restart after a
+    // lost server takes the battle away).
+    int32_t m_lastFrame = -1;
+    // The match hashes at the first result, lower uid first.
+    std::vector<std::string> m_matchAtResult;
+    std::vector<base::Subscription> m_results;
 };
 
 }  // namespace clientapp

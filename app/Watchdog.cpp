@@ -26,6 +26,11 @@ void StartupWatchdog::StageEntered(LoadingStage stage) {
 void StartupWatchdog::ErrorLine(std::string_view line) {
     std::lock_guard lock(m_mutex);
     m_lastError.assign(line);
+    m_stageErrors[m_current].assign(line);
+}
+
+bool StartupWatchdog::IsFailureLine(bool errorOrWarning, std::string_view text) {
+    return errorOrWarning || text.starts_with("Loading error");
 }
 
 void StartupWatchdog::Finish() {
@@ -36,13 +41,27 @@ void StartupWatchdog::Finish() {
     m_wake.notify_all();
 }
 
+LoadingStage StartupWatchdog::ReportedStage() const { return std::max(m_current, m_gaveUpAt); }
+
+std::string StartupWatchdog::LineOf(LoadingStage stage) const {
+    const auto own = m_stageErrors.find(stage);
+    const std::string& line = own != m_stageErrors.end() ? own->second : m_lastError;
+    return line.empty() ? std::string("none") : base::EscapeText(line);
+}
+
 std::string StartupWatchdog::Report() const {
     std::lock_guard lock(m_mutex);
-    const LoadingStage stage = std::max(m_current, m_gaveUpAt);
+    const LoadingStage stage = ReportedStage();
     return "the start-up did not end within " + std::to_string(m_timeout.count()) + " s: it stopped at stage " +
            std::to_string(static_cast<int>(stage)) + " " + std::string(LoadingStageName(stage)) + " (" +
-           std::to_string(m_restarts) + " restarts); last error line: " +
-           (m_lastError.empty() ? std::string("none") : base::EscapeText(m_lastError));
+           std::to_string(m_restarts) + " restarts); last error line: " + LineOf(stage);
+}
+
+std::string StartupWatchdog::FailureReport(std::string_view cause) const {
+    std::lock_guard lock(m_mutex);
+    const LoadingStage stage = ReportedStage();
+    return "the start-up failed: it stopped at stage " + std::to_string(static_cast<int>(stage)) + " " +
+           std::string(LoadingStageName(stage)) + ", " + std::string(cause) + "; last error line: " + LineOf(stage);
 }
 
 void StartupWatchdog::Watch() {

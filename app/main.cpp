@@ -23,9 +23,13 @@
 // "main"; a program without developer scenes refuses the option.
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
 // reason (its outside bytes escaped, so that a data file can never write to the terminal).
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -43,17 +47,22 @@
 #include "app/ClientFinger.h"
 #include "app/ClientOptions.h"
 #include "app/ClientProgram.h"
+#include "app/ConsoleLineCheck.h"
 #include "app/GameApp.h"
 #include "app/GameData.h"
 #include "app/GuidePathAudit.h"
 #include "app/HeadlessClient.h"
 #include "app/PvpMatchRoad.h"
+#include "app/ServerWatch.h"
 #include "app/Watchdog.h"
+#include "base/AtomicFile.h"
 #include "base/Log.h"
 #include "base/TextEscape.h"
 #include "base/TextSplit.h"
+#include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/view/BattleScene.h"
+#include "battle/sim/setup/BattleInfo.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
@@ -97,6 +106,32 @@ private:
     std::string m_path;
 };
 
+// The lock file of a saves folder, held (an advisory lock the system drops when the process ends,
+// so a client that crashed leaves nothing to clear) while the client runs on the folder.
+class SavesLock {
+public:
+    static constexpr const char* kFileName = ".client.lock";
+    SavesLock() = default;
+    SavesLock(const SavesLock&) = delete;
+    SavesLock& operator=(const SavesLock&) = delete;
+    ~SavesLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    base::Status Take(const std::string& folder) {
+        const std::string path = (std::filesystem::path(folder) / kFileName).string();
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0) return base::Status::Fail(path + ": cannot open the saves folder's lock file");
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            return base::Status::Fail("the saves folder " + folder +
+                                      " is in use by another client (it holds the lock file " + kFileName +
+                                      "); one client at a time runs on a saves folder");
+        return {};
+    }
+
+private:
+    int m_fd = -1;
+};
+
 // The frame loop at the root's frame rate until `done` holds or `frames` frames have run (-1: no
 // limit); the enter-game button is pressed as a player would once it shows, when asked. Returns
 // the frames run.
@@ -135,7 +170,9 @@ std::string DescribePlayer() {
 }
 
 // The first campaign battle after the start-up (clientapp::CampaignBattleRoad): the panels as
-// they open, then the side's end line; 1 when it cannot start or has no result in time.
+// they open, the side's end line, then the result screen, which opens when the server has
+// answered the battle's end (152); 1 when it cannot start, has no result or no result screen in
+// time, or when the server is lost on the way.
 int PlayCampaignBattle(HeadlessClient& client, int32_t timeout, bool fixedClock) {
     // The built-in guides would wait for presses nobody makes.
     Setting::CloseGuide = true;
@@ -148,30 +185,51 @@ int PlayCampaignBattle(HeadlessClient& client, int32_t timeout, bool fixedClock)
         std::fprintf(stderr, "client: the battle does not start: %s\n", base::EscapeText(why).c_str());
         return 1;
     }
+    const clientapp::ServerWatch server;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
-    bool late = false;
-    const int32_t ran = RunFrames(client, -1, false, [&] {
-        road.AfterFrame();
+    int32_t endedAfter = -1;
+    int32_t ran = 0;  // frames run so far, as the loop asks whether it is done
+    const auto printOpened = [&] {
         for (UIPanel panel : road.TakeOpened())
             std::printf("client: panel %d %s opened\n", static_cast<int>(panel),
                         std::string(UIPanelName(panel)).c_str());
         std::fflush(stdout);
-        late = std::chrono::steady_clock::now() > end;
-        return road.Ended() || late;
+    };
+    RunFrames(client, -1, false, [&] {
+        road.AfterFrame();
+        printOpened();
+        if (endedAfter < 0 && road.Ended()) {
+            endedAfter = ran;
+            std::printf("client: battle over after %d frames: %s\n", ran,
+                        base::EscapeText(road.Side()->EndLine()).c_str());
+            std::fflush(stdout);
+        }
+        ++ran;
+        return server.Lost() || std::chrono::steady_clock::now() > end ||
+               (endedAfter >= 0 && UIManager::IsOpened(UIPanel::BattleEnd));
     });
-    const Battle* side = road.Side();
-    if (!road.Ended()) {
+    if (server.Lost()) {
+        std::fprintf(stderr, "client: the game server was lost during the battle (%s)\n",
+                     endedAfter < 0 ? "before its result" : "before it answered the battle's end");
+        return 1;
+    }
+    if (endedAfter < 0) {
+        const Battle* side = road.Side();
         std::fprintf(stderr, "client: the battle has no result after %d s (frame %d)\n", timeout,
                      side ? side->Frame() : 0);
         return 1;
     }
-    std::printf("client: battle over after %d frames: %s\n", ran, base::EscapeText(side->EndLine()).c_str());
+    if (!UIManager::IsOpened(UIPanel::BattleEnd)) {
+        std::fprintf(stderr, "client: the server has not answered the battle's end after %d s\n", timeout);
+        return 1;
+    }
+    std::printf("client: result screen shown after the server's answer to the battle's end\n");
     return 0;
 }
 
 // A PvP match after the start-up (clientapp::PvpMatchRoad): the result text and both sides' state
 // hashes; 1 when no match can be asked for or there is no result in time.
-int PlayPvpMatch(HeadlessClient& client, int32_t timeout, int32_t quitAt) {
+int PlayPvpMatch(HeadlessClient& client, int32_t timeout, int32_t quitAt, const std::string& statePath) {
     Setting::CloseGuide = true;
     clientapp::PvpMatchRoad road;
     std::string why;
@@ -179,11 +237,17 @@ int PlayPvpMatch(HeadlessClient& client, int32_t timeout, int32_t quitAt) {
         std::fprintf(stderr, "client: the match does not start: %s\n", base::EscapeText(why).c_str());
         return 1;
     }
+    const clientapp::ServerWatch server;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
     RunFrames(client, -1, false, [&] {
         road.AfterFrame();
-        return road.Ended() || std::chrono::steady_clock::now() > end;
+        return road.Ended() || server.Lost() || std::chrono::steady_clock::now() > end;
     });
+    if (server.Lost() && !road.Ended()) {
+        std::fprintf(stderr, "client: the game server was lost during the match: %s\n",
+                     base::EscapeText(road.State()).c_str());
+        return 1;
+    }
     if (!road.Ended()) {
         std::fprintf(stderr, "client: the match has no result after %d s: %s\n", timeout,
                      base::EscapeText(road.State()).c_str());
@@ -192,6 +256,12 @@ int PlayPvpMatch(HeadlessClient& client, int32_t timeout, int32_t quitAt) {
     std::printf("client: pvp result %s\n", base::EscapeText(road.ResultLine()).c_str());
     for (const std::string& line : road.HashLines()) std::printf("client: pvp %s\n", line.c_str());
     std::fflush(stdout);
+    if (!statePath.empty()) {
+        if (base::Status written = base::WriteFileAtomically(statePath, road.StateLines()); !written) {
+            std::fprintf(stderr, "client: %s\n", base::EscapeText(written.Error()).c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -227,13 +297,22 @@ int RunConsoleLines(const std::vector<std::string>& lines) {
     }
     for (const std::string& line : lines) {
         std::printf("gm> %s\n", base::EscapeText(line).c_str());
+        clientapp::ConsoleLineCheck check;
+        if (const std::string why = check.Before(line); !why.empty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "client: the console line does nothing: %s\n", base::EscapeText(why).c_str());
+            return 2;
+        }
         const std::string before = ConsoleOutputText();
         base::Status status;
         std::vector<base::LogCapture::Line> logged;
         {
+            // The line's log lines are printed below, once: not echoed to the error stream too.
+            base::SetLogEcho(false);
             base::LogCapture capture;
             status = gm->DoString(line);
             logged = capture.Lines();
+            base::SetLogEcho(true);
         }
         const std::string after = ConsoleOutputText();
         const std::string printed = after.size() >= before.size() ? after.substr(before.size()) : after;
@@ -252,7 +331,65 @@ int RunConsoleLines(const std::vector<std::string>& lines) {
             std::fprintf(stderr, "client: the console line names no command: %s\n", base::QuoteText(word).c_str());
             return 2;
         }
+        if (const std::string why = check.After(); !why.empty()) {
+            std::fprintf(stderr, "client: the console line does nothing: %s\n", base::EscapeText(why).c_str());
+            return 2;
+        }
     }
+    return 0;
+}
+
+// Prints each battle's end line once, as the battles of the console's runs end one after another.
+class BattleEnds {
+public:
+    void AfterFrame() {
+        const BattleSystem* battles = BattleSystem::Instance;
+        const Battle* side = battles ? battles->m_battle : nullptr;
+        if (!side || side->BattleInfo->GameState == GameState::Unfinish || side->EndLine().empty()) return;
+        const std::pair<const void*, int64_t> key{side->BattleInfo, static_cast<int64_t>(side->BattleInfo->RandomSeed)};
+        if (key == m_last) return;
+        m_last = key;
+        std::printf("client: battle over: map %s: %s\n", base::EscapeText(side->BattleInfo->MapID).c_str(),
+                    base::EscapeText(side->EndLine()).c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    std::pair<const void*, int64_t> m_last{nullptr, 0};
+};
+
+// The battle the console lines started, played by the automatic player (switched on as the
+// battle mode switches it on) to the own side's result; 2 when the lines started none, 1 when it
+// has no result in time or the server is lost.
+int PlayConsoleBattle(HeadlessClient& client, int32_t timeout) {
+    if (!clientapp::BattleUnderWay()) {
+        std::fprintf(stderr, "client: the console lines started no battle for the automatic player to play\n");
+        return 2;
+    }
+    Setting::CloseGuide = true;
+    clientapp::CampaignBattleRoad road;
+    const clientapp::ServerWatch server;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
+    const int32_t ran = RunFrames(client, -1, false, [&] {
+        road.AfterFrame();
+        for (UIPanel panel : road.TakeOpened())
+            std::printf("client: panel %d %s opened\n", static_cast<int>(panel),
+                        std::string(UIPanelName(panel)).c_str());
+        std::fflush(stdout);
+        return road.Ended() || server.Lost() || std::chrono::steady_clock::now() > end;
+    });
+    if (server.Lost()) {
+        std::fprintf(stderr, "client: the game server was lost during the battle\n");
+        return 1;
+    }
+    const Battle* side = road.Side();
+    if (!road.Ended()) {
+        std::fprintf(stderr, "client: the battle has no result after %d s (frame %d)\n", timeout,
+                     side ? side->Frame() : 0);
+        return 1;
+    }
+    std::printf("client: battle over after %d frames: map %s: %s\n", ran,
+                base::EscapeText(side->BattleInfo->MapID).c_str(), base::EscapeText(side->EndLine()).c_str());
     return 0;
 }
 
@@ -299,6 +436,12 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
         } else {
             options.saveFolder = parsed->saveFolder;
         }
+        // One client at a time on a saves folder: two would write the same saves and log file.
+        SavesLock lock;
+        if (base::Status locked = lock.Take(options.saveFolder); !locked) {
+            std::fprintf(stderr, "client: %s\n", base::EscapeText(locked.Error()).c_str());
+            return 1;
+        }
         if (!parsed->server.empty()) options.server = *ParseHostPort(parsed->server);
         for (int32_t v = 1; IsLanguageType(v); ++v)
             if (!parsed->language.empty() && LanguageName(static_cast<LanguageType>(v)) == parsed->language)
@@ -320,18 +463,33 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
             for (const std::string& line : DescribeGameData(data))
                 std::printf("client: %s\n", base::EscapeText(line).c_str());
         }
-        // Every stage as the machine enters it, and the last error line of the log (from any thread),
-        // for the watchdog that keeps --timeout.
+        // Every stage as the machine enters it, and the last failure line of the log (from any
+        // thread), for the watchdog that keeps --timeout.
         std::optional<StartupWatchdog> watchdog;
         if (parsed->boot) watchdog.emplace(std::chrono::seconds(parsed->timeout), [&] { temporarySaves.Remove(); });
+        // The version check is repeated every 5 s for as long as it fails, which a phone rides out
+        // and a headless run would only wait out: its first failure ends the start-up.
+        std::atomic<bool> checkFailed = false;
         engine::LogHandlerScope errors([&](std::string_view message, std::string_view, engine::LogType type) {
-            if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert)
-                return;
-            if (watchdog) watchdog->ErrorLine(message);
+            const bool errorOrWarning = type == engine::LogType::Error || type == engine::LogType::Exception ||
+                                        type == engine::LogType::Assert || type == engine::LogType::Warning;
+            if (!watchdog || !StartupWatchdog::IsFailureLine(errorOrWarning, message)) return;
+            watchdog->ErrorLine(message);
+            if (message.starts_with("Loading error") &&
+                LoadingStageMachine::CurrentStage() == LoadingStage::HttpCheckVersion)
+                checkFailed = true;
         });
         engine::Subscription stages;
+        // Why the start-up cannot go on, found before the limit: the client restarted itself (the
+        // connection lost for good, a refused log-in), or a dialog waits for a press nobody makes
+        // (a hot update that could not fetch a file offers to try again).
+        std::string failure;
+        bool entered = false;
         if (parsed->boot)
             stages = machine.onStageEntered.Subscribe([&](LoadingStage stage) {
+                if (stage == LoadingStage::Begin && entered && failure.empty())
+                    failure = "where the client restarted itself";
+                entered = true;
                 watchdog->StageEntered(stage);
                 std::printf("client: stage %d %s\n", static_cast<int>(stage),
                             std::string(LoadingStageName(stage)).c_str());
@@ -340,10 +498,22 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
         client.Boot();
         int32_t ran = 0;
         if (parsed->boot) {
-            ran =
-                RunFrames(client, -1, parsed->enter, [&] { return machine.m_current_stage == LoadingStage::Finished; });
+            ran = RunFrames(client, -1, parsed->enter, [&] {
+                if (machine.m_current_stage == LoadingStage::Finished) return true;
+                if (failure.empty() && checkFailed) failure = "where the version check cannot reach the web side";
+                if (failure.empty())
+                    for (UIPanel dialog : {UIPanel::WinOneButton, UIPanel::WinTwoButton})
+                        if (UIManager::IsOpened(dialog))
+                            failure =
+                                "where a dialog waits for a press (panel " + std::string(UIPanelName(dialog)) + ")";
+                return !failure.empty();
+            });
             stages = engine::Subscription();
             watchdog->Finish();
+            if (!failure.empty()) {
+                std::fprintf(stderr, "client: %s\n", watchdog->FailureReport(failure).c_str());
+                return 1;
+            }
             if (machine.m_current_stage != LoadingStage::Finished) {
                 std::fprintf(stderr, "client: %s\n", watchdog->Report().c_str());
                 return 1;
@@ -354,11 +524,18 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
                 return SaveBattleIfAsked(PlayCampaignBattle(client, parsed->timeout, parsed->fixedClock),
                                          parsed->saveBattle);
             if (parsed->pvp)
-                return SaveBattleIfAsked(PlayPvpMatch(client, parsed->timeout, parsed->pvpQuitAt), parsed->saveBattle);
+                return SaveBattleIfAsked(PlayPvpMatch(client, parsed->timeout, parsed->pvpQuitAt, parsed->pvpState),
+                                         parsed->saveBattle);
             if (parsed->play) return clientapp::PlayWithFinger(client, parsed->script);
             if (!parsed->gm.empty()) {
                 if (const int rc = RunConsoleLines(parsed->gm); rc != 0) return rc;
-                if (parsed->framesGiven) RunFrames(client, parsed->frames, false, {});
+                if (parsed->autoPlay) return PlayConsoleBattle(client, parsed->timeout);
+                BattleEnds ends;
+                if (parsed->framesGiven)
+                    RunFrames(client, parsed->frames, false, [&] {
+                        ends.AfterFrame();
+                        return false;
+                    });
                 std::printf("client: console lines run\n");
                 return 0;
             }

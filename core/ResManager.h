@@ -78,7 +78,8 @@ public:
     int32_t update_number = 0;
     int32_t update_number_total = 0;
     // Tries of one download before the hot update gives up on it, and the real seconds between.
-    int32_t DownloadAttempts = 3;
+    // One by default: a failed hot-update download is not tried again.
+    int32_t DownloadAttempts = 1;
     float DownloadRetryDelay = 1.0f;
 
     // --- bundle side -----------------------------------------------------------------------

@@ -61,6 +61,20 @@ void ReadIndex(State& s) {
 
 }  // namespace
 
+base::Status Resources::CheckIndexFile(const std::string& path) {
+    FileResult<std::string> text = Files::ReadText(path, kMaxIndexBytes);
+    if (!text) return base::Status::Fail(text.Error());
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return base::Status::Fail(path + ": not a JSON object");
+    for (const auto& [name, value] : doc.items()) {
+        nlohmann::json withPath = value;
+        if (withPath.is_object()) withPath["path"] = name;
+        if (base::Result<AssetEntry> entry = ParseAssetEntry(withPath); !entry)
+            return base::Status::Fail(path + ": " + entry.Error());
+    }
+    return {};
+}
+
 std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetKind kind) {
     State& s = S();
     if (auto it = s.added.find(path); it != s.added.end()) return it->second->Is(kind) ? it->second : nullptr;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "engine/Asset.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ class Resources {
 public:
     static constexpr std::string_view IndexFileName = "Resources.json";
 
+    // Reads an index file as the first load reads it, without keeping it: the error names the file
+    // and the first thing wrong (not readable, not a JSON object, an entry that is not an asset).
+    static base::Status CheckIndexFile(const std::string& path);
     // nullptr when the path lists nothing of that kind.
     static std::shared_ptr<Asset> Load(std::string_view path, AssetKind kind = AssetKind::Any);
     template <class T>

@@ -66,6 +66,13 @@ TEST(ClientOptions, GoodCommandLines) {
     auto scripted = ParseClientOptions({"--boot", "--play", "--script", script});
     ASSERT_TRUE(scripted.Ok()) << scripted.Error();
     EXPECT_EQ(scripted->script, script);
+    EXPECT_FALSE(gm->autoPlay);
+    auto played = ParseClientOptions({"--boot", "--gm", "Pve 101", "--auto"});
+    ASSERT_TRUE(played.Ok()) << played.Error();
+    EXPECT_TRUE(played->autoPlay);
+    auto state = ParseClientOptions({"--boot", "--pvp", "--pvp-state", "end.txt"});
+    ASSERT_TRUE(state.Ok()) << state.Error();
+    EXPECT_EQ(state->pvpState, "end.txt");
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -116,6 +123,9 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--boot", "--script", SampleDataFolder() + "/server_conf.json"}, "needs --play"},
         {{"--boot", "--play", "--script", "/no/such/file"}, "needs a file"},
         {{"--boot", "--play", "--script", SampleDataFolder()}, "needs a file"},
+        {{"--boot", "--pvp-state", "end.txt"}, "needs --pvp"},
+        {{"--boot", "--pvp", "--pvp-state="}, "needs a file name"},
+        {{"--boot", "--auto"}, "needs --gm"},
         {{"--address-service", "file:///etc/passwd"}, "http:// or https://"},
         {{"--address-service", ""}, "http:// or https://"},
     };

@@ -460,17 +460,19 @@ TEST_F(ClientProgramBootTest, ConsoleLinesRunAfterTheStartUpAndAnUnknownCommandE
     testsupport::ProgramRun run = testsupport::RunProgram(
         CLIENT_BIN,
         {"--channel", "1", "--enter", "--language", "en", "--server", "127.0.0.1:" + std::to_string(game.port()),
-         "--boot", "--data", package.Path(), "--gm", "AddGold 5", "--gm", "Bogus", "--gm", "AddGold 6"});
+         "--boot", "--data", package.Path(), "--gm", "ShowFps TRUE", "--gm", "Bogus", "--gm", "ShowFps FALSE"});
     EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
     const size_t finished = run.out.find("client: stage 13 Finished");
-    const size_t first = run.out.find("gm> AddGold 5\ngm: [Info]  para 0 5\n");
+    const size_t first = run.out.find("gm> ShowFps TRUE\ngm: [Info]  para 0 TRUE\n");
     const size_t bogus = run.out.find("gm> Bogus\ngm: [Error] not match method Bogus\n");
     ASSERT_NE(finished, std::string::npos) << run.out;
     ASSERT_NE(first, std::string::npos) << run.out;
     ASSERT_NE(bogus, std::string::npos) << run.out;
     EXPECT_LT(finished, first);
     EXPECT_LT(first, bogus);
-    EXPECT_EQ(run.out.find("gm> AddGold 6"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("gm> ShowFps FALSE"), std::string::npos) << run.out;
+    // Each log line of a console line is printed once, not echoed to the error stream as well.
+    EXPECT_EQ(run.err.find("para 0 TRUE"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("client: the console line names no command: \"Bogus\""), std::string::npos) << run.err;
 
     // Lines that all run: exit code 0, after the frames asked for.

@@ -136,7 +136,10 @@ TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithThe
                            " frame " + std::to_string(side.Frame()));
     }
     std::sort(replayed.begin(), replayed.end());
-    EXPECT_EQ(replayed, hashes);
+    // The clients' lines end with the match hash, which the replay's own lines do not carry.
+    std::vector<std::string> played;
+    for (const std::string& line : hashes) played.push_back(line.substr(0, line.find(" match ")));
+    EXPECT_EQ(replayed, played);
 
     // Each client's own battle, saved, replays to its live final hash.
     for (const char* name : {"plays", "quits"}) {

@@ -713,6 +713,11 @@ TEST(SampleDataBroken, AFaultyFileFailsTheLoadNamingIt) {
         {"not_lzf_map", "map1011.Text", [](const std::string& b) { return b.substr(0, 40); }, "map1011.Text: map file"},
         {"bad_map_text", "map1011.Text", [](const std::string&) { return Packed("map1011.Text*1*12*7"); },
          "map1011.Text: map text"},
+        {"no_resources", "Resources.json", nullptr, "Resources.json: cannot open the file: No such file"},
+        {"bad_resources", "Resources.json", [](const std::string& b) { return b.substr(0, b.size() / 2); },
+         "Resources.json: not a JSON object"},
+        {"bad_resource_entry", "Resources.json",
+         [](const std::string&) { return std::string(R"({"UI/x": {"type": "NoSuchKind"}})"); }, "Resources.json: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

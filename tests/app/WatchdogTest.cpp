@@ -48,4 +48,33 @@ TEST(StartupWatchdog, NamesTheStageARestartGaveUpAtUnlessALaterRunGotFurther) {
     watchdog.Finish();
 }
 
+// The line named is the one of the stage the start-up stopped at, not a later stage's or an
+// earlier one's; a start-up that cannot go on is reported with its cause.
+TEST(StartupWatchdog, NamesTheStoppedStagesOwnLastFailureLine) {
+    StartupWatchdog watchdog(3600s, {});
+    watchdog.StageEntered(LoadingStage::Begin);
+    watchdog.StageEntered(LoadingStage::HttpCheckVersion);
+    watchdog.ErrorLine("Loading error : http://127.0.0.1:1/check");
+    watchdog.StageEntered(LoadingStage::CreateConnect);
+    watchdog.ErrorLine("cannot reach the game server");
+    watchdog.StageEntered(LoadingStage::Begin);
+    watchdog.StageEntered(LoadingStage::ServerConf);
+    watchdog.ErrorLine("a later run's line");
+    EXPECT_EQ(watchdog.FailureReport("where the client restarted itself"),
+              "the start-up failed: it stopped at stage 7 CreateConnect, where the client restarted itself; last "
+              "error line: cannot reach the game server");
+    // A stage without a line of its own names the last line of any.
+    StartupWatchdog quiet(3600s, {});
+    quiet.StageEntered(LoadingStage::ServerConf);
+    quiet.ErrorLine("an early warning");
+    quiet.StageEntered(LoadingStage::DataVersion);
+    EXPECT_NE(quiet.Report().find("stage 2 DataVersion (0 restarts); last error line: an early warning"),
+              std::string::npos)
+        << quiet.Report();
+    EXPECT_TRUE(StartupWatchdog::IsFailureLine(false, "Loading error : http://x"));
+    EXPECT_FALSE(StartupWatchdog::IsFailureLine(false, "loading stage 3 HttpCheckVersion"));
+    watchdog.Finish();
+    quiet.Finish();
+}
+
 }  // namespace

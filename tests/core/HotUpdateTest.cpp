@@ -142,7 +142,16 @@ TEST_F(HotUpdate, TheSavedDeviceLanguageChoosesTheLocalisationFile) {
     EXPECT_EQ(ReadFile(persistent.File("localize_de.json")), "deutsch");
 }
 
+// A failed download is not tried again by default: the update reports the file at once.
+TEST_F(HotUpdate, AFailedDownloadIsNotTriedAgainByDefault) {
+    List("Config.bin", "the right bytes", "other bytes");
+    EXPECT_FALSE(Update());
+    EXPECT_EQ(failedNames, std::vector<std::string>{"Config.bin"});
+    EXPECT_EQ(Fetches("Config.bin"), 1u);
+}
+
 TEST_F(HotUpdate, AWrongDigestWritesNothingAndAfterTheRetriesReportsFailure) {
+    res->DownloadAttempts = 3;
     WriteFile(persistent.File("Config.bin"), std::string_view("an older download"));
     List("Config.bin", "the right bytes", "other bytes");
     List("map1011.Text", "fine", "fine");
@@ -173,6 +182,7 @@ TEST_F(HotUpdate, ADownloadIsBoundedByWhatItsReaderTakes) {
 }
 
 TEST_F(HotUpdate, AFailedDownloadIsTriedAgain) {
+    res->DownloadAttempts = 3;
     std::atomic<int> calls{0};
     login.list->data.insert_or_assign("Config.bin", Md5("bytes"));
     server.SetHandler("/data/Config.bin", [&](const testsupport::HttpRequestRecord&) {

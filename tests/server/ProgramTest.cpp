@@ -195,8 +195,18 @@ TEST(TestServerProgram, BadArgumentsAndMissingFilesAreClearErrors) {
         std::ofstream out(badReview);
         out << R"({"ReviewCheckString": "short", "AccessCodes": []})";
     }
+    const std::string badPlayers = folder.File("players.json");
+    {
+        std::ofstream out(badPlayers);
+        out << "{not json";
+    }
     const Case cases[] = {
         {{"--bogus"}, 2, "unknown option \"--bogus\""},
+        {{"--days", "x"}, 2, "is not a number of days"},
+        {{"--pvp-tick", "0"}, 2, "is not a time in ms"},
+        {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", player, "--players", badPlayers},
+         1,
+         badPlayers + ": not JSON"},
         {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", player, "--review-accounts", badReview},
          1,
          badReview + ": \"ReviewCheckString\" is not 16 lower-case letters"},
