@@ -99,8 +99,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
             name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts" &&
             name != "--address-service" && name != "--scene" && name != "--pvp-quit-at" && name != "--save-battle" &&
-            name != "--script" &&
-            name != "--pvp-state")
+            name != "--script" && name != "--pvp-state")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");

@@ -19,11 +19,11 @@ namespace {
 // The state hash of a side, leaving out the battle's own pause, over and game-state fields.
 class MatchHash final : public BattleStateWriter {
 public:
-    void Begin(std::string_view kind) override {
+    void Begin(StateKind kind) override {
         ++m_depth;
         m_hash.Begin(kind);
     }
-    void BeginElement(std::string_view kind, size_t index) override {
+    void BeginElement(StateKind kind, size_t index) override {
         ++m_depth;
         m_hash.BeginElement(kind, index);
     }
@@ -37,6 +37,8 @@ public:
     }
     void Fix(std::string_view name, Fix64 value) override { m_hash.Fix(name, value); }
     void Text(std::string_view name, std::string_view value) override { m_hash.Text(name, value); }
+    void IntAt(size_t index, int64_t value) override { m_hash.IntAt(index, value); }
+    void FixAt(size_t index, Fix64 value) override { m_hash.FixAt(index, value); }
     uint64_t Value() const { return m_hash.Value(); }
 
 private:
