@@ -60,6 +60,7 @@
 #include "base/TextEscape.h"
 #include "base/TextSplit.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/view/BattleScene.h"
@@ -169,6 +170,15 @@ std::string DescribePlayer() {
            " runes, " + std::to_string(p.m_check_points.size()) + " check points";
 }
 
+// Whether the battle screen has given up waiting for the answer to the battle's end and offers to
+// send it again or to leave: nobody presses either in a run mode.
+bool EndReplyOffered() {
+    const UIManager* ui = UIManager::Instance;
+    const auto* screen =
+        ui && ui->IsRegistered(UIPanel::Battle) ? ui->GetUI<BattleController>(UIPanel::Battle) : nullptr;
+    return screen && screen->endReplyOffers > 0;
+}
+
 // The first campaign battle after the start-up (clientapp::CampaignBattleRoad): the panels as
 // they open, the side's end line, then the result screen, which opens when the server has
 // answered the battle's end (152); 1 when it cannot start, has no result or no result screen in
@@ -206,7 +216,7 @@ int PlayCampaignBattle(HeadlessClient& client, int32_t timeout, bool fixedClock)
         }
         ++ran;
         return server.Lost() || std::chrono::steady_clock::now() > end ||
-               (endedAfter >= 0 && UIManager::IsOpened(UIPanel::BattleEnd));
+               (endedAfter >= 0 && (UIManager::IsOpened(UIPanel::BattleEnd) || EndReplyOffered()));
     });
     if (server.Lost()) {
         std::fprintf(stderr, "client: the game server was lost during the battle (%s)\n",
@@ -217,6 +227,13 @@ int PlayCampaignBattle(HeadlessClient& client, int32_t timeout, bool fixedClock)
         const Battle* side = road.Side();
         std::fprintf(stderr, "client: the battle has no result after %d s (frame %d)\n", timeout,
                      side ? side->Frame() : 0);
+        return 1;
+    }
+    if (!UIManager::IsOpened(UIPanel::BattleEnd) && EndReplyOffered()) {
+        std::fprintf(stderr,
+                     "client: the battle's end could not be filed: no answer within %d s, the screen offers to "
+                     "send it again or to leave\n",
+                     static_cast<int>(BattleController::kEndReplyLimit));
         return 1;
     }
     if (!UIManager::IsOpened(UIPanel::BattleEnd)) {

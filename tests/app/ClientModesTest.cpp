@@ -115,6 +115,19 @@ TEST_F(ClientModesTest, AServerLostDuringTheBattleEndsTheRunWithExitCodeOne) {
     EXPECT_EQ(run.out.find("client: result screen shown"), std::string::npos) << run.out;
 }
 
+// The server takes the battle's end and never answers it: the battle screen gives up waiting and
+// offers to send it again or to leave, which nobody presses in a run, so the run ends with exit
+// code 1 saying that the end could not be filed, instead of waiting out its time limit.
+TEST_F(ClientModesTest, AnEndTheServerNeverAnswersEndsTheRunWithExitCodeOne) {
+    game->WithholdTag(SprotoType::PveBattleEnd::Tag);
+    const auto start = std::chrono::steady_clock::now();
+    testsupport::ProgramRun run = Run({"--battle", "--timeout", "90"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("client: the battle's end could not be filed"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("client: result screen shown"), std::string::npos) << run.out;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(80)) << "not the whole time limit";
+}
+
 // The same in a PvP match against the server's robot, cut once the battle runs (its input frames
 // are being saved): the run names the frame the battle was played to, not that none was made.
 TEST_F(ClientModesTest, AServerLostDuringAPvpMatchSaysTheBattleWasPlayedAndEndsWithExitCodeOne) {
