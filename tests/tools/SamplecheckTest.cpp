@@ -296,6 +296,10 @@ TEST(Samplecheck, ASetUpOrTemplateNamingARowTheTablesLackIsRefused) {
          ": check_points: unknown-row: no check point of level 999"},
         {"player/sample.json", "/mails/0/attachment/2/id", 999503, ": mails: unknown-row: no item row 999503"},
         {"player/new.json", "/player/colour", 1, ": template: run-file: "},
+        // Hero 1001 (level 10) has the talent that puts tower type 203 in place of 201.
+        {"player/sample.json", "/player/basic/techs/-", nlohmann::json::parse(R"({"tech_type": 203, "tech_level": 3})"),
+         ": techs: replaced-tower-cap: hero 1001's talent 100105 replaces type 201 by 203, and both have a level "
+         "tech"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.at);

@@ -19,6 +19,7 @@ namespace samplecheck {
 namespace {
 
 constexpr const char* kRunFile = "run-file";
+constexpr const char* kReplacedTowerCap = "replaced-tower-cap";
 
 std::string Id(int64_t id) { return std::to_string(id); }
 
@@ -97,6 +98,38 @@ std::vector<Refusal> CheckPlayerTemplates(const SampleInput& input, const std::v
                 refuse("check_points", "no check point of level " + Id(level));
         }
         for (const auto& [id, star] : basic.star()) checkPoint("star", id);
+        // A tower a hero's talent puts in place of another takes the replaced type's level cap; a
+        // level tech of its own would be a second cap for one type, which the battle cannot hold.
+        const auto levelTech = [&](int32_t type) {
+            for (const auto& [techType, tech] : basic.techs()) {
+                const table::TechDefine* row = c.GetTechByTechType(static_cast<int32_t>(techType));
+                if (row && row->TowerType == type && row->TechActionType == table::TechActionType::UpgradeTowerLevel)
+                    return true;
+            }
+            return false;
+        };
+        for (const auto& [id, h] : basic.heroes()) {
+            if (!c.GetHeroByid(static_cast<int32_t>(id))) continue;
+            const BattleInfo::Hero entry(static_cast<int32_t>(id), static_cast<int32_t>(h->level()),
+                                         static_cast<int32_t>(h->star()), static_cast<int32_t>(h->skin()), true, &c);
+            for (const auto& [talent, on] : entry.heroFeatures) {
+                const table::HeroFeatureDefine* feature = c.GetHeroFeatureByid(talent);
+                if (on == 0 || !feature) continue;
+                for (int32_t action : feature->ActionList) {
+                    const table::HeroFeatureActionDefine* a = c.GetHeroFeatureActionByid(action);
+                    if (!a || a->HeroFeatureType != table::HeroFeatureType::ReplaceUnit || a->ActionArgs1.empty() ||
+                        a->ActionArgs2.empty())
+                        continue;
+                    const table::TowerDefine* from = c.GetTowerByid(IdOf(a->ActionArgs1[0]));
+                    const table::TowerDefine* to = c.GetTowerByid(IdOf(a->ActionArgs2[0]));
+                    if (from && to && levelTech(from->TowerType) && levelTech(to->TowerType))
+                        k.refusals.push_back({path, "techs", kReplacedTowerCap,
+                                              "hero " + Id(id) + "'s talent " + Id(talent) + " replaces type " +
+                                                  Id(from->TowerType) + " by " + Id(to->TowerType) +
+                                                  ", and both have a level tech"});
+                }
+            }
+        }
         for (const auto& [id, mail] : t->mails.mails())
             for (const auto& a : mail->attachment()) item("mails", a->id());
     }

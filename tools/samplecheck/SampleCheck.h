@@ -76,6 +76,9 @@
 //                       (by item id), god tower, tower, tech, battle item or rune; a template's item,
 //                       hero, skin (by item id), card set hero or tower type, tech, rune, check point
 //                       (by id and by level), starred check point or mail attachment
+//   replaced-tower-cap  a template whose hero has a talent that replaces a tower type by another
+//                       while the player holds a level tech of both (the replacing type takes the
+//                       replaced one's cap: a second one is a data error the battle cannot hold)
 //
 // The node-graph tutorial's file (CheckGuideGraph):
 //   guide-graph         the graph reader refuses the file (its error line is the detail)
