@@ -270,11 +270,25 @@ std::string WriteSetup(const Setup& setup) {
     return j.dump(2) + "\n";
 }
 
+std::vector<std::string> MissingRows(const SideSpec& s, const table::Config& config) {
+    std::vector<std::string> missing;
+    const auto lack = [&](bool has, const char* what, int32_t id) {
+        if (!has) missing.push_back(std::string("no ") + what + " " + std::to_string(id));
+    };
+    lack(config.GetHeroByid(s.hero.id) != nullptr, "hero row", s.hero.id);
+    if (s.hero.skin != 0) lack(config.GetHeroSkinByItemId(s.hero.skin) != nullptr, "hero skin row", s.hero.skin);
+    for (const HeroSpec& g : s.godTowers) lack(config.GetGodTowerByid(g.id) != nullptr, "god tower row", g.id);
+    for (int32_t id : s.towers) lack(config.GetTowerByid(id) != nullptr, "tower row", id);
+    for (const TechSpec& t : s.techs) lack(config.GetTechByTechType(t.id) != nullptr, "tech row of type", t.id);
+    for (const LevelSpec& p : s.items) lack(config.GetPropById(p.id) != nullptr, "battle item row", p.id);
+    for (const LevelSpec& r : s.runes) lack(config.GetRuneById(r.id) != nullptr, "rune row", r.id);
+    return missing;
+}
+
 base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& s, const table::Config& config) {
     using R = base::Result<std::shared_ptr<BattleInfo>>;
-    if (!config.GetHeroByid(s.hero.id)) return R::Fail("no hero row " + std::to_string(s.hero.id));
-    if (s.hero.skin != 0 && !config.GetHeroSkinByItemId(s.hero.skin))
-        return R::Fail("no hero skin row " + std::to_string(s.hero.skin));
+    if (const std::vector<std::string> missing = MissingRows(s, config); !missing.empty())
+        return R::Fail(missing.front());
     auto info = std::make_shared<BattleInfo>();
     info->MapID = s.map;
     info->RandomSeed = s.seed;
@@ -290,27 +304,15 @@ base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& s, const tabl
     // A card dungeon plays through its cards: the set-up's inputs, not the automatic player.
     info->UseDefenseAI = info->BattleType != table::BattleType::Dungen;
     info->hero = BattleInfo::Hero(s.hero.id, s.hero.level, s.hero.star, s.hero.skin, true, &config);
-    for (const HeroSpec& g : s.godTowers) {
-        if (!config.GetGodTowerByid(g.id)) return R::Fail("no god tower row " + std::to_string(g.id));
+    for (const HeroSpec& g : s.godTowers)
         info->godTowers.push_back(BattleInfo::Hero(g.id, g.level, g.star, g.skin, false, &config));
-    }
     for (int32_t id : s.towers) {
         const table::TowerDefine* row = config.GetTowerByid(id);
-        if (!row) return R::Fail("no tower row " + std::to_string(id));
         info->towerList.push_back({id, row->TowerType, row->Level});
     }
-    for (const TechSpec& t : s.techs) {
-        if (!config.GetTechByTechType(t.id)) return R::Fail("no tech row of type " + std::to_string(t.id));
-        info->techs.push_back({t.id, t.level, t.value, t.values});
-    }
-    for (const LevelSpec& p : s.items) {
-        if (!config.GetPropById(p.id)) return R::Fail("no battle item row " + std::to_string(p.id));
-        info->PropList.push_back({p.id, p.level});
-    }
-    for (const LevelSpec& r : s.runes) {
-        if (!config.GetRuneById(r.id)) return R::Fail("no rune row " + std::to_string(r.id));
-        info->RuneList.push_back({r.id, r.level});
-    }
+    for (const TechSpec& t : s.techs) info->techs.push_back({t.id, t.level, t.value, t.values});
+    for (const LevelSpec& p : s.items) info->PropList.push_back({p.id, p.level});
+    for (const LevelSpec& r : s.runes) info->RuneList.push_back({r.id, r.level});
     return info;
 }
 

@@ -92,6 +92,8 @@ std::string WriteSetup(const Setup& setup);
 // as the starter makes them. Fails (naming the row) when the tables lack a row it names: the
 // hero, its skin, a god tower, a tower, a tech type, a battle item or a rune.
 base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& side, const table::Config& config);
+// Every row the side names that the tables lack, in MakeInfo's order, one line each ("no tower row 7").
+std::vector<std::string> MissingRows(const SideSpec& side, const table::Config& config);
 
 // Input type names ("BuildingTower" ...) and back; false/nullptr for what is not a type.
 const char* InputTypeName(InputType type);

@@ -1,9 +1,10 @@
 // The player templates: the JSON form through the records' field walk, and data/sample/player's
-// two files checked against the built sample "Config.bin".
+// files checked against the built sample "Config.bin".
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@
 #include "protocol/player/zones.h"
 #include "server/PlayerTemplate.h"
 #include "server/RecordJson.h"
+#include "tools/samplecheck/SampleCheck.h"
 
 namespace {
 
@@ -205,8 +207,6 @@ protected:
         const auto Id = [](const auto& r) { return static_cast<int64_t>(r.Id); };
         const auto ID = [](const auto& r) { return static_cast<int64_t>(r.ID); };
         for (const auto& [key, entry] : basic.pokedex()) EXPECT_TRUE(Has(C().Pokedex, key, Id)) << "pokedex " << key;
-        for (const auto& [key, star] : basic.star())
-            EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "star of check point " << key;
         if (basic.HasSign_count()) {
             EXPECT_TRUE(Has(C().DailySign, basic.sign_count(), Id)) << "sign " << basic.sign_count();
         }
@@ -295,7 +295,6 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         ASSERT_TRUE(t) << t.Error();
         const auto& basic = *t->player.basic();
         const auto& personal = *t->player.personal();
-        for (const auto& [key, item] : basic.items()) EXPECT_NE(Item(key), nullptr) << "item " << key;
         // The answers' chests are random chests, their goods shop rows, everything they hand out items.
         for (const auto& chest : t->answers.chests) {
             ASSERT_NE(Item(chest.item_id()), nullptr) << "chest " << chest.item_id();
@@ -314,27 +313,10 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
                 << "reward tier " << grade;
             for (const auto& item : tier.items()) EXPECT_NE(Item(item->id()), nullptr) << "tier item " << item->id();
         }
-        for (const auto& [key, hero] : basic.heroes()) {
-            EXPECT_TRUE(Has(C().Hero, key, id)) << "hero " << key;
-            // A hero wears a skin by the skin's item id, as the skin reply and the battle read it.
-            EXPECT_TRUE(Has(C().HeroSkin, hero->skin(), [](const auto& r) { return int64_t{r.ItemId}; }))
-                << "skin item " << hero->skin();
-        }
-        for (const auto& [key, set] : basic.card_sets()) {
-            EXPECT_TRUE(Has(C().Hero, set->main_hero(), id));
-            for (int64_t h : set->heros()) EXPECT_TRUE(Has(C().Hero, h, id)) << "hero " << h;
-            for (int64_t tower : set->towers()) EXPECT_TRUE(towerTypes.contains(tower)) << "tower type " << tower;
-        }
-        for (const auto& [key, tech] : basic.techs()) {
-            EXPECT_TRUE(Has(C().Tech, key, [](const auto& r) { return int64_t{r.TechType}; })) << "tech " << key;
+        // The possessions' rows (items, heroes and their skins, card sets, techs, runes, check
+        // points, stars, mail attachments) are the sample check's; the rest are checked here.
+        for (const auto& [key, tech] : basic.techs())
             EXPECT_TRUE(towerTypes.contains(key)) << "tech of tower type " << key;
-        }
-        for (const auto& [key, rune] : basic.runes())
-            EXPECT_TRUE(Has(C().Rune, key, [](const auto& r) { return int64_t{r.Id}; })) << "rune " << key;
-        for (const auto& [key, cp] : basic.check_points()) {
-            EXPECT_TRUE(Has(C().CheckPoint, cp->id(), id)) << "check point " << cp->id();
-            EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& r) { return int64_t{r.Level}; })) << "level " << key;
-        }
         for (const auto& [key, r] : t->answers.invadeEnd)
             EXPECT_TRUE(Has(C().Invade, key, [](const auto& row) { return int64_t{row.ID}; })) << "invasion " << key;
         for (const auto& [key, r] : t->answers.climbEnd)
@@ -396,10 +378,16 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
             for (int64_t gid : g->excuted_ids()) EXPECT_TRUE(Has(C().Guide, gid, id)) << "guide " << gid;
         }
         CheckTheRestOfThePlayerLoad(basic, personal, towerTypes);
-        for (const auto& [key, mail] : t->mails.mails())
-            for (const auto& item : mail->attachment())
-                EXPECT_NE(Item(item->id()), nullptr) << "mail item " << item->id();
     }
+    // Every template the sample ships, through the sample check's rows.
+    std::vector<std::string> templates;
+    for (const auto& e : std::filesystem::directory_iterator(PlayerFile("")))
+        if (e.path().extension() == ".json") templates.push_back(e.path().string());
+    std::sort(templates.begin(), templates.end());
+    ASSERT_GE(templates.size(), 2u);
+    samplecheck::SampleInput input;
+    input.config = &C();
+    for (const samplecheck::Refusal& r : samplecheck::CheckPlayerTemplates(input, templates)) ADD_FAILURE() << r.Text();
     // The rows the monthly cards and the arena need are there too.
     for (int64_t goods : {2030, 2031, 2032}) EXPECT_TRUE(Has(C().Shop, goods, id)) << goods;
     EXPECT_FALSE(C().Arena.empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -62,6 +63,8 @@ struct SampleArgs {
     std::vector<std::string> publish = FilesIn(SAMPLE_STAGE_DIR, "");
     std::string bundleRoot = std::string(SAMPLE_SOURCE_DIR) + "/bundles";
     std::vector<std::string> bundles = FilesBelow(bundleRoot, ".json");
+    std::vector<std::string> setups = FilesIn(std::string(SAMPLE_SOURCE_DIR) + "/battles", ".json");
+    std::vector<std::string> players = FilesIn(std::string(SAMPLE_SOURCE_DIR) + "/player", ".json");
 
     SampleArgs() {
         maps = FilesIn(std::string(SAMPLE_SOURCE_DIR) + "/maps", ".Text");
@@ -77,6 +80,10 @@ struct SampleArgs {
         a.insert(a.end(),
                  {"--unlisted", "server_conf.json", "Resources.json", "--bundle-root", bundleRoot, "--bundles"});
         a.insert(a.end(), bundles.begin(), bundles.end());
+        a.push_back("--setups");
+        a.insert(a.end(), setups.begin(), setups.end());
+        a.push_back("--players");
+        a.insert(a.end(), players.begin(), players.end());
         a.insert(a.end(), {"--out", out});
         return a;
     }
@@ -249,4 +256,67 @@ TEST(Samplecheck, TheGuideContentFileIsPublishedAndListedOrRefusedWithTheReaders
     EXPECT_NE(run.err.find(broken + ": content: guide-content: guides[0].id: not an integer"), std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(dir.File("refused")));
+}
+
+// A battle set-up or player template naming a row the tables lack is refused, one line for the row,
+// and nothing is published.
+TEST(Samplecheck, ASetUpOrTemplateNamingARowTheTablesLackIsRefused) {
+    struct Case {
+        const char* file;  // below the sample's source folder
+        const char* at;    // a JSON pointer into it
+        nlohmann::json value;
+        const char* line;  // the refusal after the damaged copy's path
+    };
+    const Case cases[] = {
+        {"battles/dungeon-2011.json", "/sides/0/map", "map9999.Text", ": sides[0]: unknown-row: no map map9999.Text"},
+        {"battles/dungeon-2011.json", "/sides/0/hero/id", 9001, ": sides[0]: unknown-row: no hero row 9001"},
+        {"battles/dungeon-2011.json", "/sides/0/hero/skin", 99011, ": sides[0]: unknown-row: no hero skin row 99011"},
+        {"battles/dungeon-2011.json", "/sides/0/godTowers/0/id", 9002,
+         ": sides[0]: unknown-row: no god tower row 9002"},
+        {"battles/dungeon-2011.json", "/sides/0/towers/1", 20199, ": sides[0]: unknown-row: no tower row 20199"},
+        {"battles/dungeon-2011.json", "/sides/0/techs/2/id", 299, ": sides[0]: unknown-row: no tech row of type 299"},
+        {"battles/dungeon-2011.json", "/sides/0/items", nlohmann::json::parse(R"([{"id": 9999999, "level": 1}])"),
+         ": sides[0]: unknown-row: no battle item row 9999999"},
+        {"battles/dungeon-2011.json", "/sides/0/runes/0/id", 1609999, ": sides[0]: unknown-row: no rune row 1609999"},
+        {"battles/pvp-robot-pair.json", "/sides/1/hero/id", 9001, ": sides[1]: unknown-row: no hero row 9001"},
+        {"battles/dungeon-2011.json", "/sides/0/colour", 1, ": set-up: run-file: "},
+        {"player/sample.json", "/player/basic/items/0/id", 999999, ": items: unknown-row: no item row 999999"},
+        {"player/sample.json", "/player/basic/heroes/0/hero_id", 9001, ": heroes: unknown-row: no hero row 9001"},
+        {"player/sample.json", "/player/basic/heroes/0/skin", 99012,
+         ": heroes: unknown-row: no hero skin row of item 99012"},
+        {"player/sample.json", "/player/basic/card_sets/1/main_hero", 9002,
+         ": card_sets 2: unknown-row: no hero row 9002"},
+        {"player/sample.json", "/player/basic/card_sets/0/towers/0", 109,
+         ": card_sets 1: unknown-row: no tower row of type 109"},
+        {"player/sample.json", "/player/basic/techs/0/tech_type", 109, ": techs: unknown-row: no tech row of type 109"},
+        {"player/sample.json", "/player/basic/runes/0/id", 1609999, ": runes: unknown-row: no rune row 1609999"},
+        {"player/sample.json", "/player/basic/check_points/1/id", 9012,
+         ": check_points: unknown-row: no check point row 9012"},
+        {"player/sample.json", "/player/basic/check_points/1/level", 999,
+         ": check_points: unknown-row: no check point of level 999"},
+        {"player/sample.json", "/mails/0/attachment/2/id", 999503, ": mails: unknown-row: no item row 999503"},
+        {"player/new.json", "/player/colour", 1, ": template: run-file: "},
+        // Hero 1001 (level 10) has the talent that puts tower type 203 in place of 201.
+        {"player/sample.json", "/player/basic/techs/-", nlohmann::json::parse(R"({"tech_type": 203, "tech_level": 3})"),
+         ": techs: replaced-tower-cap: hero 1001's talent 100105 replaces type 201 by 203, and both have a level "
+         "tech"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.at);
+        testsupport::TempFolder dir;
+        const std::string source = std::string(SAMPLE_SOURCE_DIR) + "/" + c.file;
+        nlohmann::json doc = nlohmann::json::parse(ReadChecked(source));
+        doc[nlohmann::json::json_pointer(c.at)] = c.value;
+        const std::string damaged = dir.File(fs::path(c.file).filename().string());
+        std::ofstream(damaged, std::ios::binary) << doc.dump(2);
+        SampleArgs args;
+        for (std::vector<std::string>* files : {&args.setups, &args.players})
+            for (std::string& path : *files)
+                if (fs::equivalent(path, source)) path = damaged;
+        auto run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(dir.File("published")));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(damaged + c.line), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.ends_with("samplecheck: 1 refusal(s); nothing written\n")) << run.err;
+        EXPECT_FALSE(fs::exists(dir.File("published")));
+    }
 }

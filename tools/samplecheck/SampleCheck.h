@@ -70,6 +70,16 @@
 //                       without the bundle of its name holding it; no "Museum/museum" in the
 //                       package's resource index
 //
+// The battle set-ups and player templates (CheckSetups, CheckPlayerTemplates):
+//   run-file            the set-up or template reader refuses the file (its error line is the detail)
+//   unknown-row         a row the file names that the tables lack: a set-up side's map, hero, skin
+//                       (by item id), god tower, tower, tech, battle item or rune; a template's item,
+//                       hero, skin (by item id), card set hero or tower type, tech, rune, check point
+//                       (by id and by level), starred check point or mail attachment
+//   replaced-tower-cap  a template whose hero has a talent that replaces a tower type by another
+//                       while the player holds a level tech of both (the replacing type takes the
+//                       replaced one's cap: a second one is a data error the battle cannot hold)
+//
 // The node-graph tutorial's file (CheckGuideGraph):
 //   guide-graph         the graph reader refuses the file (its error line is the detail)
 // The guide content's file "guide.dat" (samplecheck's main):
@@ -112,6 +122,11 @@ struct SampleInput {
 
 // The refusal of a node-graph tutorial file ("guide.ue"), if its reader refuses it.
 std::vector<Refusal> CheckGuideGraph(const std::string& path, const std::string& text);
+
+// Every refusal of the battle set-ups (data/sample/battles/*.json) and of the player templates
+// (data/sample/player/*.json), in the order of the files and, within a file, of its rows.
+std::vector<Refusal> CheckSetups(const SampleInput& input, const std::vector<std::string>& paths);
+std::vector<Refusal> CheckPlayerTemplates(const SampleInput& input, const std::vector<std::string>& paths);
 
 // Every refusal of the set, in the order of the rules above and, within a rule, of the rows.
 std::vector<Refusal> CheckSample(const SampleInput& input);

@@ -3,6 +3,7 @@
 //   samplecheck --tables tables/*.json --config STAGE/Config.bin --maps plain/*.Text
 //               --publish STAGE/Config.bin STAGE/map1011.Text ... --unlisted server_conf.json
 //               [--bundle-root bundles --bundles bundles/*.json]
+//               [--setups battles/*.json] [--players player/*.json]
 //               --out build/release/sample [--client-version V] [--data-version V]
 //               [--list-version V] [--replay-version V] [--client-min V] [--root-url URL]
 //
@@ -15,6 +16,9 @@
 // published "guide.dat" (the guide content) a content file its reader takes. With bundles, every
 // template a battle load asks for must be in them or, for the package's templates, in the
 // published "Resources.json".
+//
+// The battle set-ups and player templates are checked, not published: every row they name must be
+// in the tables.
 //
 // Every refusal is one line "file: row: rule: what" on stderr and the exit code is 1; nothing is
 // written then. Otherwise the published files are all read (one that cannot be read ends the run
@@ -47,7 +51,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 int Usage() {
     std::cerr << "usage: samplecheck --tables JSON... --config CONFIG.bin --maps TEXT... --publish FILE... "
-                 "[--unlisted NAME...] [--bundle-root DIR --bundles JSON...] --out DIR [--client-version V] "
+                 "[--unlisted NAME...] [--bundle-root DIR --bundles JSON...] [--setups JSON...] [--players JSON...] "
+                 "--out DIR [--client-version V] "
                  "[--data-version V] [--list-version V] "
                  "[--replay-version V] [--client-min V] [--root-url URL]\n";
     return 2;
@@ -58,7 +63,8 @@ int Usage() {
 int main(int argc, char** argv) {
     std::map<std::string, std::vector<std::string>> lists;
     std::map<std::string, std::string> values;
-    const std::set<std::string> listFlags = {"--tables", "--maps", "--publish", "--unlisted", "--bundles"};
+    const std::set<std::string> listFlags = {"--tables",  "--maps",   "--publish", "--unlisted",
+                                             "--bundles", "--setups", "--players"};
     const std::set<std::string> valueFlags = {"--config",         "--out",          "--bundle-root",
                                               "--client-version", "--data-version", "--list-version",
                                               "--replay-version", "--client-min",   "--root-url"};
@@ -97,6 +103,10 @@ int main(int argc, char** argv) {
                 {std::filesystem::path(path).filename().string(), path, std::string(bytes.begin(), bytes.end())});
         }
         std::vector<samplecheck::Refusal> refusals = samplecheck::CheckSample(input);
+        for (samplecheck::Refusal& r : samplecheck::CheckSetups(input, lists["--setups"]))
+            refusals.push_back(std::move(r));
+        for (samplecheck::Refusal& r : samplecheck::CheckPlayerTemplates(input, lists["--players"]))
+            refusals.push_back(std::move(r));
         std::vector<samplecheck::BundleSource> bundles;
         for (const std::string& path : lists["--bundles"]) {
             const std::string name = samplecheck::BundleNameOf(values["--bundle-root"], path);
