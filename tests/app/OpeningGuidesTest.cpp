@@ -283,7 +283,8 @@ TEST_F(OpeningGuidesPassedTest, GuidesOneToFiveAreSkippedOneAfterAnotherReportin
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
     // Guide 6 starts after guide 5.
     EXPECT_TRUE(Running() == 6 || Executed(6));
-    kit.StepSeconds(0.5);
+    // The progress reaches the server on the network's threads, later on a loaded machine.
+    EXPECT_TRUE(SettleUntil([&] { return StoredProgress().size() >= 5; }));
     const std::vector<int64_t> stored = StoredProgress();
     ASSERT_GE(stored.size(), 5u);
     EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));

@@ -43,19 +43,21 @@ TEST_F(TechScreenTest, TheTowerPageHasACellPerTowerTechUnlockedWhenOwnedAndASeco
     EXPECT_EQ(kit.Stack().back(), UIPanel::Tech);
     TechTowerPage* page = Tech()->TowerPage.get();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_unlock_techs.size(), 10u);
-    ASSERT_EQ(page->m_lock_techs.size(), 1u);
+    // The sample player holds no tech of 203, the type the Ranger's last talent builds instead of 201.
+    EXPECT_EQ(page->m_unlock_techs.size(), 9u);
+    ASSERT_EQ(page->m_lock_techs.size(), 2u);
     EXPECT_TRUE(page->m_lock_techs.contains(501));
+    EXPECT_TRUE(page->m_lock_techs.contains(203));
     EXPECT_FALSE(page->m_unlock_techs.contains(501));
     // The weapon 3011 (tower 301's) is no tower cell: 301 is there once, as the tower.
     EXPECT_TRUE(page->m_unlock_techs.contains(301));
-    // Ten unlocked, one locked, and the two hidden templates.
+    // Nine unlocked, two locked, and the two hidden templates.
     EXPECT_EQ(ActiveChildren("Tech/Window/Mask/Layout/List1"), 11);
     EXPECT_TRUE(kit.IsActive("Tech/Window/Mask/Layout/List1/TowerIcon101"));
 
     page->Open();
     kit.Step();
-    EXPECT_EQ(page->m_unlock_techs.size(), 10u);
+    EXPECT_EQ(page->m_unlock_techs.size(), 9u);
     EXPECT_EQ(ActiveChildren("Tech/Window/Mask/Layout/List1"), 11) << "rebuilt, not added to";
 
     // A level change shows in the cell's refresh.
@@ -104,7 +106,7 @@ TEST_F(TechScreenTest, ATowerTechWhoseTowerTypeHasNoTowerRowsGetsNoCellLogged) {
     OpenTech();
     EXPECT_FALSE(Tech()->TowerPage->m_unlock_techs.contains(501));
     EXPECT_FALSE(Tech()->TowerPage->m_lock_techs.contains(501));
-    EXPECT_EQ(Tech()->TowerPage->m_unlock_techs.size(), 10u);
+    EXPECT_EQ(Tech()->TowerPage->m_unlock_techs.size(), 9u);
     EXPECT_TRUE(log.Contains("tower type 501 of tech 501 has no tower rows"));
     UIManager::Close(UIPanel::Tech);
     ResManager::Config = sample;
