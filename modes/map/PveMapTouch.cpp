@@ -56,6 +56,9 @@ void PveMapTouch::SetUpCamera() {
     rtsCamera->Smoothing = true;
     rtsCamera->MoveDampening = 6;
     rtsCamera->TiltDampening = 10;
+    // The map camera sees far more ground than its box holds, so a box shrunk by the visible ground
+    // would cross and let a drag pass the first chapter under cloud: the chapter limits hold as set.
+    rtsCamera->BoundsWithEdge = false;
     if (SaveManager::Instance) rtsCamera->ZoomDampening = SaveManager::Instance->rtsCameraSave.ZoomDampening;
     rtsCamera->DrivesCamera = true;
     m_camera->farClipPlane = 500;

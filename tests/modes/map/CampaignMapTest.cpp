@@ -295,7 +295,7 @@ TEST(CampaignMap, PinchesReleasesAndTheLockKeepTheZoomAsTheFingersAndTheTutorial
     EXPECT_EQ(touch.GetViewState(), ViewState::Mid);
 }
 
-TEST(CampaignMap, DragsAreHeldByTheCameraBoxShrunkByTheVisibleGroundAndEachDragTakesTheChapterBoundary) {
+TEST(CampaignMap, DragsStayInsideTheFirstChapterUnderCloudUntilItsFogLifts) {
     BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveMapTouch& touch = *b.touch;
@@ -303,42 +303,29 @@ TEST(CampaignMap, DragsAreHeldByTheCameraBoxShrunkByTheVisibleGroundAndEachDragT
     ASSERT_NE(cloud, nullptr);
     ASSERT_FALSE(cloud->IsUnlockedByChapterId(2));
     EXPECT_EQ(touch.ChapterBoundary(), -11);
-    // The map's set-up leaves the controller's own margin, edge rule and turning pace.
+    // The map's set-up leaves the controller's own margin and turning pace, and holds its box as set.
     RtsCamera& camera = *touch.rtsCamera;
     EXPECT_EQ(camera.BoundMargin, 5);
-    EXPECT_TRUE(camera.BoundsWithEdge);
     EXPECT_EQ(camera.RotationDampening, 8);
-    // The box shrinks by the visible ground on each side; the map camera sees far more ground than
-    // the box holds, so the shrunk limits cross and are taken in order.
-    const engine::Vector3 edge = camera.EdgeBounds();
-    ASSERT_GT(edge.x, 0);
-    // The lower x limit, with a finger down (the margin widens each limit outward before they are
-    // ordered) and after the lift.
-    const auto lowest = [&](float margin) {
-        return std::min(camera.MinBounds.x + edge.x - margin, camera.MaxBounds.x - edge.x + margin);
-    };
+    EXPECT_FALSE(camera.BoundsWithEdge);
     // Far drags toward lower x (the camera looks along -z, so the screen's right is the map's -x):
-    // the finger moves left and the ground under it follows, up to the limit.
+    // the finger moves left and the ground under it follows.
     auto dragFar = [&] {
         touch.On_SwipeStart(engine::Gesture{});
         for (int i = 0; i < 40; ++i) {
             engine::Gesture g;
             g.position = engine::Vector2{500, 360};
-            g.deltaPosition = engine::Vector2{-2000, 0};
+            g.deltaPosition = engine::Vector2{-200, 0};
             touch.On_Swipe(g);
-            EXPECT_GE(camera.LookAt.x, lowest(5) - 1e-3f);
+            EXPECT_GE(camera.LookAt.x, touch.ChapterBoundary() - camera.BoundMargin);
         }
-        EXPECT_NEAR(camera.LookAt.x, lowest(5), 1e-3f);
-        // Crossed, the limits with the margin lie inside the box's: the lift leaves the point.
         touch.On_SwipeEnd(engine::Gesture{});
-        EXPECT_NEAR(camera.LookAt.x, lowest(5), 1e-3f);
-        EXPECT_GT(camera.LookAt.x, lowest(0));
     };
     dragFar();
-    EXPECT_EQ(camera.MinBounds.x, -11);
+    EXPECT_FLOAT_EQ(camera.LookAt.x, -11);
     cloud->UnlockBigLevel(2);
     dragFar();
-    EXPECT_EQ(camera.MinBounds.x, -23) << "the drag took the next chapter's boundary";
+    EXPECT_FLOAT_EQ(camera.LookAt.x, -23) << "the drag took the next chapter's boundary";
     // While the map may not move, a drag changes nothing.
     touch.SetMovable(false);
     const engine::Vector3 kept = camera.LookAt;
