@@ -5,21 +5,16 @@
 // while the managers are made anew, the new day's entry opens it on the sign-in tab again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/HeadlessClient.h"
 #include "commerce/panels/EventController.h"
 #include "commerce/panels/NoticePages.h"
-#include "core/ClientRoot.h"
-#include "core/LoadingStage.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/ui/Toggle.h"
-#include "net/login/LoadingStageMachine.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/notice.h"
 #include "protocol/player/mode_state.h"
@@ -74,15 +69,7 @@ TEST(EntryEventTab, WithoutAGuideTheEntryOpensTheEventsOnTheSignInTabOrTheLastNo
         // The guides run at this entry (the kit's first boot had them closed).
         Setting::CloseGuide = false;
         if (c.restartInPlay) {
-            const int32_t starts = kit.client().Machine().m_startCount;
-            ClientRoot::ReloadLevel();
-            ASSERT_TRUE(kit.StepUntil(
-                [&] {
-                    kit.client().PressEnterIfShown();
-                    return kit.client().Machine().m_startCount > starts &&
-                           kit.client().Machine().m_current_stage == LoadingStage::Finished;
-                },
-                std::chrono::seconds(30)));
+            ASSERT_TRUE(kit.RestartInPlay());
         } else {
             kit.Restart();
             ASSERT_TRUE(kit.Boot()) << kit.BootError();
