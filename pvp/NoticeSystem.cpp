@@ -5,6 +5,7 @@
 
 #include "core/GameTime.h"
 #include "core/XUtility.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "net/NetManager.h"
@@ -16,6 +17,14 @@ namespace {
 
 EventNoticeView* EventView() {
     return UIManager::Instance ? dynamic_cast<EventNoticeView*>(UIManager::Instance->GetUI(UIPanel::Event)) : nullptr;
+}
+
+// The reply at the player's load comes before any opening of the panel: it wakes the panel, so
+// that the pages are there when the panel is first shown (the entry opens it on the last one).
+EventNoticeView* WokenEventView() {
+    EventNoticeView* view = EventView();
+    if (view && !view->Woken()) view = dynamic_cast<EventNoticeView*>(WakePanel(UIPanel::Event));
+    return view;
 }
 
 // The server's 64-bit seconds kept in the 32 bits the cumulative event and sale pages use.
@@ -46,7 +55,7 @@ void NoticeSystem::OnCSGetCumulativeInfo() {
 }
 
 void NoticeSystem::OnSCNoticeInfo(const SprotoType::GameNotice::response& body) {
-    EventNoticeView* view = EventView();
+    EventNoticeView* view = WokenEventView();
     const auto& notices = body.notice_infoes();
     for (size_t i = 0; i < notices.size(); ++i) {
         const auto& notice = notices[i];
@@ -107,6 +116,7 @@ void NoticeSystem::OnSCNoticeInfo(const SprotoType::GameNotice::response& body) 
         }
     }
     view->InitSortDic();
+    on_notices_entered.Raise();
 }
 
 void NoticeSystem::SCGameTipsNotify(const SprotoType::GameTipsNotify::request& body) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
 #include "engine/LifeToken.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/NoticeSystemHandlers.h"
@@ -63,6 +64,8 @@ public:
     virtual bool HasSellPages() const = 0;
     virtual NoticePageView* FindSellPage(int64_t noticeId) = 0;
     virtual NoticePageView* MakeSellPage(int64_t noticeId) = 0;
+    // False until the panel first woke: before, it has no templates to make pages from.
+    virtual bool Woken() const = 0;
 };
 
 class NoticeSystem : public BoundManager<NoticeSystem, netdispatch::NoticeSystemHandlers> {
@@ -95,6 +98,8 @@ public:
     bool ShowExchange = false;
     bool ShowScore = false;
     pvp::TipsBoard tipList;
+    // Raised after a notice reply has entered the events panel's tabs.
+    base::Event<> on_notices_entered;
 
 protected:
     void Update() override;

@@ -11,10 +11,12 @@
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
 #include "engine/Waits.h"
 #include "player/PlayerSystem.h"
+#include "pvp/NoticeSystem.h"
 #include "services/DataAnalytics.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/GuideRules.h"
@@ -96,12 +98,37 @@ void GuideManager::LoadGuideConfig(GuideConfig config) {
 }
 
 void GuideManager::OpenEventTab() {
-    if (excute_id != 0 || !m_eventPanel || !SignSystem::Instance) return;
+    if (excute_id != 0 || !SignSystem::Instance) return;
+    // The panel tells this manager its tabs when it is enabled; at the entry it may never have
+    // been shown, or shown only to the managers a restart replaced.
+    if (!m_eventPanel) WakePanel(UIPanel::Event);
+    if (!m_eventPanel) return;
     if (!SignSystem::Instance->SignSymbol) {
         if (engine::Toggle* sign = m_eventPanel->SignTab()) UIManager::OpenWith(UIPanel::Event, sign);
         return;
     }
-    if (engine::Toggle* notice = m_eventPanel->LastNoticeTab()) UIManager::OpenWith(UIPanel::Event, notice);
+    if (engine::Toggle* notice = m_eventPanel->LastNoticeTab()) {
+        UIManager::OpenWith(UIPanel::Event, notice);
+        return;
+    }
+    // The notices asked for at the player's load may still be on their way: the first reply that
+    // enters them opens their last tab, if by then no guide runs and the panel is not shown.
+    NoticeSystem* notices = NoticeSystem::Instance;
+    if (!notices) return;
+    auto token = std::make_shared<base::EventToken>(0);
+    engine::Ref<GuideManager> self(this);
+    engine::Ref<NoticeSystem> source(notices);
+    *token = notices->on_notices_entered.Add(
+        [self, source, token] {
+            if (NoticeSystem* raised = source.Get()) raised->on_notices_entered.Remove(*token);
+            GuideManager* manager = self.Get();
+            if (!manager || manager->excute_id != 0 || !manager->m_eventPanel || UIManager::IsOpened(UIPanel::Event))
+                return;
+            if (!SignSystem::Instance || !SignSystem::Instance->SignSymbol) return;
+            if (engine::Toggle* notice = manager->m_eventPanel->LastNoticeTab())
+                UIManager::OpenWith(UIPanel::Event, notice);
+        },
+        Life());
 }
 
 void GuideManager::LoadGuideData(const GuideConfig& config) {

@@ -91,8 +91,10 @@ void EventController::Awake() {
     WirePage(Toggle_Sign.get(), page("Pages/Sign"));
     WirePage(Toggle_Exchange.get(), page("Pages/Exchange"));
     WirePage(Toggle_Score.get(), page("Pages/Score"));
-    ConnectManagers();
+    m_woken = true;
 }
+
+void EventController::OnEnable() { ConnectManagers(); }
 
 void EventController::ConnectManagers() {
     // The sign-in tab is the sign-in manager's view from the panel object's creation on, shown or

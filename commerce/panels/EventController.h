@@ -94,10 +94,12 @@ public:
     bool HasSellPages() const override { return !NoticeSellList.empty(); }
     NoticePageView* FindSellPage(int64_t noticeId) override;
     NoticePageView* MakeSellPage(int64_t noticeId) override;
+    bool Woken() const override { return m_woken; }
 
     // GuideEventPanelView
     engine::Toggle* SignTab() override { return Toggle_Sign.get(); }
-    engine::Toggle* LastNoticeTab() override { return NoticeTabs.empty() ? nullptr : NoticeTabs.back(); }
+    // The notice pages' own: the sale pages' tabs, entered after them, are not notice items.
+    engine::Toggle* LastNoticeTab() override { return NoticeList.empty() ? nullptr : NoticeList.back()->ToggleSelf; }
 
     // "ButtonBack", "Tabs" (the group, holding the hidden fixed tabs "Invite", "FB", "Sign",
     // "Exchange", "Score" and the server pages' tab template "NoticeTab") and "Pages" ("Sign",
@@ -107,14 +109,17 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
     void Start() override;
     void Update() override;
 
 private:
-    // Tells the current managers of this panel; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
+    // Tells the current managers of this panel; each time it is enabled (its wake, an opening, a
+    // manager's WakePanel) and at each opening, as a restart makes the managers anew while this
+    // panel stays.
     void ConnectManagers();
+    bool m_woken = false;
     std::vector<std::pair<engine::Toggle*, engine::GameObject*>> m_pages;
     // A tab on shows its page, off hides it.
     void WirePage(engine::Toggle* tab, engine::GameObject* page);

@@ -47,17 +47,7 @@ using testsupport::ScreenKit;
 namespace restartinplay {
 
 // Restarts the client and runs its start-up to the main screen again.
-bool RestartAndEnter(ScreenKit& kit) {
-    const int32_t starts = kit.client().Machine().m_startCount;
-    ClientRoot::ReloadLevel();
-    return kit.StepUntil(
-        [&] {
-            kit.client().PressEnterIfShown();
-            return kit.client().Machine().m_startCount > starts &&
-                   kit.client().Machine().m_current_stage == LoadingStage::Finished;
-        },
-        std::chrono::seconds(30));
-}
+bool RestartAndEnter(ScreenKit& kit) { return kit.RestartInPlay(); }
 
 // Plays the first check point from its start until `reached`, with the automatic player.
 bool PlayUntil(ScreenKit& kit, clientapp::CampaignBattleRoad& road, const std::function<bool()>& reached) {

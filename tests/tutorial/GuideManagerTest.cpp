@@ -10,6 +10,7 @@
 
 #include "core/XFile.h"
 #include "engine/Paths.h"
+#include "pvp/NoticeSystem.h"
 #include "support/ConnectionPump.h"
 #include "tests/tutorial/GuideFixture.h"
 #include "tutorial/model/GuideFile.h"
@@ -247,6 +248,53 @@ TEST_F(GuideLoading, WithoutAGuideTheEventPanelOpensOnTheSignInTabOrTheLastNotic
         kit.Step();
         EXPECT_EQ(UIManager::IsOpened(UIPanel::Event), c.opened != nullptr) << c.name;
         EXPECT_EQ(panel->tab, c.opened) << c.name;
+    }
+}
+
+// The notices asked for at the player's load may come after the entry: the first reply that
+// enters them opens the last notice, unless a guide has started or the panel is shown by then.
+TEST_F(GuideLoading, SignedInBeforeTheNoticesCameTheFirstReplyOpensTheLastNotice) {
+    Setting::LoadByCode = true;
+    auto* notices = kit.root()->AddComponent<NoticeSystem>();
+    EventTabs tabs;
+    tabs.sign = kit.Find("Event/ToggleSign")->GetComponent<engine::Toggle>();
+    engine::Toggle* notice = kit.Find("Event/ToggleNotice")->GetComponent<engine::Toggle>();
+    auto* panel = dynamic_cast<TestEventPanel*>(UIManager::Instance->GetUI(UIPanel::Event));
+    ASSERT_NE(panel, nullptr);
+    sign->SignSymbol = true;
+    const struct {
+        const char* name;
+        bool guideStartsMeanwhile;
+        bool shownMeanwhile;
+        engine::Toggle* opened;  // nullptr: not opened by the reply
+    } cases[] = {
+        {"nothing meanwhile", false, false, notice},
+        {"a guide started meanwhile", true, false, nullptr},
+        {"the player opened the panel meanwhile", false, true, tabs.sign},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (UIManager::IsOpened(UIPanel::Event)) UIManager::Close(UIPanel::Event);
+        kit.Step();
+        panel->tab = nullptr;
+        tabs.lastNotice = nullptr;
+        GuideManager* fresh = FreshGuide();
+        fresh->SetEventPanelView(&tabs);
+        fresh->LoadGuideConfig(GuideConfig());
+        kit.Step();
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::Event)) << "no notice yet";
+        if (c.guideStartsMeanwhile) fresh->excute_id = 7;
+        if (c.shownMeanwhile) kit.Open(UIPanel::Event, {std::any(tabs.sign)});
+        tabs.lastNotice = notice;
+        notices->on_notices_entered.Raise();
+        kit.Step();
+        EXPECT_EQ(panel->tab, c.opened);
+        // Only the first reply counts: a later one opens nothing again.
+        if (UIManager::IsOpened(UIPanel::Event)) UIManager::Close(UIPanel::Event);
+        kit.Step();
+        fresh->excute_id = 0;
+        notices->on_notices_entered.Raise();
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::Event));
     }
 }
 

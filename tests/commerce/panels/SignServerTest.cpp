@@ -5,6 +5,7 @@
 // give their tips.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/EventController.h"
 #include "core/GameTime.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "player/ItemSystem.h"
@@ -49,8 +51,12 @@ protected:
         return kit.StepUntil([&] { return PlayerSystem::Instance->m_player.get() != before; });
     }
     EventController* OpenSignTab() {
-        kit.Open(UIPanel::Event);
-        auto* panel = UIManager::Instance->GetUI<EventController>(UIPanel::Event);
+        // On the sign-in tab, as the entry opens it: the notices of the log-in entered the other
+        // tabs already, and the first of them would show otherwise.
+        auto* panel = dynamic_cast<EventController*>(WakePanel(UIPanel::Event));
+        EXPECT_NE(panel, nullptr);
+        if (!panel) return nullptr;
+        kit.Open(UIPanel::Event, {std::any(panel->Toggle_Sign.get())});
         // As the notice manager's reply enters it.
         panel->ShowFixedTab(3, 1);
         panel->InitSortDic();
@@ -114,8 +120,10 @@ TEST_F(SignServerTest, TheRandomChestDayOpensTheChestScreenWithTheServersRoll) {
 
 TEST_F(SignServerTest, TheTemplatesGiftCodesGiveTheirTipsAndAnEmptyCodeIsNotSent) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    kit.Open(UIPanel::Event);
-    auto* panel = UIManager::Instance->GetUI<EventController>(UIPanel::Event);
+    // On the code tab: the notices of the log-in entered the other tabs already.
+    auto* panel = dynamic_cast<EventController*>(WakePanel(UIPanel::Event));
+    ASSERT_NE(panel, nullptr);
+    kit.Open(UIPanel::Event, {std::any(panel->Toggle_Exchange.get())});
     panel->ShowFixedTab(5, 1);
     panel->InitSortDic();
     kit.Step();

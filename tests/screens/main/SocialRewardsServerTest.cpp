@@ -4,6 +4,7 @@
 // against what the server keeps after the player is loaded again.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "commerce/panels/EventController.h"
 #include "commerce/panels/InvitationController.h"
 #include "core/Setting.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -214,8 +216,11 @@ TEST_F(SocialRewardsServerTest, AFriendEnteringTheCodeMakesTheFirstTierClaimable
     PlayerSystem::Instance->CS_GetBindFriendInfo();
     ASSERT_TRUE(kit.StepUntil([&] { return Player().m_InviteInfos.size() == 1; }));
 
-    kit.Open(UIPanel::Event);
-    auto* events = UIManager::Instance->GetUI<EventController>(UIPanel::Event);
+    // On the invitation tab: the notices of the log-in entered the other tabs already, and the
+    // first of them would show once the opening's own notices come.
+    auto* events = dynamic_cast<EventController*>(WakePanel(UIPanel::Event));
+    ASSERT_NE(events, nullptr);
+    kit.Open(UIPanel::Event, {std::any(events->Toggle_Invite.get())});
     events->ShowFixedTab(1, 1);
     events->InitSortDic();
     kit.Step();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessClient.h"
+#include "core/ClientRoot.h"
 #include "core/LoadingStage.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
@@ -84,6 +85,18 @@ void ScreenKit::Restart() {
     MakeClient();
     Setting::CloseGuide = closeGuide;
     Setting::ExternalAddressUrl = address;
+}
+
+bool ScreenKit::RestartInPlay(std::chrono::seconds limit) {
+    const int32_t starts = m_client->Machine().m_startCount;
+    ClientRoot::ReloadLevel();
+    return StepUntil(
+        [&] {
+            m_client->PressEnterIfShown();
+            return m_client->Machine().m_startCount > starts &&
+                   m_client->Machine().m_current_stage == LoadingStage::Finished;
+        },
+        limit);
 }
 
 ScreenKit::~ScreenKit() {

@@ -67,6 +67,9 @@ public:
     // Ends the client and makes a new one on the same saves, package and servers (the same account,
     // as a player closing and opening the game); Boot runs its start-up.
     void Restart();
+    // A restart in play (the UI root and its panels stay, the managers are made anew) run until its
+    // start-up is Finished again, at most `limit` of real time.
+    bool RestartInPlay(std::chrono::seconds limit = std::chrono::seconds(30));
 
     HeadlessClient& client() { return *m_client; }
     server::TestGameServer& game() { return *m_game; }
