@@ -92,8 +92,10 @@ std::vector<Refusal> CheckPlayerTemplates(const SampleInput& input, const std::v
             if (!c.GetTechByTechType(static_cast<int32_t>(type))) refuse("techs", "no tech row of type " + Id(type));
         for (const auto& [id, rune] : basic.runes())
             if (!c.GetRuneById(static_cast<int32_t>(id))) refuse("runes", "no rune row " + Id(id));
-        for (const auto& [level, cp] : basic.check_points()) {
-            checkPoint("check_points", cp->id());
+        for (const auto& entry : basic.check_points()) {
+            // A copy the predicate can take: a structured binding is not captured before C++20's clang 16.
+            const int64_t level = entry.first;
+            checkPoint("check_points", entry.second->id());
             if (std::none_of(c.CheckPoint.begin(), c.CheckPoint.end(), [&](const auto& r) { return r.Level == level; }))
                 refuse("check_points", "no check point of level " + Id(level));
         }
