@@ -400,10 +400,14 @@ TEST_F(ClientProgramBootTest, AGameServerThatIsNotThereStopsItAtTheConnectionSta
 // print the screen, press through the finger and open and close a panel; a press that finds
 // nothing prints the screen and the reason, and the play goes on; in a script it ends the run.
 TEST_F(ClientProgramBootTest, PlayLinesOnTheStandardInputShowTheScreenAndPressIt) {
-    // The sample player, whose opening guides are done: the main screen is the player's.
+    // The sample player, whose opening guides are done: the main screen is the player's, under the
+    // event panel that entry opens on the day's sign-in.
     server::TestGameServer game(apptest::SamplePlayerServer());
     ASSERT_TRUE(game.Start()) << game.error();
     const std::string lines =
+        "wait-for Event/ButtonBack\n"
+        "press Event/ButtonBack\n"
+        "frames 15\n"
         "show\n"
         "wait-for Main/TopLeft/ButtonMail\n"
         "press Main/TopLeft/ButtonMail\n"
@@ -425,6 +429,7 @@ TEST_F(ClientProgramBootTest, PlayLinesOnTheStandardInputShowTheScreenAndPressIt
         return found == std::string::npos ? from : found;
     };
     size_t p = at("client: stage 13 Finished", 0);
+    p = at("play: pressed \"Event/ButtonBack\"", p);
     p = at("play> show\nstack: Main\npanel Main\n", p);
     p = at("play: pressed \"Main/TopLeft/ButtonMail\"", p);
     p = at("play: opened Mail\n", p);
@@ -438,8 +443,10 @@ TEST_F(ClientProgramBootTest, PlayLinesOnTheStandardInputShowTheScreenAndPressIt
 
     // The same failure in a script ends the run there with exit code 1, after the screen.
     testsupport::TempFolder scripts;
-    ASSERT_TRUE(engine::Files::WriteText(scripts.File("play.txt"),
-                                         "wait-for Main/TopLeft/ButtonMail\npress Main/Nope\nshow\n"));
+    ASSERT_TRUE(
+        engine::Files::WriteText(scripts.File("play.txt"),
+                                 "wait-for Event/ButtonBack\npress Event/ButtonBack\nwait-for Main/TopLeft/ButtonMail\n"
+                                 "press Main/Nope\nshow\n"));
     testsupport::ProgramRun scripted =
         testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",
                                              "127.0.0.1:" + std::to_string(game.port()), "--boot", "--data",
