@@ -1,11 +1,12 @@
 // PvP matches on a whole client booted against the local test server (its match-maker and relay,
-// server/PvpMatches.h): a scripted peer on the sample PvP map, the relay held and released, a
-// relay push before any battlefield, a rejoin of a running match, and a match against the
-// server's robot. The client's final or stopped state is compared with a replay of the battlefield
-// the server kept.
+// server/PvpMatches.h): a scripted peer on the sample PvP map, its off-map routes, the relay held
+// and released, a relay push before any battlefield, a rejoin of a running match, and a match
+// against the server's robot. The client's final or stopped state is compared with a replay of the
+// battlefield the server kept.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -173,6 +174,43 @@ TEST_F(PvpRelayServer, APeerWhoseIdPasses2To31KeepsItsInputsLiveAndInTheReplayOf
     ASSERT_NE(replay, nullptr);
     ASSERT_NE(replay->Side(1).BattleInfo->BattleRecord->GetInput(15), nullptr);
     EXPECT_EQ(replay->Side(1).BattleInfo->BattleRecord->GetInput(15)->size(), 1u);
+    EXPECT_EQ(replay->Side(0).StateHash(), Own()->StateHash());
+    EXPECT_EQ(replay->Side(1).StateHash(), peer->StateHash());
+}
+
+TEST_F(PvpRelayServer, AHostilePeersOffMapRoutesAreSkippedWhileTheClientPlaysItsSideOn) {
+    constexpr int64_t kMin = INT32_MIN;
+    constexpr int64_t kMax = INT32_MAX;
+    // Routes at the ends of the 32-bit range once made the road's spread overflow and crashed the
+    // client that plays the sender's side; the others leave the map just past an edge.
+    const std::vector<std::pair<std::vector<int64_t>, std::string>> routes{
+        {{kMax, kMax, kMin, kMin}, "a route cell 2147483647,2147483647 off the map"},
+        {{kMin, kMin, kMax, kMax}, "a route cell -2147483648,-2147483648 off the map"},
+        {{kMin, 0}, "a route cell -2147483648,0 off the map"},
+        {{-1, -1}, "a route cell -1,-1 off the map"},
+        {{0, kMax}, "a route cell 0,2147483647 off the map"},
+    };
+    server::PvpMatches::Script script;
+    for (size_t i = 0; i < routes.size(); ++i)
+        script[5].push_back(Action(static_cast<int64_t>(i + 1), kPeer, InputType::MoveHero, routes[i].first));
+    base::LogCapture log;
+    pvp().ReloginPushPvp = false;
+    const std::string bf = kit.game().Pvp().SetPvpScript(uid, Peer(), script, 1);
+    ASSERT_FALSE(bf.empty());
+    ASSERT_TRUE(RunsTo(30)) << "the match goes on past the hostile frame (15)";
+    Battle* peer = SideOf(kPeer);
+    ASSERT_NE(peer, nullptr);
+    ASSERT_NE(peer, Own());
+    EXPECT_GE(peer->Frame(), 30) << "the sender's side is stepped too";
+    ASSERT_NE(peer->BattleInfo->BattleRecord->GetInput(15), nullptr);
+    EXPECT_EQ(peer->BattleInfo->BattleRecord->GetInput(15)->size(), routes.size()) << "every route reached the side";
+    for (const auto& [route, says] : routes) EXPECT_TRUE(log.Contains("input 4 skipped: " + says)) << says;
+
+    // Skipped alike by a replay of what the server relayed.
+    kit.game().Pvp().HoldRelay(bf, true);
+    ASSERT_TRUE(WaitsAtTheKeyFrame(bf));
+    std::unique_ptr<BattleRun> replay = Replay(bf, Own()->Frame());
+    ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->Side(0).StateHash(), Own()->StateHash());
     EXPECT_EQ(replay->Side(1).StateHash(), peer->StateHash());
 }
