@@ -179,7 +179,10 @@ TEST_F(AccountFileTest, ADamagedOrForeignKeyedAccountFileStopsTheLogInAndIsKeptF
         std::string why;
     };
     const std::vector<Case> cases = {
-        {"one character of the sealed check string", changedAt(sound.size() - 4), false, "does not open"},
+        // Inside the sealed text, where every character carries data bits: near its end a change can
+        // fall on the padding's unused bits and leave the bytes as they were.
+        {"one character of the sealed check string", changedAt(sealedAt + std::string("protected:v1:").size() + 8),
+         false, "does not open"},
         {"one character of the JSON", changedAt(0), false, "not a JSON object"},
         {"another valid key", sound, true, "does not open"},
         {"sealed for another field",
