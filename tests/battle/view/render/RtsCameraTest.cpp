@@ -60,6 +60,14 @@ protected:
     RtsCamera* rts = nullptr;
 };
 
+// The controller's own defaults, which a user that sets only some fields (the campaign map) keeps.
+TEST(RtsCameraDefaults, MarginFiveTheVisibleGroundsShrinkAndRotationPaceEight) {
+    const RtsCamera fresh;
+    EXPECT_EQ(fresh.BoundMargin, 5);
+    EXPECT_TRUE(fresh.BoundsWithEdge);
+    EXPECT_EQ(fresh.RotationDampening, 8);
+}
+
 TEST_F(RtsCameraTest, ASwipePastTheBoundsStopsAtTheMarginAndTheLiftBringsThePointBackInside) {
     // Looking straight down: the ground follows the finger, so a finger moving left carries the
     // point right (+x).
