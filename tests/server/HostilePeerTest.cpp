@@ -294,7 +294,21 @@ TEST(HostilePeer, AClientThatSendsButNeverReadsIsDetached) {
     EXPECT_TRUE(ec) << "still accepted after " << requests << " requests";
     EXPECT_TRUE(log.Contains("a client that read nothing for 300 ms is detached") ||
                 log.Contains("the send queue is full"));
-    EXPECT_LT(grown, size_t{64} << 20) << requests << " requests";
+    // Under AddressSanitizer freed blocks wait in its quarantine (256 MiB) and its shadow grows with
+    // them, so the resident size says nothing of the server's own bound there: the release build
+    // measures it.
+    bool measured = true;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    measured = false;
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+    measured = false;
+#endif
+    if (measured) {
+        EXPECT_LT(grown, size_t{64} << 20) << requests << " requests";
+    }
     base::SetLogEcho(true);
 }
 
