@@ -34,11 +34,8 @@ namespace {
 class ClientModesTest : public ::testing::Test {
 protected:
     ClientModesTest() {
-        std::filesystem::copy(
-            SAMPLE_DATA_DIR, package.Path(),
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         web = apptest::StartWebServer(SAMPLE_DATA_DIR);
-        EXPECT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
+        apptest::CopySamplePackage(package.Path(), web.get());
         game = std::make_unique<server::TestGameServer>(apptest::SamplePlayerServer());
         EXPECT_TRUE(game->Start()) << game->error();
     }
