@@ -23,6 +23,7 @@
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/UIPools.h"
 #include "devtools/console/GMSystem.h"
@@ -199,17 +200,29 @@ void GameApp::LoadUIScene() {
     for (size_t i = 0; i < kManagers.size(); ++i) {
         engine::Component* added = kManagers[i].add(*gameObject());
         onManagerAdded.Raise(i, kManagers[i].name, added);
-    }
-    // The dialogs tied to a tech upgrade close when its job ends.
-    if (UIManager::Instance && TechSystem::Instance) UIManager::Instance->SetTechEvents(TechSystem::Instance);
-    if (UIManager::Instance) {
-        m_heroLooks = std::make_unique<HeroLooks>();
-        UIManager::Instance->SetHeroLookSource(m_heroLooks.get());
+        // The panels outlive a restart; their declared ties move to the manager just made.
+        PanelLinks::Renew();
     }
     // The clipboard watcher of shared record ids, for the whole run.
     if (!gameObject()->GetComponent<ReceiveData>()) gameObject()->AddComponent<ReceiveData>();
     // The level windows' map previews are built by the battle view's map builder.
     if (!gameObject()->GetComponent<MapPreviewBuilder>()) gameObject()->AddComponent<MapPreviewBuilder>();
+    InstallPanelManagerHooks();
+}
+
+void GameApp::InstallPanelManagerHooks() {
+    // Installed here, once every manager stands, so that none depends on being made after the
+    // panel manager.
+    UIManager* ui = UIManager::Instance;
+    if (!ui) return;
+    ui->SetServerSender(NetManager::Instance);
+    ui->SetGuideListener(GuideManager::Instance);
+    ui->SetMapTouchSource(PveSystem::Instance);
+    ui->SetMapBuilder(gameObject()->GetComponent<MapPreviewBuilder>());
+    // The dialogs tied to a tech upgrade close when its job ends.
+    ui->SetTechEvents(TechSystem::Instance);
+    m_heroLooks = std::make_unique<HeroLooks>();
+    ui->SetHeroLookSource(m_heroLooks.get());
 }
 
 void GameApp::StartLoading() {

@@ -62,6 +62,7 @@ protected:
 
 private:
     void LoadUIScene();
+    void InstallPanelManagerHooks();
     void StartLoading();
     void EnergyStep();
 

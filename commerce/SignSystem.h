@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Fix64.h"
+#include "core/ui/PanelViews.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/SignSystemHandlers.h"
 #include "services/ChannelSdks.h"
@@ -68,15 +69,14 @@ public:
     // next time and, when today was claimed, moves to the next day. True when the day moved.
     bool CheckDayChange();
 
-    // The sign-in tab while it lives (nullptr removes it).
-    void SetView(SignView* view) { m_view = view; }
-    SignView* View() const { return m_view; }
+    // The sign-in tab while it lives, offered by the tab and by the event panel that holds it.
+    PanelView<SignView> m_view;
+    SignView* View() const { return m_view.get(); }
 
 protected:
     void Update() override;
 
 private:
-    SignView* m_view = nullptr;
     // The server's next-day second, 0 until told (and after each day change).
     int64_t m_next_ts = 0;
 };

@@ -98,7 +98,6 @@ int32_t Cut(int64_t v) { return static_cast<int32_t>(v); }
 
 void PveSystem::Awake() {
     BoundManager::Awake();
-    if (UIManager::Instance) UIManager::Instance->SetMapTouchSource(this);
     // Every load brings a new record: the tower of the earlier one must not linger.
     if (PlayerSystem::Instance) {
         PlayerSystem::Instance->m_on_player_loaded.Add(
@@ -111,7 +110,8 @@ void PveSystem::Awake() {
 }
 
 void PveSystem::OnDestroy() {
-    if (UIManager::Instance) UIManager::Instance->SetMapTouchSource(nullptr);
+    if (UIManager::Instance && UIManager::Instance->mapTouchSource() == this)
+        UIManager::Instance->SetMapTouchSource(nullptr);
     if (engine::GameObject* map = m_built_map.Get()) engine::Object::Destroy(map);
     m_built_map = nullptr;
     m_map_root = nullptr;

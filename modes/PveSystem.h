@@ -22,6 +22,7 @@
 #include "config/gen/TableRecords.h"
 #include "core/Common.h"
 #include "core/ItemModel.h"
+#include "core/ui/PanelViews.h"
 #include "core/ui/UIHooks.h"
 #include "engine/Event.h"
 #include "engine/LifeToken.h"
@@ -168,11 +169,11 @@ public:
     int32_t m_update_enter_icon_calls = 0;
 
     // ---- the screens refreshed directly (modes/PveViews.h); nullptr removes one ----
-    void SetMainScreenView(PveMainScreenView* view) { m_main_view = view; }
+    PanelView<PveMainScreenView> m_main_view;
     void SetPrepareView(PvePrepareView* view) { m_prepare_view = view; }
     void SetMapCloudView(PveMapCloudView* view) { m_cloud_view = view; }
-    void SetLadderView(PveLadderView* view) { m_ladder_view = view; }
-    PveLadderView* LadderView() const { return m_ladder_view; }
+    PanelView<PveLadderView> m_ladder_view;
+    PveLadderView* LadderView() const { return m_ladder_view.get(); }
 
     // ---- campaign, endless and ladder battle messages ----
     // When set, the next reply to the end request it was set for shows nothing and clears it (the
@@ -357,10 +358,8 @@ private:
     std::function<void()> m_last_end;
     void TicketAnswered(bool dungeon, int64_t code);
 
-    PveMainScreenView* m_main_view = nullptr;
     PvePrepareView* m_prepare_view = nullptr;
     PveMapCloudView* m_cloud_view = nullptr;
-    PveLadderView* m_ladder_view = nullptr;
 
 public:
     // ---- the campaign world map ----
@@ -506,12 +505,12 @@ public:
         m_touch_view = view;
         m_map_touch = component;
     }
-    void SetMainMapView(PveMainMapView* view) { m_main_map_view = view; }
+    PanelView<PveMainMapView> m_main_map_view;
     void SetMapEnterView(PveMapEnterView* view) { m_enter_view = view; }
     PveMapTouchView* MapTouchView() const { return m_touch_view; }
     PveMapCloudView* MapCloudView() const { return m_cloud_view; }
     PveMapEnterView* MapEnterView() const { return m_enter_view; }
-    PveMainMapView* MainMapView() const { return m_main_map_view; }
+    PveMainMapView* MainMapView() const { return m_main_map_view.get(); }
 
     // Asset paths and names inside the map asset.
     static constexpr const char* kMapAsset = "PveMap/PveMap";
@@ -532,7 +531,6 @@ private:
     void ShowBlocker(bool show);
 
     PveMapTouchView* m_touch_view = nullptr;
-    PveMainMapView* m_main_map_view = nullptr;
     PveMapEnterView* m_enter_view = nullptr;
     bool m_map_loading = false;
 };

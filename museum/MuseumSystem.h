@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelViews.h"
 #include "engine/Event.h"
 #include "museum/StatuePlaces.h"
 #include "net/BoundManager.h"
@@ -145,7 +146,8 @@ public:
     // ---- panels ----
     void SetTowerView(MuseumTowerView* view) { m_towerView = view; }
     MuseumTowerView* TowerView() const { return m_towerView; }
-    void SetScreenView(MuseumScreenView* view) { m_screenView = view; }
+    // The museum screen, offered by it while it lives.
+    PanelView<MuseumScreenView> m_screenView;
     // The statue pop-up queue (the StatueGet panel takes ids from it), alive for the run.
     static inline std::vector<int32_t> unlockStatueList_;
 
@@ -183,7 +185,6 @@ private:
     // The cadences that make no drops are logged once a visit.
     bool m_cadenceLogged = false;
     MuseumTowerView* m_towerView = nullptr;
-    MuseumScreenView* m_screenView = nullptr;
     engine::Subscription m_statuePopUps;
     // Ends the statue-place loads still on their way when this manager goes.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,7 +1,7 @@
 #pragma once
 // What the museum manager hands to panels directly. A panel registers its view while its object
-// lives (MuseumSystem::SetTowerView, SetScreenView) and clears it when destroyed; without one the
-// manager does the least that keeps nothing lost.
+// lives (MuseumSystem::SetTowerView; the screen offers itself by declaration) and clears it when destroyed; without one
+// the manager does the least that keeps nothing lost.
 #include <functional>
 
 #include "protocol/meta/museum.h"

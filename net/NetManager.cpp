@@ -68,10 +68,7 @@ netdispatch::ManagerHandlers* NetManager::BoundHandlers(int managerId) const {
     return m_bound[static_cast<size_t>(managerId)];
 }
 
-void NetManager::Awake() {
-    Instance = this;
-    if (UIManager::Instance) UIManager::Instance->SetServerSender(this);
-}
+void NetManager::Awake() { Instance = this; }
 
 void NetManager::OnDestroy() {
     DisConnect();

@@ -12,6 +12,7 @@
 
 #include "base/OrderedMap.h"
 #include "core/ItemModel.h"
+#include "core/ui/PanelViews.h"
 #include "core/ui/UIPanel.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
@@ -86,7 +87,7 @@ public:
 
     // ---- views (nullptr: removes) ----
     void SetInfoHeroView(HeroInfoView* view) { m_infoView = view; }
-    void SetHeroListMarkerView(HeroListMarkerView* view) { m_listMarker = view; }
+    PanelView<HeroListMarkerView> m_listMarker;
 
     // ---- queries ----
     int32_t HeroCount() const;
@@ -167,5 +168,4 @@ protected:
 private:
     engine::Subscription m_loadSubscription;
     HeroInfoView* m_infoView = nullptr;
-    HeroListMarkerView* m_listMarker = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "base/OrderedMap.h"
 #include "core/Common.h"
 #include "core/ItemModel.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/ItemSystemHandlers.h"
@@ -197,4 +198,15 @@ private:
     void ConvertSurplus(int32_t pieceItemId, int32_t surplus, int32_t givenId, int32_t given);
     // The surplus through the universal-piece rate of the piece item, into `commonItem`.
     void SurplusToCommonPieces(int32_t pieceItemId, int32_t surplus, ItemId commonItem);
+};
+
+// A panel follows the count of one item (core/ui/PanelLinks.h):
+//     FollowsItem m_followsCrystal{this, ItemId::Crystal, &MainController::OnCrystalChanged};
+class FollowsItem final : public FollowsEvent<ItemSystem, engine::Event<>> {
+public:
+    template <class Panel, class Handler>
+    FollowsItem(Panel* owner, ItemId item, Handler handler)
+        : FollowsEvent(
+              owner, [item](ItemSystem& items) -> engine::Event<>& { return items.GetChangeEvent(item); }, handler) {}
+    FollowsItem(const FollowsItem&) = default;
 };

@@ -245,8 +245,6 @@ void PlayerSystem::AddMedal(int32_t medal) {
 
 // ---- markers -------------------------------------------------------------------------------
 
-void PlayerSystem::SetRedTipsView(UIPanel panel, PlayerRedTipsView* view) { m_redTipsViews.Set(panel, view); }
-
 void PlayerSystem::UpdateRedTips() {
     if (!m_player) return;
     const bool newFrame = !m_player->m_NewGetFrame.empty();

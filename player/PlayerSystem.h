@@ -31,7 +31,7 @@
 #include "protocol/meta/shop.h"
 
 // The head and frame "new" markers of a panel. The player info panel, the main screen and the
-// museum implement it and register while they are open (PlayerSystem::SetRedTipsView); a panel
+// museum implement it and register while they are open (PlayerSystem::m_redTipsViews, by declaration); a panel
 // ignores a marker it does not have.
 enum class RedTipMarker : int32_t {
     NewFrame = 0,  // player info: a frame received and not yet looked at
@@ -169,9 +169,8 @@ public:
 
     // ---- new-head and new-frame markers ----
     void UpdateRedTips();
-    // Registers (nullptr: removes) the markers of the player info panel, the main screen or the
-    // museum.
-    void SetRedTipsView(UIPanel panel, PlayerRedTipsView* view);
+    // The markers of the player info panel, the main screen and the museum, offered by each.
+    PanelViews<PlayerRedTipsView> m_redTipsViews;
 
     // ---- the server's error notice and the day change ----
     void OnOopsNotify(const SprotoType::OopsNotify::request& body);
@@ -278,13 +277,13 @@ public:
     // The tower row of a tower entry's Typeid, else an empty row.
     table::TowerDefine GetTowerInfo(int32_t pokedexId) const;
 
-    // ---- the panels refreshed directly (player/PlayerViews.h); nullptr removes ----
-    void SetBuyEnergyView(UIPanel panel, BuyEnergyView* view) { m_buyEnergyViews.Set(panel, view); }
-    void SetBuyCoinView(UIPanel panel, BuyCoinView* view) { m_buyCoinViews.Set(panel, view); }
-    void SetSocialBlockView(UIPanel panel, SocialBlockView* view) { m_socialViews.Set(panel, view); }
-    void SetPokedexTipsView(UIPanel panel, PokedexTipsView* view) { m_pokedexTipsViews.Set(panel, view); }
-    void SetPokedexMarkersView(UIPanel panel, PokedexMarkersView* view) { m_pokedexMarkerViews.Set(panel, view); }
-    void SetPokedexRedPointView(UIPanel panel, PokedexRedPointView* view) { m_pokedexRedPointViews.Set(panel, view); }
+    // ---- the panels refreshed directly (player/PlayerViews.h), offered by each panel ----
+    PanelViews<BuyEnergyView> m_buyEnergyViews;
+    PanelViews<BuyCoinView> m_buyCoinViews;
+    PanelViews<SocialBlockView> m_socialViews;
+    PanelViews<PokedexTipsView> m_pokedexTipsViews;
+    PanelViews<PokedexMarkersView> m_pokedexMarkerViews;
+    PanelViews<PokedexRedPointView> m_pokedexRedPointViews;
 
     SocialBlockView* SocialBlock(UIPanel panel) const { return m_socialViews.Get(panel); }
 
@@ -297,12 +296,4 @@ private:
     void AnswerChoice(std::deque<PendingChoice>& pending, int32_t PlayerModel::*field, bool accepted);
     std::deque<PendingChoice> m_headChoices;
     std::deque<PendingChoice> m_frameChoices;
-
-    PanelViews<PlayerRedTipsView> m_redTipsViews;
-    PanelViews<BuyEnergyView> m_buyEnergyViews;
-    PanelViews<BuyCoinView> m_buyCoinViews;
-    PanelViews<SocialBlockView> m_socialViews;
-    PanelViews<PokedexTipsView> m_pokedexTipsViews;
-    PanelViews<PokedexMarkersView> m_pokedexMarkerViews;
-    PanelViews<PokedexRedPointView> m_pokedexRedPointViews;
 };

@@ -8,6 +8,7 @@
 
 #include "battle/session/BattleSystem.h"
 #include "config/Config.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "net/login/AccountSystem.h"
 #include "player/PlayerSystem.h"
@@ -88,10 +89,9 @@ void PlayerSystem::ChooseToAddTips(int32_t typeId, int32_t pokedexType) {
 
 PokedexMarkersView* PlayerSystem::PokedexMarkers() {
     if (PokedexMarkersView* view = m_pokedexMarkerViews.Get(UIPanel::Pokedex)) return view;
-    // The panel is the view from its creation, awake or not: its marks change while it is closed.
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->IsRegistered(UIPanel::Pokedex)) return nullptr;
-    return dynamic_cast<PokedexMarkersView*>(ui->GetUI(UIPanel::Pokedex));
+    // Its marks change while it is closed: a panel not woken yet wakes, and so offers its view.
+    WakePanel(UIPanel::Pokedex);
+    return m_pokedexMarkerViews.Get(UIPanel::Pokedex);
 }
 
 bool PlayerSystem::IsPokedexFirstAppear(int32_t pokedexId) const {

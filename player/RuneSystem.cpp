@@ -379,20 +379,5 @@ void RuneSystem::UpdateTipsRed() {
     bool shown = false;
     EachView([&](RuneWeaponView& v) { shown = shown || v.AnyRedTipShown(); });
     m_isRuneUpgrade = shown;
-    for (const auto& [panel, marker] : m_markers)
-        if (marker) marker->ShowRuneMarker(shown);
-}
-
-void RuneSystem::SetRuneWeaponView(UIPanel panel, RuneWeaponView* view) {
-    if (view)
-        m_views[panel] = view;
-    else
-        m_views.erase(panel);
-}
-
-void RuneSystem::SetRuneMarkerView(UIPanel panel, RuneMarkerView* view) {
-    if (view)
-        m_markers[panel] = view;
-    else
-        m_markers.erase(panel);
+    m_markers.Each([shown](RuneMarkerView& marker) { marker.ShowRuneMarker(shown); });
 }

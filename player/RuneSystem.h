@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelViews.h"
 #include "core/ui/UIPanel.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"
@@ -33,7 +34,7 @@ struct RuneStarData {
 };
 
 // The rune screen as the rune manager refreshes it. The rune weapon screen implements it and
-// registers for its whole life (RuneSystem::SetRuneWeaponView); its weapon list and weapon detail
+// registers for its whole life (RuneSystem::m_views); its weapon list and weapon detail
 // keep the entry of weapon id k at element k - 1, and a weapon without an entry is skipped.
 class RuneWeaponView {
 public:
@@ -59,7 +60,7 @@ public:
 };
 
 // The main screen's rune marker. The main screen implements it and registers
-// (RuneSystem::SetRuneMarkerView).
+// (RuneSystem::m_markers).
 class RuneMarkerView {
 public:
     virtual ~RuneMarkerView() = default;
@@ -122,9 +123,9 @@ public:
     void UpdateTipsRed();
     // What UpdateTipsRed last found, so that the main screen's own refresh shows the same marker.
     bool IsRuneUpgrade() const { return m_isRuneUpgrade; }
-    // Register (nullptr: remove) the rune screen and the main screen's marker.
-    void SetRuneWeaponView(UIPanel panel, RuneWeaponView* view);
-    void SetRuneMarkerView(UIPanel panel, RuneMarkerView* view);
+    // The rune screen and the main screen's marker, offered by each.
+    PanelViews<RuneWeaponView> m_views;
+    PanelViews<RuneMarkerView> m_markers;
 
     // The player-loaded handler: the unlocks, a redraw, then the weapon request.
     void OnPlayerLoad();
@@ -135,8 +136,7 @@ protected:
 private:
     template <class F>
     void EachView(F&& f) const {
-        for (const auto& [panel, view] : m_views)
-            if (view) f(*view);
+        m_views.Each(f);
     }
     // Adds the rune at level 1 unless owned; the new-rune pop-up unless golden. False when the
     // rune has no row.
@@ -146,7 +146,5 @@ private:
     // Both entries of the weapon redraw (`innerEmbed` for the detail's embedding variant).
     void RedrawWeapon(const RuneWeaponData& weapon, bool innerEmbed) const;
 
-    std::map<UIPanel, RuneWeaponView*> m_views;
-    std::map<UIPanel, RuneMarkerView*> m_markers;
     bool m_isRuneUpgrade = false;
 };

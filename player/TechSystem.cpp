@@ -449,17 +449,7 @@ void TechSystem::SCExchangeTowerPiece(const SprotoType::ExchangeTowerPiece::resp
 
 // ---- views and the load --------------------------------------------------------------------
 
-void TechSystem::SetTechView(UIPanel panel, TechView* view) {
-    if (view)
-        m_views[panel] = view;
-    else
-        m_views.erase(panel);
-}
-
-TechView* TechSystem::View(UIPanel panel) const {
-    auto it = m_views.find(panel);
-    return it == m_views.end() ? nullptr : it->second;
-}
+TechView* TechSystem::View(UIPanel panel) const { return m_views.Get(panel); }
 
 void TechSystem::OnPlayerLoad() {
     CheckUnlockTech();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/ItemModel.h"
+#include "core/ui/PanelViews.h"
 #include "core/ui/UIPanel.h"
 #include "core/ui/WidgetHooks.h"
 #include "engine/Event.h"
@@ -31,7 +32,7 @@ struct TechDefine;
 
 // What the tech manager refreshes on the tech screens directly: the tower info panel (InfoTower)
 // plays its tower-up effect, the main screen (Main) shows or hides its tech marker. A panel
-// registers while its object lives (TechSystem::SetTechView) and overrides what it has.
+// registers while its object lives (TechSystem::m_views) and overrides what it has.
 class TechView {
 public:
     virtual ~TechView() = default;
@@ -145,8 +146,8 @@ public:
     void SCExchangeTowerPiece(const SprotoType::ExchangeTowerPiece::response& reply) override;
 
     // ---- views ----
-    // Registers (nullptr: removes) the view of the tower info panel or the main screen.
-    void SetTechView(UIPanel panel, TechView* view);
+    // The views of the tower info panel and the main screen, offered by each.
+    PanelViews<TechView> m_views;
 
     // The player load: unlocks by pieces, then the marker.
     void OnPlayerLoad();
@@ -172,5 +173,4 @@ private:
     base::Event<int32_t> m_on_tech_finish;
     base::Subscription m_onPlayerLoaded;
     base::Subscription m_towersFollowTechs;
-    std::map<UIPanel, TechView*> m_views;
 };

@@ -48,11 +48,13 @@ void MailSystem::CSLoadMail(int64_t uid) {
 void MailSystem::SCLoadMail(const SprotoType::LoadMail::response& body) {
     if (body.mails().empty()) {
         OnLoadReply(body.mails());  // clears m_new only
+        on_mail_changed.Raise();
         return;
     }
     const std::vector<MailSave> stored = OnLoadReply(body.mails());
     if (!stored.empty()) AppendAndSave(stored);
     UpdateUnreceive();
+    on_mail_changed.Raise();
 }
 
 void MailSystem::SCMailNotify(const SprotoType::MailNotify::request& body) {
@@ -76,6 +78,7 @@ void MailSystem::ReceiveMail(const std::string& mail_id) {
     AppendAndSave({*claimed});
     CSMailReceive(mail_id);
     UpdateUnreceive();
+    on_mail_changed.Raise();
 }
 
 void MailSystem::CSMailReceive(const std::string& mail_id) {
@@ -103,9 +106,7 @@ void MailSystem::DeleteMail(const std::string& mail_id) {
         if (!mail_id.empty()) std::erase_if(list, [&](const MailSave& m) { return m.id == mail_id; });
     }
     m_mails.erase(mail_id);
-    if (m_mails.empty() && UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Mail)) {
-        if (auto* view = dynamic_cast<MailView*>(UIManager::Instance->GetUI(UIPanel::Mail))) view->ShowEmptyHint();
-    }
+    if (m_mails.empty() && m_mailView) m_mailView->ShowEmptyHint();
     if (SaveManager::Instance) SaveManager::Instance->SaveMails();
 }
 

@@ -11,6 +11,7 @@
 // random chests arrive with the claim's reply.
 #include <string>
 
+#include "core/ui/PanelViews.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/MailSystemHandlers.h"
@@ -26,8 +27,10 @@ public:
 
 class MailSystem : public BoundManager<MailSystem, netdispatch::MailSystemHandlers>, public pvp::Mailbox {
 public:
-    // Raised after a push.
+    // Raised after every change of the new and unclaimed flags.
     engine::Event<> on_mail_changed;
+    // The mail screen, offered by it while it lives.
+    PanelView<MailView> m_mailView;
 
     // The player was loaded: the mail file read once, then the server's list asked for.
     void OnPlayerLoad();

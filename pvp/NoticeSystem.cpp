@@ -15,15 +15,16 @@
 
 namespace {
 
-EventNoticeView* EventView() {
-    return UIManager::Instance ? dynamic_cast<EventNoticeView*>(UIManager::Instance->GetUI(UIPanel::Event)) : nullptr;
-}
+EventNoticeView* EventView() { return NoticeSystem::Instance ? NoticeSystem::Instance->m_eventView.get() : nullptr; }
 
 // The reply at the player's load comes before any opening of the panel: it wakes the panel, so
 // that the pages are there when the panel is first shown (the entry opens it on the last one).
 EventNoticeView* WokenEventView() {
     EventNoticeView* view = EventView();
-    if (view && !view->Woken()) view = dynamic_cast<EventNoticeView*>(WakePanel(UIPanel::Event));
+    if (!view || !view->Woken()) {
+        WakePanel(UIPanel::Event);
+        view = EventView();
+    }
     return view;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Event.h"
+#include "core/ui/PanelViews.h"
 #include "engine/LifeToken.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/NoticeSystemHandlers.h"
@@ -70,6 +71,8 @@ public:
 
 class NoticeSystem : public BoundManager<NoticeSystem, netdispatch::NoticeSystemHandlers> {
 public:
+    // The events panel, offered by it from its wake on.
+    PanelView<EventNoticeView> m_eventView;
     // Sends the notice request (GameNotice, 500) for the loaded player (uid 0 before the load).
     void OnCSGetNoticeInfo();
     // Told whether the server took a sale purchase (its reply's code 0).

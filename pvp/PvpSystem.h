@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelViews.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
@@ -26,7 +27,7 @@ class Battle;
 class BattleInfo;
 
 // The arena panel (UIPanel::Pvp) as the PvP manager redraws it: its controller registers itself
-// (PvpSystem::SetArenaView) for its whole life and takes itself away when it goes.
+// (its PanelView, offered by the panel) for its whole life and takes itself away when it goes.
 class PvpArenaView {
 public:
     virtual ~PvpArenaView() = default;
@@ -134,9 +135,9 @@ public:
     void SCGetPvpBuySlot(const SprotoType::PvpBuySlot::response& reply) override;
     // The museum's chest facility: the first locked groove opens (no request), the row redrawn.
     void AddOneSlot();
-    // The arena panel's groove row, registered by the panel while it lives (nullptr: none).
-    void SetArenaView(PvpArenaView* view) { m_arena_view = view; }
-    PvpArenaView* ArenaView() const { return m_arena_view; }
+    // The arena panel's groove row, offered by the panel while it lives (empty: none).
+    PanelView<PvpArenaView> m_arena_view;
+    PvpArenaView* ArenaView() const { return m_arena_view.get(); }
 
     // Every frame: the season countdown over the frame's scaled time (CountDown).
     void Update() override;
@@ -186,7 +187,6 @@ private:
     void ShowTreasureBoxStatus();
     void RefreshTreasureBox();
 
-    PvpArenaView* m_arena_view = nullptr;
     // The battlefield push's routine: the prepare panel when someone is not ready, both sides
     // built, then the start once the start-up's stages are finished.
     engine::Routine StartPvpGame(std::shared_ptr<SprotoType::pvp::BattleField> battlefield);

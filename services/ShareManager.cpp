@@ -63,5 +63,5 @@ engine::Routine ShareManager::ShowRecPanel(std::string rid) {
     // A record that arrives during a guide, or before the replay guide is done, is dropped.
     if (!GuidesAllowRecord()) co_return;
     UIManager::Open(UIPanel::Setting);
-    if (s_view) s_view->OpenRecord(rid);
+    if (m_recordView) m_recordView->OpenRecord(rid);
 }

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "core/ManagerComponent.h"
+#include "core/ui/PanelViews.h"
 #include "engine/Routine.h"
 
 // What the settings panel offers the share manager: its record window, opened with an id. The
-// panel registers itself while it lives (ShareManager::SetRecordView).
+// panel offers itself while it lives (ShareManager::m_recordView).
 class RecordWindowView {
 public:
     virtual ~RecordWindowView() = default;
@@ -29,16 +30,10 @@ public:
     void ShareRecord(const std::string& rid, int32_t battleType);
     void OnReceiveRid(const std::string& rid);
 
-    // The settings panel's record window; nullptr when the panel is gone. A panel clears only
-    // its own registration.
-    static void SetRecordView(RecordWindowView* view) { s_view = view; }
-    static void ClearRecordView(RecordWindowView* view) {
-        if (s_view == view) s_view = nullptr;
-    }
+    // The settings panel's record window; empty while there is no such panel.
+    PanelView<RecordWindowView> m_recordView;
 
 private:
     engine::Routine ShowRecPanel(std::string rid);
     static void Post(const std::string& message);
-
-    static inline RecordWindowView* s_view = nullptr;
 };

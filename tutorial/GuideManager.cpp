@@ -12,10 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "modes/PveSystem.h"
 
-void GuideManager::Awake() {
-    ManagerComponent::Awake();
-    if (UIManager::Instance) UIManager::Instance->SetGuideListener(this);
-}
+void GuideManager::Awake() { ManagerComponent::Awake(); }
 
 void GuideManager::Start() {
     // The event system must take each touch before the touch-up forwarding, which hides the

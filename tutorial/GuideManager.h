@@ -25,6 +25,7 @@
 #include "base/FixVector2.h"
 #include "base/OrderedMap.h"
 #include "core/ManagerComponent.h"
+#include "core/ui/PanelViews.h"
 #include "core/ui/UIHooks.h"
 #include "engine/LifeToken.h"
 #include "engine/Routine.h"
@@ -45,7 +46,7 @@ class GuideHeroInfoView;
 class GuidePrologue;
 
 // The event panel's tabs that the entry into the game opens it on when no guide starts. The event
-// panel implements it and registers itself while it lives (GuideManager::SetEventPanelView); the
+// panel implements it and registers itself while it lives (GuideManager::m_eventPanel, by declaration); the
 // panel is opened by value with the tab's toggle (engine::Toggle*) as its one argument.
 class GuideEventPanelView {
 public:
@@ -146,7 +147,7 @@ public:
     static GuideConfig BuiltInGuides();
 
     // nullptr removes it.
-    void SetEventPanelView(GuideEventPanelView* view) { m_eventPanel = view; }
+    PanelView<GuideEventPanelView> m_eventPanel;
     // The hero info panel, for the press step (nullptr removes it).
     void SetHeroInfoView(GuideHeroInfoView* view) { m_heroInfo = view; }
 
@@ -336,7 +337,6 @@ private:
     bool m_pass_pve_open = false;
     int32_t m_pass_pve_loop = 0;
     std::vector<std::string> m_pending_buttons;  // ButtonClick paths not found yet
-    GuideEventPanelView* m_eventPanel = nullptr;
     GuideHeroInfoView* m_heroInfo = nullptr;
     // The release listener on wait_button or wait_toggle, and the press action's on its button.
     base::EventToken m_click_listener = 0;

@@ -22,6 +22,7 @@
 #include "base/Event.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "config/gen/TableRecords.h"
+#include "core/ui/PanelViews.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/BattleSystemHandlers.h"
 #include "player/CardSetModel.h"
@@ -33,7 +34,7 @@ class Config;
 }
 
 // The battle screen as the application root's pause rule sees it. The battle screen registers
-// itself while its object lives (SetBattleScreen).
+// itself while its object lives (m_battleScreen, by declaration).
 class BattleScreenView {
 public:
     virtual ~BattleScreenView() = default;
@@ -106,14 +107,13 @@ public:
     void ShareReplay(const std::string& logId, bool shared, table::BattleType battleType);
 
     // nullptr removes it.
-    void SetBattleScreen(BattleScreenView* screen) { m_battleScreen = screen; }
-    BattleScreenView* battleScreen() const { return m_battleScreen; }
+    PanelView<BattleScreenView> m_battleScreen;
+    BattleScreenView* battleScreen() const { return m_battleScreen.get(); }
 
 private:
     struct Start;
     bool Run(Start& start);
 
-    BattleScreenView* m_battleScreen = nullptr;
     // The tables the rows above belong to, kept while they are read.
     std::shared_ptr<const table::Config> m_config;
 

@@ -90,20 +90,10 @@ void WinBuyCoinController::Build(engine::UINode& root) {
 void WinBuyCoinController::Awake() {
     if (Button_Cancel) Button_Cancel->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     if (Button_Buy) Button_Buy->onClick.AddListener([this] { OnClickBuy(); }, Life());
-    ConnectManagers();
-}
-
-void WinBuyCoinController::ConnectManagers() {
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetBuyCoinView(UIPanel::WinBuyCoin, this);
-}
-
-void WinBuyCoinController::OnDestroy() {
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetBuyCoinView(UIPanel::WinBuyCoin, nullptr);
 }
 
 void WinBuyCoinController::Open() {
     UIController::Open();
-    ConnectManagers();
     UpdateShow();
 }
 
@@ -171,20 +161,10 @@ void WinBuyEnergyController::Build(engine::UINode& root) {
 void WinBuyEnergyController::Awake() {
     if (Button_Buy) Button_Buy->onClick.AddListener([this] { OnClickBuy(); }, Life());
     if (Button_Close) Button_Close->onClick.AddListener([this] { UIManager::Close(this); }, Life());
-    ConnectManagers();
-}
-
-void WinBuyEnergyController::ConnectManagers() {
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetBuyEnergyView(UIPanel::WinBuyEnergy, this);
-}
-
-void WinBuyEnergyController::OnDestroy() {
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetBuyEnergyView(UIPanel::WinBuyEnergy, nullptr);
 }
 
 void WinBuyEnergyController::Open() {
     UIController::Open();
-    ConnectManagers();
     const table::CommonDefine* common = CommonRow();
     const PlayerModel* player = LoadedPlayer();
     if (!common || !player) return;

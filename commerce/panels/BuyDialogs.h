@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerSystem.h"
 #include "player/PlayerViews.h"
 
 namespace engine {
@@ -64,12 +66,9 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    // Tells the current managers of this panel; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
+    OffersView<&PlayerSystem::m_buyCoinViews> m_offersBuyCoin{this, UIPanel::WinBuyCoin};
 };
 
 class WinBuyEnergyController : public CrystalExchangeDialog, public BuyEnergyView {
@@ -104,12 +103,9 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    // Tells the current managers of this panel; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
+    OffersView<&PlayerSystem::m_buyEnergyViews> m_offersBuyEnergy{this, UIPanel::WinBuyEnergy};
     void OnConfirmed(int32_t price);
     // The advert window into the advert button (commerce/panels/AdsButton.h).
     void InitAdsButton(int32_t start, int32_t end);

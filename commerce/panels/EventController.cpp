@@ -94,21 +94,7 @@ void EventController::Awake() {
     m_woken = true;
 }
 
-void EventController::OnEnable() { ConnectManagers(); }
-
-void EventController::ConnectManagers() {
-    // The sign-in tab is the sign-in manager's view from the panel object's creation on, shown or
-    // not (its own component wakes only when first shown).
-    if (SignSystem::Instance && SignView) SignSystem::Instance->SetView(SignView.get());
-    if (GuideManager::Instance) GuideManager::Instance->SetEventPanelView(this);
-}
-
-void EventController::OnDestroy() {
-    if (SignSystem::Instance && SignView && SignSystem::Instance->View() == SignView.get())
-        SignSystem::Instance->SetView(nullptr);
-    if (GuideManager::Instance) GuideManager::Instance->SetEventPanelView(nullptr);
-    UIController::OnDestroy();
-}
+void EventController::OnDestroy() { UIController::OnDestroy(); }
 
 void EventController::Start() {
     if (Model) Model->gameObject()->SetActive(false);
@@ -129,7 +115,6 @@ void EventController::WirePage(engine::Toggle* tab, engine::GameObject* page) {
 
 void EventController::Open() {
     UIController::Open();
-    ConnectManagers();
     if (InvitationController* invite = BindFriendView ? BindFriendView->GetComponent<InvitationController>() : nullptr)
         invite->UpdateInfo();
     if (SignSystem* sign = SignSystem::Instance) {
@@ -153,7 +138,7 @@ void EventController::OnClickBack() {
     // Whether this opening came with the sign-in tab as its argument.
     const bool fromSign = args.tab != nullptr && args.tab == Toggle_Sign.get();
     UIManager::Close(this);
-    if (MainController* main = MainController::Current()) main->CheckTipsStatus();
+    if (MainController* main = UIManager::Panel<MainController>()) main->CheckTipsStatus();
     const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     if (player && !player->IntroduceGiftList.empty() && fromSign && !OnceSymbol) {
         UIManager::Open(UIPanel::Package);

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "commerce/SignSystem.h"
 #include "commerce/panels/EventPages.h"
 #include "commerce/panels/NoticePages.h"
 #include "commerce/panels/SellItemIcon.h"
 #include "commerce/panels/SignController.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
@@ -109,16 +111,16 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
     void OnDestroy() override;
     void Start() override;
     void Update() override;
 
 private:
-    // Tells the current managers of this panel; each time it is enabled (its wake, an opening, a
-    // manager's WakePanel) and at each opening, as a restart makes the managers anew while this
-    // panel stays.
-    void ConnectManagers();
+    // The sign-in tab is the sign-in manager's view from the panel object's wake on, shown or not
+    // (its own component wakes only when first shown).
+    OffersView<&SignSystem::m_view> m_offersSign{this, [](EventController& c) { return c.SignView.get(); }};
+    OffersView<&GuideManager::m_eventPanel> m_offersTabs{this};
+    OffersView<&NoticeSystem::m_eventView> m_offersNotices{this};
     bool m_woken = false;
     std::vector<std::pair<engine::Toggle*, engine::GameObject*>> m_pages;
     // A tab on shows its page, off hides it.

@@ -226,7 +226,7 @@ void InvitationController::Start() {
 }
 
 void InvitationController::OnDisable() {
-    if (MainController* main = MainController::Current()) main->CheckTipsStatus();
+    if (MainController* main = UIManager::Panel<MainController>()) main->CheckTipsStatus();
 }
 
 std::map<int32_t, BindFriendRewardIcon*>* InvitationController::DicOf(EnumRewardType type) {

@@ -65,14 +65,6 @@ int64_t MonthlyCardCell::GetTs() const { return monthlyCard ? monthlyCard->get_t
 
 void MonthlyCardCell::Awake() {
     if (BuyButton) BuyButton->onClick.AddListener([this] { OnClickBuy(); }, Life());
-    ConnectManagers();
-}
-
-void MonthlyCardCell::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (PlayerSystem::Instance)
-        m_managerEvents.Follow(
-            PlayerSystem::Instance->on_monthly_card_change, [this] { Init(); }, Life());
 }
 
 const table::ShopDefine* MonthlyCardCell::Goods() const {

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "core/ui/ItemIcon.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerSystem.h"
 #include "protocol/SprotoTypeFwd.h"
 
 namespace engine {
@@ -50,9 +52,6 @@ public:
     int64_t GetTs() const;
 
     virtual void Init() = 0;
-    // Subscribes to the current player manager's card event; at the wake and at each opening of
-    // the shop, as a restart makes the managers anew while the cell stays.
-    void ConnectManagers();
     void OnClickBuy();
     // The purchase's reply, whatever its code: code 0 presents the rewards, puts the server's
     // record of the card in place (a reply without one keeps the old) and draws again.
@@ -68,7 +67,7 @@ protected:
     virtual void AfterPayed() {}
 
 private:
-    ManagerSubscriptions m_managerEvents;
+    Follows<&PlayerSystem::on_monthly_card_change> m_followsCards{this, [](MonthlyCardCell& c) { c.Init(); }};
 };
 
 class MonthlyCard : public MonthlyCardCell {

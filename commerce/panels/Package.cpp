@@ -189,19 +189,10 @@ void PackageController::Build(engine::UINode& root) {
 void PackageController::Awake() {
     if (BuyButton) BuyButton->onClick.AddListener([this] { OnClickBuy(); }, Life());
     if (CloseButton) CloseButton->onClick.AddListener([this] { UIManager::Close(this); }, Life());
-    ConnectManagers();
-}
-
-void PackageController::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (PlayerSystem::Instance)
-        m_managerEvents.Follow(
-            PlayerSystem::Instance->on_package_change, [this] { Init(); }, Life());
 }
 
 void PackageController::Open() {
     UIController::Open();
-    ConnectManagers();
     InitAllGift();
     OpenToggle(args.package);
 }
@@ -429,17 +420,7 @@ void PackageEnter::Build(engine::UINode& entry) {
     entry.Add<PackageEnter>();
 }
 
-void PackageEnter::Awake() {
-    PackageIconGo = {Icon0.get(), Icon1.get()};
-    ConnectManagers();
-}
-
-void PackageEnter::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (PlayerSystem::Instance)
-        m_managerEvents.Follow(
-            PlayerSystem::Instance->on_package_change, [this] { Init(); }, Life());
-}
+void PackageEnter::Awake() { PackageIconGo = {Icon0.get(), Icon1.get()}; }
 
 void PackageEnter::Init() {
     giftList.clear();

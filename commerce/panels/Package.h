@@ -16,6 +16,7 @@
 
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/SprotoTypeFwd.h"
 
 namespace engine {
@@ -119,10 +121,7 @@ protected:
 
 private:
     void InitAllGift();
-    // Subscribes to the current player manager's package event; at the wake and at each opening,
-    // as a restart makes the managers anew while this panel stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    Follows<&PlayerSystem::on_package_change> m_followsPackages{this, [](PackageController& c) { c.Init(); }};
     // Selects the tab of `wanted` (the first without it or when it is not listed); none: closes.
     void OpenToggle(const PlayerModel::IntroduceGift& wanted);
     void ShowBackground(const std::string& url, const std::shared_ptr<engine::Texture2D>& picture);
@@ -172,9 +171,6 @@ public:
 
     // Called by the main screen whenever it opens, and on the package-changed event.
     void Init();
-    // Subscribes to the current player manager's package event; at its wake and at each opening
-    // of the main screen, whose managers a restart makes anew.
-    void ConnectManagers();
 
     static void Build(engine::UINode& entry);
 
@@ -184,5 +180,5 @@ protected:
 
 private:
     void ShowNext();
-    ManagerSubscriptions m_managerEvents;
+    Follows<&PlayerSystem::on_package_change> m_followsPackages{this, [](PackageEnter& c) { c.Init(); }};
 };

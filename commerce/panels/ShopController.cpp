@@ -255,28 +255,10 @@ void ShopController::Awake() {
     if (Button_RefreshPurple) Button_RefreshPurple->onClick.AddListener([this] { OnClickRefresh(1); }, Life());
     if (Toggle_Crystal)
         Toggle_Crystal->onValueChanged.AddListener([this](bool on) { OnToggleCrystalChange(on); }, Life());
-    ConnectManagers();
-}
-
-void ShopController::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (PlayerSystem::Instance) {
-        m_managerEvents.Follow(
-            PlayerSystem::Instance->on_blackmarket_change, [this] { InitBlackShop(); }, Life());
-        m_managerEvents.Follow(
-            PlayerSystem::Instance->on_purplemarket_change, [this] { InitPrupleShop(); }, Life());
-    }
-    if (HeroSystem::Instance)
-        m_managerEvents.Follow(
-            HeroSystem::Instance->Event_HeroSkinChange, [this] { UpdateShop(); }, Life());
-    for (MonthlyCard* card : MonthlyCard_)
-        if (card) card->ConnectManagers();
-    if (MonthlyCardTimes_) MonthlyCardTimes_->ConnectManagers();
 }
 
 void ShopController::Open() {
     UIController::Open();
-    ConnectManagers();
     // Every page is shown while it is filled, so that its cells are awake (bound) when they are
     // given their goods; the tab selection then shows only its own.
     for (engine::GameObject* page : m_pages)
@@ -293,7 +275,7 @@ void ShopController::Open() {
     InitPrupleShop();
     SelectTab();
     // The main screen's function tips stay under the shop while it is open.
-    if (MainController* main = MainController::Current(); main && main->TipsFunctionGo)
+    if (MainController* main = UIManager::Panel<MainController>(); main && main->TipsFunctionGo)
         main->TipsFunctionGo->SetActive(false);
 }
 
@@ -447,7 +429,7 @@ void ShopController::Close() {
     UIController::Close();
     if (args.count > 1) UIManager::Open(args.back);
     if (args.count > 2 && args.back == UIPanel::RuneWeapon && args.backObject) args.backObject->SetActive(true);
-    if (MainController* main = MainController::Current()) {
+    if (MainController* main = UIManager::Panel<MainController>()) {
         main->UpdateChestTipsRed();
         if (main->TipsFunctionGo) main->TipsFunctionGo->SetActive(true);
     }

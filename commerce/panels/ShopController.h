@@ -17,6 +17,7 @@
 #include "commerce/panels/MonthlyCard.h"
 #include "commerce/panels/ShopGoods.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIPanel.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
@@ -25,6 +26,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "player/HeroSystem.h"
+#include "player/PlayerSystem.h"
 
 namespace engine {
 class GameObject;
@@ -127,10 +130,9 @@ protected:
 private:
     // The tabs' pages, in ShopToggle order.
     std::vector<engine::GameObject*> m_pages;
-    // Subscribes to the current managers' events (its cards' too); at the wake and at each
-    // opening, as a restart makes the managers anew while this panel stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    Follows<&PlayerSystem::on_blackmarket_change> m_followsBlackMarket{this, &ShopController::InitBlackShop};
+    Follows<&PlayerSystem::on_purplemarket_change> m_followsPurpleMarket{this, &ShopController::InitPrupleShop};
+    Follows<&HeroSystem::Event_HeroSkinChange> m_followsSkins{this, &ShopController::UpdateShop};
     void ShowResources();
     void SelectTab();
     void OnRefreshConfirmed(int32_t marketType, int32_t cost);

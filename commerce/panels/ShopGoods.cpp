@@ -93,18 +93,6 @@ void ShopGoods::Init(const table::ShopDefine* row, BuyAction action) {
     goodsDefine = row;
     soldOut = false;
     locked = false;
-    // The summon goods show a key price while a key is held: any change of the keys may change it.
-    // Subscribed at each filling of the shop, to the item manager of the moment (a restart makes
-    // it anew while the cell stays).
-    m_keyEvents.Renew();
-    if (ItemSystem::Instance)
-        for (ItemId key : {ItemId::Key, ItemId::HeroKey})
-            m_keyEvents.Follow(
-                ItemSystem::Instance->GetChangeEvent(key),
-                [this] {
-                    if (goodsDefine && !soldOut) RefreshOwnPrice();
-                },
-                Life());
     if (!row) return;
     SetText(NameText.get(), Corvane::UILocalize::Get(row->Name));
     SetText(InfoText.get(), Corvane::UILocalize::Get(row->Desc));
@@ -249,4 +237,8 @@ void ShopGoodsDiscount::Show(const ShopGoods& goods) {
     ShowItemIcon(CostTypeBefore.get(), goods.priceType);
     SetText(CostValueBefore.get(), std::to_string(static_cast<int64_t>(goods.priceValue) * 100 / row->Discount));
     SetText(CostDiscount.get(), std::to_string(row->Discount) + "%");
+}
+
+void ShopGoods::OnKeysChanged() {
+    if (goodsDefine && !soldOut) RefreshOwnPrice();
 }

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "player/ItemSystem.h"
 #include "protocol/meta/shop.h"
 
 namespace engine {
@@ -87,7 +89,10 @@ private:
     void ShowDiscount();
     // The goods-purchased subscription of this cell; a copy of the cell subscribes for itself.
     WidgetSubscription m_purchased;
-    ManagerSubscriptions m_keyEvents;
+    // The summon goods show a key price while a key is held: any change of the keys may change it.
+    FollowsItem m_followsKeys{this, ItemId::Key, [](ShopGoods& c) { c.OnKeysChanged(); }};
+    FollowsItem m_followsHeroKeys{this, ItemId::HeroKey, [](ShopGoods& c) { c.OnKeysChanged(); }};
+    void OnKeysChanged();
 };
 
 class ShopGoodsDiscount : public engine::MonoBehaviour {

@@ -117,11 +117,6 @@ void SignController::Build(engine::UINode& page) {
 
 void SignController::Awake() {
     if (Button_Sign) Button_Sign->onClick.AddListener([this] { OnClickSign(); }, Life());
-    if (SignSystem::Instance) SignSystem::Instance->SetView(this);
-}
-
-void SignController::OnDestroy() {
-    if (SignSystem::Instance && SignSystem::Instance->View() == this) SignSystem::Instance->SetView(nullptr);
 }
 
 void SignController::OnEnable() {
@@ -131,7 +126,7 @@ void SignController::OnEnable() {
 }
 
 void SignController::OnDisable() {
-    if (MainController* main = MainController::Current()) main->CheckTipsStatus();
+    if (MainController* main = UIManager::Panel<MainController>()) main->CheckTipsStatus();
 }
 
 void SignController::Update() {

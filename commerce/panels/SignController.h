@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commerce/SignSystem.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -89,9 +90,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void Update() override;
 
 private:
     bool m_shownOnce = false;
+    OffersView<&SignSystem::m_view> m_offersSign{this};
 };

@@ -271,19 +271,10 @@ void TaskController::Build(engine::UINode& root) {
 void TaskController::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { OnclickClose(); }, Life());
     if (m_icon_model) m_icon_model->gameObject()->SetActive(false);
-    ConnectManagers();
-}
-
-void TaskController::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (TaskSystem::Instance)
-        m_managerEvents.Follow(
-            TaskSystem::Instance->DailyTaskChanged, [this] { UpdataDailyTask(); }, Life());
 }
 
 void TaskController::Open() {
     UIController::Open();
-    ConnectManagers();
     UpdateTask();
     UpdataDailyTask();
     const table::Config* config = Tables();

@@ -9,6 +9,7 @@
 #include "base/OrderedMap.h"
 #include "commerce/TaskSystem.h"
 #include "core/ui/ItemIcon.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Slot.h"
@@ -144,8 +145,5 @@ protected:
 
 private:
     void RemoveRow(int32_t groupId, int32_t taskId);
-    // Subscribes to the current task manager's events; at the wake and at each opening, as a
-    // restart makes the managers anew while this panel stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    Follows<&TaskSystem::DailyTaskChanged> m_followsDailyTasks{this, &TaskController::UpdataDailyTask};
 };

@@ -31,15 +31,7 @@ void TaskTips::Build(engine::UINode& tip) {
     tip.Add<TaskTips>();
 }
 
-void TaskTips::OnEnable() {
-    // Each showing subscribes to the task manager of the moment: a restart makes it anew while
-    // the tips stay.
-    m_managerEvents.Renew();
-    if (TaskSystem::Instance)
-        m_managerEvents.Follow(
-            TaskSystem::Instance->TaskGroupChanged, [this] { UpdateTaskModelList(); }, Life());
-    UpdateTaskModelList();
-}
+void TaskTips::OnEnable() { UpdateTaskModelList(); }
 
 void TaskTips::Update() {
     if (taskModelList.empty()) return;

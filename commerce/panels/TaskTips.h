@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "commerce/TaskSystem.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
@@ -41,5 +43,5 @@ protected:
     void Update() override;
 
 private:
-    ManagerSubscriptions m_managerEvents;
+    Follows<&TaskSystem::TaskGroupChanged> m_followsGroups{this, &TaskTips::UpdateTaskModelList};
 };

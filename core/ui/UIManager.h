@@ -87,6 +87,14 @@ public:
         return t;
     }
     bool IsRegistered(UIPanel panel) const { return m_panelControllerMap.count(panel) != 0; }
+    // A panel of the list by its controller class; nullptr, without an error line, while it is
+    // not registered.
+    template <class C>
+    static C* Panel() {
+        UIManager* ui = Instance;
+        if (!ui || !ui->IsRegistered(PanelOf<C>::value)) return nullptr;
+        return ui->GetUI<C>(PanelOf<C>::value);
+    }
     // The value of a registered controller.
     bool TryGetPanel(const UIController* controller, UIPanel& panel) const;
 
@@ -146,6 +154,7 @@ public:
     void SetGuideListener(UIGuideListener* listener) { m_guide = listener; }
     UIGuideListener* guideListener() const { return m_guide; }
     void SetMapTouchSource(UIMapTouchSource* source) { m_mapTouch = source; }
+    UIMapTouchSource* mapTouchSource() const { return m_mapTouch; }
     // The common widgets' hooks (core/ui/WidgetHooks.h).
     void SetHeroLookSource(UIHeroLookSource* source) { m_heroLooks = source; }
     UIHeroLookSource* heroLookSource() const { return m_heroLooks; }

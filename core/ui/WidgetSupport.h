@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the widgets share: a subscription that a copied widget does not take over (a
-// template's copy subscribes again when it is enabled), the subscriptions a panel renews to
-// follow the managers, and a list of one-argument handlers called in the order added.
+// template's copy subscribes again when it is enabled), and a list of one-argument handlers
+// called in the order added. A panel's ties to the managers are declarations (core/ui/PanelLinks.h).
 #include <functional>
 #include <memory>
 #include <utility>
@@ -27,23 +27,6 @@ public:
 
 private:
     base::Subscription m_sub;
-};
-
-// A panel's subscriptions to the managers' events. The managers are made anew by every restart
-// while the UI root and its panels stay: a panel renews the whole set each time it tells the
-// current managers (at its wake and its opening), which drops the ties to the old ones. Copies of
-// the panel share the set until their own renewal.
-class ManagerSubscriptions {
-public:
-    void Renew() { m_list = std::make_shared<std::vector<base::Subscription>>(); }
-    template <class EventType, class Handler>
-    void Follow(EventType& event, Handler&& handler, base::LifeToken owner) {
-        if (!m_list) Renew();
-        m_list->push_back(event.Subscribe(std::forward<Handler>(handler), std::move(owner)));
-    }
-
-private:
-    std::shared_ptr<std::vector<base::Subscription>> m_list;
 };
 
 // Handlers added with +=, called in order; copies of a widget start with none.

@@ -63,18 +63,6 @@ void BuyTicket::Build(engine::UINode& node, TicketType type) {
     box.Active(false);
 }
 
-void BuyTicket::OnEnable() {
-    // A purchase the server refused has been undone: the counts shown follow.
-    m_managerEvents.Renew();
-    if (PveSystem::Instance)
-        m_managerEvents.Follow(
-            PveSystem::Instance->OnTicketRefunded,
-            [this](bool dungeon) {
-                if (dungeon == (ticketType == TicketType::Dungen)) RefreshCounts();
-            },
-            Life());
-}
-
 void BuyTicket::Awake() {
     if (BuyTicketCountButton) BuyTicketCountButton->onClick.AddListener([this] { OnclickBuyTicketCount(); }, Life());
     if (BuyTicketCancleButton) BuyTicketCancleButton->onClick.AddListener([this] { OnclickBuyTicketCancle(); }, Life());

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "modes/PveSystem.h"
 
 namespace engine {
 class UINode;
@@ -46,13 +48,16 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
 
 private:
     const std::vector<int32_t>* Prices() const;
     // The counts of the screen this purchase sits in, shown again.
     void RefreshCounts();
-    ManagerSubscriptions m_managerEvents;
+    // A purchase the server refused has been undone: the counts shown follow.
+    Follows<&PveSystem::OnTicketRefunded> m_followsRefunds{this, [](BuyTicket& c, bool dungeon) {
+                                                               if (dungeon == (c.ticketType == TicketType::Dungen))
+                                                                   c.RefreshCounts();
+                                                           }};
     // A purchase is offered only for a count inside the price list (a negative count from the
     // server would index before it).
     bool CanBuy() const;

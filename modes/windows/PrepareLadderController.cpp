@@ -85,9 +85,7 @@ std::optional<WaveReward> ParseWaveReward(const std::string& text) {
 
 }  // namespace
 
-PrepareLadderController::~PrepareLadderController() {
-    if (PveSystem::Instance && PveSystem::Instance->LadderView() == this) PveSystem::Instance->SetLadderView(nullptr);
-}
+PrepareLadderController::~PrepareLadderController() = default;
 
 void PrepareLadderController::Build(engine::UINode& root) {
     root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});
@@ -142,17 +140,10 @@ void PrepareLadderController::Awake() {
         if (auto* button = back->GetComponent<engine::Button>())
             button->onClick.AddListener([this] { SetShown(rankGo.get(), false); }, Life());
     SetShown(RewardModelIcon ? RewardModelIcon->gameObject() : nullptr, false);
-    ConnectManagers();
-}
-
-void PrepareLadderController::ConnectManagers() {
-    // The manager refreshes this screen on every ladder reply, open or closed.
-    if (PveSystem::Instance) PveSystem::Instance->SetLadderView(this);
 }
 
 void PrepareLadderController::Open() {
     UIController::Open();
-    ConnectManagers();
     checkPointDefine = Config() ? Config()->GetCheckPointByid(CheckPointId) : nullptr;
     const int32_t level = checkPointDefine ? checkPointDefine->Level : kLadderLevel;
     if (PveSystem::Instance) PveSystem::Instance->CSGetPveBranchRank(level, 1);

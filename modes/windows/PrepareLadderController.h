@@ -11,6 +11,7 @@
 
 #include "base/OrderedMap.h"
 #include "core/ui/ListWidgets.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/PveSystem.h"
 #include "modes/PveViews.h"
 
 namespace engine {
@@ -98,9 +100,8 @@ protected:
     void Update() override;
 
 private:
-    // Tells the current managers of this panel; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
+    // The manager refreshes this screen on every ladder reply, open or closed.
+    OffersView<&PveSystem::m_ladder_view> m_offersLadder{this};
     void Fight();
     WidgetSubscription m_rankChanged;
 };

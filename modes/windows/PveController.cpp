@@ -213,27 +213,18 @@ void PveController::Awake() {
     if (EndlessRankButton)
         EndlessRankButton->onClick.AddListener([this] { SetShown(BranchRankGo.get(), true); }, Life());
     if (DungenRankButton) DungenRankButton->onClick.AddListener([this] { SetShown(DungenRankGo.get(), true); }, Life());
-    ConnectManagers();
     if (DungenSeasonRewards) DungenSeasonRewards->InitAllRewards(kDungenSeason, -1);
     SetShown(VideoRow.get(), false);
 }
 
-void PveController::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (PveSystem::Instance)
-        m_managerEvents.Follow(
-            PveSystem::Instance->BranchSeasonReseted,
-            [this] {
-                if (UIManager::IsOpened(UIPanel::Pve) && Is(battleType, BattleType::Endless)) SetUpEndless();
-            },
-            Life());
+void PveController::OnBranchSeasonReset() {
+    if (UIManager::IsOpened(UIPanel::Pve) && Is(battleType, BattleType::Endless)) SetUpEndless();
 }
 
 // ---- open --------------------------------------------------------------------------------------
 
 void PveController::Open() {
     UIModelController::Open();
-    ConnectManagers();
     Reset();
     if (!SetUp()) {
         base::LogWarning("level window: the open's arguments name no level: the window opens empty, with no fight");

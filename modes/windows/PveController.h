@@ -16,6 +16,7 @@
 #include "core/ui/ItemIcon.h"
 #include "core/ui/ListWidgets.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/TouchWidgets.h"
 #include "core/ui/UIModelController.h"
 #include "core/ui/WidgetSupport.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/PveSystem.h"
 #include "modes/windows/LevelWindowParts.h"
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/RankRows.h"
@@ -176,10 +178,8 @@ protected:
     void Update() override;
 
 private:
-    // Subscribes to the current managers' events; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    void OnBranchSeasonReset();
+    Follows<&PveSystem::BranchSeasonReseted> m_followsBranchSeason{this, &PveController::OnBranchSeasonReset};
     void Reset();
     bool SetUp();
     bool SetUpPve();

@@ -46,21 +46,6 @@ void SweepWindow::Awake() {
     if (!chestHelper) chestHelper = gameObject()->AddComponent<ChestHelper>();
     if (CloseButton) CloseButton->onClick.AddListener([this] { OnClickClose(); }, Life());
     if (SweepButton) SweepButton->onClick.AddListener([this] { OnClickSweep(); }, Life());
-    ConnectManagers();
-}
-
-void SweepWindow::ConnectManagers() {
-    m_managerEvents.Renew();
-    // A rise of the museum level while this window is shown shows the level-up panel: the sweep's
-    // experience, credited as the result opens, is the cause. Windows held hidden by other panels
-    // (the daily zones keep one too) stay quiet, so one rise opens the panel once.
-    if (MuseumSystem::Instance)
-        m_managerEvents.Follow(
-            MuseumSystem::Instance->onLevelChanged,
-            [this](int32_t from, int32_t to) {
-                if (gameObject()->activeInHierarchy()) UIManager::OpenWith(UIPanel::MuseumUp, from, to);
-            },
-            Life());
 }
 
 void SweepWindow::OnClickClose() { gameObject()->SetActive(false); }
@@ -77,7 +62,6 @@ void SweepWindow::ShowButtons(bool shown) {
 
 void SweepWindow::OnSweepDone(int32_t energy, int32_t nextEnergy, const ChestRecords& chests, const ItemRecords& items,
                               std::function<void()> continueSweep, bool canContinueSweep) {
-    ConnectManagers();
     gameObject()->SetActive(true);
     continueSweepAction = std::move(continueSweep);
     XUtility::SetGray(SweepImage.get(), !canContinueSweep);

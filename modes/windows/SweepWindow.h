@@ -15,6 +15,8 @@
 
 #include "core/ItemModel.h"
 #include "core/ui/ItemIcon.h"
+#include "core/ui/PanelLinks.h"
+#include "core/ui/UIManager.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "museum/MuseumSystem.h"
 #include "protocol/SprotoTypeFwd.h"
 
 namespace engine {
@@ -66,10 +69,14 @@ protected:
     void Awake() override;
 
 private:
-    // Subscribes to the current museum manager's level event; at the wake and at each result
-    // shown, as a restart makes the managers anew while this window stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    // A rise of the museum level while this window is shown shows the level-up panel: the sweep's
+    // experience, credited as the result opens, is the cause. Windows held hidden by other panels
+    // (the daily zones keep one too) stay quiet, so one rise opens the panel once.
+    Follows<&MuseumSystem::onLevelChanged> m_followsMuseumLevel{this, [](SweepWindow& c, int32_t from, int32_t to) {
+                                                                    if (c.gameObject()->activeInHierarchy())
+                                                                        UIManager::OpenWith(UIPanel::MuseumUp, from,
+                                                                                            to);
+                                                                }};
     engine::Routine Reveal(std::vector<::Chest> chests, std::vector<ItemModel> items);
     void ShowButtons(bool shown);
 

@@ -168,8 +168,6 @@ void MuseumController::Awake() {
     counter(silverCountEffect.get(), silverCount.get());
     counter(ironCountEffect.get(), ironCount.get());
 
-    ConnectManagers();
-
     Show(stardustPanel.get(), false);
     Show(dropItemModel.get(), false);
     Show(facilityReadPoint.get(), false);
@@ -208,45 +206,22 @@ void MuseumController::Awake() {
     collectSilverAudioClip = std::make_shared<engine::AudioClip>("museum_collect", 1.0f);
 }
 
-void MuseumController::ConnectManagers() {
-    if (MuseumSystem::Instance) MuseumSystem::Instance->SetScreenView(this);
-    if (PlayerSystem::Instance) {
-        PlayerSystem::Instance->SetRedTipsView(UIPanel::Museum, this);
-        PlayerSystem::Instance->SetPokedexRedPointView(UIPanel::Museum, this);
-    }
-    m_managerEvents.Renew();
-    const auto follow = [this](auto& event, auto handler) {
-        m_managerEvents.Follow(event, std::move(handler), Life());
-    };
-    if (ItemSystem* items = ItemSystem::Instance) {
-        follow(items->GetChangeEvent(ItemId::Stardust), [this] { OnStardustChanged(UpdateMode::Normal); });
-        follow(items->GetChangeEvent(ItemId::Crystal), [this] {
-            if (gameObject()->activeSelf())
-                SetCounter(crystalCountEffect.get(), Held(static_cast<int32_t>(ItemId::Crystal)), UpdateMode::Normal);
-        });
-        follow(items->GetChangeEvent(ItemId::GemStone), [this] {
-            if (gameObject()->activeSelf())
-                SetCounter(silverCountEffect.get(), Held(MuseumSystem::kSilver), collectSilverEffectMode_);
-        });
-        follow(items->GetChangeEvent(ItemId::IronIngot), [this] {
-            if (gameObject()->activeSelf())
-                SetCounter(ironCountEffect.get(), Held(static_cast<int32_t>(ItemId::IronIngot)), UpdateMode::Normal);
-        });
-    }
-    if (MuseumSystem* museum = MuseumSystem::Instance) {
-        follow(museum->onExpChanged, [this] { OnExpChanged(collectSilverEffectMode_); });
-        follow(museum->onTouristDrop, [this](int32_t tourist, int32_t drop, int32_t item, int32_t expiry) {
-            OnTouristDrop(tourist, drop, item, expiry);
-        });
-    }
+void MuseumController::OnCrystalChanged() {
+    if (gameObject()->activeSelf())
+        SetCounter(crystalCountEffect.get(), Held(static_cast<int32_t>(ItemId::Crystal)), UpdateMode::Normal);
+}
+
+void MuseumController::OnSilverChanged() {
+    if (gameObject()->activeSelf())
+        SetCounter(silverCountEffect.get(), Held(MuseumSystem::kSilver), collectSilverEffectMode_);
+}
+
+void MuseumController::OnIronChanged() {
+    if (gameObject()->activeSelf())
+        SetCounter(ironCountEffect.get(), Held(static_cast<int32_t>(ItemId::IronIngot)), UpdateMode::Normal);
 }
 
 void MuseumController::OnDestroy() {
-    if (MuseumSystem::Instance) MuseumSystem::Instance->SetScreenView(nullptr);
-    if (PlayerSystem::Instance) {
-        PlayerSystem::Instance->SetRedTipsView(UIPanel::Museum, nullptr);
-        PlayerSystem::Instance->SetPokedexRedPointView(UIPanel::Museum, nullptr);
-    }
     if (map && map->screen == this) map->screen = nullptr;
     if (Instance == this) Instance = nullptr;
 }
@@ -255,7 +230,6 @@ void MuseumController::OnDestroy() {
 
 void MuseumController::Open() {
     UIController::Open();
-    ConnectManagers();
     m_open = true;
     const int32_t now = GameTime::GameSystemTime();
     MuseumSystem* museum = MuseumSystem::Instance;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Color.h"
@@ -35,10 +36,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "museum/MuseumSystem.h"
 #include "museum/MuseumViews.h"
 #include "museum/map/MuseumMapViews.h"
 #include "museum/panels/NumberShadeEffect.h"
 #include "museum/panels/UpgradeMuseumTech.h"
+#include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerViews.h"
 #include "protocol/player/museum.h"
@@ -244,10 +247,20 @@ protected:
     void Update() override;
 
 private:
-    // Tells the current managers of this panel and subscribes to their events; at the wake and
-    // at each opening, as a restart makes the managers anew while this panel stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    void OnCrystalChanged();
+    void OnSilverChanged();
+    void OnIronChanged();
+    OffersView<&MuseumSystem::m_screenView> m_offersScreen{this};
+    OffersView<&PlayerSystem::m_redTipsViews> m_offersRedTips{this, UIPanel::Museum};
+    OffersView<&PlayerSystem::m_pokedexRedPointViews> m_offersPokedexRedPoint{this, UIPanel::Museum};
+    FollowsItem m_followsStardust{this, ItemId::Stardust,
+                                  [](MuseumController& c) { c.OnStardustChanged(UpdateMode::Normal); }};
+    FollowsItem m_followsCrystal{this, ItemId::Crystal, &MuseumController::OnCrystalChanged};
+    FollowsItem m_followsSilver{this, ItemId::GemStone, &MuseumController::OnSilverChanged};
+    FollowsItem m_followsIron{this, ItemId::IronIngot, &MuseumController::OnIronChanged};
+    Follows<&MuseumSystem::onExpChanged> m_followsExp{
+        this, [](MuseumController& c) { c.OnExpChanged(c.collectSilverEffectMode_); }};
+    Follows<&MuseumSystem::onTouristDrop> m_followsTouristDrop{this, &MuseumController::OnTouristDrop};
     void HideSelf();
     void SetCounter(NumberShadeEffect* counter, int32_t value, UpdateMode mode);
     void UpgradeStep(int32_t type);

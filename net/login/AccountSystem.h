@@ -4,8 +4,8 @@
 // load's start and end, the clock sync and the password change of the first publisher's guests.
 //
 // It calls the SDK managers and facades of services/ and the player manager directly (peers), and
-// refreshes two screens through the views of net/login/AccountViews.h (`SetLoginView`,
-// `SetBindView`, registered by the panels while they live).
+// refreshes two screens through the views of net/login/AccountViews.h (`m_login_view`,
+// `m_bind_view`, offered by the panels while they live).
 //
 // The account file "AccountInfo<server>.data" in the persistent folder holds {"UserId": <64-bit
 // id>, "CheckString": <the check string>}. The check string is written only in the protected form
@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ui/PanelViews.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/AccountSystemHandlers.h"
 #include "net/login/AccountViews.h"
@@ -47,10 +48,10 @@ public:
 
     // --- views ------------------------------------------------------------------------------------
     // Per instance, registered by the panels while they live.
-    void SetLoginView(AccountLoginView* view) { m_login_view = view; }
-    void SetBindView(AccountBindView* view) { m_bind_view = view; }
-    AccountLoginView* loginView() const { return m_login_view; }
-    AccountBindView* bindView() const { return m_bind_view; }
+    PanelView<AccountLoginView> m_login_view;
+    PanelView<AccountBindView> m_bind_view;
+    AccountLoginView* loginView() const { return m_login_view.get(); }
+    AccountBindView* bindView() const { return m_bind_view.get(); }
 
     // --- state -----------------------------------------------------------------------------------
     // The decimal user id of the last successful log-in reply; empty before any.
@@ -172,8 +173,6 @@ private:
     void LoginRefused(int32_t code);
     void RefreshBindButton();
 
-    AccountLoginView* m_login_view = nullptr;
-    AccountBindView* m_bind_view = nullptr;
     // A CreateAccount request waits for its reply (a reply nobody asked for is ignored).
     bool m_creating = false;
 };

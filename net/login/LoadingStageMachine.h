@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/LoadingStage.h"
+#include "core/ui/PanelViews.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
@@ -81,7 +82,7 @@ public:
 
     void SetView(LoadingView* view) { m_view = view; }
     LoadingView* view() const { return m_view; }
-    void SetMainScreenView(LoadingMainScreenView* view) { m_mainScreen = view; }
+    PanelView<LoadingMainScreenView> m_mainScreen;
 
     // A start of the client: Begin, then the first stage; the "uipanel" scene is loaded beside
     // and the panels registered from the next frame on.
@@ -117,7 +118,6 @@ private:
     void EnterStage(LoadingStage stage);
 
     LoadingView* m_view = nullptr;
-    LoadingMainScreenView* m_mainScreen = nullptr;
     // The undecoded replies already seen, by tag, and of which connection.
     uint64_t m_faultSerial = 0;
     std::map<int32_t, uint64_t> m_faultsSeen;

@@ -75,8 +75,6 @@ void LoadingController::Awake() {
 void LoadingController::OnDestroy() {
     if (m_machine && LoadingStageMachine::Instance == m_machine && m_machine->view() == this)
         m_machine->SetView(nullptr);
-    if (AccountSystem::Instance && AccountSystem::Instance->loginView() == this)
-        AccountSystem::Instance->SetLoginView(nullptr);
 }
 
 void LoadingController::Show(LoadingStageMachine* machine) {
@@ -109,8 +107,6 @@ void LoadingController::ShowStart() {
     ShowEnterButton(false);
     for (engine::GameObject* group : {Obj_Tavro.get(), Obj_Japan.get(), Obj_BrevikLogin.get()})
         if (group) group->SetActive(false);
-    // The account manager is made anew with every start.
-    if (AccountSystem::Instance) AccountSystem::Instance->SetLoginView(this);
 }
 
 void LoadingController::ShowStage(LoadingStage) { RefreshTexts(); }

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "core/LoadingStage.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
+#include "net/login/AccountSystem.h"
 #include "net/login/AccountViews.h"
 #include "net/login/LoadingStageMachine.h"
 
@@ -88,6 +90,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    OffersView<&AccountSystem::m_login_view> m_offersLogin{this};
     void RefreshTexts();
 
     LoadingStageMachine* m_machine = nullptr;

@@ -233,23 +233,6 @@ void InfoPlayerController::Awake() {
     for (HeadFrameIcon* model :
          {HeadUnLockModel.get(), HeadLockModel.get(), FrameUnLockModel.get(), FrameLockModel.get()})
         SetShown(model, false);
-    ConnectManagers();
-}
-
-void InfoPlayerController::ConnectManagers() {
-    if (PlayerSystem::Instance) {
-        // Kept until the next connection: a change reply redraws the images while the panel is
-        // closed.
-        m_headFrameChange =
-            PlayerSystem::Instance->on_player_headframe_change.Subscribe([this] { OnHeadFrameChange(); }, Life());
-        PlayerSystem::Instance->SetRedTipsView(UIPanel::InfoPlayer, this);
-        m_isRedTipsView = true;
-    }
-}
-
-void InfoPlayerController::OnDestroy() {
-    if (m_isRedTipsView && PlayerSystem::Instance) PlayerSystem::Instance->SetRedTipsView(UIPanel::InfoPlayer, nullptr);
-    m_isRedTipsView = false;
 }
 
 void InfoPlayerController::ShowOwnHeadFrame() {
@@ -260,7 +243,6 @@ void InfoPlayerController::ShowOwnHeadFrame() {
 
 void InfoPlayerController::Open() {
     UIController::Open();
-    ConnectManagers();
     ShowOwnHeadFrame();
     SetShown(Obj_Head.get(), false);
     if (args.visit)

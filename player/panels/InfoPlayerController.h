@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -140,12 +141,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    // Tells the current managers of this panel; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
     void ShowOwn();
     void ShowVisited(const SprotoType::player::VisiPlayer& record);
     void ShowTexts(int64_t id, const std::string& name, int32_t medal, int32_t medalMax, int64_t stars, int64_t cups);
@@ -155,6 +152,8 @@ private:
     void ResetEntries();
     void ShowList(bool heads);
 
-    WidgetSubscription m_headFrameChange;
-    bool m_isRedTipsView = false;
+    // A change reply redraws the images while the panel is closed too.
+    Follows<&PlayerSystem::on_player_headframe_change> m_followsHeadFrame{this,
+                                                                          &InfoPlayerController::OnHeadFrameChange};
+    OffersView<&PlayerSystem::m_redTipsViews> m_offersRedTips{this, UIPanel::InfoPlayer};
 };

@@ -201,7 +201,10 @@ void MailController::Awake() {
 void MailController::Open() {
     UIController::Open();
     InitMail();
-    if (MailSystem::Instance) MailSystem::Instance->m_new = false;
+    if (MailSystem::Instance) {
+        MailSystem::Instance->m_new = false;
+        MailSystem::Instance->on_mail_changed.Raise();
+    }
 }
 
 void MailController::Close() { UIController::Close(); }

@@ -12,6 +12,7 @@
 #include "base/OrderedMap.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/LinkImageText.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
@@ -103,4 +104,7 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    OffersView<&MailSystem::m_mailView> m_offersMail{this};
 };

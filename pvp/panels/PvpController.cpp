@@ -235,25 +235,11 @@ void PvpController::Awake() {
     bind(Button_CloseReplay.get(), &PvpController::OnClickCloseReplay);
     if (RankFriendModel) SetShown(RankFriendModel->gameObject(), false);
     if (Button_AddCrystal) Button_AddCrystal->onClick.AddListener([] { OpenCrystalShop(); }, Life());
-    ConnectManagers();
 }
 
-void PvpController::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (ItemSystem::Instance)
-        m_managerEvents.Follow(
-            ItemSystem::Instance->GetChangeEvent(kCrystal),
-            [this] { SetText(CrystalNumber.get(), std::to_string(Held(kCrystal))); }, Life());
-    if (PlayerSystem::Instance)
-        m_managerEvents.Follow(
-            PlayerSystem::Instance->m_action_medal_changed, [this] { OnMedalChanged(); }, Life());
-    if (PvpSystem::Instance) PvpSystem::Instance->SetArenaView(this);
-}
+void PvpController::OnCrystalChanged() { SetText(CrystalNumber.get(), std::to_string(Held(kCrystal))); }
 
-void PvpController::OnDestroy() {
-    if (PvpSystem::Instance && PvpSystem::Instance->ArenaView() == this) PvpSystem::Instance->SetArenaView(nullptr);
-    UIController::OnDestroy();
-}
+void PvpController::OnDestroy() { UIController::OnDestroy(); }
 
 const table::ArenaDefine* PvpController::GetArenaDefine(int32_t medal) { return pvppanels::Grade(medal); }
 
@@ -276,7 +262,6 @@ void PvpController::ShowGrade(const table::ArenaDefine* grade) {
 
 void PvpController::Open() {
     UIController::Open();
-    ConnectManagers();
     ShowTimes();
     const PlayerModel* player = pvppanels::Player();
     SetText(CrystalNumber.get(), std::to_string(Held(kCrystal)));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ui/ItemIcon.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Routine.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/ArenaInfoIcon.h"
 #include "pvp/panels/PvpBattleLog.h"
@@ -187,10 +190,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Tells the current managers of this panel and subscribes to their events; at the wake and
-    // at each opening, as a restart makes the managers anew while this panel stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    void OnCrystalChanged();
+    FollowsItem m_followsCrystal{this, ItemId::Crystal, &PvpController::OnCrystalChanged};
+    Follows<&PlayerSystem::m_action_medal_changed> m_followsMedal{this, &PvpController::OnMedalChanged};
+    OffersView<&PvpSystem::m_arena_view> m_offersArena{this};
     void ShowTimes();
     void ShowGrade(const table::ArenaDefine* grade);
     engine::Routine GuideMatch();

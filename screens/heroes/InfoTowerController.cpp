@@ -96,7 +96,7 @@ void InfoTowerController::OnDestroy() { SetViews(false); }
 void InfoTowerController::SetViews(bool on) {
     if (on == m_isView) return;
     m_isView = on;
-    if (TechSystem::Instance) TechSystem::Instance->SetTechView(UIPanel::InfoTower, on ? this : nullptr);
+    if (TechSystem::Instance) TechSystem::Instance->m_views.Set(UIPanel::InfoTower, on ? this : nullptr, Life());
     if (MuseumSystem::Instance) MuseumSystem::Instance->SetTowerView(on ? this : nullptr);
 }
 

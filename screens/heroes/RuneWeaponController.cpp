@@ -335,15 +335,6 @@ void RuneWeaponController::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     // The detail and the golden rune view are hidden at each open, after they woke with the panel.
     screenparts::SetShown(m_item_template.get(), false);
-    ConnectManagers();
-}
-
-void RuneWeaponController::ConnectManagers() {
-    if (RuneSystem::Instance) RuneSystem::Instance->SetRuneWeaponView(UIPanel::RuneWeapon, this);
-}
-
-void RuneWeaponController::OnDestroy() {
-    if (RuneSystem::Instance) RuneSystem::Instance->SetRuneWeaponView(UIPanel::RuneWeapon, nullptr);
 }
 
 void RuneWeaponController::BuildList() {
@@ -366,7 +357,6 @@ void RuneWeaponController::BuildList() {
 
 void RuneWeaponController::Open() {
     UIController::Open();
-    ConnectManagers();
     BuildList();
     for (RuneWeaponItem* item : RuneWeaponList) {
         if (!item) continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
@@ -145,12 +146,9 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    // Tells the current managers of this panel; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
+    OffersView<&RuneSystem::m_views> m_offersRunes{this, UIPanel::RuneWeapon};
     void BuildList();
     const void* m_listFor = nullptr;
 };

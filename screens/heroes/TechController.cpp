@@ -340,23 +340,10 @@ void TechController::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     if (m_button_towers) m_button_towers->onClick.AddListener([this] { ShowTowerPage(true); }, Life());
     if (m_button_items) m_button_items->onClick.AddListener([this] { ShowTowerPage(false); }, Life());
-    ConnectManagers();
-}
-
-void TechController::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (TechSystem::Instance)
-        m_managerEvents.Follow(
-            TechSystem::Instance->on_tech_change,
-            [this] {
-                if (TowerPage && UIManager::IsOpened(UIPanel::Tech)) TowerPage->Refresh();
-            },
-            Life());
 }
 
 void TechController::Open() {
     UIController::Open();
-    ConnectManagers();
     if (TowerPage) TowerPage->Open();
     if (PropPage) PropPage->Open();
     ShowTowerPage(true);

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
+#include "core/ui/UIManager.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "player/TechSystem.h"
 #include "screens/heroes/PropIcons.h"
 
 namespace engine {
@@ -150,8 +153,8 @@ protected:
     void Awake() override;
 
 private:
-    // Subscribes to the current managers' events; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    Follows<&TechSystem::on_tech_change> m_followsTech{this, [](TechController& c) {
+                                                           if (c.TowerPage && UIManager::IsOpened(UIPanel::Tech))
+                                                               c.TowerPage->Refresh();
+                                                       }};
 };

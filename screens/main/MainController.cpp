@@ -193,15 +193,16 @@ void MainController::Build(engine::UINode& root) {
     SocialRewardsBlock::Build(root);
 }
 
-MainController::~MainController() {
-    if (PveSystem::Instance && PveSystem::Instance->MainMapView() == this) {
-        PveSystem::Instance->SetMainMapView(nullptr);
-        PveSystem::Instance->SetMainScreenView(nullptr);
-    }
-    if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->SetMainScreenView(nullptr);
-    if (HeroSystem::Instance) HeroSystem::Instance->SetHeroListMarkerView(nullptr);
-    if (TechSystem::Instance) TechSystem::Instance->SetTechView(UIPanel::Main, nullptr);
-    if (RuneSystem::Instance) RuneSystem::Instance->SetRuneMarkerView(UIPanel::Main, nullptr);
+MainController::~MainController() = default;
+
+void MainController::OnCrystalChanged() { SetText(m_text_crystal, std::to_string(CountOf(ItemId::Crystal))); }
+void MainController::OnGemsChanged() { SetText(Text_GemNumber, std::to_string(CountOf(ItemId::GemStone))); }
+void MainController::OnStardustChanged() { SetText(Text_StarDust, std::to_string(CountOf(ItemId::Stardust))); }
+void MainController::OnIronChanged() { SetText(IronText, std::to_string(CountOf(ItemId::IronIngot))); }
+
+void MainController::ShowMailDot() {
+    SetShown(m_obj_mail_new,
+             MailSystem::Instance && (MailSystem::Instance->m_new || MailSystem::Instance->m_unreceive));
 }
 
 void MainController::Route(engine::Button* button, std::function<void()> action) {
@@ -281,55 +282,6 @@ void MainController::Awake() {
     const table::CommonDefine* common = CommonRow();
     SetShown(Button_MainRate.get(), common && common->OpenScore == 1);
     OnceSymbol = false;
-
-    // The entry into the game waits for the chapter markers through this view; the machine is
-    // kept across restarts.
-    if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->SetMainScreenView(this);
-    ConnectManagers();
-}
-
-void MainController::ConnectManagers() {
-    // The managers are made anew with every restart while this panel stays: it tells the current
-    // ones at its wake and at every opening, and its subscriptions follow them.
-    m_managerEvents.Renew();
-    const auto follow = [this](auto& event, std::function<void()> handler) {
-        m_managerEvents.Follow(event, std::move(handler), Life());
-    };
-    if (ItemSystem::Instance) {
-        ItemSystem& items = *ItemSystem::Instance;
-        follow(items.GetChangeEvent(ItemId::Crystal),
-               [this] { SetText(m_text_crystal, std::to_string(CountOf(ItemId::Crystal))); });
-        follow(items.GetChangeEvent(ItemId::GemStone),
-               [this] { SetText(Text_GemNumber, std::to_string(CountOf(ItemId::GemStone))); });
-        follow(items.GetChangeEvent(ItemId::Stardust),
-               [this] { SetText(Text_StarDust, std::to_string(CountOf(ItemId::Stardust))); });
-        follow(items.GetChangeEvent(ItemId::Energy), [this] { RefreshEnergy(); });
-        follow(items.GetChangeEvent(ItemId::IronIngot),
-               [this] { SetText(IronText, std::to_string(CountOf(ItemId::IronIngot))); });
-    }
-    if (PlayerSystem::Instance)
-        follow(PlayerSystem::Instance->on_player_headframe_change, [this] { OnHeadFrameChange(); });
-    if (MuseumSystem::Instance) follow(MuseumSystem::Instance->onExpChanged, [this] { RefreshMuseum(); });
-    if (PveSystem::Instance) {
-        PveSystem::Instance->SetMainMapView(this);
-        PveSystem::Instance->SetMainScreenView(this);
-        follow(PveSystem::Instance->BranchSeasonReseted, [this] { RefreshBranchIcon(); });
-    }
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetRedTipsView(UIPanel::Main, this);
-    if (HeroSystem::Instance) HeroSystem::Instance->SetHeroListMarkerView(this);
-    if (TechSystem::Instance) TechSystem::Instance->SetTechView(UIPanel::Main, this);
-    if (RuneSystem::Instance) RuneSystem::Instance->SetRuneMarkerView(UIPanel::Main, this);
-    // The parts of this screen that follow the managers too.
-    if (auto* social = gameObject()->GetComponent<SocialRewardsBlock>()) social->ConnectManagers();
-    if (PackageEnter) PackageEnter->ConnectManagers();
-    for (const auto& [chapter, marker] : m_unlock_biglevels)
-        if (marker) marker->ConnectManagers();
-}
-
-MainController* MainController::Current() {
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->IsRegistered(UIPanel::Main)) return nullptr;
-    return dynamic_cast<MainController*>(ui->GetUI(UIPanel::Main));
 }
 
 void MainController::Open() {
@@ -337,7 +289,6 @@ void MainController::Open() {
         ReportExternalAddress();
         OnceSymbol = true;
     }
-    ConnectManagers();
     engine::Touches::SetMultiTouchEnabled(false);
     UIController::Open();
     engine::Time::SetTimeScale(1);
@@ -466,9 +417,8 @@ void MainController::SafeArea() {
 }
 
 engine::Routine MainController::DotRoutine() {
+    ShowMailDot();
     for (;;) {
-        SetShown(m_obj_mail_new,
-                 MailSystem::Instance && (MailSystem::Instance->m_new || MailSystem::Instance->m_unreceive));
         SetShown(m_obj_civilization_new, TechSystem::Instance && TechSystem::Instance->m_tech_upgrade);
         SetShown(m_obj_task_new, TaskSystem::Instance && TaskSystem::Instance->m_has_unreceived);
         co_await engine::WaitForSeconds(0.5f);

@@ -13,6 +13,7 @@
 #include "base/OrderedMap.h"
 
 #include "commerce/panels/Package.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/LifeToken.h"
@@ -22,12 +23,16 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "modes/PveMapViews.h"
+#include "modes/PveSystem.h"
 #include "modes/PveViews.h"
+#include "museum/MuseumSystem.h"
 #include "net/login/LoadingStageMachine.h"
 #include "player/HeroSystem.h"
+#include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
 #include "player/TechSystem.h"
+#include "pvp/MailSystem.h"
 #include "screens/common/FringeInsets.h"
 #include "screens/main/MainMapMarkers.h"
 #include "screens/main/RateViewPanel.h"
@@ -187,9 +192,6 @@ public:
     engine::Ref<RtsCamera> PveRtsCamera;
     engine::Ref<engine::GameObject> RtsObj;
 
-    // The main screen when the panel list has it (other panels reach it here); nullptr otherwise.
-    static MainController* Current();
-
     void Open() override;
     void Close() override;
     void OnClickEscape() override;
@@ -251,10 +253,28 @@ private:
     // The chapter and branch-top markers follow the map that stands now (once it is loaded).
     void FollowMap();
     void UpdateBattlePassTipsRed();
-    // Tells the current managers of this panel and subscribes to their events.
-    void ConnectManagers();
-    // The subscriptions to the current managers' events.
-    ManagerSubscriptions m_managerEvents;
+    void ShowMailDot();
+    void OnCrystalChanged();
+    void OnGemsChanged();
+    void OnStardustChanged();
+    void OnIronChanged();
+    FollowsItem m_followsCrystal{this, ItemId::Crystal, &MainController::OnCrystalChanged};
+    FollowsItem m_followsGems{this, ItemId::GemStone, &MainController::OnGemsChanged};
+    FollowsItem m_followsStardust{this, ItemId::Stardust, &MainController::OnStardustChanged};
+    FollowsItem m_followsEnergy{this, ItemId::Energy, &MainController::RefreshEnergy};
+    FollowsItem m_followsIron{this, ItemId::IronIngot, &MainController::OnIronChanged};
+    Follows<&PlayerSystem::on_player_headframe_change> m_followsHeadFrame{this, &MainController::OnHeadFrameChange};
+    Follows<&MuseumSystem::onExpChanged> m_followsMuseumExp{this, &MainController::RefreshMuseum};
+    Follows<&PveSystem::BranchSeasonReseted> m_followsBranchSeason{this, &MainController::RefreshBranchIcon};
+    Follows<&MailSystem::on_mail_changed> m_followsMail{this, &MainController::ShowMailDot};
+    OffersView<&PveSystem::m_main_map_view> m_offersMap{this};
+    OffersView<&PveSystem::m_main_view> m_offersCheckPoints{this};
+    // The entry into the game waits for the chapter markers through this view.
+    OffersView<&LoadingStageMachine::m_mainScreen> m_offersEntry{this};
+    OffersView<&PlayerSystem::m_redTipsViews> m_offersRedTips{this, UIPanel::Main};
+    OffersView<&HeroSystem::m_listMarker> m_offersHeroMarker{this};
+    OffersView<&TechSystem::m_views> m_offersTech{this, UIPanel::Main};
+    OffersView<&RuneSystem::m_markers> m_offersRuneMarker{this, UIPanel::Main};
     void Route(engine::Button* button, std::function<void()> action);
     std::shared_ptr<engine::WebRequest> m_addressRequest;
     engine::Coroutine m_dots;

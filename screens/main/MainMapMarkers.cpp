@@ -89,17 +89,7 @@ void MainUnlockBigLevel::Build(engine::UINode& marker) {
     marker.Add<MainUnlockBigLevel>();
 }
 
-void MainUnlockBigLevel::Awake() { ConnectManagers(); }
-
-void MainUnlockBigLevel::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (PveSystem::Instance)
-        m_managerEvents.Follow(
-            PveSystem::Instance->on_pve_changed, [this](int32_t) { Refresh(); }, Life());
-    if (MuseumSystem::Instance)
-        m_managerEvents.Follow(
-            MuseumSystem::Instance->onExpChanged, [this] { Refresh(); }, Life());
-}
+void MainUnlockBigLevel::Awake() {}
 
 void MainUnlockBigLevel::FollowLand() {
     auto* touch = PveSystem::Instance ? dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch) : nullptr;

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ui/PanelLinks.h"
 #include "core/ui/TouchWidgets.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
 
 namespace engine {
 class UINode;
@@ -66,9 +69,6 @@ public:
     // marker's making and at each opening of the main screen, as a restart builds the map anew
     // under the kept marker.
     void FollowLand();
-    // Subscribes to the current campaign and museum managers' events; at the wake and at each
-    // opening of the main screen, as a restart makes the managers anew while the marker stays.
-    void ConnectManagers();
 
     static void Build(engine::UINode& marker);
 
@@ -76,7 +76,8 @@ protected:
     void Awake() override;
 
 private:
-    ManagerSubscriptions m_managerEvents;
+    Follows<&PveSystem::on_pve_changed> m_followsPve{this, [](MainUnlockBigLevel& c) { c.Refresh(); }};
+    Follows<&MuseumSystem::onExpChanged> m_followsMuseumExp{this, [](MainUnlockBigLevel& c) { c.Refresh(); }};
 };
 
 class MainUnlockIcon : public engine::MonoBehaviour {

@@ -116,16 +116,6 @@ void SocialRewardsBlock::Awake() {
     listen(Button_Like, &SocialRewardsBlock::OnClickLike);
     listen(Button_Share, &SocialRewardsBlock::OnClickShare);
     listen(Button_Invite, &SocialRewardsBlock::OnClickInvite);
-    ConnectManagers();
-}
-
-void SocialRewardsBlock::ConnectManagers() {
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetSocialBlockView(UIPanel::Main, this);
-}
-
-void SocialRewardsBlock::OnDestroy() {
-    if (PlayerSystem::Instance && PlayerSystem::Instance->SocialBlock(UIPanel::Main) == this)
-        PlayerSystem::Instance->SetSocialBlockView(UIPanel::Main, nullptr);
 }
 
 void SocialRewardsBlock::UpdateFBShow() {

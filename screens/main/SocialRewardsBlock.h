@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/ui/ItemIcon.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerSystem.h"
 #include "player/PlayerViews.h"
 
 namespace engine {
@@ -72,11 +74,10 @@ public:
 
     // The block's layout under the main screen's root, and this component on the root.
     static void Build(engine::UINode& root);
-    // Tells the current player manager of this block; at its wake and at each opening of the main
-    // screen, whose managers a restart makes anew.
-    void ConnectManagers();
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
+
+private:
+    OffersView<&PlayerSystem::m_socialViews> m_offersSocial{this, UIPanel::Main};
 };

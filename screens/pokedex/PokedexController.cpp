@@ -233,17 +233,9 @@ void PokedexController::Awake() {
     if (Toggle_Enemy) Toggle_Enemy->onValueChanged.AddListener([this](bool on) { ShowEnemy(on); }, Life());
     if (Toggle_Terrain) Toggle_Terrain->onValueChanged.AddListener([this](bool on) { ShowTerrain(on); }, Life());
     if (Toggle_Prop) Toggle_Prop->onValueChanged.AddListener([this](bool on) { ShowProp(on); }, Life());
-    ConnectManagers();
 }
 
-void PokedexController::ConnectManagers() {
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexMarkersView(UIPanel::Pokedex, this);
-}
-
-void PokedexController::OnDestroy() {
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexMarkersView(UIPanel::Pokedex, nullptr);
-    UIModelController::OnDestroy();
-}
+void PokedexController::OnDestroy() { UIModelController::OnDestroy(); }
 
 void PokedexController::BuildPage(int32_t page, PokedexIcon* model, base::OrderedMap<int32_t, PokedexIcon*>& icons) {
     const table::Config* config = ResManager::Config.get();
@@ -291,7 +283,6 @@ void PokedexController::Init() {
 
 void PokedexController::Open() {
     UIModelController::Open();
-    ConnectManagers();
     JumpOnceSymbol = false;
     PokedexId = args.pokedexId;
     JumpId = args.jumpId;

@@ -12,11 +12,13 @@
 
 #include "base/OrderedMap.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIModelController.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
+#include "player/PlayerSystem.h"
 #include "player/PlayerViews.h"
 #include "screens/pokedex/PokedexDetails.h"
 
@@ -156,9 +158,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Tells the current managers of this panel; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
+    OffersView<&PlayerSystem::m_pokedexMarkerViews> m_offersMarkers{this, UIPanel::Pokedex};
     void BuildPage(int32_t page, PokedexIcon* model, base::OrderedMap<int32_t, PokedexIcon*>& icons);
     void RefreshPage(int32_t page, PokedexIcon* model, base::OrderedMap<int32_t, PokedexIcon*>& icons);
     void SelectOnPage(int32_t pokedexid, base::OrderedMap<int32_t, PokedexIcon*>& icons, bool terrain);

@@ -252,24 +252,12 @@ void SettingController::Build(engine::UINode& root) {
 SettingController::~SettingController() = default;
 
 void SettingController::Awake() {
-    ConnectManagers();
-    ShareManager::SetRecordView(this);
     if (m_window_Quality) {
         auto* group = m_window_Quality->GetComponent<engine::ToggleGroup>();
         for (engine::Toggle* toggle : {m_toggle_qualityHigh.get(), m_toggle_qualityMedium.get(),
                                        m_toggle_qualityLow.get(), m_toggle_qualityVeryLow.get()})
             if (toggle && group) toggle->SetGroup(group);
     }
-}
-
-void SettingController::ConnectManagers() {
-    if (AccountSystem::Instance) AccountSystem::Instance->SetBindView(this);
-}
-
-void SettingController::OnDestroy() {
-    if (AccountSystem::Instance && AccountSystem::Instance->bindView() == this)
-        AccountSystem::Instance->SetBindView(nullptr);
-    ShareManager::ClearRecordView(this);
 }
 
 void SettingController::Start() {
@@ -316,7 +304,6 @@ void SettingController::Start() {
 
 void SettingController::Open() {
     UIController::Open();
-    ConnectManagers();
     const PlayerModel* player = Player();
     SetText(m_text_player_id.get(), player ? std::to_string(player->m_player_id) : "");
     RefreshMusicSound();

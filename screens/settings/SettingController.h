@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIHooks.h"
 #include "engine/Routine.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "net/login/AccountSystem.h"
 #include "net/login/AccountViews.h"
 #include "services/ShareManager.h"
 #include "services/publisher/BrevikEventHandle.h"
@@ -184,12 +186,10 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    // Tells the current managers of this panel; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
+    OffersView<&AccountSystem::m_bind_view> m_offersBind{this};
+    OffersView<&ShareManager::m_recordView> m_offersRecords{this};
     void BuildLanguageList();
     void ApplyChannelRules();
 };

@@ -88,15 +88,7 @@ void EnergyBar::Awake() {
     if (BuyButton) BuyButton->onClick.AddListener([] { UIManager::Open(UIPanel::WinBuyEnergy); }, Life());
 }
 
-void EnergyBar::OnEnable() {
-    // Each showing subscribes to the item manager of the moment: a restart makes it anew while
-    // the bar stays.
-    m_managerEvents.Renew();
-    if (ItemSystem::Instance)
-        m_managerEvents.Follow(
-            ItemSystem::Instance->GetChangeEvent(ItemId::Energy), [this] { Refresh(); }, Life());
-    Refresh();
-}
+void EnergyBar::OnEnable() { Refresh(); }
 
 void EnergyBar::Refresh() {
     const int32_t count = Energy();

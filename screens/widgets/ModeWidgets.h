@@ -5,6 +5,7 @@
 // a screen's template builds them with their Build functions.
 #include <cstdint>
 
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "player/ItemSystem.h"
 
 namespace engine {
 class Animation;
@@ -65,7 +67,7 @@ protected:
     void Update() override;
 
 private:
-    ManagerSubscriptions m_managerEvents;
+    FollowsItem m_followsEnergy{this, ItemId::Energy, &EnergyBar::Refresh};
 };
 
 class Assistant : public engine::MonoBehaviour {

@@ -244,7 +244,7 @@ TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInSte
         }
     } icons;
     icons.shownAt = &shownAt;
-    machine->SetMainScreenView(&icons);
+    machine->m_mainScreen.Set(&icons);
     BootToTheServerChoice();
     HoldGuide(2);
     Enter();
@@ -263,7 +263,7 @@ TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInSte
     const std::vector<LoadingStage> order = {LoadingStage::LoadUIPanel, LoadingStage::EnterGame,
                                              LoadingStage::Finished};
     EXPECT_EQ(stages, order);
-    machine->SetMainScreenView(nullptr);
+    machine->m_mainScreen.Set(nullptr);
 }
 
 TEST_F(EnterGameTest, WithoutItNoPanelStaysOpenAndTheGuidesLoadAtOnce) {
@@ -273,7 +273,7 @@ TEST_F(EnterGameTest, WithoutItNoPanelStaysOpenAndTheGuidesLoadAtOnce) {
         mutable bool asked = false;
         bool LoadedIcon() const override { return asked = true; }
     } icons;
-    machine->SetMainScreenView(&icons);
+    machine->m_mainScreen.Set(&icons);
     BootToTheServerChoice();
     HoldGuide(1);
     UIManager::Open(UIPanel::WinOneButton);
@@ -286,7 +286,7 @@ TEST_F(EnterGameTest, WithoutItNoPanelStaysOpenAndTheGuidesLoadAtOnce) {
     EXPECT_TRUE(GuideManager::Instance->LoadGuideAsked());
     EXPECT_FALSE(panelOpenAtFinished);
     EXPECT_TRUE(guidesAskedAtFinished);
-    machine->SetMainScreenView(nullptr);
+    machine->m_mainScreen.Set(nullptr);
 }
 
 TEST_F(EnterGameTest, GuidesSwitchedOffTakeTheMainScreensWay) {

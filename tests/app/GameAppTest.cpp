@@ -173,7 +173,7 @@ public:
 TEST_F(GameAppTest, BackgroundingPausesACampaignBattleButNotPvp) {
     FakeBattleScreen screen;
     MakeRoot();
-    BattleSystem::Instance->SetBattleScreen(&screen);
+    BattleSystem::Instance->m_battleScreen.Set(&screen);
     // Before the panel manager has found its UI roots nothing is paused.
     ASSERT_FALSE(UIManager::Instance->Loaded());
     eng->NotifyPause(true);
@@ -190,7 +190,7 @@ TEST_F(GameAppTest, BackgroundingPausesACampaignBattleButNotPvp) {
     screen.running = false;
     eng->NotifyPause(true);
     EXPECT_EQ(screen.pauses, 1);
-    BattleSystem::Instance->SetBattleScreen(nullptr);
+    BattleSystem::Instance->m_battleScreen.Set(nullptr);
 }
 
 class FakeAndroid : public engine::AndroidBridge {

@@ -3,6 +3,7 @@
 // moment of play leaves nothing of the old scene in use, and the next entry plays again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -23,6 +24,9 @@
 #include "commerce/panels/EventController.h"
 #include "core/ClientRoot.h"
 #include "core/LoadingStage.h"
+#include "core/ui/PanelLinks.h"
+#include "core/ui/PanelTemplates.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/Engine.h"
@@ -105,7 +109,7 @@ TEST(RestartInPlay, ARestartDuringABattleLeavesNothingOfItAndTheNextBattlePlaysT
         ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {args}), nullptr);
         ASSERT_TRUE(kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::ScenesLoad); }));
         ASSERT_TRUE(UIManager::IsOpened(UIPanel::Main));
-        const MainController* main = MainController::Current();
+        const MainController* main = UIManager::Panel<MainController>();
         ASSERT_TRUE(main && main->Image_Black);
         EXPECT_TRUE(kit.StepUntil([&] { return !main->Image_Black->raycastTarget; }));
     }
@@ -128,7 +132,7 @@ TEST(RestartInPlay, ARestartLeavesOneCampaignMapWhoseCameraTheMainScreensFadeInZ
     args["type"] = table::BattleType::Pve;
     ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {args}), nullptr);
     ASSERT_TRUE(kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::ScenesLoad); }));
-    const MainController* main = MainController::Current();
+    const MainController* main = UIManager::Panel<MainController>();
     ASSERT_NE(main, nullptr);
     engine::GameObject* camera = engine::GameObject::Find("PveMap(Clone)/Camera");
     ASSERT_NE(camera, nullptr);
@@ -151,7 +155,7 @@ TEST(RestartInPlay, AfterARestartTheBackgroundPausesTheNextBattleAndTheMainScree
     clientapp::CampaignBattleRoad first;
     ASSERT_TRUE(PlayUntil(kit, first, battleRuns));
     ASSERT_TRUE(RestartAndEnter(kit));
-    MainController* main = MainController::Current();
+    MainController* main = UIManager::Panel<MainController>();
     ASSERT_NE(main, nullptr);
     if (!UIManager::IsOpened(UIPanel::Main)) {
         ASSERT_NE(kit.Open(UIPanel::Main), nullptr);
@@ -259,6 +263,37 @@ TEST(RestartInPlay, AfterARestartTheReopenedPanelsFollowTheNewManagers) {
     }
 }
 
+// Every tie a woken panel declares to a manager (the list the declarations fill themselves) moves
+// to the managers a restart makes: after it each one reaches the new instance (its view is the one
+// the manager holds, its handler hears the manager's event) and none is held by a freed manager.
+TEST(RestartInPlay, EveryDeclaredTieOfTheWokenPanelsReachesTheNewManagers) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    for (const PanelTemplates::Entry& entry : PanelTemplates::Entries()) WakePanel(entry.panel);
+    const std::vector<PanelLink*> before = PanelLinks::Live();
+    ASSERT_FALSE(before.empty());
+    std::vector<engine::Ref<engine::Component>> oldManagers;
+    for (PanelLink* link : before) {
+        ASSERT_TRUE(link->Reaches()) << link->Describe() << " before the restart";
+        oldManagers.emplace_back(link->LiveManager());
+    }
+    ASSERT_TRUE(RestartAndEnter(kit));
+    const std::vector<PanelLink*> after = PanelLinks::Live();
+    for (size_t i = 0; i < before.size(); ++i) {
+        PanelLink* link = before[i];
+        SCOPED_TRACE(link->Describe());
+        ASSERT_NE(std::find(after.begin(), after.end(), link), after.end()) << "the panel went with the restart";
+        EXPECT_EQ(oldManagers[i].Get(), nullptr) << "the old manager was not freed";
+        EXPECT_FALSE(link->HeldByFreedManager());
+        ASSERT_NE(link->LiveManager(), nullptr);
+        EXPECT_TRUE(link->Reaches());
+        const int64_t heard = link->Delivered();
+        if (link->RaiseOnLive()) {
+            EXPECT_EQ(link->Delivered(), heard + 1) << "the new manager's event misses it";
+        }
+    }
+}
+
 // The main screen's map markers stay across a restart while the map under them is built anew:
 // after it, the marker over a chapter still under its cloud and the unlock mark over level 108
 // (one, not the old map's beside it) stand over their places on the new map, before and after a
@@ -267,7 +302,7 @@ TEST(RestartInPlay, AfterARestartTheMainScreensMapMarkersFollowTheNewMap) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ASSERT_TRUE(RestartAndEnter(kit));
-    MainController* main = MainController::Current();
+    MainController* main = UIManager::Panel<MainController>();
     ASSERT_NE(main, nullptr);
     if (!UIManager::IsOpened(UIPanel::Main)) {
         ASSERT_NE(kit.Open(UIPanel::Main), nullptr);

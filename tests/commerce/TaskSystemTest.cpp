@@ -289,10 +289,10 @@ TEST_F(TaskSystemTest, JumpViewLeavesForTheTasksScreenOrStays) {
     EXPECT_EQ(tasks->JumpView(2, true), std::nullopt);
     EXPECT_TRUE(log.Contains("没有注册Controller: Task")) << "closed first, then nothing";
     EXPECT_EQ(tasks->JumpView(3, true), std::nullopt) << "no view registered: nothing";
-    players->SetSocialBlockView(UIPanel::Main, &view);
+    players->m_socialViews.Set(UIPanel::Main, &view);
     tasks->JumpView(3, true);
     EXPECT_EQ(view.shown, 1);
-    players->SetSocialBlockView(UIPanel::Main, nullptr);
+    players->m_socialViews.Set(UIPanel::Main, nullptr);
     EXPECT_EQ(tasks->JumpView(4, true), std::nullopt);
     EXPECT_TRUE(log.Contains("task 4: JumpPara \"105,x\" is not a level and a difficulty"));
     EXPECT_EQ(tasks->JumpView(5, true), UIPanel::Tech);

@@ -133,7 +133,7 @@ protected:
         museum = root->AddComponent<MuseumSystem>();
         battles = root->AddComponent<BattleSystem>();
         players->m_player = std::make_unique<PlayerModel>();
-        pve->SetMainScreenView(&views);
+        pve->m_main_view.Set(&views);
         pve->SetPrepareView(&views);
     }
     ~PveFixture() override {

@@ -136,7 +136,7 @@ TEST_F(RankLists, AFirstReplyOfPageTwoLeavesAnEmptyListWithTheHeaderAndRunsNoCal
 
 TEST_F(RankLists, ALadderReplySetsTheOwnPlaceAlsoWhenItsPageIsDropped) {
     LadderView ladder;
-    pve->SetLadderView(&ladder);
+    pve->m_ladder_view.Set(&ladder);
     EXPECT_EQ(pve->EndLessOwnRank, -1);
     pve->SCGetPveBranchRank(Page(PveSystem::kLadderRankKey, 3, 1, 20, 12));
     EXPECT_EQ(pve->EndLessOwnRank, 12);
@@ -149,7 +149,7 @@ TEST_F(RankLists, ALadderReplySetsTheOwnPlaceAlsoWhenItsPageIsDropped) {
     EXPECT_TRUE(Scores(PveSystem::kLadderRankKey).empty());
     EXPECT_EQ(pve->m_ranks_branch.at(PveSystem::kLadderRankKey)->rank(), 0);
     EXPECT_EQ(pve->EndLessOwnRank, 8);
-    pve->SetLadderView(nullptr);
+    pve->m_ladder_view.Set(nullptr);
 }
 
 TEST_F(RankLists, RecordListsKeepTheirFirstReplyOrTheLastAndRunTheirCallbackOnce) {

@@ -111,7 +111,7 @@ TEST(MuseumServerTest, ARandomChestReplyReachesTheMuseumScreenOrTheChestScreen) 
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ChestScreen screen;
-    MuseumSystem::Instance->SetScreenView(&screen);
+    MuseumSystem::Instance->m_screenView.Set(&screen);
     AskChest(502);
     ASSERT_TRUE(kit.StepUntil([&] { return !screen.replies.empty(); }));
     ASSERT_TRUE(screen.replies[0].chest());
@@ -120,7 +120,7 @@ TEST(MuseumServerTest, ARandomChestReplyReachesTheMuseumScreenOrTheChestScreen) 
     EXPECT_EQ(screen.replies[0].chest()->items()[0]->count(), 80);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Chest));
 
-    MuseumSystem::Instance->SetScreenView(nullptr);
+    MuseumSystem::Instance->m_screenView.Set(nullptr);
     AskChest(502);
     ASSERT_TRUE(kit.StepUntil([&] { return UIManager::IsOpened(UIPanel::Chest); })) << "the chest is not lost";
     EXPECT_EQ(screen.replies.size(), 1u);

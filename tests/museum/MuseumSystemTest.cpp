@@ -400,11 +400,11 @@ TEST_F(MuseumSystemTest, TouristsDropOnTheirCadenceWithinTheDaysLimits) {
 
     // Pick-ups: the screen takes the random chest; without a screen the museum credits it.
     ScreenView screen;
-    museum->SetScreenView(&screen);
+    museum->m_screenView.Set(&screen);
     ASSERT_TRUE(museum->TouristPickup(kNow + 99999, 4));
     EXPECT_EQ(screen.offered, std::vector<int64_t>{kRandomChest});
     EXPECT_EQ(Held(kRandomChest), 0);
-    museum->SetScreenView(nullptr);
+    museum->m_screenView.Set(nullptr);
     museum->TouristDropDirect(0, kRandomChest, 2);
     ASSERT_TRUE(museum->TouristPickup(kNow, 5));
     EXPECT_EQ(Held(kRandomChest), 2);
@@ -453,7 +453,7 @@ TEST_F(MuseumSystemTest, CadencesOfZeroAndAPondWithoutAPairMakeNoDrop) {
 TEST_F(MuseumSystemTest, ARandomChestReplyGoesToTheScreenAndOneWithoutAChestToo) {
     Load(4);
     ScreenView screen;
-    museum->SetScreenView(&screen);
+    museum->m_screenView.Set(&screen);
     SprotoType::MuseumOpenRandomChest::response empty;
     base::LogCapture log;
     museum->HandleMuseumOpenRandomChest(empty);
@@ -466,7 +466,7 @@ TEST_F(MuseumSystemTest, ARandomChestReplyGoesToTheScreenAndOneWithoutAChestToo)
     reply.chest(chest);
     museum->HandleMuseumOpenRandomChest(reply);
     EXPECT_EQ(screen.chests, (std::vector<int64_t>{-1, kRandomChest}));
-    museum->SetScreenView(nullptr);
+    museum->m_screenView.Set(nullptr);
 }
 
 }  // namespace

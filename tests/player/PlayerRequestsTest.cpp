@@ -120,12 +120,12 @@ protected:
         kit.SetTexts({{"UI_LiverPay_Limit", "{0} purchases left"}});
         workers = kit.root()->AddComponent<WorkerSysten>();
         battles = kit.root()->AddComponent<BattleSystem>();
-        players->SetBuyEnergyView(UIPanel::WinBuyEnergy, &views);
-        players->SetBuyCoinView(UIPanel::WinBuyCoin, &views);
-        players->SetSocialBlockView(UIPanel::Main, &views);
-        players->SetPokedexTipsView(UIPanel::Battle, &views);
-        players->SetPokedexMarkersView(UIPanel::Pokedex, &views);
-        players->SetPokedexRedPointView(UIPanel::Museum, &views);
+        players->m_buyEnergyViews.Set(UIPanel::WinBuyEnergy, &views);
+        players->m_buyCoinViews.Set(UIPanel::WinBuyCoin, &views);
+        players->m_socialViews.Set(UIPanel::Main, &views);
+        players->m_pokedexTipsViews.Set(UIPanel::Battle, &views);
+        players->m_pokedexMarkerViews.Set(UIPanel::Pokedex, &views);
+        players->m_pokedexRedPointViews.Set(UIPanel::Museum, &views);
         auto record = Record();
         auto energy = std::make_shared<sp::Item>();
         energy->id(kEnergy);

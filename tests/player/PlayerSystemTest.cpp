@@ -386,9 +386,9 @@ public:
 TEST_F(PlayerSystemTest, TheMarkersShowWhatWasReceivedAndNotYetLookedAt) {
     Load(Record());
     MarkerView info, main, museumView;
-    players->SetRedTipsView(UIPanel::InfoPlayer, &info);
-    players->SetRedTipsView(UIPanel::Main, &main);
-    players->SetRedTipsView(UIPanel::Museum, &museumView);
+    players->m_redTipsViews.Set(UIPanel::InfoPlayer, &info);
+    players->m_redTipsViews.Set(UIPanel::Main, &main);
+    players->m_redTipsViews.Set(UIPanel::Museum, &museumView);
     players->m_player->m_NewGetHead = {14001};
     players->UpdateRedTips();
     using M = RedTipMarker;
@@ -396,7 +396,7 @@ TEST_F(PlayerSystemTest, TheMarkersShowWhatWasReceivedAndNotYetLookedAt) {
     EXPECT_EQ(main.shownBy, (std::map<M, bool>{{M::Head, true}}));
     EXPECT_EQ(museumView.shownBy, (std::map<M, bool>{{M::Head, true}}));
     players->m_player->m_NewGetHead.clear();
-    players->SetRedTipsView(UIPanel::Museum, nullptr);
+    players->m_redTipsViews.Set(UIPanel::Museum, nullptr);
     museumView.shownBy.clear();
     players->UpdateRedTips();
     EXPECT_EQ(info.shownBy, (std::map<M, bool>{{M::NewFrame, false}, {M::NewHead, false}, {M::New, false}}));

@@ -260,7 +260,7 @@ protected:
         runes = root->AddComponent<RuneSystem>();
         root->AddComponent<PropSystem>();
         heroes->SetInfoHeroView(&views);
-        heroes->SetHeroListMarkerView(&views);
+        heroes->m_listMarker.Set(&views);
     }
     ~RewardsFixture() override { Setting::ChannelType = ChannelType::Tavro_Android; }
 

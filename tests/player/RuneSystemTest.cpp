@@ -18,8 +18,8 @@ class RuneSystemTest : public RuneTeamFixture {
 protected:
     RuneSystemTest() {
         Load(Record());
-        runes->SetRuneWeaponView(UIPanel::RuneWeapon, &views);
-        runes->SetRuneMarkerView(UIPanel::Main, &views);
+        runes->m_views.Set(UIPanel::RuneWeapon, &views);
+        runes->m_markers.Set(UIPanel::Main, &views);
     }
     SprotoType::EmbedRune::response Embedded(int64_t code, int64_t weapon, int64_t slot, int64_t rune) {
         SprotoType::EmbedRune::response reply;
@@ -262,7 +262,7 @@ TEST_F(RuneSystemTest, TheMainScreensMarkerFollowsTheRuneScreensRedDots) {
     runes->UpdateTipsRed();
     EXPECT_FALSE(runes->IsRuneUpgrade());
     EXPECT_EQ(views.calls, (std::vector<std::string>{"marker on", "marker off"}));
-    runes->SetRuneWeaponView(UIPanel::RuneWeapon, nullptr);
+    runes->m_views.Set(UIPanel::RuneWeapon, nullptr);
     views.redTip = true;
     runes->UpdateTipsRed();
     EXPECT_FALSE(runes->IsRuneUpgrade()) << "without the rune screen no dot shows";

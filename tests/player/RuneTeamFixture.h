@@ -169,8 +169,8 @@ protected:
         runes = root->AddComponent<RuneSystem>();
     }
     ~RuneTeamFixture() override {
-        runes->SetRuneWeaponView(UIPanel::RuneWeapon, nullptr);
-        runes->SetRuneMarkerView(UIPanel::Main, nullptr);
+        runes->m_views.Set(UIPanel::RuneWeapon, nullptr);
+        runes->m_markers.Set(UIPanel::Main, nullptr);
         ResManager::Config = nullptr;
         base::SetLogEcho(true);
     }

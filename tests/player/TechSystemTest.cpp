@@ -181,8 +181,8 @@ TEST_F(TechSystemTest, TheReadinessTellsItsReasonOnlyWhenAsked) {
 
 TEST_F(TechSystemTest, AJobsEndShowsTheGradeItReachedAndGrantsMuseumExperienceForTowersOnly) {
     RecordingView tower, main;
-    techs->SetTechView(UIPanel::InfoTower, &tower);
-    techs->SetTechView(UIPanel::Main, &main);
+    techs->m_views.Set(UIPanel::InfoTower, &tower);
+    techs->m_views.Set(UIPanel::Main, &main);
     Load({{kCannon, 2}, {kCannonGun, 1}}, {{kCannonPiece, 500}, {kGunPiece, 500}, {kGemStone, 9000}});
     workers->AddWorker(3);
     std::vector<int32_t> museumExp;

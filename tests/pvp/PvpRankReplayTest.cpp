@@ -69,7 +69,7 @@ protected:
         pvp->m_action_on_pvp_rank_load.Add([this](const S::PvpRank::response&) { calls.push_back("event"); },
                                            kit.root()->Life());
     }
-    ~PvpRankReplay() override { pvp->SetArenaView(nullptr); }
+    ~PvpRankReplay() override { pvp->m_arena_view.Set(nullptr); }
     size_t LoadsOpened() const {
         auto* load = UIManager::Instance->GetUI<testsupport::RecordingPanel>(UIPanel::BattleLoad);
         return load ? load->opens.size() : 0;
@@ -144,7 +144,7 @@ TEST_F(PvpRankReplay, EachReplyReachesTheArenaViewInItsOrderAndWithoutTheViewOnl
         {"no recent battle", [&] { pvp->SCPvpReplay(none); }, {"ShowNoneReplayInfoTip(true)", "InitReplayList(0)"}},
         {"two recent battles", [&] { pvp->SCPvpReplay(two); }, {"ShowNoneReplayInfoTip(false)", "InitReplayList(2)"}},
     };
-    pvp->SetArenaView(&view);
+    pvp->m_arena_view.Set(&view);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
@@ -153,7 +153,7 @@ TEST_F(PvpRankReplay, EachReplyReachesTheArenaViewInItsOrderAndWithoutTheViewOnl
     }
     EXPECT_EQ(pvp->SeasonTimeLeft, 0) << "the bare reply's countdown";
 
-    pvp->SetArenaView(nullptr);
+    pvp->m_arena_view.Set(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", no arena view");
         calls.clear();

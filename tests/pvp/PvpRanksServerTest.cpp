@@ -66,10 +66,10 @@ protected:
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
         uid = PlayerSystem::Instance->m_player->m_player_id;
         pvptest::QuickRelay(kit);
-        pvp().SetArenaView(&view);
+        pvp().m_arena_view.Set(&view);
     }
     void TearDown() override {
-        if (PvpSystem::Instance) pvp().SetArenaView(nullptr);
+        if (PvpSystem::Instance) pvp().m_arena_view.Set(nullptr);
     }
     PvpSystem& pvp() { return *PvpSystem::Instance; }
     Battle* Own() const { return BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr; }

@@ -61,7 +61,7 @@ protected:
                      [](engine::UINode& root) { root.Add<testsupport::RecordingPanel>(); });
         kit.LoadPanels();
     }
-    ~PvpResult() override { pvp->SetArenaView(nullptr); }
+    ~PvpResult() override { pvp->m_arena_view.Set(nullptr); }
     // The player loaded with these grooves and medals.
     void LoadWith(const GrooveStates& grooves, int64_t medals = 30) {
         auto record = Record();
@@ -175,7 +175,7 @@ TEST_F(PvpResult, TheReplyChangesTheMedalsAndOpensTheEndScreenWithItsTable) {
         players->m_player->m_medal_max = 50;
         MatchBuilt(GameState::Win);
         ArenaView view;
-        pvp->SetArenaView(&view);
+        pvp->m_arena_view.Set(&view);
         S::PvpBattleResult::response reply;
         reply.code(0);
         reply.medal(c.change);
@@ -207,14 +207,14 @@ TEST_F(PvpResult, TheReplyChangesTheMedalsAndOpensTheEndScreenWithItsTable) {
         EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("grade_up_item"), c.gradeUpItems);
         EXPECT_EQ(view.calls, std::vector<std::string>{"ShowTreasureBoxStatus"});
         UIManager::Close(UIPanel::BattleEnd);
-        pvp->SetArenaView(nullptr);
+        pvp->m_arena_view.Set(nullptr);
     }
 }
 
 TEST_F(PvpResult, ARefusedReplyChangesNothingAndOneBeforeTheMatchIsDroppedByTheDispatch) {
     LoadWith({{1, 1}, {2, 0}}, 100);
     ArenaView view;
-    pvp->SetArenaView(&view);
+    pvp->m_arena_view.Set(&view);
     S::PvpBattleResult::response reply;
     reply.code(3);
     reply.medal(30);
@@ -298,7 +298,7 @@ TEST_F(PvpResult, GrooveRepliesMergeIntoTheSharedMapAndRedrawTheRegisteredArenaV
         // The player record's own groove objects change, so a later read of the record agrees.
         const auto first = pvp->TreasureBoxDic->at(1);
         ArenaView view;
-        pvp->SetArenaView(&view);
+        pvp->m_arena_view.Set(&view);
         if (c.tag == 217) {
             S::PvpResetTreasurebox::response reply;
             reply.pvp_chest_groove(GrooveList(c.reply));
@@ -314,7 +314,7 @@ TEST_F(PvpResult, GrooveRepliesMergeIntoTheSharedMapAndRedrawTheRegisteredArenaV
         EXPECT_EQ(view.calls, c.calls);
         EXPECT_EQ(pvp->TreasureBoxDic->at(1), first);
         EXPECT_EQ(players->m_player->m_treasurebox_index, pvp->TreasureBoxDic);
-        pvp->SetArenaView(nullptr);
+        pvp->m_arena_view.Set(nullptr);
     }
     // Without a registered view nothing is redrawn, and nothing breaks.
     pvp->AddOneSlot();

@@ -48,9 +48,8 @@ protected:
         ui = root->AddComponent<UIManager>();
         guides = root->AddComponent<GuideManager>();
         share = root->AddComponent<ShareManager>();
-        ShareManager::SetRecordView(&window);
+        share->m_recordView.Set(&window);
     }
-    ~ShareManagerTest() override { ShareManager::ClearRecordView(&window); }
 
     void Frame(double seconds = 0.1) {
         clock->Advance(seconds);

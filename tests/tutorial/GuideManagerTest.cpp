@@ -203,7 +203,7 @@ TEST_F(GuideLoading, ASecondLoadAndClosedGuidesChangeNothing) {
     EventTabs tabs;
     tabs.sign = kit.Find("Event/ToggleSign")->GetComponent<engine::Toggle>();
     GuideManager* closed = kit.root()->AddComponent<GuideManager>();
-    closed->SetEventPanelView(&tabs);
+    closed->m_eventPanel.Set(&tabs);
     kit.Open(UIPanel::Event, {std::any(tabs.sign)});
     closed->LoadGuide();
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Event));
@@ -237,7 +237,7 @@ TEST_F(GuideLoading, WithoutAGuideTheEventPanelOpensOnTheSignInTabOrTheLastNotic
         sign->SignSymbol = c.signedIn;
         tabs.lastNotice = c.lastNotice;
         GuideManager* fresh = FreshGuide();
-        fresh->SetEventPanelView(&tabs);
+        fresh->m_eventPanel.Set(&tabs);
         GuideConfig config;
         if (c.guideRuns) {
             GuideModel* g = Guide(config, 1, {{GuideTrigger::FirstGame, 0}});
@@ -279,7 +279,7 @@ TEST_F(GuideLoading, SignedInBeforeTheNoticesCameTheFirstReplyOpensTheLastNotice
         panel->tab = nullptr;
         tabs.lastNotice = nullptr;
         GuideManager* fresh = FreshGuide();
-        fresh->SetEventPanelView(&tabs);
+        fresh->m_eventPanel.Set(&tabs);
         fresh->LoadGuideConfig(GuideConfig());
         kit.Step();
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::Event)) << "no notice yet";

@@ -111,12 +111,7 @@ void BattleController::LetGoOfFreedScene() {
     m_battleLife.reset();
 }
 
-void BattleController::OnDestroy() {
-    m_guideView->LetGo();
-    if (BattleSystem::Instance && BattleSystem::Instance->battleScreen() == this)
-        BattleSystem::Instance->SetBattleScreen(nullptr);
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexTipsView(UIPanel::Battle, nullptr);
-}
+void BattleController::OnDestroy() { m_guideView->LetGo(); }
 
 engine::GameObject* BattleController::TipsAddGoldPosition() const {
     return battleInfo && battleInfo->IsReplay ? TipsAddGoldPositionInReplay.get() : TipsAddGoldPositionInPve.get();
@@ -130,10 +125,6 @@ void BattleController::Open() {
         UIManager::Close(this);
         return;
     }
-    // The managers are made anew with every restart while this screen stays: each battle tells
-    // the current ones, so the application's pause and the encyclopedia tips reach it.
-    if (BattleSystem::Instance) BattleSystem::Instance->SetBattleScreen(this);
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexTipsView(UIPanel::Battle, this);
     // 1.
     IsPause = false;
     engine::Time::SetTimeScale(1);

@@ -34,6 +34,7 @@
 #include "battle/view/hud/PokedexTipInBattle.h"
 #include "battle/view/input/BattleCancelRegion.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/TouchWidgets.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/GameObject.h"
@@ -44,6 +45,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "modes/dungeon/BattleDungen.h"
+#include "player/PlayerSystem.h"
 #include "player/PlayerViews.h"
 
 namespace engine {
@@ -319,6 +321,9 @@ protected:
     void OnGUI() override;
 
 private:
+    // The application's pause and the encyclopedia tips reach the screen through these.
+    OffersView<&BattleSystem::m_battleScreen> m_offersScreen{this};
+    OffersView<&PlayerSystem::m_pokedexTipsViews> m_offersPokedexTips{this, UIPanel::Battle};
     void Bind(Battle& own, Battle* opponent);
     void BindUnitFuncButtons();
     static void BuildUnitFunc(engine::UINode& root);

@@ -182,15 +182,6 @@ void BattleEndController::Awake() {
     bind(Button_Hero.get(), &BattleEndController::JumpToHero);
     bind(Button_Tower.get(), &BattleEndController::JumpToTower);
     bind(Button_Replay.get(), &BattleEndController::JumpToReplay);
-    ConnectManagers();
-}
-
-void BattleEndController::ConnectManagers() {
-    m_managerEvents.Renew();
-    if (MuseumSystem::Instance)
-        m_managerEvents.Follow(
-            MuseumSystem::Instance->onLevelChanged,
-            [this](int32_t from, int32_t to) { OnMuseumLevelChanged(from, to); }, Life());
 }
 
 int32_t BattleEndController::ModeArgument() const {
@@ -205,7 +196,6 @@ const table::CheckPointDefine* BattleEndController::CheckPoint() const {
 
 void BattleEndController::Open() {
     UIController::Open();
-    ConnectManagers();
     m_table = args.table;
     const std::optional<BattleType> kind = m_table ? TypeOf(*m_table) : std::nullopt;
     Battle* const* side = m_table ? m_table->NodeAs<Battle*>("battle") : nullptr;

@@ -19,6 +19,7 @@
 #include "core/ItemModel.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/LifeToken.h"
 #include "engine/Routine.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "modes/windows/RankRows.h"
+#include "museum/MuseumSystem.h"
 #include "player/panels/PlayerExpBar.h"
 #include "protocol/battle/pve_rank.h"
 
@@ -196,10 +198,7 @@ protected:
     void Awake() override;
 
 private:
-    // Subscribes to the current managers' events; at the wake and at each opening, as a restart
-    // makes the managers anew while this panel stays.
-    void ConnectManagers();
-    ManagerSubscriptions m_managerEvents;
+    Follows<&MuseumSystem::onLevelChanged> m_followsMuseumLevel{this, &BattleEndController::OnMuseumLevelChanged};
     // Outcome visuals shared by the campaign, invasion, daily-zone and climbing set-ups.
     bool ShowOutcome(bool firework);
     void ShowReplayList(bool shown);

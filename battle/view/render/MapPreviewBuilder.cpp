@@ -6,9 +6,7 @@
 MapPreviewBuilder::MapPreviewBuilder() = default;
 MapPreviewBuilder::~MapPreviewBuilder() = default;
 
-void MapPreviewBuilder::Awake() {
-    if (UIManager::Instance) UIManager::Instance->SetMapBuilder(this);
-}
+void MapPreviewBuilder::Awake() {}
 
 void MapPreviewBuilder::OnDestroy() {
     if (UIManager::Instance && UIManager::Instance->mapBuilder() == this) UIManager::Instance->SetMapBuilder(nullptr);

@@ -491,7 +491,7 @@ TEST(CampaignMap, AFirstWinOnTheFirstDifficultyMovesTheCameraOnAndLevelsWithoutI
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     MainScreen main;
-    pve.SetMainMapView(&main);
+    pve.m_main_map_view.Set(&main);
     RtsCamera& camera = *b.touch->rtsCamera;
     // Chapter 0 and the endless level have no icon: their progress plays nothing.
     for (int32_t level : {1, 107}) pve.OnPveChanged(level);
@@ -510,7 +510,7 @@ TEST(CampaignMap, AFirstWinOnTheFirstDifficultyMovesTheCameraOnAndLevelsWithoutI
     b.kit.StepSeconds(1.5);
     EXPECT_EQ(camera.LookAt, engine::Vector3{});
     EXPECT_TRUE(main.unlocks.empty());
-    pve.SetMainMapView(nullptr);
+    pve.m_main_map_view.Set(nullptr);
 }
 
 TEST(CampaignMap, ACupWinPlaysTheStarsButNeitherOpensAChapterNorRedrawsTheCrystalLevels) {
@@ -518,7 +518,7 @@ TEST(CampaignMap, ACupWinPlaysTheStarsButNeitherOpensAChapterNorRedrawsTheCrysta
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     MainScreen main;
-    pve.SetMainMapView(&main);
+    pve.m_main_map_view.Set(&main);
     // 104's only row stands for a cup level, then for a third difficulty.
     auto& row = const_cast<table::CheckPointDefine&>(*ResManager::Config->GetBaseCheckPointDefine(104));
     const int32_t difficulty = row.Difficult;
@@ -542,7 +542,7 @@ TEST(CampaignMap, ACupWinPlaysTheStarsButNeitherOpensAChapterNorRedrawsTheCrysta
     }
     EXPECT_TRUE(main.unlocks.empty());
     row.Difficult = difficulty;
-    pve.SetMainMapView(nullptr);
+    pve.m_main_map_view.Set(nullptr);
 }
 
 TEST(CampaignMap, TheInvasionWindowShowsTheResetTimeAndFightsOnlyWhileTheInvasionHoldsAndItsMapIsReady) {
@@ -673,7 +673,7 @@ TEST(CampaignMap, AChapterUnlockWaitsWhileABattleLoadsAndPlaysOnceTheMainScreenI
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     MainScreen main;
-    pve.SetMainMapView(&main);
+    pve.m_main_map_view.Set(&main);
     auto* cloud = pve.m_map_root->GetComponent<PveMapCloud>();
     ASSERT_FALSE(cloud->IsUnlockedByChapterId(2));
     // Neither screen is built yet: their places in the window stack stand for them.
@@ -693,7 +693,7 @@ TEST(CampaignMap, AChapterUnlockWaitsWhileABattleLoadsAndPlaysOnceTheMainScreenI
     EXPECT_EQ(b.touch->rtsCamera->LookAt, pve.GetIconByPveLevel(201)->Anchor().position());
     EXPECT_EQ(b.touch->ChapterBoundary(), -23);
     stack.erase(std::find(stack.begin(), stack.end(), UIPanel::Main));
-    pve.SetMainMapView(nullptr);
+    pve.m_main_map_view.Set(nullptr);
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST(CheckPointIcon, StarsShowTheCountHeldTheCupAndPlayEachNewStarOnTheClock) {
     b.Points()[101] = CheckPointModel(101, 3, 0);
     MainMarks main;
     main.open = false;
-    pve.SetMainMapView(&main);
+    pve.m_main_map_view.Set(&main);
     pve.StartCoroutine(icon->GetStar());
     b.kit.Step(4, 0.1);
     EXPECT_FALSE(b.Stars(*icon).IsPlaying("getstar2")) << "the main screen is not open yet";
@@ -219,7 +219,7 @@ TEST(CheckPointIcon, StarsShowTheCountHeldTheCupAndPlayEachNewStarOnTheClock) {
     EXPECT_TRUE(b.Stars(*icon).IsPlaying("star3"));
     EXPECT_FALSE(b.Stars(*icon).IsPlaying("getstar3"));
     EXPECT_EQ(icon->m_star_now, 3);
-    pve.SetMainMapView(nullptr);
+    pve.m_main_map_view.Set(nullptr);
 }
 
 TEST(CheckPointIcon, CrystalMarksFollowTheRewardsAndTheBranchProgress) {
@@ -227,7 +227,7 @@ TEST(CheckPointIcon, CrystalMarksFollowTheRewardsAndTheBranchProgress) {
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     MainMarks main;
-    pve.SetMainMapView(&main);
+    pve.m_main_map_view.Set(&main);
     CheckPointIcon* icon = b.Icon(108);
     ASSERT_NE(icon, nullptr);
     ASSERT_FALSE(icon->checkPointDefine->UnlockIcon.empty());
@@ -256,7 +256,7 @@ TEST(CheckPointIcon, CrystalMarksFollowTheRewardsAndTheBranchProgress) {
     icon->Refresh();
     EXPECT_EQ(icon->mainUnlockIcon.Get(), nullptr);
     EXPECT_TRUE(main.branch->activeSelf());
-    pve.SetMainMapView(nullptr);
+    pve.m_main_map_view.Set(nullptr);
 }
 
 TEST(CheckPointIcon, TapsOpenTheWindowOfTheLevelsKindWithItsArgumentUnlessTheTutorialOrAHandlerTakesThem) {

@@ -534,7 +534,7 @@ struct MainMarkers : PveMainMapView {
 
 TEST_F(LevelWindowTest, TheSeasonTopOfItsOwnLevelRedrawsTheMainScreensBranchMarkers) {
     MainMarkers main;
-    pve->SetMainMapView(&main);
+    pve->m_main_map_view.Set(&main);
     Open(Args(BattleType::Endless, "pveid", kSeason));
     ASSERT_TRUE(SentTag(S::GetPveBranchRank::Tag));
     ASSERT_TRUE(pve->m_action_on_rank_branch_load);
@@ -543,7 +543,7 @@ TEST_F(LevelWindowTest, TheSeasonTopOfItsOwnLevelRedrawsTheMainScreensBranchMark
     EXPECT_EQ(main.refreshes, 0) << "another level's top";
     pve->m_action_on_rank_branch_load(level);
     EXPECT_EQ(main.refreshes, 1);
-    pve->SetMainMapView(nullptr);
+    pve->m_main_map_view.Set(nullptr);
     pve->m_action_on_rank_branch_load(level);
 }
 

@@ -547,14 +547,14 @@ TEST_F(RankWindows, RewardIconsNameTheirRangeAndMarkTheWavesTheLadderReached) {
 
     Ladder ladder;
     ladder.wave = 12;
-    pve->SetLadderView(&ladder);
+    pve->m_ladder_view.Set(&ladder);
     EndLessRankRewardIcon* wave = Row<EndLessRankRewardIcon>("Wave");
     for (auto [at, reached] : {std::pair{12, true}, {13, false}, {5, true}}) {
         wave->Init(1, 30, at);
         EXPECT_EQ(wave->Obj_Reach->gameObject()->activeSelf(), reached) << at;
     }
     EXPECT_EQ(wave->Text_Wave->text(), "Wave 5");
-    pve->SetLadderView(nullptr);
+    pve->m_ladder_view.Set(nullptr);
 }
 
 TEST_F(RankWindows, DungeonRowsShowTheirPlaceAndReplayOnlyTheirOwnVersion) {

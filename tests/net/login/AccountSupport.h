@@ -228,8 +228,8 @@ protected:
         res->SetLoadingReports(&funnel);
         player = kit.root()->AddComponent<PlayerSystem>();
         account = kit.root()->AddComponent<AccountSystem>();
-        account->SetLoginView(&views);
-        account->SetBindView(&views);
+        account->m_login_view.Set(&views);
+        account->m_bind_view.Set(&views);
         driver = kit.root()->AddComponent<StageDriver>();
         Setting::ChannelType = ChannelType::Lan;
     }

@@ -44,7 +44,7 @@ protected:
         tipsController = tips.gameObject()->GetComponent<TipsController>();
         if (!tipsController) tipsController = tips.Add<TipsController>();
         tipsController->m_tips_info_model = line;
-        account->SetLoginView(&groups);
+        account->m_login_view.Set(&groups);
         Setting::ChannelType = ChannelType::Japan_Android;
     }
     ~BrevikHandlerTest() override {
