@@ -112,6 +112,8 @@ protected:
         battles = root->AddComponent<BattleSystem>();
         sign = root->AddComponent<SignSystem>();
         guide = root->AddComponent<GuideManager>();
+        // As the application root installs it once its managers stand.
+        kit.ui().SetGuideListener(guide);
         kit.Step();
     }
     ~GuideFixture() override {
@@ -196,6 +198,7 @@ protected:
         if (guide) engine::Object::DestroyImmediate(guide);
         players->m_player->m_guide_progress = nullptr;
         guide = kit.root()->AddComponent<GuideManager>();
+        kit.ui().SetGuideListener(guide);
         return guide;
     }
     engine::Button* ButtonAt(std::string_view path) const { return kit.Find(path)->GetComponent<engine::Button>(); }

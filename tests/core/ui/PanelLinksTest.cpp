@@ -102,8 +102,10 @@ TEST_F(PanelLinksTest, AManagerMadeAnewAfterThePanelWokeGetsItAndTheFreedOneKeep
         EXPECT_FALSE(link->HeldByFreedManager()) << link->Describe();
     }
     EXPECT_EQ(second->Board.get(), panel);
-    for (PanelLink* link : PanelLinks::Live())
-        EXPECT_EQ(link->RaiseOnLive(), link->Delivered() > 0) << link->Describe();
+    for (PanelLink* link : PanelLinks::Live()) {
+        const bool raised = link->RaiseOnLive();
+        EXPECT_EQ(raised, link->Delivered() > 0) << link->Describe();
+    }
     EXPECT_EQ(panel->heard, std::vector<int32_t>{0});
     EXPECT_EQ(panel->resets, 1);
     // A renewal with nothing new leaves every tie as it is: no second subscription.

@@ -27,6 +27,8 @@ PanelKit::PanelKit()
     m_ui = m_root->AddComponent<UIManager>();
     m_net = m_root->AddComponent<NetManager>();
     m_net->SetSink(&m_sink);
+    // What the application root installs once its managers stand.
+    m_ui->SetServerSender(m_net);
     m_texts = m_root->AddComponent<Corvane::UILocalize>();
     m_ui->SetGuideListener(this);
     m_ui->SetMapTouchSource(this);
