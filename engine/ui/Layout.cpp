@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -42,6 +43,8 @@ struct LayoutControllers : EngineService {
     std::vector<Element> elements;
     std::vector<LayoutRoot> roots;
     std::vector<GameObject*> found;  // reused by the search for roots
+    // How many groups and fitters are switched on per object: the pass calls only those objects.
+    std::unordered_map<const GameObject*, int32_t> perObject;
     uint64_t hierarchy = 0;
     bool rootsStale = true;
 };
@@ -53,6 +56,7 @@ LayoutControllers* Controllers() {
 
 void Add(Component* c) {
     if (LayoutControllers* l = Controllers()) {
+        ++l->perObject[c->gameObject()];
         l->list.push_back({Ref<Component>(c), {}});
         l->rootsStale = true;
     }
@@ -60,6 +64,8 @@ void Add(Component* c) {
 
 void Remove(Component* c) {
     if (LayoutControllers* l = Controllers()) {
+        if (auto it = l->perObject.find(c->gameObject()); it != l->perObject.end() && --it->second <= 0)
+            l->perObject.erase(it);
         std::erase_if(l->list, [c](const Controller& e) { return !e.ref || e.ref.Raw() == c; });
         l->rootsStale = true;
     }
@@ -137,11 +143,12 @@ void RunControllers(GameObject* go) {
         if (g->isActiveAndEnabled()) g->SetLayout();
 }
 
-void RebuildTree(GameObject* go) {
+void RebuildTree(GameObject* go, const LayoutControllers* l) {
     if (!go->activeInHierarchy()) return;
-    RunControllers(go);
     Transform* t = go->transform();
-    for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject());
+    // Only an object with a group or fitter switched on has anything to run.
+    if (!l || l->perObject.contains(go)) RunControllers(go);
+    for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject(), l);
 }
 
 }  // namespace
@@ -324,7 +331,7 @@ float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
-    if (layoutRoot && layoutRoot->gameObject()) RebuildTree(layoutRoot->gameObject());
+    if (layoutRoot && layoutRoot->gameObject()) RebuildTree(layoutRoot->gameObject(), Controllers());
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
@@ -332,6 +339,19 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
 }
 
 namespace {
+
+template <class Entries>
+void MarkChangedSettings(Entries& entries) {
+    for (auto& entry : entries) {
+        const auto* c = entry.ref.Get();
+        if (!c) continue;
+        const SettingsKey k = KeyOf(c);
+        if (!SameKey(k, entry.settings)) {
+            entry.settings = k;
+            c->transform()->MarkLayoutChanged();
+        }
+    }
+}
 
 // The outermost controllers, each once, in the order they were enabled.
 void FindRoots(LayoutControllers& l) {
@@ -360,24 +380,8 @@ void LayoutRebuilder::RebuildMarked() {
     LayoutControllers* l = Controllers();
     if (!l) return;
     // Settings written straight into the fields mark their objects.
-    for (Controller& entry : l->list) {
-        const Component* c = entry.ref.Get();
-        if (!c) continue;
-        const SettingsKey k = KeyOf(c);
-        if (!SameKey(k, entry.settings)) {
-            entry.settings = k;
-            c->transform()->MarkLayoutChanged();
-        }
-    }
-    for (Element& entry : l->elements) {
-        const LayoutElement* e = entry.ref.Get();
-        if (!e) continue;
-        const SettingsKey k = KeyOf(e);
-        if (!SameKey(k, entry.settings)) {
-            entry.settings = k;
-            e->transform()->MarkLayoutChanged();
-        }
-    }
+    MarkChangedSettings(l->list);
+    MarkChangedSettings(l->elements);
     if (l->rootsStale || l->hierarchy != Transform::HierarchyVersion()) {
         FindRoots(*l);
         l->rootsStale = false;
@@ -397,7 +401,7 @@ void LayoutRebuilder::RebuildMarked() {
         if (root.built && !go->transform()->layoutChanged() && size == root.size && parentSize == root.parentSize)
             continue;
         go->transform()->ClearLayoutChanged();
-        RebuildTree(go);
+        RebuildTree(go, l);
         root.built = true;
         root.size = rt ? rt->rect().size() : Vector2{};
         root.parentSize = parent ? parent->rect().size() : Vector2{};
