@@ -17,6 +17,10 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool value) {
     if (m_isTransform || m_enabled == value) return;
     m_enabled = value;
+    if (m_gameObject) {
+        m_gameObject->transform()->MarkLayoutChanged();
+        Transform::BumpHierarchyVersion();
+    }
     if (Engine* e = Engine::Current()) e->OnEnabledChanged(this);
 }
 

@@ -24,6 +24,8 @@ GameObject* Engine::NewGameObject(std::string name) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
+    if (Transform* t = c->m_gameObject->m_transform) t->MarkLayoutChanged();
+    Transform::BumpHierarchyVersion();
     c->m_slot = m_behaviours.size();
     m_behaviours.push_back(c);
     m_skipped.push_back(0);
@@ -40,6 +42,8 @@ void Engine::OnComponentAttached(Component* c) {
 void Engine::EnableComponent(Component* c) {
     if (c->m_enableNotified) return;
     c->m_enableNotified = true;
+    c->m_gameObject->m_transform->MarkLayoutChanged();
+    Transform::BumpHierarchyVersion();
     Call(c, "OnEnable", [c] { c->OnEnable(); });
     if (!c->m_started) m_startQueue.emplace_back(c, c->Life());
 }
@@ -47,6 +51,8 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
     if (!c->m_enableNotified) return;
     c->m_enableNotified = false;
+    c->m_gameObject->m_transform->MarkLayoutChanged();
+    Transform::BumpHierarchyVersion();
     Call(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
@@ -69,6 +75,8 @@ void Engine::SetActive(GameObject* go, bool value) {
     }
     if (go->m_activeSelf == value) return;
     go->m_activeSelf = value;
+    go->m_transform->MarkLayoutChanged();
+    Transform::BumpHierarchyVersion();
     RefreshActive(go);
 }
 
@@ -230,11 +238,15 @@ void Engine::DestroyComponent(Component* c) {
     auto& list = go->m_components;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    if (go->m_transform) go->m_transform->MarkLayoutChanged();
+    Transform::BumpHierarchyVersion();
 }
 
 void Engine::RemoveFromParentOrScene(GameObject* go) {
     Transform* t = go->m_transform;
     if (t->m_parent) {
+        t->m_parent->MarkLayoutChanged();
+        Transform::BumpHierarchyVersion();
         auto& siblings = t->m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->m_parent = nullptr;

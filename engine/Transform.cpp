@@ -20,7 +20,18 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
+}
+
+void Transform::MarkLayoutChangedUp() {
+    for (Transform* t = this; t && !t->m_layoutChanged; t = t->m_parent) t->m_layoutChanged = true;
+}
+
+void Transform::ClearLayoutChanged() {
+    // Below an unmarked transform nothing is marked.
+    if (!m_layoutChanged) return;
+    m_layoutChanged = false;
+    for (Transform* c : m_children) c->ClearLayoutChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -71,6 +82,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Engine& e = Engine::Get();
     GameObject* go = m_gameObject;
+    BumpHierarchyVersion();
+    if (m_parent) m_parent->MarkLayoutChanged();
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -79,6 +92,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         m_parent = parent;
         parent->m_children.push_back(this);
+        // Marked whether or not this one already was: the new parents may not be.
+        m_layoutChanged = false;
+        MarkLayoutChangedUp();
         e.SetSceneRecursive(go, parent->m_gameObject->m_scene);
     } else {
         Scene* scene = go->m_scene ? go->m_scene : e.TargetScene();
@@ -124,10 +140,12 @@ void MoveTo(std::vector<T>& list, T item, int32_t index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int32_t index) {
-    if (m_parent)
+    if (m_parent) {
         MoveTo(m_parent->m_children, this, index);
-    else if (Scene* scene = m_gameObject->scene())
+        m_parent->MarkLayoutChanged();
+    } else if (Scene* scene = m_gameObject->scene()) {
         MoveTo(scene->m_roots, m_gameObject, index);
+    }
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the tree: the parent and the
 // ordered children. World values are composed from the parents on every read.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,11 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 v) { m_localPosition = v; }
+    void SetLocalPosition(Vector3 v) {
+        if (v == m_localPosition) return;
+        m_localPosition = v;
+        MarkLayoutChanged();
+    }
     Quaternion localRotation() const { return m_localRotation; }
     void SetLocalRotation(Quaternion q) { m_localRotation = q.normalized(); }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
@@ -49,6 +54,21 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Something a layout reads changed here (a rectangle, a text, an active state, a component,
+    // the children): this transform and every one above it read as changed until the layout pass
+    // clears the subtree it lays out. A changed transform's parents always read as changed, so the
+    // walk up stops at the first that already does.
+    void MarkLayoutChanged() {
+        if (!m_layoutChanged) MarkLayoutChangedUp();
+    }
+    bool layoutChanged() const { return m_layoutChanged; }
+    // Clears the marks of this subtree (the layout pass, before it lays it out).
+    void ClearLayoutChanged();
+    // Counts changes of the tree's shape and of what is switched on: a parent, an active state, a
+    // component added, removed, enabled or disabled.
+    static uint64_t HierarchyVersion() { return s_hierarchyVersion; }
+    static void BumpHierarchyVersion() { ++s_hierarchyVersion; }
+
     // A child by name, or a path of names "A/B/C" below this transform; inactive children
     // count. nullptr when any step is missing.
     Transform* Find(std::string_view nameOrPath) const;
@@ -59,12 +79,16 @@ private:
     friend class GameObject;
     friend class Engine;
     Transform() = default;
+    void MarkLayoutChangedUp();
+    static inline uint64_t s_hierarchyVersion = 0;
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    // A new transform has never been laid out.
+    bool m_layoutChanged = true;
 };
 
 }  // namespace engine

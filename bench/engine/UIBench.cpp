@@ -1,11 +1,16 @@
 // A screen of UI: 500 elements (panels of icons, labels and buttons) with 20 running tweens, one
-// frame of it (tweens, layout and the geometry they dirty), and a UI ray cast over it.
+// frame of it (tweens, layout and the geometry they dirty), and a UI ray cast over it; the same
+// screen standing still (what an idle frame costs: no layout, no geometry), and with one label
+// changing each frame (one panel laid out again). Allocations per frame are counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCount.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
@@ -23,7 +28,7 @@ struct Screen500 {
     engine::Engine eng{clock};
     std::vector<engine::Tween> tweens;
 
-    Screen500() {
+    explicit Screen500(bool tweening = true) {
         engine::UINode root = engine::MakeCanvas("UIRoot");
         int made = 0;
         // 25 panels of 19 children each (a background, 6 icons, 6 labels, 6 buttons) + the panels.
@@ -45,7 +50,7 @@ struct Screen500 {
             }
         }
         // 20 tweens in real time: fades of panels and a fill of icons, looping.
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < (tweening ? 20 : 0); ++i) {
             engine::GameObject* panel = root.transform()->GetChild(i)->gameObject();
             auto* img = panel->GetComponent<engine::Image>();
             tweens.push_back(
@@ -59,11 +64,44 @@ struct Screen500 {
     }
 };
 
+void CountAllocations(benchmark::State& state, int64_t before) {
+    state.counters["allocs/frame"] = static_cast<double>(benchsupport::Allocations() - before) /
+                                     static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+
 void BM_UIFrame500Elements20Tweens(benchmark::State& state) {
     Screen500 screen;
+    const int64_t before = benchsupport::Allocations();
     for (auto _ : state) screen.Frame();
+    CountAllocations(state, before);
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_UIFrame500ElementsIdle(benchmark::State& state) {
+    Screen500 screen(false);
+    screen.Frame();  // a layout may settle over two frames
+    const int64_t before = benchsupport::Allocations();
+    for (auto _ : state) screen.Frame();
+    CountAllocations(state, before);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UIFrame500ElementsIdle)->Unit(benchmark::kMicrosecond);
+
+void BM_UIFrame500ElementsOneLabelChanging(benchmark::State& state) {
+    Screen500 screen(false);
+    screen.Frame();
+    // The first label of the middle panel shows a count, as a gold or timer label does.
+    auto* text = engine::GameObject::Find("UIRoot/Panel12/E1")->GetComponent<engine::Text>();
+    int n = 0;
+    const int64_t before = benchsupport::Allocations();
+    for (auto _ : state) {
+        text->SetText(std::to_string(++n % 1000));
+        screen.Frame();
+    }
+    CountAllocations(state, before);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UIFrame500ElementsOneLabelChanging)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UIFrame500Elements20Tweens)->Unit(benchmark::kMicrosecond);
 
 void BM_UIRaycast500Elements(benchmark::State& state) {

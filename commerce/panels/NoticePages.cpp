@@ -141,6 +141,7 @@ void NoticePageBase::ShowStored() {
 }
 
 void NoticePageBase::ShowTimeLeft(int64_t left) {
+    m_shownLeft = left;
     // Clamped, never cut: a far end shows the longest time rather than a wrapped one.
     SetText(Text_Time.get(),
             Common::TimeShow(static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX)), false));
@@ -162,7 +163,7 @@ void NoticePageBase::Update() {
             Show(Obj_New, false);
             return;
         }
-        ShowTimeLeft(left);
+        if (left != m_shownLeft) ShowTimeLeft(left);
     }
     if (ToggleSelf && ToggleSelf->isOn() && !DoOnceSymbol) {
         UpdateNotice();

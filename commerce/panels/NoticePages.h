@@ -87,6 +87,10 @@ protected:
     void ShowTimeLeft(int64_t left);
     void Start() override;
     void Update() override;
+
+private:
+    // The seconds the time label shows, so that a frame within the same second writes nothing.
+    int64_t m_shownLeft = INT64_MIN;
 };
 
 class NoticeItem : public NoticePageBase {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include "engine/Engine.h"
@@ -69,8 +70,40 @@ Camera* Canvas::eventCamera() const {
     return nullptr;
 }
 
+bool Canvas::PlacementKey(Placement& key) const {
+    // Only an overlay canvas at the top of its tree depends on nothing but the screen and itself.
+    if (renderMode != RenderMode::ScreenSpaceOverlay || transform()->parent()) return false;
+    const auto* rt = gameObject()->GetComponent<RectTransform>();
+    if (!rt) return false;
+    float* v = key.values;
+    const auto* scaler = gameObject()->GetComponent<CanvasScaler>();
+    const bool scaling = scaler && scaler->isActiveAndEnabled();
+    *v++ = static_cast<float>(Screen::width());
+    *v++ = static_cast<float>(Screen::height());
+    *v++ = scaleFactor;
+    *v++ = scaling ? 1.0f : 0.0f;
+    *v++ = scaling ? static_cast<float>(scaler->uiScaleMode) : 0.0f;
+    *v++ = scaling ? scaler->referenceResolution.x : 0.0f;
+    *v++ = scaling ? scaler->referenceResolution.y : 0.0f;
+    *v++ = scaling ? scaler->matchWidthOrHeight : 0.0f;
+    *v++ = scaling ? scaler->scaleFactor : 0.0f;
+    const Transform* t = transform();
+    const Vector3 p = t->localPosition(), s = t->localScale();
+    const Quaternion q = t->localRotation();
+    for (float f : {p.x, p.y, p.z, s.x, s.y, s.z, q.x, q.y, q.z, q.w}) *v++ = f;
+    for (Vector2 w : {rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->sizeDelta()}) {
+        *v++ = w.x;
+        *v++ = w.y;
+    }
+    *v++ = rt->anchoredPosition().x;
+    return true;
+}
+
 void Canvas::UpdatePlacement() {
     if (!isRootCanvas()) return;
+    Placement before;
+    const bool keyed = PlacementKey(before);
+    if (keyed && m_placed.valid && std::memcmp(before.values, m_placed.values, sizeof before.values) == 0) return;
     if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
         scaler->Handle();
     auto* rt = gameObject()->GetComponent<RectTransform>();
@@ -103,6 +136,7 @@ void Canvas::UpdatePlacement() {
         rt->SetSizeDelta({pr.width / scale, pr.height / scale});
     }
     rt->Sync();
+    m_placed.valid = keyed && PlacementKey(m_placed);
 }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {
@@ -125,9 +159,11 @@ std::vector<Canvas*> Canvas::AllInDrawOrder() {
 
 void Canvas::ForceUpdateCanvases() {
     if (CanvasList* l = List()) {
-        const std::vector<Ref<Canvas>> canvases = l->canvases;
-        for (const Ref<Canvas>& c : canvases)
-            if (Canvas* cv = c.Get(); cv && cv->isActiveAndEnabled() && cv->isRootCanvas()) cv->UpdatePlacement();
+        // By index: a placement may enable or disable canvases (none does today), and a copy of
+        // the list would cost an allocation every frame.
+        for (size_t i = 0; i < l->canvases.size(); ++i)
+            if (Canvas* cv = l->canvases[i].Get(); cv && cv->isActiveAndEnabled() && cv->isRootCanvas())
+                cv->UpdatePlacement();
     }
     LayoutRebuilder::RebuildMarked();
     Graphic::RebuildDirty();

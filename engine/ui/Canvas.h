@@ -51,6 +51,16 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // What an overlay root canvas was last placed from and to: placed again only when any of it
+    // differs (the screen, the scaler's settings, a transform or rectangle moved by someone else).
+    struct Placement {
+        float values[28] = {};
+        bool valid = false;
+    };
+    bool PlacementKey(Placement& key) const;
+    Placement m_placed;
 };
 
 enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };

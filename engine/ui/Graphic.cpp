@@ -47,6 +47,8 @@ namespace {
 
 struct DirtyGraphics : EngineService {
     std::vector<Ref<Graphic>> list;
+    std::vector<Ref<Graphic>> walking;  // the list being rebuilt; kept for its room
+    bool walkingNow = false;
 };
 
 DirtyGraphics* Dirty() {
@@ -137,14 +139,23 @@ void Graphic::CrossFadeColor(Color target, float, bool, bool useAlpha) {
 void Graphic::RebuildDirty() {
     DirtyGraphics* d = Dirty();
     if (!d) return;
-    // A rebuild may mark others (a rich text making its pictures): they go in the next list.
-    std::vector<Ref<Graphic>> list = std::exchange(d->list, {});
-    for (const Ref<Graphic>& ref : list) {
-        if (Graphic* g = ref.Get()) {
+    if (d->list.empty()) return;
+    // A rebuild may mark others (a rich text making its pictures): they go in the next list. The
+    // two lists trade places, so that neither is made anew each frame; a pass inside a rebuild
+    // (a graphic that asks for the canvases' update) walks a list of its own.
+    std::vector<Ref<Graphic>> own;
+    const bool nested = d->walkingNow;
+    std::vector<Ref<Graphic>>& walking = nested ? own : d->walking;
+    std::swap(d->list, walking);
+    d->walkingNow = true;
+    for (size_t i = 0; i < walking.size(); ++i) {
+        if (Graphic* g = walking[i].Get()) {
             g->m_queued = false;
             if (g->isActiveAndEnabled()) g->Rebuild();
         }
     }
+    walking.clear();
+    d->walkingNow = nested;
     // Those left inactive keep their mark and rebuild when read.
 }
 

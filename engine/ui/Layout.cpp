@@ -1,7 +1,10 @@
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -12,9 +15,38 @@ namespace engine {
 
 namespace {
 
-// Enabled groups and fitters.
+// What a controller or a layout element is set to, in its public fields: compared each pass, since
+// those fields are written directly.
+using SettingsKey = std::array<float, 14>;
+
+struct Controller {
+    Ref<Component> ref;
+    SettingsKey settings{};
+};
+
+struct Element {
+    Ref<LayoutElement> ref;
+    SettingsKey settings{};
+};
+
+// A subtree laid out together: an outermost controller's object, and what its layout last saw of
+// the world outside it (its own rectangle and its parent's size).
+struct LayoutRoot {
+    Ref<GameObject> object;
+    Vector2 size, parentSize;
+    bool built = false;
+};
+
+// Enabled groups and fitters, enabled layout elements, and the roots they make.
 struct LayoutControllers : EngineService {
-    std::vector<Ref<Component>> list;
+    std::vector<Controller> list;
+    std::vector<Element> elements;
+    std::vector<LayoutRoot> roots;
+    std::vector<GameObject*> found;  // reused by the search for roots
+    // How many groups and fitters are switched on per object: the pass calls only those objects.
+    std::unordered_map<const GameObject*, int32_t> perObject;
+    uint64_t hierarchy = 0;
+    bool rootsStale = true;
 };
 
 LayoutControllers* Controllers() {
@@ -23,21 +55,74 @@ LayoutControllers* Controllers() {
 }
 
 void Add(Component* c) {
-    if (LayoutControllers* l = Controllers()) l->list.emplace_back(c);
+    if (LayoutControllers* l = Controllers()) {
+        ++l->perObject[c->gameObject()];
+        l->list.push_back({Ref<Component>(c), {}});
+        l->rootsStale = true;
+    }
 }
 
 void Remove(Component* c) {
-    if (LayoutControllers* l = Controllers())
-        std::erase_if(l->list, [c](const Ref<Component>& r) { return !r || r.Raw() == c; });
+    if (LayoutControllers* l = Controllers()) {
+        if (auto it = l->perObject.find(c->gameObject()); it != l->perObject.end() && --it->second <= 0)
+            l->perObject.erase(it);
+        std::erase_if(l->list, [c](const Controller& e) { return !e.ref || e.ref.Raw() == c; });
+        l->rootsStale = true;
+    }
 }
 
 bool IsController(const GameObject* go) {
-    for (auto* g : go->GetComponents<LayoutGroup>())
-        if (g->enabled()) return true;
-    for (auto* f : go->GetComponents<ContentSizeFitter>())
-        if (f->enabled()) return true;
+    // Without the lists GetComponents makes: this runs for every controller's parents.
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+        const Component* c = go->GetComponentAt(i);
+        if (!c->enabled()) continue;
+        if (dynamic_cast<const LayoutGroup*>(c) || dynamic_cast<const ContentSizeFitter*>(c)) return true;
+    }
     return false;
 }
+
+SettingsKey GroupKey(const LayoutGroup* g) {
+    SettingsKey k{};
+    k[0] = static_cast<float>(g->padding.left);
+    k[1] = static_cast<float>(g->padding.right);
+    k[2] = static_cast<float>(g->padding.top);
+    k[3] = static_cast<float>(g->padding.bottom);
+    k[4] = static_cast<float>(g->childAlignment);
+    if (const auto* h = dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(g)) {
+        k[5] = h->spacing;
+        k[6] = static_cast<float>(h->childForceExpandWidth | h->childForceExpandHeight << 1 |
+                                  h->childControlWidth << 2 | h->childControlHeight << 3 |
+                                  h->reverseArrangement << 4);
+    } else if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(g)) {
+        k[5] = grid->cellSize.x;
+        k[6] = grid->cellSize.y;
+        k[7] = grid->spacing.x;
+        k[8] = grid->spacing.y;
+        k[9] = static_cast<float>(grid->startCorner);
+        k[10] = static_cast<float>(grid->startAxis);
+        k[11] = static_cast<float>(grid->constraint);
+        k[12] = static_cast<float>(grid->constraintCount);
+    }
+    return k;
+}
+
+SettingsKey KeyOf(const Component* c) {
+    if (const auto* g = dynamic_cast<const LayoutGroup*>(c)) return GroupKey(g);
+    SettingsKey k{};
+    if (const auto* f = dynamic_cast<const ContentSizeFitter*>(c)) {
+        k[0] = static_cast<float>(f->horizontalFit);
+        k[1] = static_cast<float>(f->verticalFit);
+    }
+    return k;
+}
+
+SettingsKey KeyOf(const LayoutElement* e) {
+    return {static_cast<float>(e->ignoreLayout), e->minWidth, e->minHeight, e->preferredWidth,
+            e->preferredHeight, e->flexibleWidth, e->flexibleHeight};
+}
+
+// Compares bit for bit, so that a NaN written once does not read as a change every pass.
+bool SameKey(const SettingsKey& a, const SettingsKey& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
 float AlignFactor(TextAnchor a, int axis) {
     const int i = static_cast<int>(a);
@@ -58,14 +143,24 @@ void RunControllers(GameObject* go) {
         if (g->isActiveAndEnabled()) g->SetLayout();
 }
 
-void RebuildTree(GameObject* go) {
+void RebuildTree(GameObject* go, const LayoutControllers* l) {
     if (!go->activeInHierarchy()) return;
-    RunControllers(go);
     Transform* t = go->transform();
-    for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject());
+    // Only an object with a group or fitter switched on has anything to run.
+    if (!l || l->perObject.contains(go)) RunControllers(go);
+    for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject(), l);
 }
 
 }  // namespace
+
+void LayoutElement::OnEnable() {
+    if (LayoutControllers* l = Controllers()) l->elements.push_back({Ref<LayoutElement>(this), KeyOf(this)});
+}
+
+void LayoutElement::OnDisable() {
+    if (LayoutControllers* l = Controllers())
+        std::erase_if(l->elements, [this](const Element& e) { return !e.ref || e.ref.Raw() == this; });
+}
 
 void LayoutGroup::OnEnable() { Add(this); }
 void LayoutGroup::OnDisable() { Remove(this); }
@@ -236,28 +331,81 @@ float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
-    if (layoutRoot && layoutRoot->gameObject()) RebuildTree(layoutRoot->gameObject());
+    if (layoutRoot && layoutRoot->gameObject()) RebuildTree(layoutRoot->gameObject(), Controllers());
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform*) {
-    // Every controller lays out in the pass after LateUpdate; nothing to remember.
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (Transform* t = rect ? rect->transform() : nullptr) t->MarkLayoutChanged();
 }
 
-void LayoutRebuilder::RebuildMarked() {
-    LayoutControllers* l = Controllers();
-    if (!l || l->list.empty()) return;
-    // The outermost controllers, each once, in the order they were enabled.
-    std::vector<GameObject*> roots;
-    const std::vector<Ref<Component>> list = l->list;
-    for (const Ref<Component>& ref : list) {
-        Component* c = ref.Get();
+namespace {
+
+template <class Entries>
+void MarkChangedSettings(Entries& entries) {
+    for (auto& entry : entries) {
+        const auto* c = entry.ref.Get();
+        if (!c) continue;
+        const SettingsKey k = KeyOf(c);
+        if (!SameKey(k, entry.settings)) {
+            entry.settings = k;
+            c->transform()->MarkLayoutChanged();
+        }
+    }
+}
+
+// The outermost controllers, each once, in the order they were enabled.
+void FindRoots(LayoutControllers& l) {
+    l.found.clear();
+    for (const Controller& entry : l.list) {
+        Component* c = entry.ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         GameObject* top = c->gameObject();
         for (Transform* t = top->transform()->parent(); t; t = t->parent())
             if (IsController(t->gameObject())) top = t->gameObject();
-        if (std::find(roots.begin(), roots.end(), top) == roots.end()) roots.push_back(top);
+        if (std::find(l.found.begin(), l.found.end(), top) == l.found.end()) l.found.push_back(top);
     }
-    for (GameObject* root : roots) RebuildTree(root);
+    std::vector<LayoutRoot> roots;
+    roots.reserve(l.found.size());
+    for (GameObject* go : l.found) {
+        auto same = std::find_if(l.roots.begin(), l.roots.end(),
+                                 [go](const LayoutRoot& r) { return r.object.Get() == go; });
+        roots.push_back(same != l.roots.end() ? *same : LayoutRoot{Ref<GameObject>(go), {}, {}, false});
+    }
+    l.roots = std::move(roots);
+}
+
+}  // namespace
+
+void LayoutRebuilder::RebuildMarked() {
+    LayoutControllers* l = Controllers();
+    if (!l) return;
+    // Settings written straight into the fields mark their objects.
+    MarkChangedSettings(l->list);
+    MarkChangedSettings(l->elements);
+    if (l->rootsStale || l->hierarchy != Transform::HierarchyVersion()) {
+        FindRoots(*l);
+        l->rootsStale = false;
+        l->hierarchy = Transform::HierarchyVersion();
+    }
+    // A subtree is laid out again when something in it changed or the rectangle it is laid out
+    // in did; a pass that itself moves something leaves it marked for the next frame, so that a
+    // layout that settles over frames settles as it always did.
+    for (size_t i = 0; i < l->roots.size(); ++i) {
+        GameObject* go = l->roots[i].object.Get();
+        if (!go || !go->activeInHierarchy()) continue;
+        const RectTransform* rt = go->GetComponent<RectTransform>();
+        const RectTransform* parent = rt ? rt->parentRect() : nullptr;
+        const Vector2 size = rt ? rt->rect().size() : Vector2{};
+        const Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+        LayoutRoot& root = l->roots[i];
+        if (root.built && !go->transform()->layoutChanged() && size == root.size && parentSize == root.parentSize)
+            continue;
+        go->transform()->ClearLayoutChanged();
+        RebuildTree(go, l);
+        root.built = true;
+        root.size = rt ? rt->rect().size() : Vector2{};
+        root.parentSize = parent ? parent->rect().size() : Vector2{};
+    }
 }
 
 }  // namespace engine

@@ -1,9 +1,13 @@
 #pragma once
 // Automatic layout: groups place their active children in a row, a column or a grid; a content
 // size fitter sizes its rectangle to what its children (or its text) prefer; a layout element
-// gives a child's own sizes. Every enabled group and fitter lays out again after each LateUpdate
-// (top-down from the outermost), so a child shown, hidden or resized is placed in the same frame;
-// LayoutRebuilder::ForceRebuildLayoutImmediate does it at once for one subtree.
+// gives a child's own sizes. After each LateUpdate the subtrees of the outermost enabled groups
+// and fitters lay out again (top-down) where something in them changed: a rectangle's size,
+// anchors, pivot or position, a text, a child added, removed, moved or switched on or off, a
+// component enabled or disabled, a group's, fitter's or layout element's settings, or the
+// rectangle the subtree sits in. A child shown, hidden or resized is so placed in the same frame,
+// and an unchanged screen costs no layout; LayoutRebuilder::ForceRebuildLayoutImmediate lays out
+// one subtree at once.
 //
 // Preferred size of an element: a layout element's preferred size when it sets one (>= 0), else a
 // group's own (padding + children + spacing), else a text's preferred size, else its rectangle.
@@ -30,6 +34,10 @@ public:
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class LayoutGroup : public MonoBehaviour {

@@ -26,6 +26,10 @@ void RectTransform::OnCloned(const CloneMap&) {
     m_lastParent = nullptr;
 }
 
+void RectTransform::MarkChanged() const {
+    if (Transform* t = transform()) t->MarkLayoutChanged();
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* t = transform();
     Transform* p = t ? t->parent() : nullptr;
@@ -117,6 +121,7 @@ void RectTransform::SetAnchoredPosition3D(Vector3 v) {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (v == m_anchorMin) return;
+    MarkChanged();
     Sync();
     m_anchorMin = v;
     m_applyAnchored = true;
@@ -126,6 +131,7 @@ void RectTransform::SetAnchorMin(Vector2 v) {
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     if (v == m_anchorMax) return;
+    MarkChanged();
     Sync();
     m_anchorMax = v;
     m_applyAnchored = true;
@@ -135,6 +141,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 
 void RectTransform::SetPivot(Vector2 v) {
     if (v == m_pivot) return;
+    MarkChanged();
     Sync();
     m_pivot = v;
     m_applyAnchored = true;
@@ -144,6 +151,7 @@ void RectTransform::SetPivot(Vector2 v) {
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     if (v == m_sizeDelta) return;
+    MarkChanged();
     Sync();
     m_sizeDelta = v;
     SyncChildren();
@@ -189,6 +197,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 void RectTransform::StretchToParent() {
+    MarkChanged();
     Sync();
     m_anchorMin = {0, 0};
     m_anchorMax = {1, 1};

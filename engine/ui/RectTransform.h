@@ -70,6 +70,8 @@ protected:
     void OnCloned(const CloneMap& map) override;
 
 private:
+    // For the layout pass: its size, anchors or pivot changed.
+    void MarkChanged() const;
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
     void SyncChildren() const;

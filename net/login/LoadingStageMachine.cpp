@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/Log.h"
@@ -85,12 +86,15 @@ void LoadingStageMachine::OnDestroy() {
 
 namespace {
 
-// The replies a stage waits for on the game server.
-std::vector<int32_t> AwaitedReplies(LoadingStage stage) {
+// The replies a stage waits for on the game server (asked every frame: no list is made).
+std::span<const int32_t> AwaitedReplies(LoadingStage stage) {
+    static constexpr int32_t kCheckVersion[] = {SprotoType::CheckVersion::Tag};
+    static constexpr int32_t kLogin[] = {SprotoType::CreateAccount::Tag, SprotoType::Login::Tag};
+    static constexpr int32_t kLoadPlayer[] = {SprotoType::LoadPlayer::Tag};
     switch (stage) {
-        case LoadingStage::CheckVersion: return {SprotoType::CheckVersion::Tag};
-        case LoadingStage::LoginAccount: return {SprotoType::CreateAccount::Tag, SprotoType::Login::Tag};
-        case LoadingStage::LoadPlayer: return {SprotoType::LoadPlayer::Tag};
+        case LoadingStage::CheckVersion: return kCheckVersion;
+        case LoadingStage::LoginAccount: return kLogin;
+        case LoadingStage::LoadPlayer: return kLoadPlayer;
         default: return {};
     }
 }
@@ -107,7 +111,7 @@ void LoadingStageMachine::Update() {
         m_faultsSeen.clear();
     }
     // Counted every frame, so that a fault is the stage's that stands when it is seen.
-    const std::vector<int32_t> awaited = AwaitedReplies(m_current_stage);
+    const std::span<const int32_t> awaited = AwaitedReplies(m_current_stage);
     bool fault = false;
     for (LoadingStage stage : {LoadingStage::CheckVersion, LoadingStage::LoginAccount, LoadingStage::LoadPlayer})
         for (int32_t tag : AwaitedReplies(stage)) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/UIFixture.h"
@@ -95,4 +99,94 @@ TEST_F(UITest, GridWithATinyCellStillCountsItsColumns) {
     for (int i = 0; i < 3; ++i) grid.Child("I" + std::to_string(i));
     LayoutRebuilder::ForceRebuildLayoutImmediate(grid.rect());
     EXPECT_FLOAT_EQ(g->PreferredSize(1), 1e-30f);  // one row of three
+}
+
+namespace {
+
+// A column that counts the passes that lay it out.
+struct CountedColumn : VerticalLayoutGroup {
+    int passes = 0;
+    void SetLayout() override {
+        ++passes;
+        VerticalLayoutGroup::SetLayout();
+    }
+};
+
+}  // namespace
+
+TEST_F(UITest, ALayoutRunsAgainOnlyWhereSomethingItReadsChanged) {
+    UINode list = root.Child("L").Size(200, 500);
+    auto* g = list.Add<CountedColumn>();
+    g->childForceExpandHeight = false;
+    g->childForceExpandWidth = false;
+    UINode a = list.Child("A").Size(100, 40);
+    UINode b = list.Child("B").Size(100, 60);
+    UINode c = list.Child("C").Size(100, 40);
+    UINode other = root.Child("O").Size(100, 100);
+    auto* otherGroup = other.Add<CountedColumn>();
+    other.Child("X").Size(10, 10);
+    Tick();
+    Tick();
+    const int settled = g->passes;
+    const int otherSettled = otherGroup->passes;
+    Tick();
+    Tick();
+    EXPECT_EQ(g->passes, settled) << "an unchanged screen is laid out again";
+
+    auto top = [&list](UINode n) { return list.rect()->GetWorldCorners()[1].y - n.rect()->GetWorldCorners()[1].y; };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<float()> cTop;  // where C's top then is, below the list's top
+    };
+    const std::vector<Change> changes = {
+        {"a child's size", [&] { a.rect()->SetSizeDelta({100, 50}); }, [] { return 110.0f; }},
+        {"a child hidden", [&] { b.Active(false); }, [] { return 50.0f; }},
+        {"a child shown", [&] { b.Active(true); }, [] { return 110.0f; }},
+        {"the spacing written into the field", [&] { g->spacing = 5; }, [] { return 120.0f; }},
+        {"a child moved by hand is put back", [&] { c.transform()->SetLocalPosition({0, 0, 0}); },
+         [] { return 120.0f; }},
+        {"the children reordered", [&] { c.transform()->SetAsFirstSibling(); }, [] { return 0.0f; }},
+        {"a child added", [&] { list.Child("D").Size(100, 30).transform()->SetAsFirstSibling(); },
+         [] { return 35.0f; }},
+        {"a layout element's size written into the field",
+         [&] {
+             g->childControlHeight = true;
+             auto* le = list.Find("D").Add<LayoutElement>();
+             le->preferredHeight = 30;
+             Tick();
+             le->preferredHeight = 70;
+         },
+         [] { return 75.0f; }},
+        {"a layout element switched off",
+         // D keeps the height the element gave it: its rectangle is what it prefers now.
+         [&] { list.Find("D").Get<LayoutElement>()->SetEnabled(false); }, [] { return 75.0f; }},
+        {"a child destroyed", [&] { Object::DestroyImmediate(list.Find("D").gameObject()); }, [] { return 0.0f; }},
+    };
+    for (const Change& change : changes) {
+        const int before = g->passes;
+        change.make();
+        Tick();
+        EXPECT_GT(g->passes, before) << change.what;
+        EXPECT_FLOAT_EQ(top(c), change.cTop()) << change.what;
+        // The pass that moved the children is checked by one more, which finds nothing to move.
+        Tick();
+        const int after = g->passes;
+        Tick();
+        EXPECT_EQ(g->passes, after) << change.what << ": laid out again with nothing changed";
+    }
+    EXPECT_EQ(otherGroup->passes, otherSettled) << "a layout apart from every change";
+    // The rectangle a layout sits in counts too: a list stretched over its parent grows with it.
+    UINode holder = root.Child("H").Size(300, 300);
+    UINode fill = holder.Child("F");
+    fill.rect()->StretchToParent();
+    auto* fitted = fill.Add<CountedColumn>();
+    fitted->childForceExpandWidth = true;
+    fitted->childControlWidth = true;
+    UINode row = fill.Child("R").Size(10, 10);
+    Tick();
+    EXPECT_FLOAT_EQ(row.rect()->rect().width, 300);
+    holder.rect()->SetSizeDelta({400, 300});
+    Tick();
+    EXPECT_FLOAT_EQ(row.rect()->rect().width, 400);
 }
