@@ -33,8 +33,9 @@ TEST(NewPlayerJourneyTest, TheJourneyPlaysToItsEndThroughEveryScreenItNames) {
     ASSERT_TRUE(fresh.Ok()) << fresh.Error();
     options.newPlayer = std::move(fresh).Value();
     server::TestGameServer game(std::move(options));
-    // A day ahead, as the run command's play mode starts it.
-    game.SetClockOffset(86400);
+    // On the fixed frame clock the server's clock stands still, as the run command pairs them:
+    // what runs on the server's time (the museum's tourists) keeps pace with the frames.
+    game.SetStillClock(1767225600);
     ASSERT_TRUE(game.Start()) << game.error();
 
     testsupport::ProgramLimits limits;
@@ -68,6 +69,8 @@ TEST(NewPlayerJourneyTest, TheJourneyPlaysToItsEndThroughEveryScreenItNames) {
         "play: sent 124 BuyGoods",
         "play: answer 124 BuyGoods",
         "play: opened Mail",
+        "play: sent 116 MailReceive",
+        "play: answer 116 MailReceive",
         "play: closed Mail",
     };
     size_t at = 0;
