@@ -43,15 +43,21 @@ void CampaignBattleRoad::AfterFrame() {
     if (!side) return;
     m_playing = true;
     m_frameAtScreen = side->Frame();
-    if (IDefenseAI* player = side->DefenseAI.get()) {
-        player->SetStartAI(true);
+    SetAutomaticPlayer(*side, true);
+}
+
+void SetAutomaticPlayer(Battle& side, bool on) {
+    if (IDefenseAI* player = side.DefenseAI.get()) {
+        player->SetStartAI(on);
         if (auto* defense = dynamic_cast<DefenseAI*>(player)) {
-            defense->UsedAI = true;
-            defense->RestartAI();
-            defense->AlisSpecial();
+            defense->UsedAI = on;
+            if (on) {
+                defense->RestartAI();
+                defense->AlisSpecial();
+            }
         }
     }
-    engine::Time::SetTimeScale(kSpeed);
+    engine::Time::SetTimeScale(on ? CampaignBattleRoad::kSpeed : 1.0f);
 }
 
 std::vector<UIPanel> CampaignBattleRoad::TakeOpened() { return std::exchange(m_opened, {}); }

@@ -15,6 +15,10 @@ class Battle;
 
 namespace clientapp {
 
+// Switches the side's automatic player on, as the battle runner does, with the game at the
+// fast-forward's speed; off gives the battle back to the finger at the normal speed.
+void SetAutomaticPlayer(Battle& side, bool on);
+
 class CampaignBattleRoad {
 public:
     // The check point every sample set starts its campaign with.

@@ -7,6 +7,7 @@
 
 #include "app/HeadlessClient.h"
 #include "app/PlayDriver.h"
+#include "base/Log.h"
 #include "base/TextEscape.h"
 #include "base/TextSplit.h"
 #include "engine/Application.h"
@@ -15,8 +16,45 @@
 
 namespace clientapp {
 
+namespace {
+
+// The traffic's line of a log line of the connection, "" for any other: "Send : NAME TAG SESSION
+// ...", "(TAG, NAME) without request data." and "Receive : NAME TAG SESSION ..." (session 0: a
+// push). The battle's frame reports and the heartbeat have no such lines.
+std::string TrafficLine(std::string_view text) {
+    constexpr std::string_view kColour = "<color=green>";
+    if (text.starts_with(kColour)) text.remove_prefix(kColour.size());
+    const std::vector<std::string_view> w = base::Split(text, ' ');
+    if (w.size() >= 5 && (w[0] == "Send" || w[0] == "Receive") && w[1] == ":") {
+        const char* what = w[0] == "Send" ? "sent " : w[4] == "0" ? "push " : "answer ";
+        return std::string("play: ") + what + std::string(w[3]) + " " + std::string(w[2]);
+    }
+    if (w.size() == 5 && text.starts_with("(") && w[0].ends_with(",") && text.ends_with(" without request data."))
+        return "play: sent " + std::string(w[0].substr(1, w[0].size() - 2)) + " " +
+               std::string(w[1].substr(0, w[1].size() - 1));
+    return std::string();
+}
+
+}  // namespace
+
+ClientFinger::ClientFinger(HeadlessClient& client, Print trace) : m_client(client) {
+    if (trace)
+        m_traceSink = base::AddLogSink([trace = std::move(trace)](base::LogLevel level, std::string_view text) {
+            if (level != base::LogLevel::Info) return;
+            if (std::string line = TrafficLine(text); !line.empty()) trace(line);
+        });
+}
+
+ClientFinger::~ClientFinger() {
+    if (m_traceSink) base::RemoveLogSink(*m_traceSink);
+}
+
 void ClientFinger::StepFrame(double) {
-    m_client.Engine().Run(1);
+    // The client's own frame: on a fixed frame clock that clock moves one frame too.
+    m_client.RunFrame();
+    // On the fixed frame clock the frames need not wait for the real time: a script plays as fast
+    // as the frames run.
+    if (m_client.OnFixedClock()) return;
     const int32_t fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 30;
     m_next += std::chrono::microseconds(1000000 / fps);
     const auto now = std::chrono::steady_clock::now();
@@ -28,12 +66,13 @@ void ClientFinger::StepFrame(double) {
 
 }  // namespace clientapp
 
-int clientapp::PlayWithFinger(HeadlessClient& client, const std::string& script) {
-    ClientFinger finger(client);
-    PlayDriver driver(finger, [](const std::string& line) {
+int clientapp::PlayWithFinger(HeadlessClient& client, const std::string& script, bool traceRequests) {
+    const auto print = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-    });
+    };
+    ClientFinger finger(client, traceRequests ? ClientFinger::Print(print) : ClientFinger::Print());
+    PlayDriver driver(finger, print);
     if (script.empty()) return driver.RunInteractive(0);
     auto text = engine::Files::ReadText(script, 1 << 20);
     if (!text) {

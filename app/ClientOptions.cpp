@@ -19,7 +19,8 @@ std::string ClientUsage() {
            "              [--language CODE] [--store-accounts FILE] [--address-service URL] [--startup]\n"
            "              [--guide-paths] [--enter]\n"
            "              [--boot [--battle | --pvp [--pvp-quit-at F] [--pvp-state FILE]\n"
-           "                      | --gm LINE... [--auto] | --play [--script FILE]] [--timeout S]]\n"
+           "                      | --gm LINE... [--auto] | --play [--script FILE] [--trace-requests]]\n"
+           "                     [--timeout S]]\n"
            "              [--save-battle DIR] [--fixed-clock] [--scene NAME] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
@@ -59,10 +60,13 @@ std::string ClientUsage() {
            "                more frames when given)\n"
            "  --play        after --boot, play with a finger on the screen: the commands (show, press PATH,\n"
            "                tap X Y, tap-object NAME, drag FROM TO [FRAMES], type PATH TEXT, back, wait N,\n"
-           "                wait-for PATH [FRAMES], frames N, quit) one a line from the standard input,\n"
+           "                wait-for PATH [FRAMES], frames N, guide N [FRAMES], auto on|off, quit) one a\n"
+           "                line from the standard input,\n"
            "                the frames running between them; exit code 0 at its end\n"
            "  --script FILE with --play, the commands from FILE instead; the first that fails prints the\n"
            "                screen and the reason and ends the run with exit code 1 (2: no command)\n"
+           "  --trace-requests with --play, a line for each request sent and each answer or push that\n"
+           "                comes (\"play: sent 152 PveBattleEnd\"), by tag and message name\n"
            "  --auto        with --gm, the battle the lines start (Pve N, Test, Pvp ...) is played by the\n"
            "                automatic player to its result; exit code 2 when they start none\n"
            "  --help        show this text\n";
@@ -82,18 +86,19 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
         }
         if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot" ||
             name == "--guide-paths" || name == "--battle" || name == "--pvp" || name == "--fixed-clock" ||
-            name == "--play" || name == "--auto") {
+            name == "--play" || name == "--auto" || name == "--trace-requests") {
             if (inlineValue) return fail("option " + name + " takes no value");
-            (name == "--startup"       ? options.startup
-             : name == "--guide-paths" ? options.guidePaths
-             : name == "--enter"       ? options.enter
-             : name == "--boot"        ? options.boot
-             : name == "--battle"      ? options.battle
-             : name == "--pvp"         ? options.pvp
-             : name == "--fixed-clock" ? options.fixedClock
-             : name == "--play"        ? options.play
-             : name == "--auto"        ? options.autoPlay
-                                       : options.help) = true;
+            (name == "--startup"          ? options.startup
+             : name == "--guide-paths"    ? options.guidePaths
+             : name == "--enter"          ? options.enter
+             : name == "--boot"           ? options.boot
+             : name == "--battle"         ? options.battle
+             : name == "--pvp"            ? options.pvp
+             : name == "--fixed-clock"    ? options.fixedClock
+             : name == "--play"           ? options.play
+             : name == "--auto"           ? options.autoPlay
+             : name == "--trace-requests" ? options.traceRequests
+                                          : options.help) = true;
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
@@ -178,6 +183,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
     if (options.play && (!options.boot || options.battle || options.pvp || !options.gm.empty()))
         return fail("option --play needs --boot and goes with none of --battle, --pvp and --gm");
     if (!options.script.empty() && !options.play) return fail("option --script needs --play");
+    if (options.traceRequests && !options.play) return fail("option --trace-requests needs --play");
     if (!options.pvpState.empty() && !options.pvp) return fail("option --pvp-state needs --pvp");
     return options;
 }

@@ -61,6 +61,8 @@ struct ClientOptions {
     // (app/PlayCommands.h) from the standard input as they are typed, or from the `script` file.
     bool play = false;
     std::string script;
+    // With --play: a line for each request sent and each answer or push dispatched.
+    bool traceRequests = false;
     // With --gm: the battle the lines start is played by the automatic player to its result.
     bool autoPlay = false;
 };
@@ -68,8 +70,9 @@ struct ClientOptions {
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
 // "--language CODE", "--store-accounts FILE", "--timeout S", "--gm LINE" (repeatable), "--startup", "--guide-paths",
 // "--pvp-quit-at F", "--save-battle DIR", "--enter", "--boot", "--battle", "--pvp", "--fixed-clock", "--play",
-// "--script FILE" and "--help" (also in the form "--frames=N"). The data and save folders must be existing
-// directories; the channel one of ChannelType's numbers; a console line UTF-8 text, given with --boot and without
+// "--script FILE", "--trace-requests" and "--help" (also in the form "--frames=N"). The data and save folders must be
+// existing directories; the channel one of ChannelType's numbers; a console line UTF-8 text, given with --boot and
+// without
 // --battle. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 

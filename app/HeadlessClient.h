@@ -66,6 +66,7 @@ public:
     bool PressEnterIfShown();
     // One frame of the engine, on the fixed clock when asked for.
     void RunFrame();
+    bool OnFixedClock() const { return m_fixedClock != nullptr; }
 
 private:
     HeadlessClientOptions m_options;

@@ -62,6 +62,8 @@ PlayPlace ParsePlace(const std::string& word) {
 }
 
 constexpr int32_t kMaxFrames = 1000000;
+// A guide's wait can last a whole battle.
+constexpr int32_t kGuideWait = 9000;
 
 }  // namespace
 
@@ -127,9 +129,22 @@ base::Result<PlayCommand> ParsePlayCommand(std::string_view line) {
             if (args == 2 && (!count(2, command.frames) || command.frames < 1))
                 wrong = "wait-for needs its limit as a whole number of frames from 1, not " + w[2];
         }
+    } else if (name == "guide") {
+        wrong = arity(1, 2, "a guide's number and at most a number of FRAMES");
+        command.kind = Kind::Guide;
+        command.frames = kGuideWait;
+        if (wrong.empty() && (!count(1, command.guide) || command.guide < 1))
+            wrong = "guide needs a guide's number from 1, not " + w[1];
+        if (wrong.empty() && args == 2 && (!count(2, command.frames) || command.frames < 1))
+            wrong = "guide needs its limit as a whole number of frames from 1, not " + w[2];
+    } else if (name == "auto") {
+        wrong = arity(1, 1, "on or off");
+        command.kind = Kind::Auto;
+        if (wrong.empty() && w[1] != "on" && w[1] != "off") wrong = "auto takes on or off, not " + w[1];
+        command.on = wrong.empty() && w[1] == "on";
     } else {
         return R::Fail("no such command: " + name +
-                       " (show, press, tap, tap-object, drag, type, back, wait, wait-for, frames, quit)");
+                       " (show, press, tap, tap-object, drag, type, back, wait, wait-for, frames, guide, auto, quit)");
     }
     if (!wrong.empty()) return R::Fail(wrong);
     return command;

@@ -11,6 +11,9 @@
 //     wait FRAMES               let that many frames pass
 //     wait-for PATH [FRAMES]    frames until PATH is shown and a press would reach it (300 at most)
 //     frames N                  let N frames pass, printing each panel that opens or closes
+//     guide N [FRAMES]          follow the guides' pointers (app/GuidePlayer.h): tap what each
+//                               waiting step points at until guide N has run (FRAMES a wait at most)
+//     auto on|off               the battle's automatic player, and the fast-forward with it
 //     quit                      end the play
 //
 // Words are separated by spaces; a PATH or a TEXT with spaces is written in double quotes. An
@@ -32,7 +35,7 @@ struct PlayPlace {
 };
 
 struct PlayCommand {
-    enum class Kind { None, Show, Press, Tap, TapObject, Drag, Type, Back, Wait, WaitFor, Frames, Quit };
+    enum class Kind { None, Show, Press, Tap, TapObject, Drag, Type, Back, Wait, WaitFor, Frames, Guide, Auto, Quit };
     Kind kind = Kind::None;
     // press, type, wait-for: the path; tap-object: the name; type: the text.
     std::string path;
@@ -40,8 +43,12 @@ struct PlayCommand {
     // tap: the point; drag: from and to.
     PlayPlace from;
     PlayPlace to;
-    // wait, frames: the frames; drag: the moves; wait-for: the limit.
+    // wait, frames: the frames; drag: the moves; wait-for, guide: the limit.
     int32_t frames = 0;
+    // guide: the guide to follow to its end.
+    int32_t guide = 0;
+    // auto: on or off.
+    bool on = false;
 };
 
 // One line; the error says what is wrong with it ("press needs a PATH").

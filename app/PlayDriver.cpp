@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "app/CampaignBattleRoad.h"
+#include "app/GuidePlayer.h"
 #include "app/PlayScreen.h"
 #include "base/Format.h"
 #include "base/TextEscape.h"
+#include "battle/session/BattleSystem.h"
 #include "core/ui/UIFinger.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "tutorial/GuideManager.h"
 
 namespace clientapp {
 namespace {
@@ -23,6 +27,9 @@ namespace {
 using Kind = PlayCommand::Kind;
 
 constexpr size_t kLongestLine = 1 << 16;
+// Real seconds the guides may take to be followed to one guide's end: guides with a battle in them
+// run for minutes at a phone's frame rate.
+constexpr int32_t kGuideRealSeconds = 1800;
 
 std::string Point(engine::Vector2 p) {
     return "(" + base::Format("{0:0.#}", p.x) + ", " + base::Format("{0:0.#}", p.y) + ")";
@@ -170,6 +177,47 @@ PlayDriver::Outcome PlayDriver::Run(const PlayCommand& c) {
                 seen = ReportStack(seen);
             }
             return done;
+        }
+        case Kind::Guide: {
+            // Past its save point a guide counts as executed while its last steps still run.
+            const auto executed = [&] {
+                const GuideManager* guides = GuideManager::Instance;
+                return guides && guides->Executed(c.guide) && guides->excute_id != c.guide;
+            };
+            if (!GuideManager::Instance) return Fail("no guides in this client");
+            if (executed()) {
+                Say("guide " + std::to_string(c.guide) + " has run already");
+                break;
+            }
+            GuidePlayer player(m_finger);
+            player.waitLimit = c.frames;
+            player.realLimit = kGuideRealSeconds;
+            std::vector<UIPanel> seen = before;
+            size_t told = 0;
+            int32_t running = 0;
+            const bool followed = player.PlayUntil([&] {
+                for (; told < player.touches.size(); ++told) {
+                    const GuidePlayer::Touch& t = player.touches[told];
+                    Say("guide " + std::to_string(t.guide) + " step " + std::to_string(t.step) + ": tapped " +
+                        base::EscapeText(t.what));
+                }
+                seen = ReportStack(seen);
+                const int32_t now = GuideManager::Instance ? GuideManager::Instance->excute_id : 0;
+                if (now != running && now != 0) Say("guide " + std::to_string(now) + " runs");
+                running = now;
+                return executed();
+            });
+            ReportStack(seen);
+            if (!followed) return Fail(player.Failure());
+            Say("guide " + std::to_string(c.guide) + " has run");
+            return done;
+        }
+        case Kind::Auto: {
+            Battle* side = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+            if (!side) return Fail("no battle for the automatic player");
+            SetAutomaticPlayer(*side, c.on);
+            Say(c.on ? "the automatic player plays the battle, fast-forward" : "the battle is the finger's again");
+            break;
         }
         case Kind::WaitFor: {
             for (int32_t waited = 0;; ++waited) {

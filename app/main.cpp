@@ -543,7 +543,7 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
             if (parsed->pvp)
                 return SaveBattleIfAsked(PlayPvpMatch(client, parsed->timeout, parsed->pvpQuitAt, parsed->pvpState),
                                          parsed->saveBattle);
-            if (parsed->play) return clientapp::PlayWithFinger(client, parsed->script);
+            if (parsed->play) return clientapp::PlayWithFinger(client, parsed->script, parsed->traceRequests);
             if (!parsed->gm.empty()) {
                 if (const int rc = RunConsoleLines(parsed->gm); rc != 0) return rc;
                 if (parsed->autoPlay) return PlayConsoleBattle(client, parsed->timeout);

@@ -22,6 +22,12 @@
 #     keeps the battle for `battlerun replay DIR --from sproto`; --play takes a finger's commands
 #     instead of the battle (README). The client's log goes to standard error. The server stops at
 #     the end.
+#   play [SCRIPT] [ARGS]: a new player's journey (data/sample/journey/new-player.play unless SCRIPT
+#     is given): the client as in `client`, against a test server whose new players start as
+#     data/sample/player/new.json and whose clock runs a day ahead (testserver --days 1),
+#     plays the script's finger commands (`client --play --script SCRIPT`), printing each line,
+#     each panel as it opens and closes, and each request and answer by name; exit code 0 at the
+#     script's end, 1 at a command that fails, 2 at a line that is no command.
 #   pvp [ARGS]: one test server and two clients that play one PvP match to its end (the relay
 #     fast, every 20 ms), printing each side's result and final hash as each client saw it and
 #     whether the clients agree; exit code 0 when they do.
@@ -30,11 +36,11 @@ cd "$(dirname "$0")/.."
 mode=battle
 if [ "$#" -gt 0 ]; then
   case "$1" in
-    battle|client|pvp) mode=$1; shift ;;
+    battle|client|play|pvp) mode=$1; shift ;;
     -h|--help)
-      sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,33p' "$0" | sed 's/^# \{0,1\}//'
       exit 0 ;;
-    *) echo "usage: scripts/run.sh [battle | client [--timeout S] [CLIENT ARGS] | pvp [CLIENT ARGS]]" >&2; exit 2 ;;
+    *) echo "usage: scripts/run.sh [battle | client [--timeout S] [CLIENT ARGS] | play [SCRIPT] [CLIENT ARGS] | pvp [CLIENT ARGS]]" >&2; exit 2 ;;
   esac
 fi
 ./scripts/setup.sh
@@ -45,6 +51,8 @@ jobs=${JOBS:-$(nproc)}
 
 work=
 server_pid=
+# More options of the test server (the play mode's day ahead).
+server_more=()
 cleanup() {
   if [ -n "$server_pid" ]; then kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   server_pid=
@@ -57,7 +65,7 @@ trap cleanup EXIT
 # its address lines) and sets $game and $web; returns 1 when it did not start.
 start_server() {
   build/release/tools/testserver/testserver --port 0 --data build/release/sample \
-    --new-player data/sample/player/sample.json "$@" >"$work/server.out" &
+    --new-player "${new_player:-data/sample/player/sample.json}" "$@" >"$work/server.out" &
   server_pid=$!
   for _ in $(seq 100); do
     grep -q '^web ' "$work/server.out" 2>/dev/null && break
@@ -101,7 +109,7 @@ run_client() {
     esac
     prev=$arg
   done
-  start_server "${server_args[@]}" || return 1
+  start_server "${server_args[@]}" ${server_more[@]+"${server_more[@]}"} || return 1
   make_package "$work/package" || return 1
   # Console lines, a PvP match or the play mode take the battle's place.
   local rc=0 after=--battle
@@ -181,6 +189,17 @@ run_pvp() {
 if [ "$mode" = client ]; then
   rc=0
   run_client "$@" || rc=$?
+  exit $rc
+fi
+if [ "$mode" = play ]; then
+  script=data/sample/journey/new-player.play
+  if [ "$#" -gt 0 ] && [ "${1#-}" = "$1" ]; then script=$1; shift; fi
+  [ -f "$script" ] || { echo "run: no play script $script" >&2; exit 2; }
+  # A new player's first entry: the opening guides run; the server's clock a day ahead.
+  new_player=data/sample/player/new.json
+  rc=0
+  server_more=(--days 1)
+  run_client --play --script "$(realpath "$script")" --trace-requests "$@" || rc=$?
   exit $rc
 fi
 if [ "$mode" = pvp ]; then

@@ -66,6 +66,10 @@ TEST(ClientOptions, GoodCommandLines) {
     auto scripted = ParseClientOptions({"--boot", "--play", "--script", script});
     ASSERT_TRUE(scripted.Ok()) << scripted.Error();
     EXPECT_EQ(scripted->script, script);
+    EXPECT_FALSE(scripted->traceRequests);
+    auto traced = ParseClientOptions({"--boot", "--play", "--trace-requests"});
+    ASSERT_TRUE(traced.Ok()) << traced.Error();
+    EXPECT_TRUE(traced->traceRequests);
     EXPECT_FALSE(gm->autoPlay);
     auto played = ParseClientOptions({"--boot", "--gm", "Pve 101", "--auto"});
     ASSERT_TRUE(played.Ok()) << played.Error();
@@ -122,6 +126,7 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--play=1"}, "takes no value"},
         {{"--boot", "--script", SampleDataFolder() + "/server_conf.json"}, "needs --play"},
         {{"--boot", "--play", "--script", "/no/such/file"}, "needs a file"},
+        {{"--boot", "--trace-requests"}, "option --trace-requests needs --play"},
         {{"--boot", "--play", "--script", SampleDataFolder()}, "needs a file"},
         {{"--boot", "--pvp-state", "end.txt"}, "needs --pvp"},
         {{"--boot", "--pvp", "--pvp-state="}, "needs a file name"},

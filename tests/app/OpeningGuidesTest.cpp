@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GuidePlayer.h"
 #include "base/Format.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
@@ -35,13 +36,12 @@
 #include "protocol/player/player.h"
 #include "services/DataAnalytics.h"
 #include "support/screens/ScreenKit.h"
-#include "tests/app/GuidePlayer.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
 
-using apptest::GuidePlayer;
+using clientapp::GuidePlayer;
 using testsupport::ScreenKit;
 
 constexpr const char* kNewPlayer = "data/sample/player/new.json";

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/PlayCommands.h"
 
@@ -68,6 +70,21 @@ TEST(PlayCommandsTest, ReadsEachCommandWithItsWords) {
     EXPECT_TRUE(slow->from.point.has_value());
     EXPECT_EQ(slow->to.path, "Map/Level");
     EXPECT_EQ(slow->frames, 12);
+
+    // A guide to follow to its end, a wait as long as a battle unless limited; the automatic player.
+    for (const auto& [line, guide, frames] : {std::tuple{"guide 5", 5, 9000}, std::tuple{"guide 2 600", 2, 600}}) {
+        auto parsed = ParsePlayCommand(line);
+        ASSERT_TRUE(parsed.Ok()) << line << ": " << parsed.Error();
+        EXPECT_EQ(parsed->kind, Kind::Guide) << line;
+        EXPECT_EQ(parsed->guide, guide) << line;
+        EXPECT_EQ(parsed->frames, frames) << line;
+    }
+    for (const auto& [line, on] : {std::pair{"auto on", true}, std::pair{"auto off", false}}) {
+        auto parsed = ParsePlayCommand(line);
+        ASSERT_TRUE(parsed.Ok()) << line << ": " << parsed.Error();
+        EXPECT_EQ(parsed->kind, Kind::Auto) << line;
+        EXPECT_EQ(parsed->on, on) << line;
+    }
 }
 
 TEST(PlayCommandsTest, RefusesALineThatIsNoCommandAndSaysWhy) {
@@ -95,6 +112,11 @@ TEST(PlayCommandsTest, RefusesALineThatIsNoCommandAndSaysWhy) {
              Bad{"frames 2000000", "frames needs a whole number of frames, not 2000000"},
              Bad{"wait-for", "wait-for takes a PATH and at most a number of FRAMES"},
              Bad{"wait-for A 0", "wait-for needs its limit as a whole number of frames from 1, not 0"},
+             Bad{"guide", "guide takes a guide's number and at most a number of FRAMES"},
+             Bad{"guide 0", "guide needs a guide's number from 1, not 0"},
+             Bad{"guide 5 0", "guide needs its limit as a whole number of frames from 1, not 0"},
+             Bad{"auto", "auto takes on or off"},
+             Bad{"auto fast", "auto takes on or off, not fast"},
          }) {
         auto parsed = ParsePlayCommand(c.line);
         ASSERT_FALSE(parsed.Ok()) << c.line;

@@ -1,16 +1,16 @@
 #pragma once
-// A scripted new player for the opening guides on a whole client (the screens' kit): every frame it
-// looks at the step the running guide waits on and answers it the way its kind asks, and nothing
-// else. Touches are released at the awaited control's screen point (click, only-click and press
-// waits, the dialogue boxes' next buttons, the choice options); the museum's drops and statue are
-// touched on the museum map; the campaign level is tapped on the campaign map; in a guided battle
-// the inputs the guide asks for go through the real battle input.
+// A new player following the guides on a whole client (the play mode's `guide` command, the
+// opening guides' tests): every frame it looks at the step the running guide waits on and answers
+// it the way its kind asks, and nothing else, with the finger it is given. Touches are released at the awaited
+// control's screen point (click, only-click and press waits, the dialogue boxes' next buttons, the choice options); the
+// museum's drops and statue are touched on the museum map; the campaign level is tapped on the campaign map; in a
+// guided battle the inputs the guide asks for go through the real battle input.
 //
-//     GuidePlayer player(kit);
+//     GuidePlayer player(finger);
 //     player.choices[1] = 2;
 //     ASSERT_TRUE(player.PlayUntil([] { return guide->Executed(1); })) << player.Failure();
 //
-// A wait not released within `waitLimit` (of the kit's frames) ends the play with a failure naming
+// A wait not released within `waitLimit` (of the finger's frames) ends the play with a failure naming
 // the guide, the step and the wait.
 #include <cstdint>
 #include <functional>
@@ -19,24 +19,25 @@
 #include <vector>
 
 #include "engine/Vector2.h"
-#include "support/screens/ScreenKit.h"
+
+class UIFinger;
 
 struct GuideEvent;
 namespace engine {
 class GameObject;
 }
 
-namespace apptest {
+namespace clientapp {
 
 class GuidePlayer {
 public:
-    explicit GuidePlayer(testsupport::ScreenKit& kit) : m_kit(kit) {}
+    explicit GuidePlayer(UIFinger& finger) : m_kit(finger) {}
 
     // The option taken at a choice, by guide (1 unless given).
     std::map<int32_t, int32_t> choices;
     // The cell the forbidden-build loop refuses, tried first, and the player's own cell after it.
     int32_t forbiddenX = 1, forbiddenY = 1;
-    // Frames of the kit's clock (50 ms each) a wait may last before it counts as not released.
+    // Frames of the finger's clock (50 ms each in the tests' kit) a wait may last before it counts as not released.
     int32_t waitLimit = 1200;
     // Seconds of real time the whole play may last.
     int32_t realLimit = 240;
@@ -78,7 +79,7 @@ private:
     // A finger from a screen point to another and up, as a card drag moves.
     void DragFinger(engine::Vector2 from, engine::Vector2 to, const std::string& what);
 
-    testsupport::ScreenKit& m_kit;
+    UIFinger& m_kit;
     std::string m_failure;
     int32_t m_guide = 0;
     int32_t m_step = 0;
@@ -86,4 +87,4 @@ private:
     int32_t m_builds = 0;
 };
 
-}  // namespace apptest
+}  // namespace clientapp

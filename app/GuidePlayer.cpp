@@ -1,4 +1,4 @@
-#include "tests/app/GuidePlayer.h"
+#include "app/GuidePlayer.h"
 
 #include <chrono>
 #include <optional>
@@ -17,6 +17,7 @@
 #include "battle/view/input/BattleInput.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
+#include "core/ui/UIFinger.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
@@ -33,7 +34,7 @@
 #include "tutorial/GuideManager.h"
 #include "tutorial/model/GuideEnums.h"
 
-namespace apptest {
+namespace clientapp {
 namespace {
 
 int32_t Number(std::string_view text) {
@@ -334,4 +335,4 @@ bool GuidePlayer::PlayUntil(const std::function<bool()>& done,
     return true;
 }
 
-}  // namespace apptest
+}  // namespace clientapp
