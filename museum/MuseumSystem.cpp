@@ -149,9 +149,10 @@ void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech
 
 // ---- statues ----
 
-bool MuseumSystem::UnlockStatue(int32_t id) {
+bool MuseumSystem::UnlockStatue(int64_t id) {
     if (!museum || !Config() || !museum::UnlockStatue(*museum, id, *Config())) return false;
-    onUnlockStatue.Raise(id);
+    // Unlocked by its row, so it fits.
+    onUnlockStatue.Raise(Narrow(id));
     return true;
 }
 

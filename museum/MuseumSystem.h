@@ -80,7 +80,9 @@ public:
     void AddExp(int32_t exp, std::string_view desc, bool isTech, bool showTips);
 
     // ---- statues ----
-    bool UnlockStatue(int32_t id);
+    // Statue ids are 64-bit on the wire (a battle's reward list too): one past 32 bits names no row
+    // and unlocks nothing, rather than the statue its low bits name.
+    bool UnlockStatue(int64_t id);
     // The quality-1 statue of a unit (kind Hero with a hero id, Soldier with a tower type).
     void UnlockStatueByUnit(int32_t kind, int32_t unit);
     // Places the waiting statue of a type (1401). The waiting entry is removed only once the

@@ -436,6 +436,16 @@ void ItemSystem::SCUseItemChestRandom(const SprotoType::UseItemChestRandom::resp
 }
 
 void ItemSystem::CSBuyGoods(int32_t goodsId) {
+    const PlayerModel* player = LoadedPlayer();
+    const table::ShopDefine* goods = player ? player->Tables().GetShopByid(goodsId) : nullptr;
+    const std::optional<ItemModel> price = goods ? GoodsPrice(*goods) : std::nullopt;
+    if (price && GetItemCount(price->m_id) < price->m_count) {
+        if (TipsController* t = Tips())
+            t->TipsRed(Corvane::UILocalize::Get(price->m_id == static_cast<int32_t>(ItemId::Crystal)
+                                                     ? "Common_Need_Crystal"
+                                                     : "Buy_Error_Code_1"));
+        return;
+    }
     SprotoType::BuyGoods::request request;
     request.goods_id(goodsId);
     Send(request);
@@ -447,6 +457,14 @@ std::optional<ItemModel> ItemSystem::GetWorkerPrice() const {
     const table::ShopDefine* goods = player ? player->Tables().WorkerGoods : nullptr;
     const int32_t bought = goods && PlayerSystem::Instance ? PlayerSystem::Instance->GetPurchasedCount(goods->id) : 0;
     return player::WorkerPrice(bought);
+}
+
+std::optional<ItemModel> ItemSystem::GoodsPrice(const table::ShopDefine& goods) const {
+    if (goods.GoodsType == table::GoodsType::WorkerGoods) return GetWorkerPrice();
+    if (goods.id == 5 && GetItemCount(ItemId::Key) >= 1) return ItemModel(static_cast<int32_t>(ItemId::Key), 1);
+    if (goods.id == 7 && GetItemCount(ItemId::HeroKey) >= 1)
+        return ItemModel(static_cast<int32_t>(ItemId::HeroKey), 1);
+    return ItemModel(goods.PriceType, goods.PriceValue);
 }
 
 void ItemSystem::OnBuyGoods(const SprotoType::BuyGoods::response& reply) {
@@ -463,24 +481,15 @@ void ItemSystem::OnBuyGoods(const SprotoType::BuyGoods::response& reply) {
     const table::ShopDefine* goods = config.GetShopByid(goodsId);
     if (!goods) return;
 
-    // 1. The price. A worker costs by the workers bought; the two summon goods take a key first.
-    std::optional<ItemModel> price;
-    if (goods->GoodsType == table::GoodsType::WorkerGoods) {
-        price = GetWorkerPrice();
-    } else {
+    // 1. The price.
+    if (goods->GoodsType != table::GoodsType::WorkerGoods) {
         const int32_t channel = Channel();
         if (channel >= 8 && channel <= 11 && AppsFlyerHandle::Instance) {
             if (goodsId == 5) AppsFlyerHandle::Instance->AddAppsflyEvent("af_summon_gods_I", {});
             if (goodsId == 7) AppsFlyerHandle::Instance->AddAppsflyEvent("af_summon_gods_II", {});
         }
-        if (goodsId == 5 && GetItemCount(ItemId::Key) >= 1) {
-            price = ItemModel(static_cast<int32_t>(ItemId::Key), 1);
-        } else if (goodsId == 7 && GetItemCount(ItemId::HeroKey) >= 1) {
-            price = ItemModel(static_cast<int32_t>(ItemId::HeroKey), 1);
-        } else {
-            price = ItemModel(goods->PriceType, goods->PriceValue);
-        }
     }
+    const std::optional<ItemModel> price = GoodsPrice(*goods);
     // 2. Kept as the server ordered it: the server has taken the price already, so whether the
     // local stack could pay does not stop the goods.
     if (price) UseItem(price->m_id, price->m_count, false);

@@ -30,6 +30,7 @@ class PlayerModel;
 namespace table {
 class Config;
 struct ItemDefine;
+struct ShopDefine;
 }  // namespace table
 
 // Item ids with a meaning of their own.
@@ -162,11 +163,17 @@ public:
     // Sends UseItemChestRandom (115) and keeps the callback for the reply; a callback already
     // waiting for the same chest stays, the new one is dropped. The chests are not taken here.
     void UseChestRandom(int32_t chestItemId, int32_t count, ChestCallback callback);
-    // Sends BuyGoods (124) and shows the waiting overlay; nothing is taken before the reply.
+    // Sends BuyGoods (124) and shows the waiting overlay; nothing is taken before the reply. Goods
+    // whose price the player does not hold are not asked for: a red tip, "Common_Need_Crystal" for
+    // crystals and "Buy_Error_Code_1" for any other currency, so that the reply never takes a price
+    // the bag cannot pay while it grants the goods.
     void CSBuyGoods(int32_t goodsId);
     // The next worker's price by "worker_price" of the worker goods bought so far; nothing when
     // the script cannot answer.
     std::optional<ItemModel> GetWorkerPrice() const;
+    // What the goods cost now: a worker by the workers bought, goods 5 and 7 one key or hero key
+    // while one is held, anything else its listed price.
+    std::optional<ItemModel> GoodsPrice(const table::ShopDefine& goods) const;
 
     // A 64-bit sum or product of counts as a count: held at the ends of the 32-bit range (logged,
     // naming `what`), so that a large reward never wraps into a loss.

@@ -240,7 +240,7 @@ public:
     void VisitPlayer(int64_t player_id, VisitResult action, std::function<void()> miss = {});
     // BindFriend (131) with the entered code.
     void CS_BindFriend(const std::string& inputCode);
-    // 131: a non-zero code binds (m_BindStatus) and credits the items; 0 shows the error tip.
+    // 131: code 1 binds (m_BindStatus) and credits the items; any other code shows the error tip.
     void SC_BindFriendResult(const SprotoType::BindFriend::response& body);
     // GetBindReward (132) for a tier.
     void CS_GetBindReward(int32_t gradeId, int32_t ert);

@@ -29,6 +29,9 @@ using playersystem::Send;
 
 namespace {
 
+// The bind reply's success code, as the tier claims have it.
+constexpr int64_t kBindSucceeded = 1;
+
 // Task kinds of the account tasks these replies advance.
 constexpr int32_t kTaskShareGame = 37;
 
@@ -124,8 +127,9 @@ void PlayerSystem::SC_BindFriendResult(const SprotoType::BindFriend::response& b
         base::LogError("SC_BindFriendResult返回为null");
         return;
     }
-    // Kept as the server's rule reads: any code but 0 binds.
-    if (body.code() != 0) {
+    // Only the success code binds and pays: a refusal of another code, like 0, leaves the player
+    // unbound and shows the error, so the page never shows a bind the server did not make.
+    if (body.code() == kBindSucceeded) {
         if (m_player) m_player->m_BindStatus = true;
         Credit(body.items());
     } else {

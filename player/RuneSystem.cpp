@@ -235,13 +235,54 @@ bool RuneSystem::IsResourceEnough(int32_t runeId) const {
 
 // ---- requests and replies ------------------------------------------------------------------
 
-void RuneSystem::CSRuneUpgrade(int32_t runeId) {
+bool RuneSystem::PayRuneUpgrade(int32_t runeId) {
+    const table::Config* config = Config();
+    const RuneItemInfo* rune = GetRuneById(runeId);
+    const table::RuneDefine* row = config ? config->GetRuneById(runeId) : nullptr;
+    if (!rune || !row || !ItemSystem::Instance || row->IsMaxLevel(rune->Level)) return false;
+    ItemSystem& items = *ItemSystem::Instance;
+    const ItemModel first(row->CostItemId, row->GetGoldenRuneCost1(rune->Level));
+    const ItemModel second(row->CostItemId1, row->GetGoldenRuneCost2(rune->Level));
+    // One currency for both costs must cover their sum.
+    const int64_t secondHeld =
+        int64_t{items.GetItemCount(second.m_id)} - (second.m_id == first.m_id ? first.m_count : 0);
+    if (items.GetItemCount(first.m_id) < first.m_count) {
+        ShowRedTip("UI_RuneFragment_Insufficient");
+        return false;
+    }
+    if (secondHeld < second.m_count) {
+        ShowRedTip("Buy_Error_Code_1");
+        return false;
+    }
+    if (rune->RuneColor == table::RuneType::Golden && !IsConditionReached(runeId)) {
+        ShowRedTip("UI_RuneWord_NotUp");
+        return false;
+    }
+    std::vector<ItemModel> paid;
+    for (const ItemModel& cost : {first, second}) {
+        if (cost.m_count <= 0) continue;
+        items.UseItem(cost, false);
+        paid.push_back(cost);
+    }
+    CSRuneUpgrade(runeId, std::move(paid));
+    return true;
+}
+
+void RuneSystem::CSRuneUpgrade(int32_t runeId, std::vector<ItemModel> paid) {
     SprotoType::RuneUpgrade::request request;
     request.rune_id(runeId);
     Send(request);
+    m_upgradePaid.push_back(std::move(paid));
 }
 
 void RuneSystem::SCRuneUpgrade(const SprotoType::RuneUpgrade::response& reply) {
+    std::vector<ItemModel> paid;
+    if (!m_upgradePaid.empty()) {
+        paid = std::move(m_upgradePaid.front());
+        m_upgradePaid.pop_front();
+    }
+    // Given back before the screens redraw, so that they show the bag the server kept.
+    if (reply.code() != 0 && ItemSystem::Instance) ItemSystem::Instance->AddItems(paid, false);
     std::optional<int32_t> runeId = ReplyId(reply.rune_id(), "rune");
     if (!runeId || !HasRuneByType(*runeId)) {
         base::LogWarning(
@@ -250,7 +291,6 @@ void RuneSystem::SCRuneUpgrade(const SprotoType::RuneUpgrade::response& reply) {
     }
     const int32_t id = *runeId;
     if (reply.code() != 0) {
-        // Kept: the screens spent the price before asking; a failure does not give it back.
         ShowRedTip("UI_RuneUpFail");
         EachView([](RuneWeaponView& v) { v.ShowRuneFailEffect(); });
     } else {

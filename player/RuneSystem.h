@@ -3,12 +3,14 @@
 // the runes embedded in each weapon, the golden rune a weapon's combination activates, the
 // upgrade, embed and remove requests with their replies, and the runes a battle takes along.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ItemModel.h"
 #include "core/ui/PanelViews.h"
 #include "core/ui/UIPanel.h"
 #include "engine/Event.h"
@@ -110,8 +112,14 @@ public:
     bool IsResourceEnough(int32_t runeId) const;
 
     // ---- requests ----
-    // RuneUpgrade (137); the screens have checked and spent the price.
-    void CSRuneUpgrade(int32_t runeId);
+    // The rune screens' upgrade: checks the price of the rune's next level (a short first cost
+    // gives the red tip "UI_RuneFragment_Insufficient", a short second cost "Buy_Error_Code_1", a
+    // golden rune whose condition is not reached "UI_RuneWord_NotUp"), spends it and sends the
+    // request with it. False when refused here; nothing is then spent or sent.
+    bool PayRuneUpgrade(int32_t runeId);
+    // RuneUpgrade (137). `paid` is the price spent for it, which the reply gives back when the
+    // upgrade fails, so that the bag never stays short of a price the server did not take.
+    void CSRuneUpgrade(int32_t runeId, std::vector<ItemModel> paid = {});
     // EmbedRune (138) and RemoveRune (1503); the weapon's golden rune leaves use first.
     void CSEmbedRune(int32_t weaponId, int32_t slotIndex, int32_t runeId);
     void CS_RemoveRune(int32_t weaponId, int32_t slotIndex, int32_t runeId);
@@ -147,4 +155,7 @@ private:
     void RedrawWeapon(const RuneWeaponData& weapon, bool innerEmbed) const;
 
     bool m_isRuneUpgrade = false;
+    // The price of each upgrade request still waiting for its reply, in request order (replies
+    // come in that order).
+    std::deque<std::vector<ItemModel>> m_upgradePaid;
 };

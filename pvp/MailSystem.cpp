@@ -9,6 +9,7 @@
 #include "core/XUtility.h"
 #include "core/ui/UIManager.h"
 #include "net/NetManager.h"
+#include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/mail.h"
 
@@ -66,7 +67,7 @@ void MailSystem::SCMailNotify(const SprotoType::MailNotify::request& body) {
     on_mail_changed.Raise();
 }
 
-void MailSystem::ReceiveMail(const std::string& mail_id) {
+void MailSystem::ReceiveMail(const std::string& mail_id, MailClaimAhead ahead) {
     std::optional<MailSave> claimed = Claim(mail_id);
     if (!claimed) {
         base::LogWarning("mail " + base::QuoteText(mail_id) +
@@ -76,28 +77,56 @@ void MailSystem::ReceiveMail(const std::string& mail_id) {
     // The file first: a claim the server never gets is listed again at the next start, and the
     // server's items decide the bag at every load.
     AppendAndSave({*claimed});
-    CSMailReceive(mail_id);
+    SendClaim({mail_id, std::move(ahead)});
     UpdateUnreceive();
     on_mail_changed.Raise();
 }
 
-void MailSystem::CSMailReceive(const std::string& mail_id) {
+void MailSystem::CSMailReceive(const std::string& mail_id) { SendClaim({mail_id, {}}); }
+
+void MailSystem::SendClaim(SentClaim claim) {
     if (!NetManager::Instance) return;
     SprotoType::MailReceive::request request;
-    request.mail_id(mail_id);
+    request.mail_id(claim.mail_id);
     NetManager::Instance->Send(request);
+    m_sentClaims.push_back(std::move(claim));
 }
 
 void MailSystem::SCMailReceive(const SprotoType::MailReceive::response& body) {
-    // The random chests among the claimed attachments, opened by the server. The claim itself has
-    // no error code: one the server refused stays claimed here (as the game has it) and the next
-    // start's list decides.
-    if (body.chest_items().empty()) return;
+    SentClaim claim;
+    if (!m_sentClaims.empty()) {
+        claim = std::move(m_sentClaims.front());
+        m_sentClaims.pop_front();
+    }
+    // The random chests among the claimed attachments, opened by the server.
+    if (body.chest_items().empty()) {
+        if (claim.ahead.randomChests) UndoClaim(claim);
+        return;
+    }
     engine::GameObject* self = gameObject();
     if (!self) return;
     ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(self);
     helper->SetItems({}, {}, Common::ConverToChestList(&body.chest_items()), false);
     helper->OpenChest(true, nullptr, true);
+}
+
+void MailSystem::UndoClaim(const SentClaim& claim) {
+    const std::string& id = claim.mail_id;
+    base::LogWarning("mail " + base::QuoteText(id) + ": the server refused the claim; undone");
+    Unclaim(id);
+    // The file reads every mail back as claimed, so the unclaimed one leaves it.
+    if (SaveManager* saves = SaveManager::Instance) {
+        std::erase_if(saves->m_mails.mails, [&](const MailSave& m) { return m.id == id; });
+        saves->SaveMails();
+    }
+    if (ItemSystem* items = ItemSystem::Instance) {
+        for (const ItemModel& item : claim.ahead.credited)
+            if (!items->UseItem(item, false))
+                base::LogWarning("mail " + base::QuoteText(id) + ": item " + std::to_string(item.m_id) +
+                                 " is no longer held to take back");
+    }
+    UpdateUnreceive();
+    if (m_mailView) m_mailView->ShowMailAgain(id);
 }
 
 void MailSystem::DeleteMail(const std::string& mail_id) {

@@ -177,6 +177,11 @@ std::optional<MailSave> Mailbox::Claim(const std::string& mailId) {
     return GetMailSave(it->second);
 }
 
+void Mailbox::Unclaim(const std::string& mailId) {
+    m_claimed.erase(mailId);
+    if (auto it = m_mails.find(mailId); it != m_mails.end()) it.value().m_alreadyget = false;
+}
+
 std::vector<MailSave> Mailbox::ClaimedWithTimeLeft(int64_t now) const {
     std::vector<MailSave> out;
     for (const auto& [id, mail] : m_mails)

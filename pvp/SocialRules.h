@@ -106,6 +106,8 @@ public:
     // stores nothing).
     std::optional<MailSave> Claim(const std::string& mailId);
     bool ClaimedThisRun(const std::string& mailId) const { return m_claimed.contains(mailId); }
+    // A claim the server refused: the mail is claimable again (when the box still holds it).
+    void Unclaim(const std::string& mailId);
     // The records of the mails with time left that are claimed or have nothing to claim: the
     // file reads every mail back as claimed, so an unclaimed one stays out of it (the server
     // lists it again).

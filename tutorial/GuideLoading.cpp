@@ -1,5 +1,6 @@
 // Loading the content at the entry into the game, the progress in its two stores, and the
 // start-up check that resumes an interrupted guide and fires the triggers that already hold.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -152,9 +153,14 @@ void GuideManager::LoadGuideData(const GuideConfig& config) {
     }
     const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     if (!player || !player->m_guide_progress) return;
-    // The record's ids are 64-bit; guide ids are 32-bit, as the running client keeps them.
-    excute_id = static_cast<int32_t>(player->m_guide_progress->current_id());
-    for (int64_t id : player->m_guide_progress->excuted_ids()) excuted.push_back(static_cast<int32_t>(id));
+    // The record's ids are 64-bit and guide ids 32-bit: a running id past 32 bits names no guide
+    // (cut, it could name another), so none runs; executed ids are kept whole.
+    const int64_t running = player->m_guide_progress->current_id();
+    excute_id = running >= INT32_MIN && running <= INT32_MAX ? static_cast<int32_t>(running) : 0;
+    if (excute_id != running)
+        engine::Debug::LogWarning("guide progress: the running guide " + std::to_string(running) +
+                                  " is no guide id; none runs");
+    for (int64_t id : player->m_guide_progress->excuted_ids()) excuted.push_back(id);
 }
 
 void GuideManager::Save() {

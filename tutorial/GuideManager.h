@@ -68,7 +68,9 @@ public:
     std::string m_data_path = "guide.dat";
     char split_char = ',';
     int32_t excute_id = 0;                           // the running guide; 0 = none
-    std::vector<int32_t> excuted;                    // executed guides in the order added (an id may repeat)
+    // The executed guides in the order added (an id may repeat), 64-bit as the server record keeps
+    // them: an id past 32 bits names no guide and is written back as it stands.
+    std::vector<int64_t> excuted;
     base::OrderedMap<int32_t, GuideModel> m_guides;  // in load order
     std::vector<std::string> m_names;                // the content's object paths; a step's key indexes it
     std::vector<GuideUnlocking> m_unlockings;

@@ -11,7 +11,7 @@ namespace tutorial {
 
 namespace {
 
-bool Holds(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Holds(const std::vector<int64_t>& ids, int64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ GuideProgressState ReadLocalProgress(std::string_view text, std::vector<std::str
 
 std::string WriteLocalProgress(const GuideProgressState& progress) {
     std::string text = std::to_string(progress.excute_id);
-    for (int32_t id : progress.excuted) text += "," + std::to_string(id);
+    for (int64_t id : progress.excuted) text += "," + std::to_string(id);
     return text;
 }
 
@@ -53,7 +53,7 @@ std::optional<int32_t> TriggerNumber(std::string_view parameter) {
     return value;
 }
 
-bool TriggersMatch(const GuideModel& guide, const std::vector<int32_t>& excuted,
+bool TriggersMatch(const GuideModel& guide, const std::vector<int64_t>& excuted,
                    const std::function<bool(int32_t kind, std::string_view parameter)>& happened) {
     const size_t count = std::min(guide.triggers.size(), guide.triggers_p.size());
     auto is = [&](size_t i) { return happened(guide.triggers[i], guide.triggers_p[i]); };

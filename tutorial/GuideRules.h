@@ -25,7 +25,7 @@ bool FirstGuideFinished(const std::shared_ptr<SprotoType::player::GuideProgress>
 // (an id may come more than once).
 struct GuideProgressState {
     int32_t excute_id = 0;
-    std::vector<int32_t> excuted;
+    std::vector<int64_t> excuted;
     bool operator==(const GuideProgressState&) const = default;
 };
 
@@ -43,7 +43,7 @@ std::optional<int32_t> TriggerNumber(std::string_view parameter);
 // kind and parameter text) is the happening. A guide with one trigger matches when that trigger
 // is it; one with two when either is it and the other is FinishGuide of an executed guide; none
 // or more than two never match.
-bool TriggersMatch(const GuideModel& guide, const std::vector<int32_t>& excuted,
+bool TriggersMatch(const GuideModel& guide, const std::vector<int64_t>& excuted,
                    const std::function<bool(int32_t kind, std::string_view parameter)>& happened);
 
 // A hint's window "a,b,path": the two guides and the path of its object; nothing when a or b is

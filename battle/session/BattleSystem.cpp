@@ -540,3 +540,18 @@ void BattleSystem::ShareReplay(const std::string& logId, bool shared, table::Bat
     request.pve_type(static_cast<int64_t>(battleType));
     if (NetManager::Instance) NetManager::Instance->Send(request);
 }
+
+// ---- the invasion's paid revival ----
+
+void BattleSystem::CSInvadeReborn(RebornAnswer answered) {
+    if (!NetManager::Instance) return;
+    NetManager::Instance->Send<SprotoType::InvadeReborn>();
+    m_rebornAnswers.push_back(std::move(answered));
+}
+
+void BattleSystem::SCInvadeReborn(const SprotoType::InvadeReborn::response& reply) {
+    if (m_rebornAnswers.empty()) return;
+    RebornAnswer answered = std::move(m_rebornAnswers.front());
+    m_rebornAnswers.pop_front();
+    if (answered) answered(reply.code() == 0);
+}

@@ -14,6 +14,7 @@
 // empty branch line-up, a climbing floor or dungeon row the tables lack, an empty map list) is
 // refused before its first step: logged, nothing hidden, closed, opened or sent, false answered.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,7 +165,16 @@ public:
     // The server's verdict on a battle log (1202): one log line, nothing else.
     void CheckBattleLogNotify(const SprotoType::CheckBattleLogNotify::request& push) override;
 
+    // ---- the invasion's paid revival ----
+    // Told whether the server granted a revival (its reply's code 0).
+    using RebornAnswer = std::function<void(bool granted)>;
+    // InvadeReborn (163), the frame header alone. The continue panel has revived and paid already;
+    // `answered` hears the reply, so that a refusal can undo it (replies come in request order).
+    void CSInvadeReborn(RebornAnswer answered = {});
+    void SCInvadeReborn(const SprotoType::InvadeReborn::response& reply) override;
+
 private:
+    std::deque<RebornAnswer> m_rebornAnswers;
     // The set-up record of the unfinished log (the player's copy is left as the server sent it);
     // nullptr (logged) without one or when it makes no set-up.
     std::shared_ptr<::BattleInfo> UnfinishedRecord() const;

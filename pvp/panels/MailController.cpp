@@ -243,6 +243,7 @@ void MailController::OnReceiveMail(const std::string& mail_id) {
     // Credited only while unclaimed: a second press, or a claim on a copy the server listed again
     // in this run, gives nothing.
     if (!mail.m_alreadyget && !box->ClaimedThisRun(mail_id)) {
+        MailClaimAhead ahead;
         std::vector<ItemModel> items;
         for (const auto& [id, count] : mail.m_attachment) {
             const table::ItemDefine* row = ItemRowOf(id);
@@ -250,17 +251,21 @@ void MailController::OnReceiveMail(const std::string& mail_id) {
                 base::LogWarning("mail " + base::QuoteText(mail_id) + ": item " + std::to_string(id) +
                                  " has no row; credited as it is");
             } else if (static_cast<ItemType>(row->item_type) == ItemType::ChestRandom) {
+                ahead.randomChests = true;
                 continue;  // the server opens it and the claim's reply brings its contents
             }
             items.push_back(ItemModel(id, count));
         }
         if (chestHelper) {
             chestHelper->SetItems(std::move(items));
+            ahead.credited = chestHelper->notInChestItems;
+            for (const ::Chest& chest : chestHelper->chests)
+                ahead.credited.insert(ahead.credited.end(), chest.items.begin(), chest.items.end());
             chestHelper->UseNotInChestItems(true);
             chestHelper->OpenChest(true, nullptr, true);
         }
         mail.m_alreadyget = true;
-        box->ReceiveMail(mail_id);
+        box->ReceiveMail(mail_id, std::move(ahead));
     }
     if (auto row = m_mails.find(mail_id); row != m_mails.end()) row->second->UpdateMail();
 }
@@ -281,4 +286,8 @@ void MailController::OnclickClose() { UIManager::Close(this); }
 
 void MailController::ShowEmptyHint() {
     if (m_obj_empty) m_obj_empty->SetActive(true);
+}
+
+void MailController::ShowMailAgain(const std::string& mail_id) {
+    if (auto row = m_mails.find(mail_id); row != m_mails.end() && row->second) row->second->UpdateMail();
 }

@@ -4,8 +4,8 @@
 // and delete buttons. Rows are copies of a hidden template row and stay between openings; each
 // opening adds the new mails' rows and orders them: mails with attachments first (claimed or
 // not), each group newest first. A claim credits the plain items and fixed chests at once and
-// leaves random chests to the server's reply (MailSystem::SCMailReceive); a row whose mail expires
-// goes within 5 s. It is the mail manager's MailView.
+// leaves random chests to the server's reply (MailSystem::SCMailReceive), which may undo the claim;
+// a row whose mail expires goes within 5 s. It is the mail manager's MailView.
 #include <string>
 #include <vector>
 
@@ -98,6 +98,7 @@ public:
 
     // MailView
     void ShowEmptyHint() override;
+    void ShowMailAgain(const std::string& mail_id) override;
 
     // "Background" and "ButtonClose" (buttons), "Empty", "List" with the hidden row "MailIcon".
     static void Build(engine::UINode& root);

@@ -578,7 +578,7 @@ TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
     // which records them.
     ASSERT_TRUE(RunUntil([] { return GuideManager::Instance->GuidesLoaded(); }));
     EXPECT_EQ(GuideManager::Instance->excute_id, 0);
-    EXPECT_EQ(GuideManager::Instance->excuted, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(GuideManager::Instance->excuted, (std::vector<int64_t>{1, 2, 3, 4, 5, 6}));
     ASSERT_TRUE(RunUntil([&] {
         for (const auto& r : game->Requests())
             if (r.tag == 136 && r.text.find("current_id:0;") != std::string::npos) return true;

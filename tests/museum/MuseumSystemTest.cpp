@@ -181,6 +181,9 @@ TEST_F(MuseumSystemTest, UnlocksQueueThePopUpAndCountStatuesByQuality) {
     });
     EXPECT_FALSE(museum->UnlockStatue(20001)) << "placed";
     EXPECT_FALSE(museum->UnlockStatue(50001)) << "no row";
+    // An id past 32 bits names no row, whatever its low bits name.
+    EXPECT_FALSE(museum->UnlockStatue((int64_t{1} << 32) + 10002)) << "no row";
+    EXPECT_FALSE(museum->museum->unlock_statues().contains(2));
     museum->UnlockStatueByUnit(2, kTower);
     museum->UnlockStatueByUnit(3, 9999);  // no such unit: nothing
     EXPECT_EQ(MuseumSystem::unlockStatueList_, std::vector<int32_t>{10002});

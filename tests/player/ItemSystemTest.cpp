@@ -336,6 +336,25 @@ TEST_F(ItemSystemTest, BoughtGoodsTakeTheirPriceAndGrantTheirItems) {
     EXPECT_EQ(chests->front().items, std::vector<ItemModel>{ItemModel(kCoin, 12)});
 }
 
+// Goods the player cannot pay for are not asked for: the red tip of the short currency, no request
+// and no waiting overlay; the key that goods 5 takes first, or the price held, lets it go out.
+TEST_F(ItemSystemTest, GoodsThePlayerCannotPayForAreNotAskedFor) {
+    LoadPlayer({{1, 299}});
+    items->CSBuyGoods(5);
+    items->CSBuyGoods(121);  // the first worker: 200 crystals by "worker_price"
+    EXPECT_EQ(SentOf(124), std::vector<std::string>{"{goods_id:121;}"});
+    EXPECT_EQ(RedTips(), std::vector<std::string>{"Common_Need_Crystal"});
+    EXPECT_EQ(Count(1), 299) << "nothing taken before the reply";
+
+    items->SetItemCount(21, 1);
+    items->CSBuyGoods(5);
+    items->SetItemCount(21, 0);
+    items->SetItemCount(1, 300);
+    items->CSBuyGoods(5);
+    EXPECT_EQ(SentOf(124).size(), 3u);
+    EXPECT_EQ(RedTips().size(), 1u);
+}
+
 TEST_F(ItemSystemTest, TheAnalyticsChannelsReportGainsAndUses) {
     LoadPlayer({{1, 10}});
     Setting::ChannelType = ChannelType::Kelpra_Android;

@@ -396,22 +396,26 @@ TEST_F(PlayerRequestsTest, AVisitWaitsForTheVisitedPlayerAndOpensTheInfoPanelWit
     EXPECT_EQ(Arg<std::shared_ptr<sp::VisiPlayer>>(Panel(UIPanel::InfoPlayer)->opens[0], 0), visited);
 }
 
-// Any code but 0 binds (3 included); 0 is refused with its tip; a reply without a body is logged.
-TEST_F(PlayerRequestsTest, ARecruitingCodeBindsOnAnyCodeButZero) {
+// Only the success code 1 binds and pays; 0, and any other code (3), is refused with its tip and
+// credits nothing; a reply without a body is logged.
+TEST_F(PlayerRequestsTest, ARecruitingCodeBindsOnlyOnTheSuccessCode) {
     players->CS_BindFriend("KP4M9X");
     EXPECT_EQ(SentOf(131), std::vector<std::string>{"{playerId:4242;bindCode:KP4M9X;}"});
-    SprotoType::BindFriend::response refused({.code = 0, .items = ItemList({{1, 100}})});
-    players->SCBindFriend(refused);
-    EXPECT_FALSE(model->m_BindStatus);
-    EXPECT_EQ(Count(1), 500);
-    EXPECT_EQ(RedTips(), std::vector<std::string>{"Activity_Recruit_Error_Tip"});
+    for (int64_t code : {0, 3}) {
+        SCOPED_TRACE(code);
+        players->SCBindFriend(SprotoType::BindFriend::response({.code = code, .items = ItemList({{1, 100}})}));
+        EXPECT_FALSE(model->m_BindStatus);
+        EXPECT_EQ(Count(1), 500);
+        EXPECT_EQ(RedTips().back(), "Activity_Recruit_Error_Tip");
+    }
+    EXPECT_EQ(RedTips().size(), 2u);
 
     base::LogCapture log;
     players->SCBindFriend(SprotoType::BindFriend::response());
     EXPECT_TRUE(log.Contains("SC_BindFriendResult返回为null"));
     EXPECT_FALSE(model->m_BindStatus);
 
-    players->SCBindFriend(SprotoType::BindFriend::response({.code = 3, .items = ItemList({{1, 100}})}));
+    players->SCBindFriend(SprotoType::BindFriend::response({.code = 1, .items = ItemList({{1, 100}})}));
     EXPECT_TRUE(model->m_BindStatus);
     EXPECT_EQ(Count(1), 600);
 }

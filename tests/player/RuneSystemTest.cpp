@@ -142,6 +142,46 @@ TEST_F(RuneSystemTest, AFailedUpgradeKeepsTheLevelAndASuccessAnnouncesTheNewLeve
                                                      "ShowGoldenRune 20", "StarShow"}));
 }
 
+// An upgrade is checked and paid before its request (red at level 2: 4 pieces, 200 gem stones); a
+// short price sends nothing, a failed upgrade gives the price back and a success keeps it paid.
+TEST_F(RuneSystemTest, AnUpgradeIsPaidBeforeItsRequestAndAFailureGivesThePriceBack) {
+    items->SetItemCount(PieceOf(kRed), 3);
+    EXPECT_FALSE(runes->PayRuneUpgrade(kRed));
+    items->SetItemCount(PieceOf(kRed), 4);
+    items->SetItemCount(kGemStone, 199);
+    EXPECT_FALSE(runes->PayRuneUpgrade(kRed));
+    players->m_player->m_rune_info[kGolden] = RuneItemInfo(kGolden, 2, 0, 0, table::RuneType::Golden);
+    items->SetItemCount(PieceOf(kGolden), 100);
+    items->SetItemCount(kGemStone, 1000);
+    EXPECT_FALSE(runes->PayRuneUpgrade(kGolden)) << "green and blue are below 2";
+    EXPECT_EQ(RedTips(), (std::vector<std::string>{"UI_RuneFragment_Insufficient", "Buy_Error_Code_1",
+                                                   "UI_RuneWord_NotUp"}));
+    EXPECT_TRUE(Sent<SprotoType::RuneUpgrade::request>().empty());
+
+    items->SetItemCount(kGemStone, 200);
+    ASSERT_TRUE(runes->PayRuneUpgrade(kRed));
+    ASSERT_EQ(Sent<SprotoType::RuneUpgrade::request>().size(), 1u);
+    EXPECT_EQ(Sent<SprotoType::RuneUpgrade::request>()[0].rune_id(), kRed);
+    EXPECT_EQ(items->GetItemCount(PieceOf(kRed)), 0);
+    EXPECT_EQ(items->GetItemCount(kGemStone), 0);
+    runes->SCRuneUpgrade(Upgraded(1, kRed, 350));
+    EXPECT_EQ(items->GetItemCount(PieceOf(kRed)), 4) << "given back";
+    EXPECT_EQ(items->GetItemCount(kGemStone), 200);
+    EXPECT_EQ(Rune(kRed).Level, 2);
+    EXPECT_EQ(Rune(kRed).ExtraPercent, 350);
+
+    ASSERT_TRUE(runes->PayRuneUpgrade(kRed));
+    runes->SCRuneUpgrade(Upgraded(0, kRed, 0));
+    EXPECT_EQ(Rune(kRed).Level, 3);
+    EXPECT_EQ(items->GetItemCount(PieceOf(kRed)), 0) << "a success keeps its price";
+    EXPECT_EQ(items->GetItemCount(kGemStone), 0);
+    // A request sent without the price (no screen paid it) gives nothing back.
+    runes->CSRuneUpgrade(kRed);
+    runes->SCRuneUpgrade(Upgraded(1, kRed, 0));
+    EXPECT_EQ(items->GetItemCount(PieceOf(kRed)), 0);
+    EXPECT_EQ(items->GetItemCount(kGemStone), 0);
+}
+
 TEST_F(RuneSystemTest, AWeaponReplyWithoutWeaponsLeavesEverySlotEmpty) {
     runes->SC_GetRuneWeaponInfo(SprotoType::GetRuneWeaponInfo::response());
     ASSERT_EQ(runes->AllRuneWeaponDic.size(), 2u);

@@ -112,6 +112,7 @@ protected:
             t.Common.emplace_back();
             auto& gem = t.Item.emplace_back();
             gem.id = kGemStone;
+            gem.StackCount = 100000;
             for (auto [id, type, maxLevel] : {std::tuple{kRed, table::RuneType::Red, 5},
                                               {kGreen, table::RuneType::Green, 5},
                                               {kBlue, table::RuneType::Blue, 5},

@@ -35,7 +35,7 @@ TEST_F(GuideInterpreter, AGuideIsExecutedFromItsStartOrFromItsSavePoint) {
     Load(std::move(config));
 
     guide->OnClickTower();
-    EXPECT_EQ(guide->excuted, std::vector<int32_t>{10}) << "executed while its first wait holds";
+    EXPECT_EQ(guide->excuted, std::vector<int64_t>{10}) << "executed while its first wait holds";
     EXPECT_EQ(ProgressSent().back().current_id(), 10);
     guide->OnEndWhileInvoke();
     kit.Step(3);
@@ -43,10 +43,10 @@ TEST_F(GuideInterpreter, AGuideIsExecutedFromItsStartOrFromItsSavePoint) {
     EXPECT_EQ(ProgressSent().back().current_id(), 0);
 
     guide->OnClickPvp();
-    EXPECT_EQ(guide->excuted, std::vector<int32_t>{10});
+    EXPECT_EQ(guide->excuted, std::vector<int64_t>{10});
     guide->OnEndWhileInvoke();
     kit.Step(3);
-    EXPECT_EQ(guide->excuted, (std::vector<int32_t>{10, 11})) << "from its save point on";
+    EXPECT_EQ(guide->excuted, (std::vector<int64_t>{10, 11})) << "from its save point on";
     EXPECT_EQ(AnalyticsCount("GuidePass:11"), 1u);
     EXPECT_EQ(ProgressSent().back().current_id(), 11);
     EXPECT_EQ(ProgressSent().back().excuted_ids(), (std::vector<int64_t>{10, 11}));
@@ -74,7 +74,7 @@ TEST_F(GuideInterpreter, ASkippedGuideReportsEveryStepRunsNoneAndStartsItsFollow
         EXPECT_EQ(AnalyticsCount(step), 1u) << step;
     EXPECT_EQ(EventPoints(), (std::vector<std::string>{"g4", "g6"}));
     EXPECT_EQ(guide->excute_id, 0);
-    EXPECT_EQ(guide->excuted, (std::vector<int32_t>{3, 3, 4, 5, 6}))
+    EXPECT_EQ(guide->excuted, (std::vector<int64_t>{3, 3, 4, 5, 6}))
         << "a skipped guide without save point is added twice";
 }
 

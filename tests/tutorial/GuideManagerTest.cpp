@@ -26,7 +26,7 @@ TEST_F(GuideLoading, TheDevicesProgressIsReadAndWrittenAsText) {
     struct Case {
         const char* stored;
         int32_t running;
-        std::vector<int32_t> done;
+        std::vector<int64_t> done;
     } cases[] = {{"", 0, {}}, {"0,1,2", 0, {1, 2}}, {"5", 5, {}}};
     for (const Case& c : cases) {
         GuideManager* fresh = FreshGuide();
@@ -65,14 +65,21 @@ TEST_F(GuideLoading, TheServerProgressIsSentWholeOncePerSaveAndMadeWhenAbsent) {
     EXPECT_EQ(sent[1].current_id(), 0);
     EXPECT_EQ(sent[1].excuted_ids(), (std::vector<int64_t>{3})) << "the whole list is replaced";
 
-    // Read back; ids are cut to 32 bits as the running client keeps them.
+    // Read back. Ids past 32 bits name no guide, whatever their low bits name: the running one is
+    // none, and an executed one is kept as it stands and written back so.
     auto stored = players->m_player->m_guide_progress;
     stored->current_id((int64_t{1} << 32) + 7);
+    stored->excuted_ids({3, (int64_t{1} << 32) + 2});
     GuideManager* fresh = FreshGuide();
     players->m_player->m_guide_progress = stored;
     fresh->LoadGuideData(GuideConfig());
-    EXPECT_EQ(fresh->excute_id, 7);
-    EXPECT_EQ(fresh->excuted, (std::vector<int32_t>{3}));
+    EXPECT_EQ(fresh->excute_id, 0);
+    EXPECT_TRUE(fresh->Executed(3));
+    EXPECT_FALSE(fresh->Executed(2));
+    EXPECT_EQ(fresh->excuted.size(), 2u);
+    fresh->Save();
+    ASSERT_EQ(ProgressSent().size(), 3u);
+    EXPECT_EQ(ProgressSent()[2].excuted_ids(), (std::vector<int64_t>{3, (int64_t{1} << 32) + 2}));
 }
 
 TEST_F(GuideLoading, TheStartUpCheckResumesAnInterruptedGuideBeforeTheTriggersAndDropsADoneOrUnknownOne) {
@@ -96,7 +103,7 @@ TEST_F(GuideLoading, TheStartUpCheckResumesAnInterruptedGuideBeforeTheTriggersAn
     guide->OnEndWhileInvoke();
     kit.Step(3);
     EXPECT_EQ(EventPoints(), (std::vector<std::string>{"g3", "g4"}));
-    EXPECT_EQ(guide->excuted, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(guide->excuted, (std::vector<int64_t>{3, 4}));
     EXPECT_EQ(AnalyticsCount("Loading:12_7.00"), 1u);
     EXPECT_EQ(AnalyticsCount("newAccountEnterGame:7"), 1u);
     EXPECT_EQ(AnalyticsCount("Loading:12_8.00"), 1u);
@@ -195,7 +202,7 @@ TEST_F(GuideLoading, ASecondLoadAndClosedGuidesChangeNothing) {
     guide->excuted = {5};
     guide->LoadGuide();
     EXPECT_TRUE(LogHas("the guides are loaded already"));
-    EXPECT_EQ(guide->excuted, std::vector<int32_t>{5});
+    EXPECT_EQ(guide->excuted, std::vector<int64_t>{5});
     kit.sink().sent.clear();
 
     // Guides switched off: the event panel stays open, no tab is opened, nothing loads.

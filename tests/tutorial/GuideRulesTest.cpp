@@ -71,7 +71,7 @@ TEST(GuideRules, OneTriggerIsTheHappeningTwoNeedTheOtherToBeAnExecutedGuidesEnd)
     };
     struct Case {
         const GuideModel* guide;
-        std::vector<int32_t> excuted;
+        std::vector<int64_t> excuted;
         std::function<bool(int32_t, std::string_view)> happened;
         bool match;
     } cases[] = {

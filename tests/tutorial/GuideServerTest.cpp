@@ -192,7 +192,7 @@ TEST_F(GuideServerTest, TheProgressReachesTheServerAndARestartResumesFromIt) {
     // A restart while guide 6 waits before its save point: it runs again from its first step.
     LoadPlayerAndGuides();
     ASSERT_NE(player->m_player->m_guide_progress, nullptr);
-    EXPECT_EQ(guide->excuted, std::vector<int32_t>{5});
+    EXPECT_EQ(guide->excuted, std::vector<int64_t>{5});
     EXPECT_EQ(guide->excute_id, 6);
     ASSERT_TRUE(ReceivedCount(SprotoType::UpdateNewbieGuide::Tag, 3));
     EXPECT_TRUE(Mentions(Received(SprotoType::UpdateNewbieGuide::Tag)[2], "type:g6001;"));
@@ -205,7 +205,7 @@ TEST_F(GuideServerTest, TheProgressReachesTheServerAndARestartResumesFromIt) {
     // A restart now: guide 6 is executed, so it is not run again; the running id is reset and saved.
     LoadPlayerAndGuides();
     EXPECT_EQ(guide->excute_id, 0);
-    EXPECT_EQ(guide->excuted, (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(guide->excuted, (std::vector<int64_t>{5, 6}));
     ASSERT_TRUE(StepUntil([&] { return Mentions(Received(SprotoType::GuideUpdate::Tag).back(), "current_id:0;"); }));
     kit.Step(5);
     EXPECT_EQ(Received(SprotoType::UpdateNewbieGuide::Tag).size(), 3u);

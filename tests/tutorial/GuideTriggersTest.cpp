@@ -41,7 +41,7 @@ TEST_F(GuideTriggers, APanelOpeningStartsTheFirstOfItsGuidesOnly) {
     EXPECT_EQ(LogCount("另一个引导在执行!"), 1u);
     Release();
     EXPECT_EQ(guide->excute_id, 0);
-    EXPECT_EQ(guide->excuted, std::vector<int32_t>{30});
+    EXPECT_EQ(guide->excuted, std::vector<int64_t>{30});
     // Not queued: the second starts at a later opening; an executed guide never again.
     kit.Close(UIPanel::HeroList);
     kit.Open(UIPanel::HeroList);

@@ -140,7 +140,7 @@ void GuideAgent::LoadGuideProgress() {
     } else {
         const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
         if (player && player->m_guide_progress)
-            for (int64_t id : player->m_guide_progress->excuted_ids()) excuted.push_back(static_cast<int32_t>(id));
+            for (int64_t id : player->m_guide_progress->excuted_ids()) excuted.push_back(id);
     }
     std::string ids;
     for (size_t i = 0; i < excuted.size(); ++i) ids += (i ? "," : "") + std::to_string(excuted[i]);
@@ -151,7 +151,7 @@ void GuideAgent::SaveProgress() {
     if (Setting::GuideLocal) {
         if (!SaveManager::Instance) return;
         std::string text = "0";
-        for (int32_t id : excuted) text += "," + std::to_string(id);
+        for (int64_t id : excuted) text += "," + std::to_string(id);
         SaveManager::Instance->m_setting.Guide = text;
         SaveManager::Instance->Save();
         return;

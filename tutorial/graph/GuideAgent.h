@@ -45,7 +45,7 @@ public:
     // The guide-event channel: (event kind, argument).
     base::Event<int32_t, std::any> OnGuideEvent;
     std::vector<GuideNode> guideList;  // sorted by priority, smallest first; equal ones in registration order
-    std::vector<int32_t> excuted;      // finished guides in the order saved; duplicates possible
+    std::vector<int64_t> excuted;      // finished guides in the order saved (64-bit as the record); duplicates possible
     std::optional<GuideNode> runningNode;
     // The packaged graph text.
     std::string m_graph_path = "guide.ue";

@@ -839,7 +839,7 @@ engine::Routine BattleEndController::Run() {
     while (UIManager::IsOpened(UIPanel::MuseumUp)) co_await engine::WaitForSeconds(1);
     if (const auto* statues = table ? table->NodeAs<std::vector<int64_t>>("statue") : nullptr)
         for (int64_t id : *statues)
-            if (MuseumSystem::Instance) MuseumSystem::Instance->UnlockStatue(static_cast<int32_t>(id));
+            if (MuseumSystem::Instance) MuseumSystem::Instance->UnlockStatue(id);
     if (chestHelper && chestHelper->HasChest() && icons && icons->childCount() > 0)
         Show(countOf(icons->GetChild(0)), false);
     if (table && table->Bool("grade_up")) {

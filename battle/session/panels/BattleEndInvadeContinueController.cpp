@@ -1,12 +1,15 @@
 #include "battle/session/panels/BattleEndInvadeContinueController.h"
 
+#include <memory>
 #include <string>
 
 #include "base/Log.h"
+#include "battle/session/BattleSystem.h"
 #include "battle/session/panels/PanelTips.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleRecord.h"
+#include "battle/view/BattleScene.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
@@ -16,13 +19,28 @@
 #include "engine/Time.h"
 #include "engine/Waits.h"
 #include "engine/ui/UIBuilder.h"
-#include "net/NetManager.h"
 #include "player/ItemSystem.h"
-#include "protocol/battle/invasion.h"
 
 namespace {
 
 bool Holds(const ItemModel& price) { return ItemSystem::Instance && ItemSystem::Instance->EnoughItem(price); }
+
+// A revival the server refused: the price comes back, and the side, when its battle still runs,
+// records the give-up that the revival replaced, so the hero falls as the server has it.
+BattleSystem::RebornAnswer UndoOnRefusal(std::weak_ptr<BattleScene> scene, Battle* side, ItemModel price) {
+    return [scene = std::move(scene), side, price](bool granted) {
+        if (granted) return;
+        if (ItemSystem::Instance) ItemSystem::Instance->AddItem(price, false);
+        const std::shared_ptr<BattleScene> live = scene.lock();
+        if (!live || !live->Run) return;
+        for (size_t i = 0; i < live->Run->SideCount(); ++i) {
+            if (&live->Run->Side(i) != side) continue;
+            if (!side->IsOver && side->BattleInfo && side->BattleInfo->BattleRecord)
+                side->BattleInfo->BattleRecord->Record(InputType::Quit, {});
+            return;
+        }
+    };
+}
 
 }  // namespace
 
@@ -84,8 +102,9 @@ void BattleEndInvadeContinueController::OnClickReborn() {
     if (costItemModel.m_id != 0 && Holds(costItemModel)) {
         ItemSystem::Instance->UseItem(costItemModel, false);
         reborn = true;
-        // The server answers with a code that nothing reads: the revival is granted here.
-        if (NetManager::Instance) NetManager::Instance->Send<SprotoType::InvadeReborn>();
+        // Granted here at once; the reply's code may still take it back.
+        if (BattleSystem::Instance)
+            BattleSystem::Instance->CSInvadeReborn(UndoOnRefusal(BattleScene::Current, battle, costItemModel));
     } else {
         battlepanels::TipRed("Common_Need_Crystal");
     }

@@ -3,7 +3,8 @@
 // own side when the hero of an invasion (not a replay) falls. It freezes the battle (the side's
 // pause flag, time scale 0) and offers, for ten real seconds, to revive the hero for the common
 // row's price; either way its close records one input into the side's log: `Reborn` when the
-// price was paid, else `Quit`. The back key gives up. Each opening charges the price anew.
+// price was paid, else `Quit`. The back key gives up. Each opening charges the price anew; a
+// revival the server refuses gives its price back and records `Quit` into the side's log.
 #include <cstddef>
 #include <cstdint>
 #include <tuple>

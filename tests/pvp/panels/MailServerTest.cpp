@@ -1,8 +1,8 @@
 // The mail box against the local test server on a whole client booted to Finished with the sample
 // player: the log-in list and the mail file, a claim through the screen crediting the plain items
 // at once and the random chest's contents from the reply once, a repeated claim answered with
-// nothing, a reload whose counts are the server's and whose list no longer has the mail, and a
-// pushed mail raising the new mark.
+// nothing, a reload whose counts are the server's and whose list no longer has the mail, a
+// pushed mail raising the new mark, and a claim the server refuses undone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "pvp/MailSystem.h"
 #include "server/MailAnswers.h"
 #include "server/RecordEdits.h"
+#include "server/TestGameServer.h"
 #include "support/screens/ScreenKit.h"
 #include "tests/pvp/PvpTestNames.h"
 
@@ -93,6 +94,43 @@ TEST(MailServerTest, TheChestMailIsCreditedOnceAndTheServerKeepsWhatItGave) {
     ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.contains("m-3"); }));
     EXPECT_TRUE(mail.m_new || mail.m_unreceive);
     EXPECT_TRUE(mail.m_new);
+}
+
+// The server has the chest mail claimed already (from another device, say): its reply brings no
+// chest, which a claim of a random chest always gets, so the claim is undone: nothing credited,
+// the mail claimable again, out of the file, and the dot back.
+TEST(MailServerTest, AClaimTheServerRefusesIsUndoneAndLeavesTheMailClaimable) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    MailSystem& mail = *MailSystem::Instance;
+    ItemSystem& items = *ItemSystem::Instance;
+    ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.size() == 2; }));
+    const int64_t uid = PlayerSystem::Instance->m_player->m_player_id;
+    ASSERT_TRUE(kit.game().EditMailbox(uid, [](SprotoType::player::Player&, server::ServerMailbox& box) {
+        box.claimed.insert("m-1");
+    }));
+    const std::string file = SaveManager::PerServerFileName("Mail", SaveManager::Instance->m_device.ServerId);
+    const int32_t crystals = items.GetItemCount(kCrystal);
+    const int32_t gems = items.GetItemCount(kGemStone);
+    kit.Open(UIPanel::Mail);
+    kit.Step();
+    ASSERT_TRUE(kit.Click("Mail/List/MailIcon_m-1/GetBox/ButtonGet"));
+    EXPECT_EQ(items.GetItemCount(kCrystal), crystals + 50) << "credited at once, as ever";
+    EXPECT_FALSE(kit.IsActive("Mail/List/MailIcon_m-1/GetBox/ButtonGet"));
+
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::MailReceive::Tag, 1));
+    EXPECT_EQ(kit.AnswersOf(SprotoType::MailReceive::Tag)[0].text, "{}");
+    kit.Step(5);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Chest));
+    EXPECT_EQ(items.GetItemCount(kCrystal), crystals) << "taken back";
+    EXPECT_EQ(items.GetItemCount(kGemStone), gems);
+    EXPECT_FALSE(mail.m_mails.at("m-1").m_alreadyget);
+    EXPECT_TRUE(mail.m_unreceive);
+    EXPECT_TRUE(kit.IsActive("Mail/List/MailIcon_m-1/GetBox/ButtonGet")) << "claimable again";
+    EXPECT_FALSE(kit.IsActive("Mail/List/MailIcon_m-1/GetBox/Got"));
+    auto text = engine::Files::ReadText(engine::Folder::Persistent, file);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find("\"m-1\""), std::string::npos) << "the file would read it back as claimed";
 }
 
 }  // namespace

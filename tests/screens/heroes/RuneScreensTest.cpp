@@ -57,14 +57,14 @@ TEST_F(RuneScreensTest, EveryOpenOfTheRuneScreenTellsTheGuideAndItsButtonsLeadOn
     guide->excuted.clear();
     ASSERT_NE(kit.Open(UIPanel::Rune), nullptr);
     kit.Step();
-    EXPECT_EQ(guide->excuted, std::vector<int32_t>{1});
+    EXPECT_EQ(guide->excuted, std::vector<int64_t>{1});
     EXPECT_TRUE(kit.IsActive("Rune/Window/Mask/Grid/" + std::to_string(kRedRune)));
     EXPECT_TRUE(kit.Click("Rune/Window/ButtonClose"));
     // Forgotten, the guide starts again at the next press: the second open tells the guide too.
     guide->excuted.clear();
     ASSERT_NE(kit.Open(UIPanel::Rune), nullptr);
     kit.Step();
-    EXPECT_EQ(guide->excuted, std::vector<int32_t>{1});
+    EXPECT_EQ(guide->excuted, std::vector<int64_t>{1});
 
     EXPECT_TRUE(kit.Click("Rune/Window/ButtonWeapon"));
     kit.Step();

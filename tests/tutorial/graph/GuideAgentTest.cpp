@@ -144,14 +144,14 @@ TEST_F(GuideAgentTest, TheQueueGoesByPriorityAndUnqueuedGuidesRunAtEveryRegistra
     EXPECT_FALSE(agent->runningNode.has_value());
     agent->SavePoint(5);
     EXPECT_TRUE(log.Has("RunningNode is null"));
-    EXPECT_EQ(agent->excuted, std::vector<int32_t>{2});
+    EXPECT_EQ(agent->excuted, std::vector<int64_t>{2});
 }
 
 TEST_F(GuideAgentTest, AGraphsGuidesRunInTurnAndTheirProgressIsSaved) {
     // Guide 1 waits 2 s after its save point; guide 2 follows when it ends; 3 was done before.
     save->m_setting.Guide = "0,3";
     ASSERT_TRUE(Start({{2, 2}, {1, 1, true, 2.0f}, {3, 3}}));
-    EXPECT_EQ(agent->excuted, (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(agent->excuted, (std::vector<int64_t>{3, 1}));
     EXPECT_EQ(Trace(), (std::vector<std::string>{"10", "11"}));
     EXPECT_EQ(save->m_setting.Guide, "0,3,1");
     EXPECT_TRUE(log.Has("#Flow# progress:3"));
@@ -186,7 +186,7 @@ TEST_F(GuideAgentTest, AGuideThatEndsWithoutSavingIsNotRestartedInsideItsOwnEnd)
 TEST_F(GuideAgentTest, TheLocalProgressTextAndItsSaves) {
     struct Case {
         const char* text;
-        std::vector<int32_t> loaded;
+        std::vector<int64_t> loaded;
     };
     for (const Case& c :
          {Case{"", {}}, Case{"0", {}}, Case{"0,12,15", {12, 15}}, Case{"7,12", {12}}, Case{"0,12,x,15", {12}}}) {
@@ -211,7 +211,7 @@ TEST_F(GuideAgentTest, WithoutTheLocalSwitchTheProgressIsThePlayersRecord) {
     progress->excuted_ids({4, 5});
     players->m_player->m_guide_progress = progress;
     agent->LoadGuideProgress();
-    EXPECT_EQ(agent->excuted, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(agent->excuted, (std::vector<int64_t>{4, 5}));
     agent->excuted.push_back(-6);
     agent->SaveProgress();
     EXPECT_EQ(progress->current_id(), 0);

@@ -192,6 +192,32 @@ TEST(InvasionContinue, ReviveWithoutThePriceTipsAndGivesUpWithItPaysSendsAndTheH
     }
 }
 
+// The revival's reply is read: a granted one (code 0) changes nothing; a refused one gives the
+// price back and records the give-up that the revival replaced, so the hero falls for good.
+TEST(InvasionContinue, ARefusedRevivalGivesThePriceBackAndTheHeroFallsAsAtAGiveUp) {
+    InvasionKit kit(2 * kPrice);
+    auto reply = [&](int64_t code, const char* name) {
+        SprotoType::InvadeReborn::response answer;
+        answer.code(code);
+        kit.check->Run(name, [&] { kit.battles->SCInvadeReborn(answer); });
+    };
+    ASSERT_TRUE(kit.PlayUntilTheHeroFalls());
+    kit.Press("RebornButton");
+    reply(0, "granted");
+    EXPECT_EQ(kit.items->GetItemCount(kCrystal), kPrice);
+    EXPECT_EQ(kit.Ends(), std::vector<InputType>{InputType::Reborn});
+
+    ASSERT_TRUE(kit.PlayUntilTheHeroFalls());
+    kit.Press("RebornButton");
+    EXPECT_EQ(kit.items->GetItemCount(kCrystal), 0);
+    reply(1, "refused");
+    EXPECT_EQ(kit.items->GetItemCount(kCrystal), kPrice) << "the price given back";
+    EXPECT_EQ(kit.Ends(), (std::vector<InputType>{InputType::Reborn, InputType::Reborn, InputType::Quit}));
+    kit.check->Run("the quit applies", [&] { kit.panels.Step(5); });
+    EXPECT_EQ(kit.Own().Hero->Prop->Life, 0);
+    EXPECT_EQ(kit.Revivals(), 2u);
+}
+
 TEST(InvasionContinue, TheBackKeyGivesUpASavedSpeedOfZeroComesBackAsOneAndOneInputWhenCountdownAndButtonMeet) {
     InvasionKit kit(0);
     ASSERT_TRUE(kit.PlayUntilTheHeroFalls());

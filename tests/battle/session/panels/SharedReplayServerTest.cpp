@@ -1,7 +1,7 @@
 // Shared replays and the revival on a whole client booted against the local test server: a
 // record id typed into the settings' records box fetches the stored log (117), whose reply replays
 // it; a share goes out with its three fields (126); a paid revival sends 163, whose empty reply
-// nothing reads.
+// (code 0) grants it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,7 +58,7 @@ TEST(SharedReplayServer, ATypedRecordIdFetchesTheStoredLogAndItsReplayStarts) {
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Setting)) << "the replay closes every panel";
 }
 
-TEST(SharedReplayServer, AShareGoesOutWithItsFieldsAndAPaidRevivalSends163WhoseReplyNothingReads) {
+TEST(SharedReplayServer, AShareGoesOutWithItsFieldsAndAPaidRevivalSends163WhoseEmptyReplyGrantsIt) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     BattleSystem::Instance->ShareReplay("pve-9-3", true, table::BattleType::Endless);
@@ -84,6 +84,7 @@ TEST(SharedReplayServer, AShareGoesOutWithItsFieldsAndAPaidRevivalSends163WhoseR
     kit.Step(5);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEndInvadeContinue));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Battle)) << "the battle goes on";
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), 80) << "a granted revival keeps its price";
 }
 
 }  // namespace
