@@ -19,29 +19,28 @@ namespace {
 // The state hash of a side, leaving out the battle's own pause, over and game-state fields.
 class MatchHash final : public BattleStateWriter {
 public:
-    void Begin(StateKind kind) override {
-        ++m_depth;
-        m_hash.Begin(kind);
-    }
-    void BeginElement(StateKind kind, size_t index) override {
-        ++m_depth;
-        m_hash.BeginElement(kind, index);
-    }
-    void End() override {
-        --m_depth;
-        m_hash.End();
-    }
-    void Int(std::string_view name, int64_t value) override {
-        if (m_depth == 1 && (name == "Pause" || name == "IsOver" || name == "GameState")) return;
-        m_hash.Int(name, value);
-    }
-    void Fix(std::string_view name, Fix64 value) override { m_hash.Fix(name, value); }
-    void Text(std::string_view name, std::string_view value) override { m_hash.Text(name, value); }
-    void IntAt(size_t index, int64_t value) override { m_hash.IntAt(index, value); }
-    void FixAt(size_t index, Fix64 value) override { m_hash.FixAt(index, value); }
     uint64_t Value() const { return m_hash.Value(); }
 
 private:
+    void OnBegin(StateKind kind) override {
+        ++m_depth;
+        m_hash.Begin(kind);
+    }
+    void OnBeginElement(StateKind kind, size_t index) override {
+        ++m_depth;
+        m_hash.BeginElement(kind, index);
+    }
+    void OnEnd() override {
+        --m_depth;
+        m_hash.End();
+    }
+    void OnInt(std::string_view name, int64_t value) override {
+        if (m_depth == 1 && (name == "Pause" || name == "IsOver" || name == "GameState")) return;
+        m_hash.Int(name, value);
+    }
+    void OnFix(std::string_view name, Fix64 value) override { m_hash.Fix(name, value); }
+    void OnText(std::string_view name, std::string_view value) override { m_hash.Text(name, value); }
+
     ::StateHash m_hash;
     int m_depth = 0;
 };

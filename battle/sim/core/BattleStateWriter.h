@@ -9,11 +9,17 @@
 // the lengths of lists. A plain element of a number list is written by its index (IntAt, FixAt):
 // only the dump spells that index out, so the hash walk builds no names.
 //
+// The state hash and the quick digest are taken after every logic frame of a traced run, so they
+// are the writer's own two forms, worked inline at each field the walk writes; any other writer
+// (the dump, a filter) takes the fields through the virtual On... calls.
+//
 //   w.BeginList("Monsters"_kind, monsters.size());        // Battle.Monsters.Count = 2
 //   w.BeginElement("Monster"_kind, 1);                    // Battle.Monsters[1].ID = 7
 //   w.Int("ID", 7);
 //   w.End();
 //   w.End();
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -98,45 +104,183 @@ consteval StateKind operator""_kind() {
     return StateKind(T.View(), &kStateKindHash<T>);
 }
 
+// The state hash's steps: 64-bit FNV-1a over the bytes of the values in writing order, each value
+// as its eight little-endian bytes after a tag byte.
+struct StateHashStep {
+    static constexpr uint64_t OffsetBasis = 14695981039346656037ull;
+    static constexpr uint64_t Prime = StateKindHash::Prime;
+
+    // Pow[k] = Prime^k: k zero bytes only multiply the hash by the prime.
+    static constexpr std::array<uint64_t, 9> Pow = [] {
+        std::array<uint64_t, 9> p{};
+        p[0] = 1;
+        for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * Prime;
+        return p;
+    }();
+    // k bytes of 0xFF (the top of a negative number) turn h into h * Prime^k plus a term that
+    // depends on h's low byte alone: Ones[k][low byte] is that term.
+    static constexpr std::array<std::array<uint64_t, 256>, 9> Ones = [] {
+        std::array<std::array<uint64_t, 256>, 9> t{};
+        for (size_t k = 1; k < t.size(); ++k) {
+            for (uint64_t lo = 0; lo < 256; ++lo) {
+                uint64_t h = lo;
+                for (size_t i = 0; i < k; ++i) h = (h ^ 0xFFu) * Prime;
+                t[k][lo] = h - lo * Pow[k];
+            }
+        }
+        return t;
+    }();
+
+    static constexpr uint64_t Byte(uint64_t h, uint8_t b) { return (h ^ b) * Prime; }
+
+    // The eight bytes of v one by one, as FNV-1a does; most values are small or small negatives,
+    // so the run of 0x00 or 0xFF bytes at the top is done in one step with the same result.
+    [[gnu::always_inline]] static constexpr uint64_t Word(uint64_t h, uint64_t v) {
+        if (static_cast<int64_t>(v) >= 0) {
+            if (v == 0) return h * Pow[8];
+            const size_t run = static_cast<size_t>(std::countl_zero(v)) >> 3;
+            do {
+                h = Byte(h, static_cast<uint8_t>(v));
+                v >>= 8;
+            } while (v != 0);
+            return h * Pow[run];
+        }
+        const size_t run = static_cast<size_t>(std::countl_zero(~v)) >> 3;
+        for (int64_t s = static_cast<int64_t>(v); s != -1; s >>= 8) h = Byte(h, static_cast<uint8_t>(s));
+        return h * Pow[run] + Ones[run][h & 0xFF];
+    }
+
+    // A group's kind, so that the same values under another kind (a tower's fields read as a
+    // monster's) give another hash; its length first, so that kinds cannot run into the next value.
+    static constexpr uint64_t Group(uint64_t h, StateKind kind) {
+        if (const StateKindHash* k = kind.Hash()) return h * k->power + k->terms[h & 0xFF];
+        return Chars(Byte(h, StateKindHash::GroupTag), kind.Name());
+    }
+    static constexpr uint64_t Chars(uint64_t h, std::string_view text) {
+        h = Word(h, text.size());
+        for (char c : text) h = Byte(h, static_cast<uint8_t>(c));
+        return h;
+    }
+};
+
+// The quick digest's step: one multiply on the chain; the tag's part is a constant of each caller.
+constexpr uint64_t StateDigestStep(uint64_t h, uint64_t tag, uint64_t value) {
+    h = (h ^ (value + tag * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
 class BattleStateWriter {
 public:
     virtual ~BattleStateWriter() = default;
 
     // A group of fields: the battle itself, the map, a unit's property set.
-    virtual void Begin(StateKind kind) = 0;
-    // One element of a list (a unit of a unit list, a skill of a unit): the hash takes its kind,
-    // the dump names it by its index.
-    virtual void BeginElement(StateKind kind, size_t index) = 0;
-    virtual void End() = 0;
+    [[gnu::always_inline]] void Begin(StateKind kind) {
+        if (m_form == Form::Hash)
+            m_value = StateHashStep::Group(m_value, kind);
+        else if (m_form == Form::Digest)
+            m_value = StateDigestStep(m_value, 0x01, kind.CharsDigest());
+        else
+            OnBegin(kind);
+    }
+    // One element of a list (a unit of a unit list, a skill of a unit): the hash takes its kind
+    // (its index follows from the order), the dump names it by its index.
+    [[gnu::always_inline]] void BeginElement(StateKind kind, size_t index) {
+        if (m_form == Form::Other)
+            OnBeginElement(kind, index);
+        else
+            Begin(kind);
+    }
+    [[gnu::always_inline]] void End() {
+        if (m_form == Form::Hash)
+            m_value = StateHashStep::Byte(m_value, 0x02);
+        else if (m_form == Form::Digest)
+            m_value = StateDigestStep(m_value, 0x02, 0);
+        else
+            OnEnd();
+    }
 
-    virtual void Int(std::string_view name, int64_t value) = 0;
+    [[gnu::always_inline]] void Int(std::string_view name, int64_t value) {
+        if (m_form == Form::Other)
+            OnInt(name, value);
+        else
+            Value(0x03, static_cast<uint64_t>(value));
+    }
     // Written as its raw value: two Fix64 differ in the hash exactly when their bits differ.
-    virtual void Fix(std::string_view name, Fix64 value) = 0;
-    virtual void Text(std::string_view name, std::string_view value) = 0;
-    virtual void Bool(std::string_view name, bool value) { Int(name, value ? 1 : 0); }
+    [[gnu::always_inline]] void Fix(std::string_view name, Fix64 value) {
+        if (m_form == Form::Other)
+            OnFix(name, value);
+        else
+            Value(0x04, static_cast<uint64_t>(value.RawValue()));
+    }
+    void Text(std::string_view name, std::string_view value) {
+        if (m_form == Form::Hash)
+            m_value = StateHashStep::Chars(StateHashStep::Byte(m_value, 0x05), value);
+        else if (m_form == Form::Digest)
+            m_value = StateDigestStep(m_value, 0x05, StateKind::Chars(value));
+        else
+            OnText(name, value);
+    }
+    [[gnu::always_inline]] void Bool(std::string_view name, bool value) { Int(name, value ? 1 : 0); }
     // A plain element of a list of numbers, named "[index]" where names are read.
-    virtual void IntAt(size_t index, int64_t value) { Int(Index(index), value); }
-    virtual void FixAt(size_t index, Fix64 value) { Fix(Index(index), value); }
+    [[gnu::always_inline]] void IntAt(size_t index, int64_t value) {
+        if (m_form == Form::Other)
+            OnInt(Index(index), value);
+        else
+            Value(0x03, static_cast<uint64_t>(value));
+    }
+    [[gnu::always_inline]] void FixAt(size_t index, Fix64 value) {
+        if (m_form == Form::Other)
+            OnFix(Index(index), value);
+        else
+            Value(0x04, static_cast<uint64_t>(value.RawValue()));
+    }
 
     // A list: a group whose first field is the number of its elements.
-    void BeginList(StateKind name, size_t count) {
+    [[gnu::always_inline]] void BeginList(StateKind name, size_t count) {
         Begin(name);
         Int("Count", static_cast<int64_t>(count));
     }
     // The name of a plain element of a list of numbers: "[3]".
     static std::string Index(size_t index) { return "[" + std::to_string(index) + "]"; }
 
-    void Vec(StateKind name, const FixVector2& v) {
+    [[gnu::always_inline]] void Vec(StateKind name, const FixVector2& v) {
         Begin(name);
         Fix("x", v.x);
         Fix("y", v.y);
         End();
     }
-    void Vec(StateKind name, const FixVector3& v) {
+    [[gnu::always_inline]] void Vec(StateKind name, const FixVector3& v) {
         Begin(name);
         Fix("x", v.x);
         Fix("y", v.y);
         Fix("z", v.z);
         End();
     }
+
+protected:
+    // Hash and Digest: the writer's own forms, whose value is the chain; Other: the On... calls.
+    enum class Form : uint8_t { Other, Hash, Digest };
+    BattleStateWriter() = default;
+    BattleStateWriter(Form form, uint64_t start) : m_value(start), m_form(form) {}
+    uint64_t Chain() const { return m_value; }
+
+    // What a writer of the Other form does with each field.
+    virtual void OnBegin(StateKind) {}
+    virtual void OnBeginElement(StateKind kind, size_t) { OnBegin(kind); }
+    virtual void OnEnd() {}
+    virtual void OnInt(std::string_view, int64_t) {}
+    virtual void OnFix(std::string_view, Fix64) {}
+    virtual void OnText(std::string_view, std::string_view) {}
+
+private:
+    // A tagged number value of the two own forms.
+    [[gnu::always_inline]] void Value(uint8_t tag, uint64_t value) {
+        if (m_form == Form::Hash)
+            m_value = StateHashStep::Word(StateHashStep::Byte(m_value, tag), value);
+        else
+            m_value = StateDigestStep(m_value, tag, value);
+    }
+
+    uint64_t m_value = 0;
+    Form m_form = Form::Other;
 };

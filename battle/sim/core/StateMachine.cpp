@@ -41,7 +41,7 @@ std::unique_ptr<StateMachine> StateMachine::Create(const StateEnumInfo& type, co
         // Sorted: a repeated value follows its first.
         if (!fsm->states.empty() && fsm->states.back().value == v.value)
             throw ArgumentError(base::Format("An item with the same key has already been added. Key: {0}", v.value));
-        fsm->states.push_back(Entry{v.value, v.name, std::move(state)});
+        fsm->states.push_back(Entry{v.value, v.name, std::move(state), StateKind(v.name, v.hash)});
     }
     return fsm;
 }
@@ -172,7 +172,7 @@ void StateMachine::WriteSyncState(BattleStateWriter& w) const {
     w.BeginList("States"_kind, states.size());
     size_t i = 0;
     for (const Entry& e : states) {
-        w.BeginElement(e.name, i++);
+        w.BeginElement(e.kind, i++);
         w.Int("value", e.value);
         e.state->WriteSyncState(w);
         w.End();

@@ -136,6 +136,7 @@ private:
         int32_t value;
         std::string_view name;
         std::unique_ptr<IState> state;
+        StateKind kind;  // the name as the group kind of the state's synced fields
     };
     std::vector<Entry> states;
     const Entry* Find(int32_t state) const;

@@ -124,18 +124,18 @@ public:
 // Collects every written field as "name=value" (a stand-in for the hash and the dump alike).
 class FieldList : public BattleStateWriter {
 public:
-    void Begin(StateKind kind) override { lines.push_back("{" + std::string(kind.Name())); }
-    void BeginElement(StateKind kind, size_t index) override {
+    void OnBegin(StateKind kind) override { lines.push_back("{" + std::string(kind.Name())); }
+    void OnBeginElement(StateKind kind, size_t index) override {
         lines.push_back("{" + std::string(kind.Name()) + "[" + std::to_string(index) + "]");
     }
-    void End() override { lines.push_back("}"); }
-    void Text(std::string_view name, std::string_view value) override {
+    void OnEnd() override { lines.push_back("}"); }
+    void OnText(std::string_view name, std::string_view value) override {
         lines.push_back(std::string(name) + "=\"" + std::string(value) + "\"");
     }
-    void Int(std::string_view name, int64_t value) override {
+    void OnInt(std::string_view name, int64_t value) override {
         lines.push_back(std::string(name) + "=" + std::to_string(value));
     }
-    void Fix(std::string_view name, Fix64 value) override {
+    void OnFix(std::string_view name, Fix64 value) override {
         lines.push_back(std::string(name) + "=" + std::to_string(value.RawValue()));
     }
     std::vector<std::string> lines;
