@@ -146,8 +146,9 @@ public:
     void SetTowerView(MuseumTowerView* view) { m_towerView = view; }
     MuseumTowerView* TowerView() const { return m_towerView; }
     void SetScreenView(MuseumScreenView* view) { m_screenView = view; }
-    // The statue pop-up queue (the StatueGet panel takes ids from it), alive for the run.
-    static inline std::vector<int32_t> unlockStatueList_;
+    // The statue pop-up queue (the StatueGet panel takes ids from it), alive for the client's run:
+    // a restart keeps it, another client has its own.
+    static std::vector<int32_t>& unlockStatueList_();
 
     // The item draw: a uniform integer of [min, max] (both included). Seeded at creation with
     // the whole seconds since the process started; tests put their own.
