@@ -200,6 +200,8 @@ void GameApp::LoadUIScene() {
         engine::Component* added = kManagers[i].add(*gameObject());
         onManagerAdded.Raise(i, kManagers[i].name, added);
     }
+    // Every connection of this client writes to this client's log.
+    if (NetManager::Instance) NetManager::Instance->SetClientLogSink(AliyunOssController::ConnectionSink());
     // The dialogs tied to a tech upgrade close when its job ends.
     if (UIManager::Instance && TechSystem::Instance) UIManager::Instance->SetTechEvents(TechSystem::Instance);
     if (UIManager::Instance) {
