@@ -7,7 +7,8 @@ checker=$1
 cxx=${CXX:-c++}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=selftest-expect.sh
+. "$(dirname "$0")/selftest-expect.sh"
 
 cat >"$work/allow.txt" <<'EOF'
 family instances: one client at a time
@@ -23,20 +24,7 @@ compile() {
 }
 
 # expect NAME EXIT_CODE [TEXT]: runs the check on $work/$NAME.o and compares.
-expect() {
-  local name=$1 want=$2 text=${3:-} out rc
-  set +e
-  out=$("$checker" --allow "$work/allow.txt" --objects "$work/$name.o" 2>&1)
-  rc=$?
-  set -e
-  if [ "$rc" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" <<<"$out"; }; then
-    echo "FAIL: $name (exit $rc, wanted $want${text:+ and \"$text\"})"
-    echo "$out" | sed 's/^/    /'
-    failures=$((failures + 1))
-  else
-    echo "ok: $name"
-  fi
-}
+expect() { expect_run "$1" "$2" "${3:-}" "$checker" --allow "$work/allow.txt" --objects "$work/$1.o"; }
 
 compile clean '
 #include <array>
@@ -112,16 +100,8 @@ expect thread_local_slot 1 't_depth'
 
 # A malformed allow-list is refused rather than read as allowing everything.
 printf 'family no reason\n  .*\n' >"$work/bad.txt"
-set +e
-out=$("$checker" --allow "$work/bad.txt" --objects "$work/clean.o" 2>&1)
-rc=$?
-set -e
-if [ "$rc" -eq 2 ] && grep -qF 'a family needs a name and its reason' <<<"$out"; then
-  echo "ok: a family without its reason is refused"
-else
-  echo "FAIL: a family without its reason (exit $rc): $out"
-  failures=$((failures + 1))
-fi
+expect_run "a family without its reason is refused" 2 'a family needs a name and its reason' \
+  "$checker" --allow "$work/bad.txt" --objects "$work/clean.o"
 
 if [ "$failures" -ne 0 ]; then
   echo "check-statics self-test: $failures case(s) failed"
