@@ -46,9 +46,7 @@ constexpr const char* kCell401 = "Shop/Pages/Crystal/Group3/Goods/Goods401";
 class ShopServerTest : public ::testing::Test {
 protected:
     ShopServerTest() { StoreSdk::Reset(); }
-    ~ShopServerTest() override {
-        StoreSdk::Reset();
-    }
+    ~ShopServerTest() override { StoreSdk::Reset(); }
     void SetUp() override {
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
         tips = UIManager::Instance->Tips->GetComponent<TipsController>();
