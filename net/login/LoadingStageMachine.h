@@ -66,13 +66,6 @@ public:
     // command), and the enter-game press made at once when the server choice begins.
     std::optional<HostPort> ServerOverride;
     bool AutoEnterGame = false;
-    // The log-in manager's seconds between the polls of the data list and between the version
-    // check's requests (tests shorten them); a log-in manager without a machine takes these
-    // defaults.
-    static constexpr float kDataListPoll = 0.5f;
-    static constexpr float kCheckRepeat = 5.0f;
-    float DataListPoll = kDataListPoll;
-    float CheckRepeat = kCheckRepeat;
     // The log-in screen's permission checks, which its own feature installs; the press goes on
     // only once they pass. Empty: nothing to check (headless, no permission bridge).
     std::function<bool()> PermissionsGranted;

@@ -171,21 +171,11 @@ engine::Routine LoginManager::DataVersionRoutine() {
 
 // --- HTTP version check ------------------------------------------------------------------------
 
-float LoginManager::DataListPoll() {
-    return LoadingStageMachine::Instance ? LoadingStageMachine::Instance->DataListPoll
-                                         : LoadingStageMachine::kDataListPoll;
-}
-
-float LoginManager::CheckRepeat() {
-    return LoadingStageMachine::Instance ? LoadingStageMachine::Instance->CheckRepeat
-                                         : LoadingStageMachine::kCheckRepeat;
-}
-
 void LoginManager::StartHttpCheckVersion() { StartCoroutine(HttpCheckRoutine()); }
 
 engine::Routine LoginManager::HttpCheckRoutine() {
     Funnel(LoadingStage::HttpCheckVersion, 0, "0");
-    while (!DataList) co_await engine::WaitForSeconds(DataListPoll());
+    while (!DataList) co_await engine::WaitForSeconds(DataListPoll);
     Funnel(LoadingStage::HttpCheckVersion, 1, "1f");
     if (LoadingStageMachine* machine = LoadingStageMachine::Instance; machine && !machine->KeptJumpUrl.empty()) {
         Setting::SetHttpCheckVersionUrl(machine->KeptJumpUrl);
@@ -246,7 +236,7 @@ engine::Routine LoginManager::HttpCheckRoutine() {
     bool first = true;
     while (true) {
         // A reply ends the wait at once; the check is asked again only after a repeat without one.
-        const double repeatAt = engine::Time::time() + CheckRepeat();
+        const double repeatAt = engine::Time::time() + CheckRepeat;
         engine::WaitUntil replyOrRepeat(
             [answer, repeatAt] { return answer->received || answer->refused || engine::Time::time() >= repeatAt; });
         co_await replyOrRepeat;

@@ -23,10 +23,9 @@ public:
     // The saved data list in the persistent folder and the package's.
     static constexpr std::string_view DataListFileName = "data_list.dat";
     static constexpr std::string_view DataVersionFileName = "data_version.lua";
-    // The seconds between the polls of the data list and between the check's requests: the
-    // stage machine's run switches.
-    static float DataListPoll();
-    static float CheckRepeat();
+    // The seconds between the polls of the data list and between the check's requests.
+    static inline float DataListPoll = 0.5f;
+    static inline float CheckRepeat = 5.0f;
 
     // Unset until the data version stage has run.
     std::optional<DataUpdateList> DataList;
