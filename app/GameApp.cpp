@@ -203,6 +203,8 @@ void GameApp::LoadUIScene() {
         // The panels outlive a restart; their declared ties move to the manager just made.
         PanelLinks::Renew();
     }
+    // Every connection of this client writes to this client's log.
+    if (NetManager::Instance) NetManager::Instance->SetClientLogSink(AliyunOssController::ConnectionSink());
     // The clipboard watcher of shared record ids, for the whole run.
     if (!gameObject()->GetComponent<ReceiveData>()) gameObject()->AddComponent<ReceiveData>();
     // The level windows' map previews are built by the battle view's map builder.

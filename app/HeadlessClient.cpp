@@ -29,7 +29,6 @@ void ForgetClientState() {
     GameTime::Reset();
     ResManager::Config.reset();
     ResManager::ConfigMD5.clear();
-    AccountSystem::s_uid.clear();
     NetConnection::ResetReconnectStatistics();
     NetConnection::EnableMessageChecking(false);
     GameAnalytics::Reset();

@@ -10,6 +10,7 @@
 #include "commerce/ChestHelper.h"
 #include "commerce/PurchaseRules.h"
 #include "commerce/StorePurchaseBridge.h"
+#include "core/ClientKept.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
@@ -46,10 +47,15 @@ void Waiting(bool shown) {
 
 }  // namespace
 
-std::set<std::string>& PaymentSystem::Presented() {
-    static std::set<std::string> presented;
-    return presented;
-}
+namespace {
+
+struct PresentedOrders {
+    std::set<std::string> ids;
+};
+
+}  // namespace
+
+std::set<std::string>& PaymentSystem::Presented() { return ClientKept<PresentedOrders>().ids; }
 
 void PaymentSystem::Start() {
     m_can_purchase = StorePurchaseBridge::Instance && StorePurchaseBridge::Instance->CanPurchase();

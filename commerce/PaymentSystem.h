@@ -41,8 +41,11 @@ public:
 
     using PayCallback = std::function<void(const SprotoType::PayProduct::response& reply)>;
 
-    // Seconds without a reply after which a pending order is sent again (a setting).
-    static inline double ResendSeconds = 15.0;
+    // Seconds without a reply after which a pending order is sent again: this instance's setting.
+    double ResendSeconds = 15.0;
+    // The order ids whose reply this client presented: a restart of the game keeps them, as the
+    // store keeps its orders; another client in the process has its own.
+    static std::set<std::string>& Presented();
 
     // Whether the channel's store takes purchases; set from the store bridge at start.
     bool m_can_purchase = false;
@@ -127,9 +130,6 @@ private:
     engine::Ref<engine::MonoBehaviour> m_screen;
     bool m_screenGiven = false;
 
-    // The order ids whose reply was presented in this process: a restart of the game keeps them,
-    // as the store keeps its orders.
-    static std::set<std::string>& Presented();
     static void CanNotPay();
 
     void Send(Pending& pending);

@@ -9,6 +9,7 @@
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskSystem.h"
 #include "config/Config.h"
+#include "core/ClientKept.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
@@ -28,6 +29,16 @@
 #include "pvp/PvpSystem.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/ChannelReports.h"
+
+namespace {
+
+struct StatueAnnouncements {
+    std::vector<int32_t> queue;
+};
+
+}  // namespace
+
+std::vector<int32_t>& MuseumSystem::unlockStatueList_() { return ClientKept<StatueAnnouncements>().queue; }
 
 namespace {
 
@@ -77,7 +88,7 @@ void MuseumSystem::Awake() {
     random_ = [engine](int32_t min, int32_t max) { return std::uniform_int_distribution<int32_t>(min, max)(*engine); };
     // The statue pop-up queue: every unlock queues the StatueGet pop-up.
     m_statuePopUps = onUnlockStatue.Subscribe([](int32_t id) {
-        unlockStatueList_.push_back(id);
+        unlockStatueList_().push_back(id);
         UIManager::Open(UIPanel::StatueGet);
     });
 }

@@ -150,8 +150,9 @@ public:
     MuseumTowerView* TowerView() const { return m_towerView; }
     // The museum screen, offered by it while it lives.
     PanelView<MuseumScreenView> m_screenView;
-    // The statue pop-up queue (the StatueGet panel takes ids from it), alive for the run.
-    static inline std::vector<int32_t> unlockStatueList_;
+    // The statue pop-up queue (the StatueGet panel takes ids from it), alive for the client's run:
+    // a restart keeps it, another client has its own.
+    static std::vector<int32_t>& unlockStatueList_();
 
     // The item draw: a uniform integer of [min, max] (both included). Seeded at creation with
     // the whole seconds since the process started; tests put their own.

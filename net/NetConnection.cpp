@@ -103,7 +103,7 @@ void NetConnection::BeginAttempt(Clock::time_point now) {
     m_pendingSocket =
         netconn::Socket::Connect(*m_net, m_host, static_cast<uint16_t>(m_port), Settings.connectTimeout,
                                  netconn::SocketLimits{Settings.sendQueueBytes, Settings.receiveBufferBytes});
-    m_pendingSocket->SetClientLog(true);
+    m_pendingSocket->SetClientLog(m_clientLog);
     m_status = Status::Connecting;
 }
 
@@ -174,8 +174,8 @@ void NetConnection::OnLine(Clock::time_point now) {
     m_pendingSocket.reset();
     if (resuming)
         netconn::WriteClientLog(
-            base::Format("NOPBYTE SendCacheData mSendTotal={0} recv_number={1}, mServerRecvTotal={2}",
-                         m_channel.sentTotal(), m_channel.receivedTotal(), reply->received));
+            m_clientLog, base::Format("NOPBYTE SendCacheData mSendTotal={0} recv_number={1}, mServerRecvTotal={2}",
+                                      m_channel.sentTotal(), m_channel.receivedTotal(), reply->received));
     m_channel.Attach(socket, reply->received, early);
     m_status = Status::Live;
     m_attempt = 0;
@@ -234,7 +234,7 @@ void NetConnection::Update() {
         LostSocket("connection lost: " + why, now);
         return;
     }
-    m_channel.Flush(true);
+    m_channel.Flush(&m_clientLog);
     // A server that takes none of our bytes is as gone as a silent one.
     if (const auto waiting = m_channel.socket()->SendWaitingSince();
         waiting && now - *waiting > Settings.livenessTimeout) {
@@ -312,7 +312,8 @@ void NetConnection::SendToServer(const sproto::SprotoTypeBase* request, int32_t 
         return;
     }
     if (!Unlogged(tag))
-        netconn::WriteClientLog(base::Format("[sendMsg] type:{0}  sid:{1} data:{2}", tag, session,
+        netconn::WriteClientLog(m_clientLog,
+                                base::Format("[sendMsg] type:{0}  sid:{1} data:{2}", tag, session,
                                              BytesHidden(request) ? std::string("<hidden>") : Hex(frame.bytes)));
     frame.type = tag;
     frame.session = session;

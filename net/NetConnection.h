@@ -16,6 +16,7 @@
 #include "base/Event.h"
 #include "net/NetManager.h"
 #include "net/connection/Channel.h"
+#include "net/connection/ClientLog.h"
 #include "net/connection/Sessions.h"
 #include "net/connection/Settings.h"
 #include "protocol/SprotoMessage.h"
@@ -43,6 +44,10 @@ public:
     ~NetConnection() override;
     NetConnection(const NetConnection&) = delete;
     NetConnection& operator=(const NetConnection&) = delete;
+
+    // Where this connection writes its client-log lines (its requests as packed, the socket's
+    // sends); none given: the log. Given before Start.
+    void SetClientLogSink(netconn::ClientLogSink sink) { m_clientLog = std::move(sink); }
 
     // Connects (a new session); a failed first connect is retried like a lost socket.
     void Start(std::string host, int32_t port);
@@ -92,6 +97,7 @@ private:
     void Dispatch();
 
     std::span<const sproto::MessageInfo> m_table;
+    netconn::ClientLogSink m_clientLog;
     std::unique_ptr<netconn::NetworkThread> m_net;
     netconn::Channel m_channel;
     netconn::SessionTable m_sessions;

@@ -16,6 +16,7 @@ NetManager::~NetManager() {
 void NetManager::Connect(std::string host, int32_t port) {
     DisConnect();
     m_connection = std::make_unique<NetConnection>();
+    m_connection->SetClientLogSink(m_clientLog);
     ++m_connectionSerial;
     InitMsgHandler(*m_connection);
     m_connection->OnNetworkError.Add([] { ClientRoot::ReloadLevel(); });

@@ -11,6 +11,7 @@
 #include "core/ui/UIHooks.h"
 #include "engine/Component.h"
 #include "net/MessageHandlers.h"
+#include "net/connection/ClientLog.h"
 
 namespace sproto {
 class SprotoTypeBase;
@@ -54,6 +55,9 @@ public:
     // good (the last reconnect failed or the resume was refused) restarts the client
     // (ClientRoot::ReloadLevel).
     void Connect(std::string host, int32_t port);
+    // The client log every connection made from now on writes to (installed by the application
+    // root); none: the log.
+    void SetClientLogSink(netconn::ClientLogSink sink) { m_clientLog = std::move(sink); }
     // Removes the network-error handler, closes without reconnecting and finalises the client
     // (its object goes at the next frame, so a handler or the error event may call this).
     void DisConnect();
@@ -114,4 +118,5 @@ private:
     // The bound handler set of each manager id (netdispatch::kManagerCount), or nullptr.
     std::vector<netdispatch::ManagerHandlers*> m_bound;
     uint64_t m_connectionSerial = 0;
+    netconn::ClientLogSink m_clientLog;
 };

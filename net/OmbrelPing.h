@@ -14,8 +14,8 @@ class NetConnection;
 
 class OmbrelPing : public engine::MonoBehaviour {
 public:
-    // 5 s by default; tests shorten it.
-    static inline std::chrono::milliseconds Interval{5000};
+    // The time between two pings: 5 s by default; tests shorten it.
+    std::chrono::milliseconds Interval{5000};
 
     // Adds the type to the engine's registry under "OmbrelPing" (adding by type name).
     static void RegisterType();

@@ -7,7 +7,8 @@ checker=$1
 tablegen=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=selftest-expect.sh
+. "$(dirname "$0")/selftest-expect.sh"
 
 # A clean tree: three layers, battle floors, a manager beside a panel, a test and a tool.
 base_tree() {
@@ -64,20 +65,7 @@ EOF
 # expect NAME EXIT_CODE [TEXT]: runs the checker on $work/tree (with the options in $options)
 # and compares.
 options=()
-expect() {
-  local name=$1 want=$2 text=${3:-} out rc
-  set +e
-  out=$("$checker" --root "$work/tree" "${options[@]}" 2>&1)
-  rc=$?
-  set -e
-  if [ "$rc" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" <<<"$out"; }; then
-    echo "FAIL: $name (exit $rc, wanted $want${text:+ and \"$text\"})"
-    echo "$out" | sed 's/^/    /'
-    failures=$((failures + 1))
-  else
-    echo "ok: $name"
-  fi
-}
+expect() { expect_run "$1" "$2" "${3:-}" "$checker" --root "$work/tree" "${options[@]}"; }
 
 t=$work/tree
 base_tree "$t"; expect "a clean tree passes" 0

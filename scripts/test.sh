@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, checks the layer table and the determinism list,
-# builds and runs every test and the battle gate (scripts/battle-gate.sh), then does the same under
+# builds, checks the client libraries' writable statics (scripts/check-statics.sh), runs every test
+# and the battle gate (scripts/battle-gate.sh), then does the same under
 # AddressSanitizer + UndefinedBehaviorSanitizer (its build made behind the release tests, on the
 # processors they leave idle, its gate behind its tests), then runs each fuzz target briefly.
 # Beside the sanitizer tests, the connection's tests (net/, server/) and a few other threads' tests
@@ -110,6 +111,10 @@ stage "layer table and determinism list (scripts/layers.txt, scripts/determinism
 # optimise the battle again; the gate proves the results the same.
 stage "tests (release)"
 build_suite build/release -DCMAKE_BUILD_TYPE=Release -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON -DCLIENT_LTO=OFF
+# The process-wide state of the client's libraries, read from their symbol tables: a writable
+# static outside the allow-list (scripts/statics-allow.txt) fails here, before the tests.
+./scripts/check-statics.sh --self-test >/dev/null || ./scripts/check-statics.sh --self-test
+./scripts/check-statics.sh build/release
 
 if [ "$quick" -eq 0 ]; then
   # The sanitizer stage's build (see that stage) starts now, behind this stage's tests and gate: at

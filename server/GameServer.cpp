@@ -498,7 +498,7 @@ void GameServer::Pump() {
     DeliverGone();
     std::lock_guard lock(m_mutex);
     for (auto& [sid, s] : m_sessions) {
-        if (!m_batching) s->channel.Flush(false);
+        if (!m_batching) s->channel.Flush(nullptr);
         // A drop after N bytes closes once those bytes are written.
         const auto& sock = s->channel.socket();
         if (s->dropAt != UINT64_MAX && sock && s->channel.sentTotal() >= s->dropAt && sock->SendQueueEmpty()) {

@@ -11,6 +11,7 @@
 #include "battle/view/render/RtsCamera.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
+#include "core/ClientKept.h"
 #include "core/ResManager.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIController.h"
@@ -43,10 +44,11 @@ using engine::NewChild;
 
 namespace {
 
-std::optional<museum::TouristRandom>& TouristSource() {
-    static std::optional<museum::TouristRandom> source;
-    return source;
-}
+// The map's tourists draw from one source per client, which lives as long as the client.
+struct MapTouristSource {
+    std::optional<museum::TouristRandom> source;
+};
+std::optional<museum::TouristRandom>& TouristSource() { return ClientKept<MapTouristSource>().source; }
 
 void AddStatueCollider(engine::GameObject& obj) {
     auto* box = obj.GetComponent<engine::BoxCollider>();

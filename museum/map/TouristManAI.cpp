@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ClientKept.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
@@ -16,10 +17,11 @@ constexpr const char* kClips[] = {"run", "stand1", "stand2", "stand3"};
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kRadToDeg = 57.29578f;
 
-std::optional<museum::TouristRandom>& Source() {
-    static std::optional<museum::TouristRandom> source;
-    return source;
-}
+// The walkers draw from one source per client, which lives as long as the client.
+struct WalkerSource {
+    std::optional<museum::TouristRandom> source;
+};
+std::optional<museum::TouristRandom>& Source() { return ClientKept<WalkerSource>().source; }
 
 }  // namespace
 

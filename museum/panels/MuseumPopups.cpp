@@ -115,7 +115,7 @@ void MuseumUnlockStatueController::Build(engine::UINode& root) {
 
 void MuseumUnlockStatueController::Update() {
     if (animation && animation->IsPlaying(kClip)) return;
-    auto& queue = MuseumSystem::unlockStatueList_;
+    auto& queue = MuseumSystem::unlockStatueList_();
     while (!queue.empty()) {
         const int32_t id = queue.front();
         queue.erase(queue.begin());

@@ -41,7 +41,7 @@ size_t Channel::Receive() {
     return n;
 }
 
-void Channel::Flush(bool clientLog) {
+void Channel::Flush(const ClientLogSink* clientLog) {
     if (!Live() || m_queue.empty()) return;
     std::vector<uint8_t> batch;
     int count = 0;
@@ -49,8 +49,8 @@ void Channel::Flush(bool clientLog) {
     while (!m_queue.empty()) {
         OutFrame& f = m_queue.front();
         if (clientLog)
-            WriteClientLog(base::Format("NOPBYTE Send thread={0} type={1} request={2} bytes={3}", ThreadNumber(),
-                                        f.type, f.session, f.bytes.size()));
+            WriteClientLog(*clientLog, base::Format("NOPBYTE Send thread={0} type={1} request={2} bytes={3}",
+                                                    ThreadNumber(), f.type, f.session, f.bytes.size()));
         m_ring.Append(f.bytes);
         batch.insert(batch.end(), f.bytes.begin(), f.bytes.end());
         ++count;

@@ -64,8 +64,8 @@ public:
     }
     bool NextPayload(std::span<const uint8_t>& payload) { return m_cutter.Next(payload); }
     // Moves queued frames to the socket (into the ring first). Nothing moves without a live
-    // socket. With `clientLog` each frame writes its "NOPBYTE Send" line.
-    void Flush(bool clientLog);
+    // socket. With a `clientLog` each frame writes its "NOPBYTE Send" line to it.
+    void Flush(const ClientLogSink* clientLog);
     // A new stream: counts, ring, cutter and sid cleared; the queue is kept.
     void Reset();
 

@@ -1,34 +1,15 @@
 #include "net/connection/ClientLog.h"
 
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "base/Log.h"
 
 namespace netconn {
-namespace {
 
-std::mutex& SinkMutex() {
-    static std::mutex m;
-    return m;
-}
-ClientLogSink& Sink() {
-    static ClientLogSink sink;
-    return sink;
-}
-
-}  // namespace
-
-void SetClientLogSink(ClientLogSink sink) {
-    std::lock_guard lock(SinkMutex());
-    Sink() = std::move(sink);
-}
-
-void WriteClientLog(std::string_view line) {
-    std::lock_guard lock(SinkMutex());
-    if (Sink()) {
-        Sink()(line);
+void WriteClientLog(const ClientLogSink& sink, std::string_view line) {
+    if (sink) {
+        sink(line);
     } else {
         base::LogInfo(line);
     }

@@ -121,12 +121,27 @@ void Socket::StartRead() {
     });
 }
 
+void Socket::SetClientLog(ClientLogSink sink) {
+    std::lock_guard lock(m_clientLogMutex);
+    m_clientLog = std::make_shared<const ClientLogSink>(std::move(sink));
+}
+
+void Socket::ClientLog(const std::function<std::string()>& line) const {
+    std::shared_ptr<const ClientLogSink> sink;
+    {
+        std::lock_guard lock(m_clientLogMutex);
+        sink = m_clientLog;
+    }
+    if (sink) WriteClientLog(*sink, line());
+}
+
 void Socket::Send(std::vector<uint8_t> bytes, std::string_view desc, int count) {
     const State st = state();
     if (bytes.empty() || (st != State::Open && st != State::Connecting)) return;
-    if (m_clientLog)
-        WriteClientLog(base::Format("NOPBYTE SendRaw thread={0} desc={1} bytes={2} count={3}", ThreadNumber(), desc,
-                                    bytes.size(), count));
+    ClientLog([&] {
+        return base::Format("NOPBYTE SendRaw thread={0} desc={1} bytes={2} count={3}", ThreadNumber(), desc,
+                            bytes.size(), count);
+    });
     bool overflow = false;
     size_t queued = 0;
     {
@@ -185,9 +200,10 @@ void Socket::StartWrite() {
             self->Fail(ec.message(), State::Closed);
             return;
         }
-        if (self->m_clientLog)
-            WriteClientLog(base::Format("NOPBYTE OnSendCompleted thread={0} bytes={1} count={2} send={3} left={4}",
-                                        ThreadNumber(), n, count, sent, left));
+        self->ClientLog([&] {
+            return base::Format("NOPBYTE OnSendCompleted thread={0} bytes={1} count={2} send={3} left={4}",
+                                ThreadNumber(), n, count, sent, left);
+        });
         self->StartWrite();
     });
 }

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "net/connection/ClientLog.h"
+
 namespace netconn {
 
 // An io_context and the one thread that runs it, from construction to destruction.
@@ -86,8 +88,9 @@ public:
     void Close();
     // Called on the network thread after bytes arrived or the socket failed or closed.
     void SetOnActivity(std::function<void()> fn);
-    // Writes the client-log lines of its sends (the client's socket does; the server's not).
-    void SetClientLog(bool on) { m_clientLog = on; }
+    // Writes the client-log lines of its sends to `sink` (an empty one: the log); the client's
+    // socket does, the server's not.
+    void SetClientLog(ClientLogSink sink);
 
 private:
     void StartRead();
@@ -101,7 +104,10 @@ private:
     asio::ip::tcp::resolver m_resolver;
     asio::steady_timer m_timer;
     std::atomic<State> m_state{State::Connecting};
-    std::atomic<bool> m_clientLog{false};
+    // The client log of the sends, read on both threads; null: none written.
+    mutable std::mutex m_clientLogMutex;
+    std::shared_ptr<const ClientLogSink> m_clientLog;
+    void ClientLog(const std::function<std::string()>& line) const;
 
     mutable std::mutex m_rxMutex;  // the receive lock
     std::vector<uint8_t> m_rx;

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "commerce/TaskSystem.h"
 #include "core/ChannelType.h"
+#include "core/ClientKept.h"
 #include "core/GameTime.h"
 #include "core/ProtectedText.h"
 #include "core/SaveManager.h"
@@ -35,6 +36,16 @@
 #include "services/GCManager.h"
 #include "services/GPManager.h"
 #include "services/SdkEventHandles.h"
+
+namespace {
+
+struct LoggedInUid {
+    std::string uid;
+};
+
+}  // namespace
+
+std::string& AccountSystem::s_uid() { return ClientKept<LoggedInUid>().uid; }
 
 namespace {
 
@@ -499,7 +510,7 @@ void AccountSystem::OnLogin(const SprotoType::Login::response& reply) {
         return;
     }
     m_user_id = reply.uid();
-    s_uid = std::to_string(m_user_id);
+    s_uid() = std::to_string(m_user_id);
     if (reply.HasAccount_type()) m_account_type = static_cast<AccountTypeEnum>(reply.account_type());
     m_changeTokenCount = reply.HasChange_token_count() ? static_cast<int32_t>(reply.change_token_count()) : 0;
     if (reply.HasPassword()) tokenChange = reply.password();
@@ -517,7 +528,7 @@ void AccountSystem::OnLogin(const SprotoType::Login::response& reply) {
     const bool japan = channel == 8 || channel == 9;
     if ((m_account_type == AccountTypeEnum::BrevikJP && japan) ||
         ((m_account_type == AccountTypeEnum::Tavro || m_account_type == AccountTypeEnum::TavroGuest) && TavroChannel()))
-        AddAppsflyEvent("af_login", {{"uid", s_uid}});
+        AddAppsflyEvent("af_login", {{"uid", s_uid()}});
     const bool publisher = m_account_type == AccountTypeEnum::BrevikJP;
     EndLogin(0);
     if (m_account_type == AccountTypeEnum::Tavro) Tavro::TavroSdk::GetInstance().LoginSuccess(TavroStoredAccount().uid);

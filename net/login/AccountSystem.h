@@ -54,8 +54,9 @@ public:
     AccountBindView* bindView() const { return m_bind_view.get(); }
 
     // --- state -----------------------------------------------------------------------------------
-    // The decimal user id of the last successful log-in reply; empty before any.
-    static inline std::string s_uid;
+    // The decimal user id of the last successful log-in reply; empty before any. The client's
+    // own (a restart keeps it, another client has its own); it needs the client's engine.
+    static std::string& s_uid();
     // The logged-in account's user id (the reply's uid; before it, the local account's).
     int64_t m_user_id = 0;
     // The account kind of the current log-in (remembered when its request goes out, the reply's

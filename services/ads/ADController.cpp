@@ -1,5 +1,6 @@
 #include "services/ads/ADController.h"
 
+#include "core/ClientKept.h"
 #include "services/log/AliyunOssController.h"
 #include "services/sdk/SdkService.h"
 
@@ -24,7 +25,7 @@ ads::AdHandler Plain(const char* name) {
 ads::AdHandler Outcome(const char* name, bool given) {
     return [name, given](const ads::AdReport& r) {
         Log(std::string("===> ") + name + " Callback at: " + r.placeId);
-        if (ADController::adResultCallBack) ADController::adResultCallBack(given);
+        if (const auto& cb = ADController::adResultCallBack()) cb(given);
     };
 }
 
@@ -35,7 +36,13 @@ ads::AdHandler Load(const char* name, const char* second) {
     };
 }
 
+struct RewardOutcome {
+    ADController::adDelegate callback;
+};
+
 }  // namespace
+
+ADController::adDelegate& ADController::adResultCallBack() { return ClientKept<RewardOutcome>().callback; }
 
 void ADController::init() {
     using E = ads::AdEvent;
@@ -68,7 +75,7 @@ void ADController::init() {
 }
 
 void ADController::showRewardAd(const std::string& cpCustomId, adDelegate cb) {
-    adResultCallBack = std::move(cb);
+    adResultCallBack() = std::move(cb);
     if (Sdk().IsRewardVideoReady())
         Sdk().ShowRewardVideo(cpCustomId);
     else

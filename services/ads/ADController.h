@@ -13,8 +13,9 @@ public:
     using adDelegate = std::function<void(bool)>;
 
     // The last callback handed to showRewardAd (true: reward given; false: abandoned); every later
-    // reward event calls it again, as nothing clears it.
-    static inline adDelegate adResultCallBack;
+    // reward event calls it again, as nothing clears it. The client's own: another client in the
+    // process starts with none.
+    static adDelegate& adResultCallBack();
 
     static void init();
     static void showRewardAd(const std::string& cpCustomId, adDelegate cb);

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "core/ChannelType.h"
+#include "core/ClientKept.h"
 #include "core/DateTime.h"
 #include "core/GameTime.h"
 #include "core/SaveManager.h"
@@ -40,6 +41,17 @@ std::string WithoutExtension(std::string_view name) {
 
 // ---- queueing ------------------------------------------------------------------------------
 
+const std::shared_ptr<AliyunOssController::State>& AliyunOssController::Shared() {
+    struct Kept {
+        std::shared_ptr<State> state = std::make_shared<State>();
+    };
+    return ClientKept<Kept>().state;
+}
+
+netconn::ClientLogSink AliyunOssController::ConnectionSink() {
+    return [state = Shared()](std::string_view line) { state->logList.Push(line); };
+}
+
 void AliyunOssController::LogList(std::string_view format, const std::vector<base::FormatArg>& args) {
     std::string text;
     try {
@@ -53,12 +65,12 @@ void AliyunOssController::LogList(std::string_view format, const std::vector<bas
 }
 
 // Unbounded here: the bound holds only while the lines cannot be written (KeepWithinBound).
-void AliyunOssController::LogContext(std::string_view text) { logList.Push(text); }
+void AliyunOssController::LogContext(std::string_view text) { state().logList.Push(text); }
 
 size_t AliyunOssController::QueuedCount() {
     // After a write in progress, whose lines are out of the queue meanwhile.
-    std::lock_guard lock(LOCK_OBJECT);
-    return logList.Size();
+    std::lock_guard lock(state().LOCK_OBJECT);
+    return state().logList.Size();
 }
 
 // ---- the client-log file -------------------------------------------------------------------
@@ -74,13 +86,13 @@ std::string AliyunOssController::LogFileName() {
 
 base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::string_view fileName,
                                                   std::string_view line) {
-    std::lock_guard lock(LOCK_OBJECT);
+    std::lock_guard lock(state().LOCK_OBJECT);
     return clientlog::AppendLine(std::string(folder) + "/" + std::string(fileName), line);
 }
 
 void AliyunOssController::ProcessLog() {
-    std::lock_guard lock(LOCK_OBJECT);
-    base::LineQueue::Lines lines = logList.Take().lines;
+    std::lock_guard lock(state().LOCK_OBJECT);
+    base::LineQueue::Lines lines = state().logList.Take().lines;
     if (lines.empty()) return;
     const std::string folder = engine::Paths::PersistentDataPath();
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
@@ -95,24 +107,24 @@ void AliyunOssController::ProcessLog() {
         if (!status) break;
     }
     if (status) {
-        if (s_failing) base::LogInfo("client log: the file can be written again");
-        s_failing = false;
-        s_dropped = 0;
+        if (state().s_failing) base::LogInfo("client log: the file can be written again");
+        state().s_failing = false;
+        state().s_dropped = 0;
         return;
     }
-    if (!s_failing) base::LogError("client log: " + status.Error() + "; the lines wait for the next frame");
-    s_failing = true;
+    if (!state().s_failing) base::LogError("client log: " + status.Error() + "; the lines wait for the next frame");
+    state().s_failing = true;
     // What was written goes, so that no line stands in the file twice.
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(written));
     KeepWithinBound(std::move(lines));
 }
 
 void AliyunOssController::KeepWithinBound(base::LineQueue::Lines unwritten) {
-    logList.PutBack(std::move(unwritten), MaxQueuedLines);
-    const size_t drop = logList.TakeDropped();
+    state().logList.PutBack(std::move(unwritten), MaxQueuedLines);
+    const size_t drop = state().logList.TakeDropped();
     if (drop == 0) return;
-    s_dropped += drop;
-    base::LogError("client log: " + std::to_string(s_dropped) +
+    state().s_dropped += drop;
+    base::LogError("client log: " + std::to_string(state().s_dropped) +
                    " oldest lines dropped while the file cannot be written");
 }
 
@@ -135,21 +147,22 @@ void AliyunOssController::DeleteExpireLogFiles() {
 // ---- the object store ----------------------------------------------------------------------
 
 const AliyunOssController::AccountInfo& AliyunOssController::OssAccountInfo() {
-    if (accountInfo.Empty()) {
+    if (state().accountInfo.Empty()) {
         const auto channel = Setting::ChannelType;
-        accountInfo = channel == ChannelType::Japan_Android || channel == ChannelType::Japan_Ios ? FeskAccountInfo
-                                                                                                 : KelpraAccoutInfo;
+        state().accountInfo = channel == ChannelType::Japan_Android || channel == ChannelType::Japan_Ios
+                                  ? FeskAccountInfo
+                                  : KelpraAccoutInfo;
     }
-    return accountInfo;
+    return state().accountInfo;
 }
 
 OssClient& AliyunOssController::oosClient() {
-    if (!oosClient_) {
+    if (!state().oosClient_) {
         const AccountInfo& account = OssAccountInfo();
-        oosClient_ = std::make_unique<HttpOssClient>(account.endPoint, account.accessKeyId, account.accessKeySecret,
-                                                     UploadTimeout);
+        state().oosClient_ = std::make_unique<HttpOssClient>(account.endPoint, account.accessKeyId,
+                                                             account.accessKeySecret, UploadTimeout);
     }
-    return *oosClient_;
+    return *state().oosClient_;
 }
 
 void AliyunOssController::UploadLogFile(std::string_view folder, std::string_view fileName,
@@ -157,7 +170,7 @@ void AliyunOssController::UploadLogFile(std::string_view folder, std::string_vie
     engine::Debug::Log("uploadLogFile : " + std::string(fileName));
     const std::string source = clientlog::PersistentPath(fileName);
     const std::string zip = clientlog::PersistentPath(EngineLogCapture::kTempZip);
-    const std::string object = std::string(folder) + "/" + AccountSystem::s_uid + "_" +
+    const std::string object = std::string(folder) + "/" + AccountSystem::s_uid() + "_" +
                                WithoutAll(std::string(fileName), ".txt") + "_" + std::string(loginTime) + ".zip";
     ZipUtility::Zip({source}, zip, {}, [&](bool zipped) {
         engine::Debug::Log(std::string("zip result = ") + (zipped ? "True" : "False"));
@@ -214,12 +227,14 @@ void AliyunOssController::ProcessCapture() {
 }
 
 void AliyunOssController::ResetState() {
-    std::lock_guard lock(LOCK_OBJECT);
-    logList.Clear();
-    accountInfo = {};
-    oosClient_.reset();
-    s_dropped = 0;
-    s_failing = false;
+    // Without the client's engine there is no state to reset.
+    if (!engine::Engine::Current()) return;
+    std::lock_guard lock(state().LOCK_OBJECT);
+    state().logList.Clear();
+    state().accountInfo = {};
+    state().oosClient_.reset();
+    state().s_dropped = 0;
+    state().s_failing = false;
 }
 
 void AliyunOssController::Awake() {
@@ -229,14 +244,14 @@ void AliyunOssController::Awake() {
         return;
     }
     Instance = this;
+    // The client's log exists from here on, made on the main thread.
+    Shared();
     m_capture.Start();
-    netconn::SetClientLogSink([](std::string_view line) { LogContext(line); });
 }
 
 void AliyunOssController::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
-    netconn::SetClientLogSink({});
     m_capture.Stop();
     ResetState();
 }

@@ -6,11 +6,13 @@
 // and the current client log to the cloud object store; older client logs are deleted then and
 // at each entry into the game.
 //
-// Every operation and all state are static (the client log outlives client restarts); the state
-// is cleared when the host component goes, at the client's tear-down, so nothing of one client
-// reaches a second in the same process. The host, "AliyunOssController" (added once per process
-// by the game scene's build, surviving scene loads), carries the engine-log capture and, while it
-// lives, is the connection's client-log sink.
+// Every operation is static; the state (the queue, its lock, the chosen account, the upload's
+// store client, the failure counts) is the client's own, kept by its engine across its restarts
+// (core/ClientKept.h), so nothing of one client reaches a second in the same process; it is also
+// cleared when the host component goes, at the client's tear-down. The host,
+// "AliyunOssController" (added once per client by the game scene's build, surviving scene loads),
+// carries the engine-log capture. The connection writes its lines through `ConnectionSink`, which
+// the application root gives the network manager.
 //
 // Secrets: the storage accounts' key id and secret never reach a log line, error texts included.
 #include <chrono>
@@ -25,6 +27,7 @@
 #include "base/LineQueue.h"
 #include "base/Result.h"
 #include "engine/Component.h"
+#include "net/connection/ClientLog.h"
 #include "services/log/EngineLogCapture.h"
 #include "services/log/OssClient.h"
 
@@ -40,8 +43,9 @@ public:
         }
     };
 
-    // Settings, empty by default: the client program reads them from the file named on its
-    // command line; tests set them. The default account, and the one of channels 8 and 9.
+    // Settings supplied with the build, empty by default: the client program reads them from the
+    // file named on its command line; tests set them. The default account, and the one of
+    // channels 8 and 9.
     static inline AccountInfo KelpraAccoutInfo;
     static inline AccountInfo FeskAccountInfo;
     // Settings: the longest a put may take, and the most lines kept while the client-log file
@@ -51,17 +55,23 @@ public:
 
     static inline AliyunOssController* Instance = nullptr;
 
-    // Any thread: formats (outside the lock) and queues. A format that does not fit its arguments
-    // is one engine-log error and queues nothing; it never throws into the caller.
+    // Formats (outside the lock) and queues into the client's log. A format that does not fit its
+    // arguments is one engine-log error and queues nothing; it never throws into the caller. The
+    // main thread, or another while the main thread makes no engine service (the client's log is
+    // an engine service; its host makes it when it wakes); the network thread writes through
+    // `ConnectionSink` instead.
     template <class... Args>
     static void Log(std::string_view format, const Args&... args) {
         LogList(format, {base::FormatArg(args)...});
     }
     static void LogList(std::string_view format, const std::vector<base::FormatArg>& args);
-    // Any thread: queues a finished text unchanged (Enqueue is its other name).
+    // Queues a finished text unchanged (Enqueue is its other name); threads as Log.
     static void LogContext(std::string_view text);
     static void Enqueue(std::string_view text) { LogContext(text); }
     static size_t QueuedCount();
+    // The sink a connection writes its client-log lines through, from any thread: it queues into
+    // this client's log, which it keeps alive.
+    static netconn::ClientLogSink ConnectionSink();
 
     // Main thread, once a frame: writes the queue. A write that fails keeps the lines not yet
     // written for the next frame (those written are not written again) and never escapes.
@@ -96,14 +106,19 @@ private:
     // oldest going), and one line counts those gone.
     static void KeepWithinBound(base::LineQueue::Lines unwritten);
 
-    // Held by the main thread's write and the reset; the queue has its own lock, so that any
-    // thread queues without waiting for the file.
-    static inline std::recursive_mutex LOCK_OBJECT;
-    static inline base::LineQueue logList;
-    static inline AccountInfo accountInfo;
-    static inline std::unique_ptr<OssClient> oosClient_;
-    static inline size_t s_dropped = 0;
-    static inline bool s_failing = false;
+    struct State {
+        // Held by the main thread's write and the reset; the queue has its own lock, so that any
+        // thread queues without waiting for the file.
+        std::recursive_mutex LOCK_OBJECT;
+        base::LineQueue logList;
+        AccountInfo accountInfo;
+        std::unique_ptr<OssClient> oosClient_;
+        size_t s_dropped = 0;
+        bool s_failing = false;
+    };
+    // This client's, made at its first use.
+    static const std::shared_ptr<State>& Shared();
+    static State& state() { return *Shared(); }
 
     EngineLogCapture m_capture;
 };

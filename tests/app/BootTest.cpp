@@ -538,7 +538,7 @@ TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
     EXPECT_FALSE(account->m_new_account);
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
     EXPECT_GE(account->m_user_id, 1001);
-    EXPECT_EQ(AccountSystem::s_uid, std::to_string(account->m_user_id));
+    EXPECT_EQ(AccountSystem::s_uid(), std::to_string(account->m_user_id));
     EXPECT_EQ(RequestsOf(SprotoType::CreateAccount::Tag), 1u);
     // The account file keeps the check string only in its protected form.
     const std::string check = account->m_check_string;
@@ -610,7 +610,7 @@ TEST_F(BootTest, ASecondBootLogsInWithTheSavedAccount) {
     // Not new any more.
     EXPECT_TRUE(LogHas("loadplayer"));
     EXPECT_EQ(AccountSystem::Instance->m_user_id, uid);
-    EXPECT_EQ(AccountSystem::s_uid, std::to_string(uid));
+    EXPECT_EQ(AccountSystem::s_uid(), std::to_string(uid));
     const std::vector<std::string> login = {
         "Loading:09_0.00", "newAccountLoginAccount:0",    "Loading:09_2.10", "newAccountLoginAccount:2.1f",
         "Loading:09_2.20", "newAccountLoginAccount:2.2f", "Loading:09_5.00", "newAccountLoginAccount:5",

@@ -49,17 +49,16 @@ protected:
     NetManagerConnectionTest() {
         // Every manager by type name, as the client registers them.
         clientapp::RegisterComponents();
-        OmbrelPing::Interval = 50ms;
         server::TestGameServer::Options o;
         o.game.settings = FastSettings();
         srv = std::make_unique<server::TestGameServer>(std::move(o));
         EXPECT_TRUE(srv->Start()) << srv->error();
         root = engine::GameObject::Create("GameApp");
         net = root->AddComponent<NetManager>();
+        net->SetClientLogSink(ClientLogSink());
     }
     ~NetManagerConnectionTest() override {
         engine::Object::DestroyImmediate(root);
-        OmbrelPing::Interval = std::chrono::milliseconds(5000);
         srv.reset();
     }
     // Runs whole engine frames (the manager's Update among them) until `done` or the time is up.
@@ -489,6 +488,7 @@ TEST_F(NetManagerConnectionTest, TheLatencyMeterReportsALagAndItsWithheldPingMak
     ASSERT_TRUE(NetConnection::MessageCheckingEnabled());
     auto* ping = static_cast<OmbrelPing*>(engine::ComponentRegistry::Add(*root, "OmbrelPing"));
     ASSERT_NE(ping, nullptr);
+    ping->Interval = 50ms;
     ASSERT_TRUE(FramesUntil([&] { return ping->LagMs().has_value(); }));
     EXPECT_GE(*ping->LagMs(), 0);
     EXPECT_LT(*ping->LagMs(), 5000);

@@ -114,7 +114,7 @@ protected:
     // The guides executed in the server's stored record of the account.
     std::vector<int64_t> StoredProgress() {
         std::vector<int64_t> out;
-        const int64_t uid = std::atoll(AccountSystem::s_uid.c_str());
+        const int64_t uid = std::atoll(AccountSystem::s_uid().c_str());
         kit.game().EditPlayer(uid, [&](SprotoType::player::Player& p) {
             if (p.personal() && p.personal()->guide_progress()) out = p.personal()->guide_progress()->excuted_ids();
         });

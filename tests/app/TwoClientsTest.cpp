@@ -1,11 +1,14 @@
 // Two whole clients, one after the other, in one process against one local test server: the second,
 // with saves of its own, boots to the end as the first did, with an account of its own. Nothing of
-// the first (its root, managers, stage machine, loaded tables, hooks) is left for the second.
+// the first (its root, managers, stage machine, loaded tables, hooks, and what a client keeps
+// across its restarts: the log-in's user id, the presented orders, the statue pop-up queue) is
+// left for the second.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,9 +16,11 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessClient.h"
+#include "commerce/PaymentSystem.h"
 #include "core/ClientRoot.h"
 #include "core/ResManager.h"
 #include "engine/Engine.h"
+#include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
@@ -53,7 +58,7 @@ protected:
     }
 
     // One client on its own saves, run in real time until Finished (at most 30 s), then ended.
-    BootOutcome BootOnce(const std::string& saves) {
+    BootOutcome BootOnce(const std::string& saves, const std::function<void()>& whileBooted = {}) {
         BootOutcome boot;
         HeadlessClientOptions options;
         options.dataFolder = package.Path();
@@ -74,6 +79,7 @@ protected:
         if (AccountSystem::Instance) boot.uid = AccountSystem::Instance->m_user_id;
         if (PlayerSystem::Instance && PlayerSystem::Instance->m_player)
             boot.playerName = PlayerSystem::Instance->m_player->m_name;
+        if (whileBooted) whileBooted();
         return boot;
     }
 
@@ -89,7 +95,6 @@ protected:
         EXPECT_EQ(LoadingStageMachine::Instance, nullptr);
         for (const GameApp::ManagerEntry& entry : GameApp::Managers()) EXPECT_FALSE(entry.alive()) << entry.name;
         EXPECT_EQ(ResManager::Config, nullptr);
-        EXPECT_TRUE(AccountSystem::s_uid.empty());
         EXPECT_EQ(engine::Engine::Current(), nullptr);
     }
 
@@ -116,6 +121,23 @@ TEST_F(TwoClientsTest, ASecondClientBootsAsTheFirstDidWithItsOwnAccount) {
     EXPECT_NE(first.uid, second.uid);
     EXPECT_EQ(first.playerName, "Returning Ranger");
     EXPECT_EQ(second.playerName, first.playerName);
+}
+
+TEST_F(TwoClientsTest, WhatAClientKeepsAcrossRestartsIsItsOwn) {
+    std::string firstUid;
+    BootOnce(firstSaves.Path(), [&] {
+        firstUid = AccountSystem::s_uid();
+        PaymentSystem::Presented().insert("first-order");
+        MuseumSystem::unlockStatueList_().push_back(10002);
+    });
+    ExpectNothingOfAClientLeft();
+    BootOnce(secondSaves.Path(), [&] {
+        EXPECT_FALSE(AccountSystem::s_uid().empty());
+        EXPECT_NE(AccountSystem::s_uid(), firstUid) << "the second client logs in as its own user";
+        EXPECT_EQ(PaymentSystem::Presented().count("first-order"), 0u);
+        EXPECT_TRUE(MuseumSystem::unlockStatueList_().empty());
+    });
+    EXPECT_FALSE(firstUid.empty());
 }
 
 }  // namespace

@@ -182,13 +182,13 @@ protected:
         flyer = root->AddComponent<AppsFlyerHandle>();
         root->AddComponent<AliyunOssController>();
         museum->SetRandom(random.Source());
-        MuseumSystem::unlockStatueList_.clear();
+        MuseumSystem::unlockStatueList_().clear();
     }
     ~MuseumFixture() override {
         ResManager::Config = nullptr;
         Setting::ChannelType = ChannelType::Tavro_Android;
         GameTime::Reset();
-        MuseumSystem::unlockStatueList_.clear();
+        MuseumSystem::unlockStatueList_().clear();
         base::SetLogEcho(true);
     }
 

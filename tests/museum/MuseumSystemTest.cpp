@@ -186,7 +186,7 @@ TEST_F(MuseumSystemTest, UnlocksQueueThePopUpAndCountStatuesByQuality) {
     EXPECT_FALSE(museum->museum->unlock_statues().contains(2));
     museum->UnlockStatueByUnit(2, kTower);
     museum->UnlockStatueByUnit(3, 9999);  // no such unit: nothing
-    EXPECT_EQ(MuseumSystem::unlockStatueList_, std::vector<int32_t>{10002});
+    EXPECT_EQ(MuseumSystem::unlockStatueList_(), std::vector<int32_t>{10002});
     EXPECT_TRUE(MuseumSystem::HasStatue(museum->museum->statues(), 10001, 1));
     EXPECT_FALSE(MuseumSystem::HasStatue(museum->museum->statues(), 30001, 1));
     EXPECT_EQ(museum->GetStatueTotalCount(), 3);

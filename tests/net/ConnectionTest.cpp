@@ -84,6 +84,7 @@ TEST_F(ConnectionTest, WorkedFramesGoOverTheSocketAsTheyStand) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen()) << es.server.error();
     Client c(protocol::MessageTable());  // the game's own messages: the panel report and the ping
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     EXPECT_EQ(Setting::ClientAddress, "127.0.0.1");
@@ -131,6 +132,7 @@ TEST_F(ConnectionTest, EachBadFrameIsLoggedOnceAndTheNextOneIsDispatched) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen());
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.RemoveHandlers(SprotoType::Counted::Tag);
     c.conn.RegisterHandler(SprotoType::Counted::Tag, [&](const netconn::Incoming& in) {
         const auto n = static_cast<const SprotoType::Counted::request&>(*in.record).n();
@@ -189,6 +191,7 @@ TEST_F(ConnectionTest, APayloadOverTheLimitIsRefusedAndTheStreamGoesOn) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen());
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     // Pads that make payloads of exactly 65535 and 65536 bytes (sessions 1 and 2 encode alike).
@@ -231,6 +234,7 @@ TEST_F(ConnectionTest, FramesArriveWholeHoweverTheStreamIsChunked) {
         ASSERT_TRUE(es.server.Listen());
         CutProxy proxy(es.server.port(), {}, chunk);
         Client c;
+        c.conn.SetClientLogSink(ClientLogSink());
         std::vector<size_t> bigs;
         c.conn.RemoveHandlers(SprotoType::Echo::Tag);
         c.conn.RegisterHandler(SprotoType::Echo::Tag, [&](const netconn::Incoming& in) {
@@ -279,6 +283,7 @@ TEST_P(ResumeTest, NothingIsLostDoubledOrReordered) {
     ASSERT_TRUE(es.server.Listen());
     CutProxy proxy(es.server.port(), k.cuts);
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", proxy.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     const std::string sid = c.conn.sessionId();
@@ -323,6 +328,7 @@ TEST_F(ConnectionTest, AResumeTheServerCannotServeFailsAndRaisesTheEventOnce) {
         ASSERT_TRUE(first->server.Listen());
         const uint16_t port = first->server.port();
         Client c;
+        c.conn.SetClientLogSink(ClientLogSink());
         c.conn.Start("127.0.0.1", port);
         ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
         first.reset();
@@ -345,6 +351,7 @@ TEST_F(ConnectionTest, AResumeTheServerCannotServeFailsAndRaisesTheEventOnce) {
         ASSERT_TRUE(es.server.Listen());
         CutProxy proxy(es.server.port(), {{0, true, true, 2}});
         Client c;
+        c.conn.SetClientLogSink(ClientLogSink());
         c.conn.Start("127.0.0.1", proxy.port());
         ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
         for (int i = 0; i < 10; ++i) c.Echo(i);
@@ -360,6 +367,7 @@ TEST_F(ConnectionTest, AResumeTheServerCannotServeFailsAndRaisesTheEventOnce) {
         ASSERT_TRUE(es.server.Listen());
         CutProxy proxy(es.server.port(), {{0, false, true, 2}});
         Client c;
+        c.conn.SetClientLogSink(ClientLogSink());
         c.conn.Start("127.0.0.1", proxy.port());
         ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
         for (int i = 0; i < 10; ++i) c.Echo(i);
@@ -377,6 +385,7 @@ TEST_F(ConnectionTest, TheNetManagerDrivesTheConnectionAndANewerTimestampAdvance
     auto* root = engine::GameObject::Create("GameApp");
     auto* net = root->AddComponent<NetManager>();
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     net->SetSink(&c.conn);
     c.conn.Start("127.0.0.1", es.server.port());
     c.Echo(1);
@@ -404,6 +413,7 @@ TEST_F(ConnectionTest, WithTheServerGoneThreeAttemptsAndOneEvent) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen());
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     es.server.StopListening();
@@ -427,6 +437,7 @@ TEST_F(ConnectionTest, AStartsFirstConnectionIsRetriedLikeALostOne) {
     held.bind({asio::ip::make_address("127.0.0.1"), 0});
     const uint16_t port = held.local_endpoint().port();
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", port);
     c.Echo(5);
     EXPECT_FALSE(c.conn.IsSendCacheEmpty()) << "queued while connecting";
@@ -440,6 +451,7 @@ TEST_F(ConnectionTest, WithTheServerBackBeforeTheLastAttemptTheSessionResumes) {
     ASSERT_TRUE(es.server.Listen());
     NetConnection::Settings.reconnectDelays = {20ms, 150ms, 150ms};
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     const std::string sid = c.conn.sessionId();
@@ -464,6 +476,7 @@ TEST_F(ConnectionTest, AClosureOnPurposeRaisesNothingAndLaterSendsAreDropped) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen());
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     c.conn.Close();
@@ -483,6 +496,7 @@ TEST_F(ConnectionTest, AWithheldResponseOnASilentConnectionDropsAndResumesIt) {
     es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     EXPECT_TRUE(NetConnection::MessageCheckingEnabled()) << "on once connected";
@@ -507,6 +521,7 @@ TEST_F(ConnectionTest, AWithheldResponseWhileOtherFramesArriveDropsNothing) {
     es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     const std::string sid = es.server.Sessions().at(0);
@@ -529,6 +544,7 @@ TEST_F(ConnectionTest, WithTheCheckOffASilentWaitChangesNothing) {
     es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     NetConnection::EnableMessageChecking(false);
@@ -549,6 +565,7 @@ TEST_F(ConnectionTest, ServersThatMisbehaveInTheHandshakeFailCleanly) {
         server::GameServer s(o);
         ASSERT_TRUE(s.Listen());
         Client c;
+        c.conn.SetClientLogSink(ClientLogSink());
         c.conn.Start("127.0.0.1", s.port());
         ASSERT_TRUE(c.PumpUntil([&] { return c.conn.status() == NetConnection::Status::Failed; }))
             << static_cast<int>(greeting);
@@ -562,6 +579,7 @@ TEST_F(ConnectionTest, NamesAndIPv6Connect) {
         EchoServer es;
         ASSERT_TRUE(es.server.Listen());
         Client c;
+        c.conn.SetClientLogSink(ClientLogSink());
         c.conn.Start("localhost", es.server.port());
         ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
         c.Echo(1);
@@ -572,6 +590,7 @@ TEST_F(ConnectionTest, NamesAndIPv6Connect) {
     EchoServer es6(o);
     if (!es6.server.Listen()) GTEST_SKIP() << "no IPv6 loopback: " << es6.server.error();
     Client c;
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("::1", es6.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     EXPECT_EQ(Setting::ClientAddress, "::1");

@@ -31,6 +31,7 @@ TEST_F(MessageLogTest, SendAndReceiveAreLoggedWithSecretsMaskedAndTheBlockListSi
     EchoServer es;
     ASSERT_TRUE(es.server.Listen());
     Client c(protocol::MessageTable());
+    c.conn.SetClientLogSink(ClientLogSink());
     std::vector<std::string> got;
     c.conn.RemoveHandlers(3);  // the test messages' tags are Login's and Bind's here
     c.conn.RemoveHandlers(4);
@@ -140,6 +141,7 @@ TEST_F(MessageLogTest, AFrameIsHiddenByTheSchemasSecretMarkNotByItsValues) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen());
     Client c(protocol::MessageTable());
+    c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     base::SetLogEcho(false);
@@ -158,6 +160,7 @@ TEST_F(MessageLogTest, AFrameIsHiddenByTheSchemasSecretMarkNotByItsValues) {
 
 TEST_F(MessageLogTest, BeforeTheConnectionExistsNothingIsSentOrLogged) {
     Client c(protocol::MessageTable());
+    c.conn.SetClientLogSink(ClientLogSink());
     base::LogCapture capture;
     base::SetLogEcho(false);
     SprotoType::SyncTime::request sync;

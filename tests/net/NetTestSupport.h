@@ -149,18 +149,20 @@ protected:
         NetConnection::Settings = FastSettings();
         NetConnection::ResetReconnectStatistics();
         NetConnection::EnableMessageChecking(false);
-        netconn::SetClientLogSink([this](std::string_view line) {
-            std::lock_guard lock(logMutex);
-            clientLog.emplace_back(line);
-        });
         GameTime::SetGameSystemTime(1700000000);
     }
     ~NetFixture() override {
-        netconn::SetClientLogSink({});
         NetConnection::Settings = {};
         NetConnection::EnableMessageChecking(false);
         NetConnection::ResetReconnectStatistics();
         Setting::ResetDefaults();
+    }
+    // The client log of a connection given it (from any thread): into clientLog.
+    netconn::ClientLogSink ClientLogSink() {
+        return [this](std::string_view line) {
+            std::lock_guard lock(logMutex);
+            clientLog.emplace_back(line);
+        };
     }
     std::vector<std::string> ClientLogStarting(std::string_view prefix) {
         std::lock_guard lock(logMutex);

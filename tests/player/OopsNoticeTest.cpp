@@ -38,7 +38,7 @@ TEST(OopsNoticeTest, TheNoticeUploadsTheLogsThenShowsItselfEvenWhenTheZipsAreRef
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
         const std::string sid = kit.RequestsOf().back().sid;
         const std::string folder = engine::Paths::PersistentDataPath();
-        const std::string uid = AccountSystem::s_uid;
+        const std::string uid = AccountSystem::s_uid();
         ASSERT_FALSE(uid.empty());
         kit.Step();
 

@@ -40,7 +40,7 @@ TEST(ClientLogTest, LinesGoToThePlayersFileWithTheFlushTimeAndNeverToTheEngineLo
     // Queued over several seconds, from the connection too: all carry the time of the one flush.
     AliyunOssController::LogContext("first");
     kit.clock->Advance(3);
-    netconn::WriteClientLog("[sendMsg] from the connection");
+    netconn::WriteClientLog(AliyunOssController::ConnectionSink(), "[sendMsg] from the connection");
     kit.clock->Advance(2);
     AliyunOssController::Enqueue("last");
     ClientLogFixture::Frame();

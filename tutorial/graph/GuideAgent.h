@@ -24,6 +24,7 @@
 #include "engine/Vector3.h"
 #include "tutorial/GuideScene.h"
 #include "tutorial/graph/Graph.h"
+#include "tutorial/graph/GuideNodes.h"
 
 namespace XFlow {
 
@@ -49,6 +50,8 @@ public:
     std::optional<GuideNode> runningNode;
     // The packaged graph text.
     std::string m_graph_path = "guide.ue";
+    // The dialogue and scene routines this agent's nodes call.
+    AgentRoutines routines = AgentRoutines::OfTheAgent();
 
     // Reads "guide.ue" through the resource manager, builds the graph (its NewGuide nodes register
     // their guides), loads the progress and starts the first unfinished guide. Runs at most once,

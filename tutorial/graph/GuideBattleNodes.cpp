@@ -103,7 +103,7 @@ void Step::Act() {
     const int32_t part = In("Step").IntValue();
     if (part < 0 || part > 3) return;
     GuideAgent& agent = AgentOf(*this);
-    const AgentRoutines& routines = AgentRoutines::Installed();
+    const AgentRoutines& routines = agent.routines;
     if (!routines.Step) throw FlowError(fmt::format("Step node {}: the runner has no opening scene", ID));
     routines.Step(agent, part, Resume());
 }
@@ -115,7 +115,7 @@ void AssistMove::Act() {
     for (size_t i = 0; i + 1 < numbers.size(); i += 2)
         points.emplace_back(static_cast<float>(numbers[i]), static_cast<float>(numbers[i + 1]));
     GuideAgent& agent = AgentOf(*this);
-    const AgentRoutines& routines = AgentRoutines::Installed();
+    const AgentRoutines& routines = agent.routines;
     if (!routines.AssistMove) throw FlowError(fmt::format("AssistMove node {}: the runner has no assistant", ID));
     routines.AssistMove(agent, std::move(points), nullptr);
     o->Call();

@@ -38,11 +38,6 @@ AgentRoutines AgentRoutines::OfTheAgent() {
     return r;
 }
 
-AgentRoutines& AgentRoutines::Installed() {
-    static AgentRoutines routines = OfTheAgent();
-    return routines;
-}
-
 // ---- the shared part ----------------------------------------------------------------------------
 
 void ActionNode::RegisterPort() {
@@ -190,7 +185,7 @@ void Say::Act() {
     const std::string who = In("Who").StringValue();
     const int32_t dir = In("Dir").IntOrDefalultValue();
     const std::string word = In("Word").StringValue();
-    const AgentRoutines& routines = AgentRoutines::Installed();
+    const AgentRoutines& routines = agent.routines;
     if (!routines.Say) throw FlowError(fmt::format("Say node {}: the runner has no dialogue", ID));
     const base::LifeToken life = Life();
     // The dialogue box reports no answer yet, so a Say node does not go on by itself.

@@ -29,7 +29,8 @@ namespace XFlow {
 class GuideAgent;
 
 // The runner's dialogue and opening-scene routines as the Say, Step and AssistMove nodes call them:
-// the guide agent's own unless replaced; a runner without them fails the chain that needs one.
+// each guide agent carries its own (`GuideAgent::routines`), the agent's own routines unless
+// replaced on it; a runner without them fails the chain that needs one.
 struct AgentRoutines {
     // (who, dir, word, answer): shows the dialogue box of that side, false when there is none; the
     // answer takes its index.
@@ -41,7 +42,6 @@ struct AgentRoutines {
 
     // The agent's dialogue and scene routines, each started on the agent.
     static AgentRoutines OfTheAgent();
-    static AgentRoutines& Installed();
 };
 
 // Adds this file's classes to a class list by full class name.

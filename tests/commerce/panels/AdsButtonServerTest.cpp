@@ -187,7 +187,7 @@ TEST_F(AdsButtonChannelFiveTest, TheSdkLogInLoadsThePlayerThePricesFillAndAnImme
         EXPECT_EQ(logins[0].account_id(), "kp-user-5");
         EXPECT_EQ(logins[0].token(), "kp-token-5");
     }
-    EXPECT_EQ(kit.game().LoadsOf(std::stoll(AccountSystem::s_uid)), 1);
+    EXPECT_EQ(kit.game().LoadsOf(std::stoll(AccountSystem::s_uid())), 1);
     // The player load's query names every store product of the shop (PriceType 4), once.
     std::vector<std::string> queries;
     for (const std::string& call : aggregator.calls)

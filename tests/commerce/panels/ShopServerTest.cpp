@@ -46,10 +46,7 @@ constexpr const char* kCell401 = "Shop/Pages/Crystal/Group3/Goods/Goods401";
 class ShopServerTest : public ::testing::Test {
 protected:
     ShopServerTest() { StoreSdk::Reset(); }
-    ~ShopServerTest() override {
-        StoreSdk::Reset();
-        PaymentSystem::ResendSeconds = 15.0;
-    }
+    ~ShopServerTest() override { StoreSdk::Reset(); }
     void SetUp() override {
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
         tips = UIManager::Instance->Tips->GetComponent<TipsController>();
@@ -147,14 +144,14 @@ TEST_F(ShopServerTest, WithoutTheStoreTheCellSaysCanNotPay) {
 }
 
 TEST_F(ShopServerTest, AReplyLatePastTheLimitMeansTwoSendsTwoRepliesAndOneCredit) {
-    PaymentSystem::ResendSeconds = 1.0;
+    PaymentSystem::Instance->ResendSeconds = 1.0;
     OpenShop(ShopToggle::Crystal);
     const int32_t crystals = Crystals();
     kit.game().DelayTag(kPay, 1500ms);
     ASSERT_TRUE(kit.Click(std::string(kCell401) + "/BuyButton"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(kPay).size() == 2; }));
     // Sent again once; a longer limit from now on keeps it at that while both replies travel.
-    PaymentSystem::ResendSeconds = 1000.0;
+    PaymentSystem::Instance->ResendSeconds = 1000.0;
     const auto orders = kit.RequestsOf(kPay);
     const std::string order = OrderOf(orders[0]);
     EXPECT_EQ(OrderOf(orders[1]), order) << "the same order again";
@@ -166,7 +163,7 @@ TEST_F(ShopServerTest, AReplyLatePastTheLimitMeansTwoSendsTwoRepliesAndOneCredit
 }
 
 TEST_F(ShopServerTest, ACorruptReplyCreditsNothingUntilTheOrderIsAnsweredAgain) {
-    PaymentSystem::ResendSeconds = 1.0;
+    PaymentSystem::Instance->ResendSeconds = 1.0;
     // The first reply's body does not decode (its request is answered, the record lost); later
     // requests get the real answer.
     server::TestGameServer& game = kit.game();

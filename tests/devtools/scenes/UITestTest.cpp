@@ -45,7 +45,7 @@ protected:
         GameAnalytics::Reset();
     }
     ~SdkPanelTest() override {
-        ADController::adResultCallBack = {};
+        ADController::adResultCallBack() = {};
         GameAnalytics::Reset();
     }
     void Press(const std::string& button) {

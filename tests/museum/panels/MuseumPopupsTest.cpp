@@ -94,7 +94,7 @@ using MuseumStatueGetTest = MuseumPanelsFixture;
 TEST_F(MuseumStatueGetTest, StatuesUnlockedTogetherAreAnnouncedOneAfterTheOtherInOneShowing) {
     Load(3);
     for (int32_t id : {10001, 10002}) ASSERT_TRUE(museum->UnlockStatue(id));
-    MuseumSystem::unlockStatueList_.push_back(777);  // no row: skipped
+    MuseumSystem::unlockStatueList_().push_back(777);  // no row: skipped
     ASSERT_TRUE(museum->UnlockStatue(10004));
     struct Shown {
         std::string desc;
@@ -117,7 +117,7 @@ TEST_F(MuseumStatueGetTest, StatuesUnlockedTogetherAreAnnouncedOneAfterTheOtherI
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i].at - shown[i - 1].at, 2 - 1e-6) << i;
     EXPECT_EQ(kit.Find("StatueGet/Image")->GetComponent<engine::Image>()->spriteName(), "statueIcon_2");
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::StatueGet)) << "closed once the queue is empty";
-    EXPECT_TRUE(MuseumSystem::unlockStatueList_.empty());
+    EXPECT_TRUE(MuseumSystem::unlockStatueList_().empty());
 }
 
 class MuseumMovieTest : public MuseumPanelsFixture {

@@ -41,7 +41,7 @@ TEST_F(AccountServerTest, AFreshDeviceCreatesItsAccountAndTheNextStartLogsInWith
     ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
     EXPECT_THAT(driver->outcomes, ElementsAre(0));
     EXPECT_THAT(ServerTags(), ElementsAre(3, 2));
-    EXPECT_EQ(AccountSystem::s_uid, "1001");
+    EXPECT_EQ(AccountSystem::s_uid(), "1001");
     EXPECT_TRUE(account->m_new_account);
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:1.1f", "9:1.2f", "9:1.3f", "9:2.1f", "9:2.2f", "9:5", "9:6"));
     EXPECT_LE(std::abs(GameTime::GameSystemTime() - static_cast<int32_t>(srv->Now())), 2)
@@ -95,7 +95,7 @@ TEST_F(AccountServerTest, TheSecondPublishersGuestIsMadeOnTheDeviceAndLogsInAsTy
     EXPECT_EQ(driver->outcomes.back(), 0);
     EXPECT_EQ(save->m_setting.AccountType, 6);
     EXPECT_TRUE(account->m_new_account);
-    EXPECT_EQ(bridges.AfEvents(), std::vector<std::string>{"af_login uid=" + AccountSystem::s_uid});
+    EXPECT_EQ(bridges.AfEvents(), std::vector<std::string>{"af_login uid=" + AccountSystem::s_uid()});
     ASSERT_TRUE(srv->FindAccount(account->m_user_id));
     EXPECT_EQ(srv->FindAccount(account->m_user_id)->accountType, 6);
     // The next start's guest log-in is the same account.

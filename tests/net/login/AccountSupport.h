@@ -216,7 +216,7 @@ protected:
         engine::Paths::SetProtectedStoragePath(keys.Path());
         KeyStore::Reset();
         GameTime::Reset();
-        AccountSystem::s_uid.clear();
+        AccountSystem::s_uid().clear();
         RegisterDialogPanels();
         kit.LoadPanels();
         res = kit.root()->AddComponent<ResManager>();
@@ -235,7 +235,7 @@ protected:
     }
     ~AccountFixture() override {
         ScriptedSdks::Reset();
-        AccountSystem::s_uid.clear();
+        AccountSystem::s_uid().clear();
         Setting::ResetDefaults();
         GameTime::Reset();
         KeyStore::Reset();

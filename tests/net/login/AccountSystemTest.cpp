@@ -174,7 +174,7 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
         EXPECT_TRUE(account->m_new_account);
         EXPECT_THAT(bridges.Calls(), ElementsAre("OnNewAccount:" + logins[0].account_id()));
         account->OnLogin(LoginOk(std::stoll(logins[0].account_id()), c.accountType));
-        EXPECT_EQ(AccountSystem::s_uid, logins[0].account_id());
+        EXPECT_EQ(AccountSystem::s_uid(), logins[0].account_id());
         EXPECT_TRUE(std::filesystem::is_directory(saves.Path() + "/" + file));
     }
 }
@@ -204,7 +204,7 @@ TEST_F(AccountSystemTest, ANewLocalAccountIsCreatedSavedAndLoggedInWithItsCheckS
     account->OnLogin(LoginOk(1001, 0));
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:1.1f", "9:1.2f", "9:1.3f", "9:2.1f", "9:2.2f", "9:5", "9:6"));
     EXPECT_THAT(outcomes, ElementsAre(0));
-    EXPECT_EQ(AccountSystem::s_uid, "1001");
+    EXPECT_EQ(AccountSystem::s_uid(), "1001");
     EXPECT_EQ(account->m_user_id, 1001);
     EXPECT_EQ(account->m_changeTokenCount, 0);
     EXPECT_EQ(save->m_setting.AccountType, 0);

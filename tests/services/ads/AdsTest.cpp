@@ -30,11 +30,11 @@ protected:
         Setting::ChannelType = ChannelType::KelpraHTM_Android;
         root = engine::GameObject::Create("GameApp");
         analytics = root->AddComponent<DataAnalytics>();
-        ADController::adResultCallBack = nullptr;
+        ADController::adResultCallBack() = nullptr;
     }
     ~AdsTest() override {
         engine::Object::DestroyImmediate(root);
-        ADController::adResultCallBack = nullptr;
+        ADController::adResultCallBack() = nullptr;
         Setting::ResetDefaults();
         AliyunOssController::ProcessLog();
         engine::Paths::SetPersistentDataPath("");

@@ -69,7 +69,7 @@ protected:
         AliyunOssController::FeskAccountInfo = {store.server.BaseUrl(), kFeskKeyId, kFeskSecret, "logs"};
         AliyunOssController::UploadTimeout = std::chrono::milliseconds(400);
         Setting::ChannelType = ChannelType::Kelpra_Android;
-        AccountSystem::s_uid = "517";
+        AccountSystem::s_uid() = "517";
         saves = kit.root->AddComponent<SaveManager>();
         saves->m_device.ServerId = 3;
         kit.LogIn();
@@ -79,7 +79,7 @@ protected:
         AliyunOssController::FeskAccountInfo = kNoAccount;
         AliyunOssController::UploadTimeout = std::chrono::milliseconds(60000);
         Setting::ChannelType = ChannelType::Tavro_Android;
-        AccountSystem::s_uid.clear();
+        AccountSystem::s_uid().clear();
     }
 
     // The logs of a run: the engine log's capture with an item line, the client log.
@@ -145,7 +145,7 @@ TEST_F(LogUploadTest, ObjectNamesOfTheUploadByLogInDate) {
     kit.Write("a.txt.b.txt", "x");
     kit.Write("templogs.txt", "y");
     AliyunOssController::UploadLogFile("2020-03-05", "a.txt.b.txt", "t");
-    AccountSystem::s_uid.clear();
+    AccountSystem::s_uid().clear();
     AliyunOssController::UploadLogFile("2020-03-05", "templogs.txt", "2020-03-05__06:07:09");
     EXPECT_EQ(Paths(), (std::vector<std::string>{"/logs/2020-03-05/517_a.b_t.zip",
                                                  "/logs/2020-03-05/_templogs_2020-03-05__06:07:09.zip"}));

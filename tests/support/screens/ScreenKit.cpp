@@ -157,7 +157,7 @@ UIController* ScreenKit::Open(UIPanel panel, UIObjects objs) { return UIManager:
 bool ScreenKit::Mine(const std::string& sid) const {
     // Any program may reach a loopback port: only the sessions that logged in as this client's
     // account are its own.
-    const std::string& uid = AccountSystem::s_uid;
+    const std::string& uid = AccountSystem::s_uid();
     return !uid.empty() && std::to_string(m_game->UidOf(sid)) == uid;
 }
 

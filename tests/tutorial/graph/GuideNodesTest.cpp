@@ -83,7 +83,7 @@ protected:
         agent = root->AddComponent<XFlow::GuideAgent>();
         heroes = root->AddComponent<HeroSystem>();
         cards = root->AddComponent<CardSetSystem>();
-        XFlow::AgentRoutines& r = XFlow::AgentRoutines::Installed();
+        XFlow::AgentRoutines& r = agent->routines;
         r.Say = [this](XFlow::GuideAgent&, const std::string& who, int32_t dir, const std::string& word,
                        std::function<void(int32_t)> answer) {
             said.push_back(who + "|" + std::to_string(dir) + "|" + word);
@@ -115,7 +115,6 @@ protected:
         kit.Step();
     }
     ~NodeKinds() override {
-        XFlow::AgentRoutines::Installed() = XFlow::AgentRoutines::OfTheAgent();
         m_graph.reset();
         engine::Object::DestroyImmediate(m_tree);
     }
@@ -295,7 +294,7 @@ TEST_F(NodeKinds, SayHandsTheLineToTheRunnerAndAnAnswerPicksItsOutput) {
     In(Make<XFlow::Say>({{"Who", S("npc")}, {"Dir", I(1)}, {"Word", S("w")}}, {"Out1"}));
     EXPECT_EQ(said.back(), "npc|1|w");
 
-    XFlow::AgentRoutines::Installed().Say = nullptr;
+    agent->routines.Say = nullptr;
     EXPECT_THROW(In(Make<XFlow::Say>({{"Who", S("a")}, {"Word", S("b")}})), FlowError);
 }
 
@@ -333,7 +332,7 @@ TEST_F(NodeKinds, StepRunsItsPartAndAssistMoveWalksThePairsAtOnce) {
 }
 
 TEST_F(NodeKinds, TheAgentsOwnRoutinesServeTheSceneNodes) {
-    XFlow::AgentRoutines::Installed() = XFlow::AgentRoutines::OfTheAgent();
+    agent->routines = XFlow::AgentRoutines::OfTheAgent();
     // The opening scene's second part ends one frame after its start, and the node goes on then.
     In(Make<XFlow::Step>({{"Step", I(1)}}));
     EXPECT_TRUE(fired.empty());
