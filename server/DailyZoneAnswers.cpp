@@ -157,18 +157,18 @@ void InstallBattle(TestGameServer& server) {
             srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
                 S::player::Personal& personal = player.mutable_personal();
                 const auto zone = ZoneOf(personal, in.instance_zone_id());
-                // Ended either way: nothing to resume any more.
-                personal.unfinish_instance_zone_id(0);
-                personal.unfinish_log(nullptr);
-                after = S::player::Personal(personal.encode());
                 if (zone && !PayPlay(prices, player, *zone)) return;
                 if (zone) CountPlay(*zone, in.diffculty_level(), in.is_win() == 1);
                 CreditRewards(player, rewards);
+                // Ended: nothing to resume any more.
+                personal.unfinish_instance_zone_id(0);
+                personal.unfinish_log(nullptr);
                 after = S::player::Personal(personal.encode());
                 counted = true;
             });
             auto reply = std::make_unique<S::InstanceZoneBattleEnd::response>();
-            // A play past the day's limit or short of its energy: refused, the run not kept.
+            // A play past the day's limit or short of its energy: refused as a refusal of the end
+            // is (RefuseNext), the battle left as it was.
             reply->code(counted ? 0 : 1);
             if (!counted) return reply;
             srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());

@@ -68,6 +68,9 @@ const std::vector<std::string> kRebuiltAtLoad = {
     "player.m_NewGetFrame",
     // The device seconds since start-up when the energy part was read.
     "player.timeSpace",
+    // A rune's use number is the record's status as the load gave it; in play the rune's use is
+    // followed by its in-use mark.
+    "player.m_rune_info[*].UseNumber",
 };
 
 // One action of a family: it runs through the managers as the screens call them, then the
@@ -118,6 +121,8 @@ TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft
          [] { EXPECT_TRUE(TechSystem::Instance->UpgradeTech(101, 0)); }},
         {"runes: a rune upgraded", SprotoType::RuneUpgrade::Tag, true,
          [] { RuneSystem::Instance->CSRuneUpgrade(1603010); }},
+        {"runes: a rune set in a weapon", SprotoType::EmbedRune::Tag, true,
+         [] { RuneSystem::Instance->CSEmbedRune(1, 1, 1603010); }},
         {"teams: another hero in the line-up", SprotoType::RefreshCardSet::Tag, false,
          [] { CardSetSystem::Instance->ReplaceHero(1002, false); }},
         {"tasks and sign-in: the day's first task stage claimed", SprotoType::DrawDailyTaskReward::Tag, true,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -248,6 +249,23 @@ void WalkModel(Walk& w, const PlayerModel& m) {
 #undef FIELD
 }
 
+// The pattern's text starts the path, each "*" standing for any run of characters up to the
+// next "]" or ".".
+bool Matches(std::string_view pattern, std::string_view path) {
+    while (!pattern.empty()) {
+        if (pattern.front() == '*') {
+            pattern.remove_prefix(1);
+            const size_t end = path.find_first_of("].");
+            path.remove_prefix(end == std::string_view::npos ? path.size() : end);
+            continue;
+        }
+        if (path.empty() || path.front() != pattern.front()) return false;
+        pattern.remove_prefix(1);
+        path.remove_prefix(1);
+    }
+    return true;
+}
+
 }  // namespace
 
 PlayerFields CurrentPlayerFields() {
@@ -269,8 +287,8 @@ PlayerFields CurrentPlayerFields() {
 std::vector<std::string> FieldDifferences(const PlayerFields& before, const PlayerFields& after,
                                           const std::vector<std::string>& kept) {
     const auto isKept = [&](const std::string& path) {
-        for (const std::string& prefix : kept)
-            if (path.starts_with(prefix)) return true;
+        for (const std::string& pattern : kept)
+            if (Matches(pattern, path)) return true;
         return false;
     };
     std::vector<std::string> out;

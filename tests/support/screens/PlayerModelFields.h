@@ -19,7 +19,8 @@ using PlayerFields = std::map<std::string, std::string>;
 PlayerFields CurrentPlayerFields();
 
 // One line per path whose value differs (or that only one side has): "path: before -> after".
-// Paths that start with one of `kept` are passed over.
+// Paths that start with one of `kept` are passed over; a "*" in one stands for a key or name
+// ("player.m_rune_info[*].UseNumber").
 std::vector<std::string> FieldDifferences(const PlayerFields& before, const PlayerFields& after,
                                           const std::vector<std::string>& kept);
 
