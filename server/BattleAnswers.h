@@ -36,14 +36,9 @@ void AddRewards(Reply& reply, const std::optional<TemplateAnswers::PveRewards>& 
 
 // The rewards credited to the stored record as the client credits them: the items, and each
 // chest's contents.
-inline void CreditRewards(SprotoType::player::Player& player, const std::optional<TemplateAnswers::PveRewards>& rewards) {
-    if (!rewards) return;
-    for (const auto& item : rewards->items())
-        if (item) Credit(player, item->id(), item->count());
-    for (const auto& chest : rewards->chests())
-        if (chest)
-            for (const auto& item : chest->items())
-                if (item) Credit(player, item->id(), item->count());
+inline void CreditRewards(SprotoType::player::Player& player,
+                          const std::optional<TemplateAnswers::PveRewards>& rewards) {
+    if (rewards) CreditAll(player, rewards->items(), rewards->chests());
 }
 
 // The set-up of a start request as the battle log keeps it.

@@ -10,8 +10,8 @@
 
 #include "protocol/meta/items.h"
 #include "protocol/meta/shop.h"
-#include "protocol/player/player.h"
 #include "protocol/player/personal.h"
+#include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 #include "protocol/player/purchases.h"
 #include "server/RecordEdits.h"
@@ -79,7 +79,7 @@ void InstallItemAnswers(TestGameServer& server) {
             bool sold = false;
             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
                 if (price && !ApplyChange(player, *price)) return;
-                for (const auto& item : items) Credit(player, item->id(), item->count());
+                CreditAll(player, items);
                 auto& bought = player.mutable_personal().mutable_purchased_records();
                 auto it = bought.find(in.goods_id());
                 if (it == bought.end() || !it->second) {

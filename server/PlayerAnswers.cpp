@@ -109,12 +109,6 @@ std::shared_ptr<sp::VisiPlayer> VisitOf(const sp::Player& player) {
     return out;
 }
 
-// The items a reply hands out, credited to the stored record as the client credits them.
-void CreditAll(sp::Player& player, const std::vector<std::shared_ptr<sp::Item>>& items) {
-    for (const auto& item : items)
-        if (item) Credit(player, item->id(), item->count());
-}
-
 std::string InviteCodeOf(const sp::Player& player) { return player.basic() ? player.basic()->invite_code() : ""; }
 
 void InstallEnergy(TestGameServer& server, const TemplateAnswers& answers) {
@@ -204,33 +198,34 @@ void InstallExchangeAndMarkets(TestGameServer& server, const TemplateAnswers& an
                          });
 
     const std::vector<SprotoType::BuyGoods::response> goods = answers.goods;
-    server.SetTagHandler(SprotoType::BuyBlackMarketGoods::Tag,
-                         [&server, goods, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = In<SprotoType::BuyBlackMarketGoods::request>(record);
-                             auto out = std::make_unique<SprotoType::BuyBlackMarketGoods::response>();
-                             // The goods' items (a chest's roll), when the answers name them.
-                             std::vector<std::shared_ptr<sp::Item>> items;
-                             for (const auto& g : goods)
-                                 if (g.goods_id() == in.goods_id()) items = Items(g.items());
-                             const char* kind = in.market_type() == 1 ? "purple" : "black";
-                             const auto* price = prices.Of(kind, in.goods_id());
-                             bool sold = false;
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 sp::BlackMarket* market = MarketOf(player, in.market_type());
-                                 if (!market) return;
-                                 for (const auto& offer : market->mutable_black_market_info()) {
-                                     if (!offer || offer->id() != in.goods_id() || offer->limit_count() < 1) continue;
-                                     if (prices.Names(kind) && (!price || !ApplyChange(player, *price))) return;
-                                     offer->limit_count(offer->limit_count() - 1);
-                                     for (const auto& item : items) Credit(player, item->id(), item->count());
-                                     sold = true;
-                                     return;
-                                 }
-                             });
-                             out->code(sold ? 0 : 1);
-                             if (sold) out->items(std::move(items));
-                             return out;
-                         });
+    server.SetTagHandler(
+        SprotoType::BuyBlackMarketGoods::Tag,
+        [&server, goods, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+            const auto& in = In<SprotoType::BuyBlackMarketGoods::request>(record);
+            auto out = std::make_unique<SprotoType::BuyBlackMarketGoods::response>();
+            // The goods' items (a chest's roll), when the answers name them.
+            std::vector<std::shared_ptr<sp::Item>> items;
+            for (const auto& g : goods)
+                if (g.goods_id() == in.goods_id()) items = Items(g.items());
+            const char* kind = in.market_type() == 1 ? "purple" : "black";
+            const auto* price = prices.Of(kind, in.goods_id());
+            bool sold = false;
+            server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                sp::BlackMarket* market = MarketOf(player, in.market_type());
+                if (!market) return;
+                for (const auto& offer : market->mutable_black_market_info()) {
+                    if (!offer || offer->id() != in.goods_id() || offer->limit_count() < 1) continue;
+                    if (prices.Names(kind) && (!price || !ApplyChange(player, *price))) return;
+                    offer->limit_count(offer->limit_count() - 1);
+                    CreditAll(player, items);
+                    sold = true;
+                    return;
+                }
+            });
+            out->code(sold ? 0 : 1);
+            if (sold) out->items(std::move(items));
+            return out;
+        });
 
     server.SetTagHandler(SprotoType::HandleRefreshBlackMarket::Tag,
                          [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
@@ -312,7 +307,8 @@ void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
                              }
                              *out = SprotoType::GetBindReward::response(tier->second.encode());
                              out->code(1);
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) { CreditAll(player, out->items()); });
+                             server.EditPlayerOf(request.sid,
+                                                 [&](sp::Player& player) { CreditAll(player, out->items()); });
                              return out;
                          });
 
@@ -345,7 +341,8 @@ void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
                              auto out = std::make_unique<SprotoType::ShareGame::response>();
                              out->result(true);
                              out->awards(Items(share));
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) { CreditAll(player, out->awards()); });
+                             server.EditPlayerOf(request.sid,
+                                                 [&](sp::Player& player) { CreditAll(player, out->awards()); });
                              return out;
                          });
     server.SetTagHandler(SprotoType::GetFacebookMainShareAward::Tag,

@@ -142,7 +142,7 @@ struct Prices {
     };
     using Changes = std::map<int64_t, Change>;
     std::map<std::string, Changes> kinds;
-    static constexpr const char* kKinds[] = {"goods",      "black", "purple", "coin",  "rename",
+    static constexpr const char* kKinds[] = {"goods", "black",      "purple", "coin",  "rename",
                                              "techs", "dailyTasks", "zones",  "museum"};
     // The change named for the number of a kind; nullptr when none.
     const Change* Of(const std::string& kind, int64_t number) const;
@@ -214,8 +214,8 @@ struct TemplateAnswers {
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                payments.empty() && pveRanks.empty() && climbRanks.empty() && branchRanks.empty() &&
                dungenRanks.empty() && dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() &&
-               !cumulative && cards.empty() && !tickets.named && !pvpResult && pvpRank.empty() && pvpLastSeason.empty() &&
-               prices.kinds.empty();
+               !cumulative && cards.empty() && !tickets.named && !pvpResult && pvpRank.empty() &&
+               pvpLastSeason.empty() && prices.kinds.empty();
     }
 };
 

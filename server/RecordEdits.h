@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "protocol/player/markets.h"
 #include "protocol/player/museum.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
@@ -52,6 +53,16 @@ inline int64_t Held(const SprotoType::player::Player& player, int64_t id) {
     return it == player.basic()->items().end() || !it->second ? 0 : it->second->count();
 }
 
+// Credits each item, and each chest's contents, as the client credits a reply that hands them out.
+inline void CreditAll(SprotoType::player::Player& player,
+                      const std::vector<std::shared_ptr<SprotoType::player::Item>>& items,
+                      const std::vector<std::shared_ptr<SprotoType::player::Chest>>& chests = {}) {
+    for (const auto& item : items)
+        if (item) Credit(player, item->id(), item->count());
+    for (const auto& chest : chests)
+        if (chest) CreditAll(player, chest->items());
+}
+
 // Applies a change of the stacks (a negative count a price) when the stacks cover every price;
 // false, with nothing changed, when one is short. Several entries of one item count together.
 inline bool ApplyChange(SprotoType::player::Player& player,
@@ -63,8 +74,7 @@ inline bool ApplyChange(SprotoType::player::Player& player,
             if (other && other->id() == item->id() && other->count() < 0) needed = Plus(needed, -other->count());
         if (Held(player, item->id()) < needed) return false;
     }
-    for (const auto& item : change)
-        if (item) Credit(player, item->id(), item->count());
+    CreditAll(player, change);
     return true;
 }
 

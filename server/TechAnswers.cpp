@@ -51,28 +51,28 @@ constexpr int64_t kNoSuchWeapon = 1;
 
 void InstallTechAnswers(TestGameServer& server) {
     const Prices prices = server.NewPlayerTemplate().answers.prices;
-    server.SetTagHandler(SprotoType::UpgradeTech::Tag,
-                         [&server, prices](const TestGameServer::Request& r, const sproto::SprotoTypeBase* record) -> Answer {
-                             if (!record) return nullptr;
-                             const auto& in = static_cast<const SprotoType::UpgradeTech::request&>(*record);
-                             server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
-                                 auto& techs = player.mutable_basic().mutable_techs();
-                                 auto& tech = techs[in.tech_type()];
-                                 // A tech the record lacks was unlocked by pieces on the client, at level 1.
-                                 if (!tech) {
-                                     tech = std::make_shared<SprotoType::player::Tech>();
-                                     tech->tech_type(in.tech_type());
-                                     tech->tech_level(1);
-                                 }
-                                 // The level's pieces and gem stones, as the template's prices name
-                                 // them: short of them, the level stays.
-                                 const Prices::Change* price =
-                                     prices.Of("techs", Plus(Times(in.tech_type(), 1000), tech->tech_level()));
-                                 if (prices.Names("techs") && (!price || !ApplyChange(player, *price))) return;
-                                 tech->tech_level(tech->tech_level() + 1);
-                             });
-                             return nullptr;
-                         });
+    server.SetTagHandler(
+        SprotoType::UpgradeTech::Tag,
+        [&server, prices](const TestGameServer::Request& r, const sproto::SprotoTypeBase* record) -> Answer {
+            if (!record) return nullptr;
+            const auto& in = static_cast<const SprotoType::UpgradeTech::request&>(*record);
+            server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
+                auto& techs = player.mutable_basic().mutable_techs();
+                auto& tech = techs[in.tech_type()];
+                // A tech the record lacks was unlocked by pieces on the client, at level 1.
+                if (!tech) {
+                    tech = std::make_shared<SprotoType::player::Tech>();
+                    tech->tech_type(in.tech_type());
+                    tech->tech_level(1);
+                }
+                // The level's pieces and gem stones, as the template's prices name
+                // them: short of them, the level stays.
+                const Prices::Change* price = prices.Of("techs", Plus(Times(in.tech_type(), 1000), tech->tech_level()));
+                if (prices.Names("techs") && (!price || !ApplyChange(player, *price))) return;
+                tech->tech_level(tech->tech_level() + 1);
+            });
+            return nullptr;
+        });
 
     auto spins = std::make_shared<ForgeSpins>(server.NewPlayerTemplate().answers);
     server.SetTagHandler(

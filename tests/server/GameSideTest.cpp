@@ -53,9 +53,9 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1,   2,   3,   4,   100, 106, 107, 108, 124, 130, 139,  146,  150,  151,  152,  153,  165,
-                        175, 182, 200, 201, 206, 208, 209, 211, 212, 215, 216, 218,  223,  301,  305,  1000, 1010,
-                        1416, 1418, 1424, 1504, 1506, 1550}) {
+        for (int tag : {1,   2,   3,   4,   100,  106,  107,  108,  124,  130,  139,  146, 150, 151,
+                        152, 153, 165, 175, 182,  200,  201,  206,  208,  209,  211,  212, 215, 216,
+                        218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -1181,7 +1181,8 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
         s.EditPlayer(made.uid(), [&](S::player::Player& p) {
             auto& items = p.mutable_basic().mutable_items();
             for (auto [id, count] : {std::pair{1, crystals}, {5, stones}, {9, energy}})
-                items.insert_or_assign(id, std::make_shared<S::player::Item>(S::player::Item::Values{.id = id, .count = count}));
+                items.insert_or_assign(
+                    id, std::make_shared<S::player::Item>(S::player::Item::Values{.id = id, .count = count}));
         });
     };
     const auto held = [&](int64_t id) {
@@ -1200,8 +1201,9 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
          [&] { return c.Call<S::CrystalBuyCoin::response>(1424, S::CrystalBuyCoin::request({.count = 2})).code(); }},
         {"black market offer 1 for 540 gem stones",
          [&] {
-             return c.Call<S::BuyBlackMarketGoods::response>(
-                        146, S::BuyBlackMarketGoods::request({.market_type = 0, .goods_id = 1}))
+             return c
+                 .Call<S::BuyBlackMarketGoods::response>(
+                     146, S::BuyBlackMarketGoods::request({.market_type = 0, .goods_id = 1}))
                  .code();
          }},
         {"the second rename for 100 crystals",
@@ -1211,8 +1213,9 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
          }},
         {"a sweep of daily zone 1 for 5 energy",
          [&] {
-             return c.Call<S::InstanceZoneSweep::response>(
-                        223, S::InstanceZoneSweep::request({.instance_zone_id = 1, .diffculty_level = 1}))
+             return c
+                 .Call<S::InstanceZoneSweep::response>(
+                     223, S::InstanceZoneSweep::request({.instance_zone_id = 1, .diffculty_level = 1}))
                  .code();
          }},
     };
