@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "protocol/battle/battle_log.h"
 #include "server/PlayerTemplate.h"
+#include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
 namespace server::battleanswers {
@@ -31,6 +32,13 @@ void AddRewards(Reply& reply, const std::optional<TemplateAnswers::PveRewards>& 
     if (!rewards) return;
     if (rewards->HasItems()) reply.items(rewards->items());
     if (rewards->HasChests()) reply.chests(rewards->chests());
+}
+
+// The rewards credited to the stored record as the client credits them: the items, and each
+// chest's contents.
+inline void CreditRewards(SprotoType::player::Player& player,
+                          const std::optional<TemplateAnswers::PveRewards>& rewards) {
+    if (rewards) CreditAll(player, rewards->items(), rewards->chests());
 }
 
 // The set-up of a start request as the battle log keeps it.

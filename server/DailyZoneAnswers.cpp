@@ -3,8 +3,10 @@
 // template names (else the map of the record's kept zone battle), and keeps that answer as the
 // record's zone battle; a start becomes the player's battle in progress and, until its end, the
 // record's unfinished zone battle, so that a log-in meanwhile is offered to resume it; an end
-// counts the play (and a win) in the record, answers the template's rewards and pushes the
-// record's zones; a sweep of a grade won before counts the same way.
+// counts the play (and a win) in the record, answers the template's rewards (credited to the
+// record, as the client credits them) and pushes the record's zones; a sweep of a grade won before
+// counts the same way. A play takes the energy the template's "prices" name for it, and one they
+// do not name is past the day's limit: either refusal (code 1) changes nothing.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "protocol/player/zones.h"
 #include "server/BattleAnswers.h"
 #include "server/GameAnswers.h"
+#include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -27,12 +30,22 @@ namespace S = SprotoType;
 using Request = TestGameServer::Request;
 using battleanswers::AddRewards;
 using battleanswers::As;
+using battleanswers::CreditRewards;
 using battleanswers::RewardsOf;
 
 std::shared_ptr<S::player::DailyInstanceZone> ZoneOf(S::player::Personal& personal, int64_t id) {
     auto& zones = personal.mutable_daily_instance_zones();
     auto it = zones.find(id);
     return it == zones.end() ? nullptr : it->second;
+}
+
+// The energy of the zone's next play as the template's "prices" name it by zone id × 100 + the
+// day's plays before it, taken; false, with nothing taken, when the stored energy is short or the
+// play is past the day's limit (a kind the template does not name is free).
+bool PayPlay(const Prices& prices, S::player::Player& player, const S::player::DailyInstanceZone& zone) {
+    if (!prices.Names("zones")) return true;
+    const Prices::Change* price = prices.Of("zones", Plus(Times(zone.id(), 100), zone.achieve_count()));
+    return price && ApplyChange(player, *price);
 }
 
 // One play of a zone at a grade: the zone's plays, and for a win its and the grade's wins.
@@ -137,20 +150,29 @@ void InstallBattle(TestGameServer& server) {
         S::InstanceZoneBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
             if (auto refused = RefusalOf<S::InstanceZoneBattleEnd>(*srv)) return refused;
             const auto& in = As<S::InstanceZoneBattleEnd::request>(record);
-            srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
+            const auto rewards = RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id());
+            const Prices& prices = srv->NewPlayerTemplate().answers.prices;
             S::player::Personal after;
+            bool counted = false;
             srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
                 S::player::Personal& personal = player.mutable_personal();
-                if (const auto zone = ZoneOf(personal, in.instance_zone_id()))
-                    CountPlay(*zone, in.diffculty_level(), in.is_win() == 1);
+                const auto zone = ZoneOf(personal, in.instance_zone_id());
+                if (zone && !PayPlay(prices, player, *zone)) return;
+                if (zone) CountPlay(*zone, in.diffculty_level(), in.is_win() == 1);
+                CreditRewards(player, rewards);
                 // Ended: nothing to resume any more.
                 personal.unfinish_instance_zone_id(0);
                 personal.unfinish_log(nullptr);
                 after = S::player::Personal(personal.encode());
+                counted = true;
             });
             auto reply = std::make_unique<S::InstanceZoneBattleEnd::response>();
-            reply->code(0);
-            AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id()));
+            // A play past the day's limit or short of its energy: refused as a refusal of the end
+            // is (RefuseNext), the battle left as it was.
+            reply->code(counted ? 0 : 1);
+            if (!counted) return reply;
+            srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
+            AddRewards(*reply, rewards);
             PushZones(*srv, req.sid, after);
             return reply;
         });
@@ -160,23 +182,27 @@ void InstallSweep(TestGameServer& server) {
     TestGameServer* srv = &server;
     server.SetTagHandler(S::InstanceZoneSweep::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::InstanceZoneSweep::request>(record);
+        const auto rewards = RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id());
+        const Prices& prices = srv->NewPlayerTemplate().answers.prices;
         bool swept = false;
         S::player::Personal after;
         srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
             S::player::Personal& personal = player.mutable_personal();
             const auto zone = ZoneOf(personal, in.instance_zone_id());
             if (!zone) return;
-            // Only a grade won before is swept.
+            // Only a grade won before is swept, within the day's plays and the energy held.
             auto grade = zone->difficult_info().find(in.diffculty_level());
             if (grade == zone->difficult_info().end() || !grade->second || grade->second->win_count() < 1) return;
+            if (!PayPlay(prices, player, *zone)) return;
             CountPlay(*zone, in.diffculty_level(), true);
+            CreditRewards(player, rewards);
             swept = true;
             after = S::player::Personal(personal.encode());
         });
         auto reply = std::make_unique<S::InstanceZoneSweep::response>();
         reply->code(swept ? 0 : 1);
         if (!swept) return reply;
-        AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id()));
+        AddRewards(*reply, rewards);
         PushZones(*srv, req.sid, after);
         return reply;
     });

@@ -47,12 +47,7 @@ void InstallMonthlyCardAnswers(TestGameServer& server) {
                 card->state(kCollected);
                 card->get_ts(nextDay);
                 stored[goodsId] = card;
-                for (const auto& item : answer->items())
-                    if (item) Credit(player, item->id(), item->count());
-                for (const auto& chest : answer->chests())
-                    if (chest)
-                        for (const auto& item : chest->items())
-                            if (item) Credit(player, item->id(), item->count());
+                CreditAll(player, answer->items(), answer->chests());
                 out->code(0);
                 out->monthly_card_info(std::make_shared<SprotoType::player::MonthlyCard>(*card));
                 out->items(answer->items());

@@ -15,8 +15,8 @@
 //   code; shares (1413, 1418) and the invitation step (1416) pay "share";
 // - the encyclopedia (120) is the record's, and an unlock (121) stores the entry as met.
 //
-// The items handed out are not added to the stored record: the client credits them, and this
-// server knows no prices.
+// The items handed out are added to the stored record as the client credits them; where the
+// template's "prices" name a price (the exchange, the market offers) it is checked and taken.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -121,10 +121,15 @@ void InstallEnergy(TestGameServer& server, const TemplateAnswers& answers) {
         });
         return count;
     };
+    // The regeneration's time is kept, so that the next load counts the next one from it rather
+    // than regenerating again from the last one's.
     server.SetTagHandler(SprotoType::RegenEnergy::Tag,
-                         [addEnergy](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+                         [addEnergy, &server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
                              auto out = std::make_unique<SprotoType::RegenEnergy::response>();
-                             out->count(addEnergy(request, 1, nullptr));
+                             const int64_t now = server.Now();
+                             out->count(addEnergy(request, 1, [now](sp::Player& player) {
+                                 player.mutable_personal().mutable_energy().regen_time(now);
+                             }));
                              return out;
                          });
     const int64_t buy = answers.energy.buy;
@@ -171,16 +176,20 @@ void InstallEnergy(TestGameServer& server, const TemplateAnswers& answers) {
 }
 
 void InstallExchangeAndMarkets(TestGameServer& server, const TemplateAnswers& answers) {
+    const Prices prices = answers.prices;
     server.SetTagHandler(SprotoType::CrystalBuyCoin::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                         [&server, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
                              const auto& in = In<SprotoType::CrystalBuyCoin::request>(record);
                              auto out = std::make_unique<SprotoType::CrystalBuyCoin::response>();
                              out->code(1);
+                             const auto* price = prices.Of("coin", in.count());
                              server.EditPlayerOf(request.sid, [&](sp::Player& player) {
                                  sp::Personal& personal = player.mutable_personal();
                                  const int64_t done = personal.crystal_buy_coin_count();
                                  out->current_count(done);
                                  if (in.count() != Plus(done, 1)) return;
+                                 // Past the day's exchanges, or short of the crystals: refused.
+                                 if (prices.Names("coin") && (!price || !ApplyChange(player, *price))) return;
                                  personal.crystal_buy_coin_count(in.count());
                                  out->code(0);
                                  out->current_count(in.count());
@@ -189,28 +198,34 @@ void InstallExchangeAndMarkets(TestGameServer& server, const TemplateAnswers& an
                          });
 
     const std::vector<SprotoType::BuyGoods::response> goods = answers.goods;
-    server.SetTagHandler(SprotoType::BuyBlackMarketGoods::Tag,
-                         [&server, goods](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = In<SprotoType::BuyBlackMarketGoods::request>(record);
-                             auto out = std::make_unique<SprotoType::BuyBlackMarketGoods::response>();
-                             bool sold = false;
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 sp::BlackMarket* market = MarketOf(player, in.market_type());
-                                 if (!market) return;
-                                 for (const auto& offer : market->mutable_black_market_info()) {
-                                     if (!offer || offer->id() != in.goods_id() || offer->limit_count() < 1) continue;
-                                     offer->limit_count(offer->limit_count() - 1);
-                                     sold = true;
-                                     return;
-                                 }
-                             });
-                             out->code(sold ? 0 : 1);
-                             // The goods' items, when the answers name them.
-                             if (sold)
-                                 for (const auto& g : goods)
-                                     if (g.goods_id() == in.goods_id()) out->items(Items(g.items()));
-                             return out;
-                         });
+    server.SetTagHandler(
+        SprotoType::BuyBlackMarketGoods::Tag,
+        [&server, goods, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+            const auto& in = In<SprotoType::BuyBlackMarketGoods::request>(record);
+            auto out = std::make_unique<SprotoType::BuyBlackMarketGoods::response>();
+            // The goods' items (a chest's roll), when the answers name them.
+            std::vector<std::shared_ptr<sp::Item>> items;
+            for (const auto& g : goods)
+                if (g.goods_id() == in.goods_id()) items = Items(g.items());
+            const char* kind = in.market_type() == 1 ? "purple" : "black";
+            const auto* price = prices.Of(kind, in.goods_id());
+            bool sold = false;
+            server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                sp::BlackMarket* market = MarketOf(player, in.market_type());
+                if (!market) return;
+                for (const auto& offer : market->mutable_black_market_info()) {
+                    if (!offer || offer->id() != in.goods_id() || offer->limit_count() < 1) continue;
+                    if (prices.Names(kind) && (!price || !ApplyChange(player, *price))) return;
+                    offer->limit_count(offer->limit_count() - 1);
+                    CreditAll(player, items);
+                    sold = true;
+                    return;
+                }
+            });
+            out->code(sold ? 0 : 1);
+            if (sold) out->items(std::move(items));
+            return out;
+        });
 
     server.SetTagHandler(SprotoType::HandleRefreshBlackMarket::Tag,
                          [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
@@ -270,18 +285,19 @@ void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
                                  out->code(0);
                                  return out;
                              }
+                             out->items(Items(bind));
                              server.EditPlayerOf(request.sid, [&](sp::Player& player) {
                                  player.mutable_basic().target_bindcode(code);
                                  player.mutable_basic().bind_status(1);
+                                 CreditAll(player, out->items());
                              });
                              out->code(1);
-                             out->items(Items(bind));
                              return out;
                          });
 
     const auto tiers = answers.bindReward;
     server.SetTagHandler(SprotoType::GetBindReward::Tag,
-                         [tiers](const Request&, const sproto::SprotoTypeBase* record) -> Response {
+                         [&server, tiers](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
                              const auto& in = In<SprotoType::GetBindReward::request>(record);
                              auto out = std::make_unique<SprotoType::GetBindReward::response>();
                              auto tier = tiers.find(in.rewardGrade());
@@ -291,6 +307,8 @@ void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
                              }
                              *out = SprotoType::GetBindReward::response(tier->second.encode());
                              out->code(1);
+                             server.EditPlayerOf(request.sid,
+                                                 [&](sp::Player& player) { CreditAll(player, out->items()); });
                              return out;
                          });
 
@@ -319,32 +337,37 @@ void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
 
     const std::vector<sp::Item> share = answers.share;
     server.SetTagHandler(SprotoType::ShareGame::Tag,
-                         [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+                         [share, &server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
                              auto out = std::make_unique<SprotoType::ShareGame::response>();
                              out->result(true);
                              out->awards(Items(share));
+                             server.EditPlayerOf(request.sid,
+                                                 [&](sp::Player& player) { CreditAll(player, out->awards()); });
                              return out;
                          });
     server.SetTagHandler(SprotoType::GetFacebookMainShareAward::Tag,
                          [share, &server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-                             server.EditPlayerOf(request.sid,
-                                                 [](sp::Player& player) { player.mutable_personal().shared_game(1); });
                              auto out = std::make_unique<SprotoType::GetFacebookMainShareAward::response>();
                              out->result(true);
                              out->awards(Items(share));
+                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                                 player.mutable_personal().shared_game(1);
+                                 CreditAll(player, out->awards());
+                             });
                              return out;
                          });
     server.SetTagHandler(SprotoType::GetFacebookInviteAward::Tag,
                          [share, &server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
                              // The next step only: a repeated or skipping claim leaves the progress.
                              const int64_t step = In<SprotoType::GetFacebookInviteAward::request>(record).progress();
-                             server.EditPlayerOf(request.sid, [step](sp::Player& player) {
+                             auto out = std::make_unique<SprotoType::GetFacebookInviteAward::response>();
+                             out->awards(Items(share));
+                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
                                  sp::Personal& personal = player.mutable_personal();
                                  if (step == personal.facebook_invite_award_progress() + 1)
                                      personal.facebook_invite_award_progress(step);
+                                 CreditAll(player, out->awards());
                              });
-                             auto out = std::make_unique<SprotoType::GetFacebookInviteAward::response>();
-                             out->awards(Items(share));
                              return out;
                          });
 }

@@ -111,6 +111,43 @@ void ReadCdkeys(const nlohmann::json& list, std::vector<std::pair<std::string, i
     }
 }
 
+// {"<kind>": [{"id": n, "items": [...], "exp": n}...]...}, each kind one of Prices::kKinds, each
+// number once.
+void ReadPrices(const nlohmann::json& prices, Prices& out) {
+    if (!prices.is_object())
+        throw JsonError("answers.prices: an object expected, got " + std::string(prices.type_name()));
+    for (auto it = prices.begin(); it != prices.end(); ++it) {
+        const std::string at = "answers.prices." + it.key();
+        bool known = false;
+        for (const char* kind : Prices::kKinds) known = known || it.key() == kind;
+        if (!known) throw JsonError(at + ": no such member");
+        if (!it.value().is_array()) throw JsonError(at + ": an array expected");
+        Prices::Changes& changes = out.kinds[it.key()];
+        for (size_t i = 0; i < it.value().size(); ++i) {
+            const std::string here = at + "[" + std::to_string(i) + "]";
+            const nlohmann::json& entry = it.value()[i];
+            if (!entry.is_object()) throw JsonError(here + ": an object expected");
+            for (auto m = entry.begin(); m != entry.end(); ++m)
+                if (m.key() != "id" && m.key() != "items" && m.key() != "exp")
+                    throw JsonError(here + "." + m.key() + ": no such member");
+            if (!entry.contains("id") || !entry["id"].is_number_integer())
+                throw JsonError(here + ".id: an integer expected");
+            const int64_t id = entry["id"].get<int64_t>();
+            if (changes.contains(id)) throw JsonError(here + ".id: " + std::to_string(id) + " given twice");
+            Prices::Change& change = changes[id];
+            if (entry.contains("items")) {
+                std::vector<SprotoType::player::Item> items;
+                ReadList(entry["items"], items, here + ".items");
+                for (const auto& item : items) change.items.push_back(std::make_shared<SprotoType::player::Item>(item));
+            }
+            if (entry.contains("exp")) {
+                if (!entry["exp"].is_number_integer()) throw JsonError(here + ".exp: an integer expected");
+                change.exp = entry["exp"].get<int64_t>();
+            }
+        }
+    }
+}
+
 void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
     using recordjson::JsonError;
     if (!answers.is_object()) throw JsonError("answers: an object expected, got " + std::string(answers.type_name()));
@@ -175,6 +212,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ReadList(it.value(), out.pvpRank, "answers.pvpRank");
         } else if (it.key() == "pvpLastSeason") {
             ReadList(it.value(), out.pvpLastSeason, "answers.pvpLastSeason");
+        } else if (it.key() == "prices") {
+            ReadPrices(it.value(), out.prices);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -189,6 +228,13 @@ nlohmann::json ListToJson(const std::vector<R>& list) {
 }
 
 }  // namespace
+
+const Prices::Change* Prices::Of(const std::string& kind, int64_t number) const {
+    auto changes = kinds.find(kind);
+    if (changes == kinds.end()) return nullptr;
+    auto change = changes->second.find(number);
+    return change == changes->second.end() ? nullptr : &change->second;
+}
 
 base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const std::string& name) {
     try {
@@ -264,6 +310,23 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (t.answers.pvpResult) answers["pvp_result"] = recordjson::ToJson(*t.answers.pvpResult);
         if (!t.answers.pvpRank.empty()) answers["pvpRank"] = ListToJson(t.answers.pvpRank);
         if (!t.answers.pvpLastSeason.empty()) answers["pvpLastSeason"] = ListToJson(t.answers.pvpLastSeason);
+        if (!t.answers.prices.kinds.empty()) {
+            nlohmann::json prices = nlohmann::json::object();
+            for (const auto& [kind, changes] : t.answers.prices.kinds) {
+                nlohmann::json list = nlohmann::json::array();
+                for (const auto& [id, change] : changes) {
+                    nlohmann::json entry = {{"id", id}};
+                    nlohmann::json items = nlohmann::json::array();
+                    for (const auto& item : change.items)
+                        if (item) items.push_back(recordjson::ToJson(*item));
+                    if (!items.empty()) entry["items"] = items;
+                    if (change.exp != 0) entry["exp"] = change.exp;
+                    list.push_back(std::move(entry));
+                }
+                prices[kind] = list;
+            }
+            answers["prices"] = prices;
+        }
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

@@ -5,6 +5,7 @@
 // (optional) holds what the game's areas hand out (TemplateAnswers).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -113,6 +114,42 @@ namespace server {
 //
 //   "pvpRank":       [{"player": {"uid": 7001, "name": "Top", "medal": 5000}}],
 //   "pvpLastSeason": [{"rank": 1, "player": {"uid": 7001, "name": "Top", "medal": 4800}}]
+//
+// And the prices and gains a server takes from the tables, which this one does not read ("prices"):
+// per kind of request, the change of the stored stacks an accepted request makes besides what its
+// reply hands out, by a number of the kind; a negative count is a price, which the stored stacks
+// must cover or the request is refused with nothing changed; a positive one is a gain the client
+// credits from its own tables; "exp" is the museum experience it adds:
+//
+//   "prices": {"goods":  [{"id": 111, "items": [{"id": 1, "count": -50}]}],
+//              "coin":   [{"id": 1, "items": [{"id": 1, "count": -10}, {"id": 5, "count": 1000}]}],
+//              "museum": [{"id": 201, "items": [{"id": 5, "count": -1000}], "exp": 100}]}
+//
+// The kinds and their numbers: "goods", shop goods by goods id (BuyGoods 124; the reply's items,
+// the "goods" answers, are credited besides); "black" and "purple", a market offer by its id
+// (BuyBlackMarketGoods 146); "coin", the day's crystal exchange by its number (CrystalBuyCoin
+// 1424: an exchange the list does not name is past the day's limit); "rename", a rename by its
+// number, the last entry for those past it (UseItemRename 107); "techs", a tech's upgrade by type
+// × 1000 + the level it leaves (UpgradeTech 103); "dailyTasks", a stage of the day's tasks by its
+// number (DrawDailyTaskReward 143); "zones", a daily zone's play by zone id × 100 + the day's plays
+// before it (InstanceZoneBattleEnd 174, InstanceZoneSweep 223: a play the list does not name is
+// past the day's limit); "museum", a facility's upgrade by type × 100 + the level it leaves
+// (MuseumUpgradeFacility 1404). A kind the template does not name is taken as free.
+struct Prices {
+    struct Change {
+        std::vector<std::shared_ptr<SprotoType::player::Item>> items;
+        int64_t exp = 0;
+    };
+    using Changes = std::map<int64_t, Change>;
+    std::map<std::string, Changes> kinds;
+    static constexpr const char* kKinds[] = {"goods", "black",      "purple", "coin",  "rename",
+                                             "techs", "dailyTasks", "zones",  "museum"};
+    // The change named for the number of a kind; nullptr when none.
+    const Change* Of(const std::string& kind, int64_t number) const;
+    // Whether the kind names any change (a server that knows no prices of a kind takes none).
+    bool Names(const std::string& kind) const { return kinds.contains(kind) && !kinds.at(kind).empty(); }
+};
+
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -170,13 +207,15 @@ struct TemplateAnswers {
     std::optional<SprotoType::PvpBattleResult::response> pvpResult;
     std::vector<SprotoType::pvp::PvpCountryRank> pvpRank;
     std::vector<SprotoType::pvp::PvpCountryRank> pvpLastSeason;
+    Prices prices;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                payments.empty() && pveRanks.empty() && climbRanks.empty() && branchRanks.empty() &&
                dungenRanks.empty() && dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() &&
-               !cumulative && cards.empty() && !tickets.named && !pvpResult && pvpRank.empty() && pvpLastSeason.empty();
+               !cumulative && cards.empty() && !tickets.named && !pvpResult && pvpRank.empty() &&
+               pvpLastSeason.empty() && prices.kinds.empty();
     }
 };
 

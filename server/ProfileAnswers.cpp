@@ -1,17 +1,20 @@
 // The profile as a server keeps it, in the stored player record, so that a reload shows what the
 // server kept:
 // - a rename (107) is refused with code 1 when another stored player has the name; otherwise the
-//   name is stored and the renames counted, code 0 (this server knows no prices: the client
-//   charges the rename itself);
+//   name is stored and the renames counted, code 0, once the price the template's "prices" name
+//   for the rename's number is taken (code 1, nothing changed, when the crystals are short);
 // - a head portrait (140) or frame (141) is stored when the record owns that item (code 0), else
 //   refused with code 1.
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "protocol/meta/profile.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
 #include "server/GameAnswers.h"
+#include "server/PlayerTemplate.h"
 #include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
@@ -39,11 +42,21 @@ Response StoreLook(TestGameServer& server, const Request& request, int64_t itemI
     return out;
 }
 
+// The change named for the rename of that number, or the last one named below it.
+const Prices::Change* RenamePrice(const Prices& prices, int64_t number) {
+    auto kind = prices.kinds.find("rename");
+    if (kind == prices.kinds.end() || kind->second.empty()) return nullptr;
+    auto at = kind->second.upper_bound(number);
+    if (at == kind->second.begin()) return nullptr;
+    return &std::prev(at)->second;
+}
+
 }  // namespace
 
 void InstallProfileAnswers(TestGameServer& server) {
+    const Prices prices = server.NewPlayerTemplate().answers.prices;
     server.SetTagHandler(SprotoType::UseItemRename::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                         [&server, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
                              const auto* in = static_cast<const SprotoType::UseItemRename::request*>(record);
                              auto out = std::make_unique<SprotoType::UseItemRename::response>();
                              const std::string name = in ? in->name() : std::string();
@@ -58,12 +71,19 @@ void InstallProfileAnswers(TestGameServer& server) {
                                  out->code(1);
                                  return out;
                              }
+                             bool paid = true;
                              server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 player.mutable_basic().name(name);
                                  SprotoType::player::Personal& personal = player.mutable_personal();
+                                 // The price of this rename, the last one named for those past it.
+                                 const auto* price = RenamePrice(prices, Plus(personal.rename_count(), 1));
+                                 if (price && !ApplyChange(player, *price)) {
+                                     paid = false;
+                                     return;
+                                 }
+                                 player.mutable_basic().name(name);
                                  personal.rename_count(Plus(personal.rename_count(), 1));
                              });
-                             out->code(0);
+                             out->code(paid ? 0 : 1);
                              return out;
                          });
     server.SetTagHandler(SprotoType::UpdateHeadPortrait::Tag,

@@ -3,9 +3,14 @@
 // stacks of the basic part, and sums that never wrap.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "protocol/player/markets.h"
+#include "protocol/player/museum.h"
+#include "protocol/player/personal.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "server/PlayerTemplate.h"
 
 namespace server {
 
@@ -46,6 +51,41 @@ inline int64_t Held(const SprotoType::player::Player& player, int64_t id) {
     if (!player.basic()) return 0;
     auto it = player.basic()->items().find(id);
     return it == player.basic()->items().end() || !it->second ? 0 : it->second->count();
+}
+
+// Credits each item, and each chest's contents, as the client credits a reply that hands them out.
+inline void CreditAll(SprotoType::player::Player& player,
+                      const std::vector<std::shared_ptr<SprotoType::player::Item>>& items,
+                      const std::vector<std::shared_ptr<SprotoType::player::Chest>>& chests = {}) {
+    for (const auto& item : items)
+        if (item) Credit(player, item->id(), item->count());
+    for (const auto& chest : chests)
+        if (chest) CreditAll(player, chest->items());
+}
+
+// Applies a change of the stacks (a negative count a price) when the stacks cover every price;
+// false, with nothing changed, when one is short. Several entries of one item count together.
+inline bool ApplyChange(SprotoType::player::Player& player,
+                        const std::vector<std::shared_ptr<SprotoType::player::Item>>& change) {
+    for (const auto& item : change) {
+        if (!item || item->count() >= 0) continue;
+        int64_t needed = 0;
+        for (const auto& other : change)
+            if (other && other->id() == item->id() && other->count() < 0) needed = Plus(needed, -other->count());
+        if (Held(player, item->id()) < needed) return false;
+    }
+    CreditAll(player, change);
+    return true;
+}
+
+// A change the template's prices name: its stacks (as ApplyChange) and its museum experience.
+inline bool ApplyChange(SprotoType::player::Player& player, const Prices::Change& change) {
+    if (!ApplyChange(player, change.items)) return false;
+    if (change.exp != 0) {
+        auto& museum = player.mutable_personal().mutable_museum();
+        museum.exp(Plus(museum.exp(), change.exp));
+    }
+    return true;
 }
 
 }  // namespace server

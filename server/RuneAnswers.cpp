@@ -62,7 +62,8 @@ void InstallRuneAnswers(TestGameServer& server) {
             return reply;
         });
 
-    // Code 0 with the slot stored; 1 for a rune the record does not hold.
+    // Code 0 with the slot stored and the rune's status in use (1); 1 for a rune the record does
+    // not hold.
     server.SetTagHandler(
         SprotoType::EmbedRune::Tag,
         [&server](const Request& req, const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
@@ -84,13 +85,16 @@ void InstallRuneAnswers(TestGameServer& server) {
                 slot->index(in.slot_idx());
                 slot->rune_id(in.rune_id());
                 weapon->mutable_slots().insert_or_assign(in.slot_idx(), slot);
+                // In use from now on, as the client marks it.
+                player.mutable_basic().mutable_runes().at(in.rune_id())->status(1);
                 code = 0;
             });
             reply->code(code);
             return reply;
         });
 
-    // Code 0 with the slot cleared; 1 when the slot does not hold that rune.
+    // Code 0 with the slot cleared and the rune's status out of use (0); 1 when the slot does not
+    // hold that rune.
     server.SetTagHandler(
         SprotoType::RemoveRune::Tag,
         [&server](const Request& req, const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
@@ -106,6 +110,7 @@ void InstallRuneAnswers(TestGameServer& server) {
                 auto slot = weapon->slots().find(in.rune_index());
                 if (slot == weapon->slots().end() || !slot->second || slot->second->rune_id() != in.rune_id()) return;
                 weapon->mutable_slots().erase(in.rune_index());
+                if (HoldsRune(player, in.rune_id())) player.mutable_basic().mutable_runes().at(in.rune_id())->status(0);
                 code = 0;
             });
             reply->code(code);

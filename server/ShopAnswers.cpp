@@ -41,12 +41,7 @@ void CreditRecord(SprotoType::player::Player& player, const Reply& reply) {
     const int64_t times = reply.is_double() ? 2 : 1;
     for (const auto& item : reply.items())
         if (item) Credit(player, item->id(), Times(item->count(), times));
-    for (const auto& item : reply.extra_items())
-        if (item) Credit(player, item->id(), item->count());
-    for (const auto& chest : reply.chests())
-        if (chest)
-            for (const auto& item : chest->items())
-                if (item) Credit(player, item->id(), item->count());
+    CreditAll(player, reply.extra_items(), reply.chests());
     auto& personal = player.mutable_personal();
     auto& bought = personal.mutable_purchased_product_id();
     if (bought.find(reply.product_id()) == bought.end()) {

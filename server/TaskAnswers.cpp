@@ -7,6 +7,8 @@
 #include "protocol/player/player.h"
 #include "protocol/player/tasks.h"
 #include "server/GameAnswers.h"
+#include "server/PlayerTemplate.h"
+#include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -80,8 +82,11 @@ void InstallTaskAnswers(TestGameServer& server) {
 
     // Code 1 with the stage, its bit set in the stored progress; a stage already claimed or out of
     // 1 to 3: code 0.
+    // The stage's rewards, which the client credits from its tables, are credited as the
+    // template's "prices" name them for the stage.
+    const Prices prices = server.NewPlayerTemplate().answers.prices;
     server.SetTagHandler(SprotoType::DrawDailyTaskReward::Tag,
-                         [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
+                         [&server, prices](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
                              const auto* in = static_cast<const SprotoType::DrawDailyTaskReward::request*>(record);
                              auto reply = std::make_unique<SprotoType::DrawDailyTaskReward::response>();
                              reply->code(0);
@@ -92,6 +97,8 @@ void InstallTaskAnswers(TestGameServer& server) {
                              server.EditPlayerOf(req.sid, [&](Player& player) {
                                  DailyTaskProgress& progress = player.mutable_personal().mutable_daily_task_progress();
                                  if (progress.progress() & bit) return;
+                                 if (const Prices::Change* gain = prices.Of("dailyTasks", in->progress()))
+                                     if (!ApplyChange(player, *gain)) return;
                                  progress.progress(progress.progress() | bit);
                                  reply->code(1);
                              });

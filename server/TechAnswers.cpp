@@ -1,4 +1,5 @@
-// The tech area's answers: an upgrade (103) raises the stored tech, so a reload shows it; the
+// The tech area's answers: an upgrade (103) raises the stored tech, so a reload shows it, once its
+// price the template's "prices" name is taken (short of it, the level stays); the
 // weapon forge (139) spins three slot values for a weapon the record holds; the exchange of tower
 // pieces (1506) is accepted. The other tech requests (104, 105, 110 to 112) and the advert cut
 // (300) have no response and stay recorded.
@@ -13,6 +14,7 @@
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 #include "server/GameAnswers.h"
+#include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -48,23 +50,29 @@ constexpr int64_t kNoSuchWeapon = 1;
 }  // namespace
 
 void InstallTechAnswers(TestGameServer& server) {
-    server.SetTagHandler(SprotoType::UpgradeTech::Tag,
-                         [&server](const TestGameServer::Request& r, const sproto::SprotoTypeBase* record) -> Answer {
-                             if (!record) return nullptr;
-                             const auto& in = static_cast<const SprotoType::UpgradeTech::request&>(*record);
-                             server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
-                                 auto& techs = player.mutable_basic().mutable_techs();
-                                 auto& tech = techs[in.tech_type()];
-                                 // A tech the record lacks was unlocked by pieces on the client, at level 1.
-                                 if (!tech) {
-                                     tech = std::make_shared<SprotoType::player::Tech>();
-                                     tech->tech_type(in.tech_type());
-                                     tech->tech_level(1);
-                                 }
-                                 tech->tech_level(tech->tech_level() + 1);
-                             });
-                             return nullptr;
-                         });
+    const Prices prices = server.NewPlayerTemplate().answers.prices;
+    server.SetTagHandler(
+        SprotoType::UpgradeTech::Tag,
+        [&server, prices](const TestGameServer::Request& r, const sproto::SprotoTypeBase* record) -> Answer {
+            if (!record) return nullptr;
+            const auto& in = static_cast<const SprotoType::UpgradeTech::request&>(*record);
+            server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
+                auto& techs = player.mutable_basic().mutable_techs();
+                auto& tech = techs[in.tech_type()];
+                // A tech the record lacks was unlocked by pieces on the client, at level 1.
+                if (!tech) {
+                    tech = std::make_shared<SprotoType::player::Tech>();
+                    tech->tech_type(in.tech_type());
+                    tech->tech_level(1);
+                }
+                // The level's pieces and gem stones, as the template's prices name
+                // them: short of them, the level stays.
+                const Prices::Change* price = prices.Of("techs", Plus(Times(in.tech_type(), 1000), tech->tech_level()));
+                if (prices.Names("techs") && (!price || !ApplyChange(player, *price))) return;
+                tech->tech_level(tech->tech_level() + 1);
+            });
+            return nullptr;
+        });
 
     auto spins = std::make_shared<ForgeSpins>(server.NewPlayerTemplate().answers);
     server.SetTagHandler(

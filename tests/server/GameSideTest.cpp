@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/FileRead.h"
@@ -22,6 +23,7 @@
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/battle/climbing_tower.h"
+#include "protocol/battle/daily_zone.h"
 #include "protocol/battle/pvp_match.h"
 #include "protocol/battle/pvp_result.h"
 #include "protocol/meta/account.h"
@@ -34,9 +36,12 @@
 #include "protocol/meta/techs.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/mode_state.h"
+#include "protocol/player/museum.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/possessions.h"
+#include "protocol/player/purchases.h"
 #include "protocol/player/social.h"
+#include "protocol/player/zones.h"
 #include "server/TestGameServer.h"
 #include "support/ConnectionPump.h"
 #include "support/TempFolder.h"
@@ -51,8 +56,9 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1,   2,   3,   4,   100, 106, 108, 130, 139, 150, 151,  152,  153,  165,  175,  182,  200, 201,
-                        206, 208, 209, 211, 212, 215, 216, 218, 301, 305, 1000, 1010, 1416, 1418, 1504, 1506, 1550}) {
+        for (int tag : {1,   2,   3,   4,   100,  106,  107,  108,  124,  130,  139,  146, 150, 151,
+                        152, 153, 165, 175, 182,  200,  201,  206,  208,  209,  211,  212, 215, 216,
+                        218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -888,6 +894,8 @@ TEST_F(PvpSideTest, AMatchWhoseOpponentIsGoneEndsAndOnlyAPlayedMatchEarnsMedals)
 
 TEST_F(GameSideTest, TechUpgradesReachTheRecordAndTheForgeSpinsTheTemplatesValuesForAWeaponItHolds) {
     server::TestGameServer::Options o = Options();
+    // Upgrades here are free: the prices of techs are the priced requests' test.
+    o.newPlayer.answers.prices.kinds.erase("techs");
     o.newPlayer.answers.forges.emplace_back().slot_info({1, 2, 3, 4});
     auto weapon = std::make_shared<SprotoType::player::Tech>();
     weapon->tech_type(3011);
@@ -1158,4 +1166,113 @@ TEST_F(GameSideTest, ThePvpBoardRanksByMedalsWithTheSeededRowsAndKeptMatchesAreL
         auto got = c.Call<SprotoType::GetPvpBattleLog::response>(212, log);
         EXPECT_EQ(got.battlefield() ? got.battlefield()->bf_id() : "", id == "bf-none" ? "" : id);
     }
+}
+
+// The prices the sample template names for the tables: a request the stored stacks do not cover is
+// refused with nothing changed (nor counted), the same request covered takes its price and gives
+// what the client credits, and a daily zone's play past the day's limit is refused however much
+// energy is held.
+TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThenTakeTheirPrice) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
+    ASSERT_EQ(c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
+    c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    const auto hold = [&](int64_t crystals, int64_t stones, int64_t energy) {
+        s.EditPlayer(made.uid(), [&](S::player::Player& p) {
+            auto& items = p.mutable_basic().mutable_items();
+            for (auto [id, count] : {std::pair{1, crystals}, {5, stones}, {9, energy}})
+                items.insert_or_assign(
+                    id, std::make_shared<S::player::Item>(S::player::Item::Values{.id = id, .count = count}));
+        });
+    };
+    const auto held = [&](int64_t id) {
+        const auto& items = s.PlayerOf(made.uid())->basic()->items();
+        return items.contains(id) ? items.at(id)->count() : 0;
+    };
+    const auto personal = [&] { return *s.PlayerOf(made.uid())->personal(); };
+    struct Step {
+        const char* what;
+        std::function<int64_t()> send;  // the reply's code
+    };
+    const Step steps[] = {
+        {"shop goods 111 for 50 crystals",
+         [&] { return c.Call<S::BuyGoods::response>(124, S::BuyGoods::request({.goods_id = 111})).code(); }},
+        {"the day's second crystal exchange for 20 crystals",
+         [&] { return c.Call<S::CrystalBuyCoin::response>(1424, S::CrystalBuyCoin::request({.count = 2})).code(); }},
+        {"black market offer 1 for 540 gem stones",
+         [&] {
+             return c
+                 .Call<S::BuyBlackMarketGoods::response>(
+                     146, S::BuyBlackMarketGoods::request({.market_type = 0, .goods_id = 1}))
+                 .code();
+         }},
+        {"the second rename for 100 crystals",
+         [&] {
+             return c.Call<S::UseItemRename::response>(107, S::UseItemRename::request({.name = "Priced", .item_id = 1}))
+                 .code();
+         }},
+        {"a sweep of daily zone 1 for 5 energy",
+         [&] {
+             return c
+                 .Call<S::InstanceZoneSweep::response>(
+                     223, S::InstanceZoneSweep::request({.instance_zone_id = 1, .diffculty_level = 1}))
+                 .code();
+         }},
+    };
+    hold(10, 100, 0);
+    const S::player::Personal before = personal();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(step.send(), 1);
+    }
+    EXPECT_EQ(held(1), 10);
+    EXPECT_EQ(held(5), 100);
+    EXPECT_EQ(held(9), 0);
+    EXPECT_EQ(personal().encode(), before.encode()) << "a refusal changed the stored record";
+
+    hold(1000, 1000, 12);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(step.send(), 0);
+    }
+    EXPECT_EQ(held(1), 1000 - 50 - 20 - 100);
+    EXPECT_EQ(held(5), 1000 + 2000 - 540);
+    EXPECT_EQ(held(9), 12 + 30 - 5);
+    EXPECT_EQ(held(3201), 10) << "the market offer's items";
+    EXPECT_EQ(s.PlayerOf(made.uid())->basic()->name(), "Priced");
+    const S::player::Personal after = personal();
+    EXPECT_EQ(after.crystal_buy_coin_count(), 2);
+    EXPECT_EQ(after.purchased_records().at(111)->purchase_count(), 1);
+    EXPECT_EQ(after.black_market()->black_market_info()[0]->limit_count(), 0);
+    EXPECT_EQ(after.daily_instance_zones().at(1)->achieve_count(), 2);
+
+    // The zone's third play of the day is its last one.
+    EXPECT_EQ(steps[4].send(), 0);
+    EXPECT_EQ(steps[4].send(), 1);
+    EXPECT_EQ(held(9), 12 + 30 - 10);
+    EXPECT_EQ(personal().daily_instance_zones().at(1)->achieve_count(), 3);
+
+    // A tech's upgrade has no reply: short of its pieces the level stays; covered, it rises, its
+    // gem stones are taken and the museum gains the level's experience.
+    const auto techLevel = [&] { return s.PlayerOf(made.uid())->basic()->techs().at(101)->tech_level(); };
+    const int64_t exp = personal().museum()->exp();
+    const auto upgrade = [&] {
+        S::UpgradeTech::request up({.tech_type = 101, .start_ts = 1700000000});
+        c.conn.SendToServer(&up, S::UpgradeTech::Tag);
+        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    };
+    upgrade();
+    EXPECT_EQ(techLevel(), 1);
+    s.EditPlayer(made.uid(), [](S::player::Player& p) {
+        p.mutable_basic().mutable_items().insert_or_assign(
+            3101, std::make_shared<S::player::Item>(S::player::Item::Values{.id = 3101, .count = 10}));
+    });
+    upgrade();
+    EXPECT_EQ(techLevel(), 2);
+    EXPECT_EQ(held(3101), 0);
+    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 100);
+    EXPECT_EQ(personal().museum()->exp(), exp + 10);
 }

@@ -1,0 +1,187 @@
+// Reload equals play: a booted client performs the meta-game actions a player can take, one of each
+// family of requests, against the local test server; then the game is closed and opened again and
+// the player logs in anew. The player the new load builds must be the player play left, field by
+// field: whatever the client changed ahead of a reply that the server did not keep (or kept
+// otherwise) shows here as a difference, naming its field. It is to the meta game what the battle
+// gate's replay is to the battle.
+//
+// The clocks of both ends stand still, so that regeneration and countdowns do not move between
+// the two pictures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commerce/ShopToggle.h"
+#include "commerce/TaskSystem.h"
+#include "commerce/panels/MarketShopIcon.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "net/NetManager.h"
+#include "net/login/AccountSystem.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
+#include "player/TechSystem.h"
+#include "protocol/battle/daily_zone.h"
+#include "protocol/meta/items.h"
+#include "protocol/meta/mail.h"
+#include "protocol/meta/museum.h"
+#include "protocol/meta/profile.h"
+#include "protocol/meta/shop.h"
+#include "protocol/meta/tasks.h"
+#include "protocol/meta/techs.h"
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+#include "pvp/MailSystem.h"
+#include "pvp/PvpSystem.h"
+#include "support/screens/PlayerModelFields.h"
+#include "support/screens/ScreenKit.h"
+
+using testsupport::ScreenKit;
+
+namespace reloadequalsplay {
+
+// A second of the sample's era: both clocks stay on it for the whole test.
+constexpr int64_t kStill = 1700050000;
+
+// What the game keeps only on the client, or builds anew at every load, so that a reload may show
+// it otherwise than play left it.
+const std::vector<std::string> kRebuiltAtLoad = {
+    // Jobs and workers exist only in memory and start empty at each load.
+    "player.m_wokers",
+    "player.m_worker_list",
+    // The gem-stone exchanges known to the client count from 0 after each log-in; the server's
+    // count answers the next exchange.
+    "player.BuyCoinCount",
+    // The first-sight markers of heads and frames live on the client for its run.
+    "player.m_NewGetHead",
+    "player.m_NewGetFrame",
+    // The device seconds since start-up when the energy part was read.
+    "player.timeSpace",
+    // A rune's use number is the record's status as the load gave it; in play the rune's use is
+    // followed by its in-use mark.
+    "player.m_rune_info[*].UseNumber",
+};
+
+// One action of a family: it runs through the managers as the screens call them, then the
+// frames run until the server has received `tag` once more (and, for a request with a reply,
+// answered it and the client has read it).
+struct Action {
+    const char* family;
+    int tag;
+    bool replied;
+    std::function<void()> act;
+};
+
+TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft) {
+    ScreenKit kit;
+    kit.game().SetStillClock(kStill);
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    // The sample player with the pieces a tech upgrade takes, loaded anew.
+    ASSERT_TRUE(kit.game().EditPlayer(std::stoll(AccountSystem::s_uid), [](SprotoType::player::Player& player) {
+        auto pieces = std::make_shared<SprotoType::player::Item>();
+        pieces->id(3101);
+        pieces->count(50);
+        player.mutable_basic().mutable_items().insert_or_assign(3101, pieces);
+    }));
+    kit.Restart();
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+
+    const Action actions[] = {
+        {"items and goods: energy goods bought", SprotoType::BuyGoods::Tag, true,
+         [] { ItemSystem::Instance->CSBuyGoods(111); }},
+        {"shop and markets: a black market offer bought", SprotoType::BuyBlackMarketGoods::Tag, true,
+         [&kit] {
+             // The market's cell buys as its confirmation does: counted at once, charged and
+             // credited on the reply.
+             UIController* shop = kit.Open(UIPanel::Shop, {ShopToggle::BlackShop});
+             ASSERT_NE(shop, nullptr);
+             kit.Step();
+             MarketShopIcon* offer = nullptr;
+             for (MarketShopIcon* cell : shop->gameObject()->GetComponentsInChildren<MarketShopIcon>(true))
+                 if (cell->m_market_type == 0 && cell->m_row_id == 1) offer = cell;
+             ASSERT_NE(offer, nullptr);
+             offer->Buy();
+         }},
+        {"shop and markets: gem stones bought with crystals", SprotoType::CrystalBuyCoin::Tag, true,
+         [] { PlayerSystem::Instance->CS_CrystalBuyCoin(); }},
+        {"heroes: another skin put on", SprotoType::ChangeHeroSkin::Tag, true,
+         [] { HeroSystem::Instance->CS_ChangeHeroSkin(10011, 1001); }},
+        {"techs and towers: a tech upgraded", SprotoType::UpgradeTech::Tag, false,
+         [] { EXPECT_TRUE(TechSystem::Instance->UpgradeTech(101, 0)); }},
+        {"runes: a rune upgraded", SprotoType::RuneUpgrade::Tag, true,
+         [] { RuneSystem::Instance->CSRuneUpgrade(1603010); }},
+        {"runes: a rune set in a weapon", SprotoType::EmbedRune::Tag, true,
+         [] { RuneSystem::Instance->CSEmbedRune(1, 1, 1603010); }},
+        {"teams: another hero in the line-up", SprotoType::RefreshCardSet::Tag, false,
+         [] { CardSetSystem::Instance->ReplaceHero(1002, false); }},
+        {"tasks and sign-in: the day's first task stage claimed", SprotoType::DrawDailyTaskReward::Tag, true,
+         [] { TaskSystem::Instance->CSGetDailyTaskReward(1); }},
+        {"mail: a mail's attachments claimed", SprotoType::MailReceive::Tag, true,
+         [] {
+             const pvp::MailModel& mail = MailSystem::Instance->m_mails.at("m-2");
+             for (const auto& [id, count] : mail.m_attachment) ItemSystem::Instance->AddItem(id, count, false);
+             MailSystem::Instance->ReceiveMail("m-2");
+         }},
+        {"museum: a facility upgraded", SprotoType::MuseumUpgradeFacility::Tag, false,
+         [] {
+             // The facility panel's success: it reports the upgrade.
+             EXPECT_EQ(MuseumSystem::Instance->UpgradeFacility(
+                           2,
+                           [](int32_t) {
+                               SprotoType::MuseumUpgradeFacility::request request;
+                               request.type(2);
+                               NetManager::Instance->SendToServer(&request, SprotoType::MuseumUpgradeFacility::Tag);
+                           },
+                           false),
+                       0);
+         }},
+        {"PvP rewards: a groove bought", SprotoType::PvpBuySlot::Tag, true,
+         [] { PvpSystem::Instance->CSGetPvpBuySlot(2); }},
+        {"modes' ends: a daily zone swept", SprotoType::InstanceZoneSweep::Tag, true,
+         [&kit] {
+             // From the daily zones' window, which spends the play's energy on the reply.
+             UIManager::CloseAll();
+             ASSERT_NE(kit.Open(UIPanel::DailyEvent), nullptr);
+             kit.Step();
+             DailyInstanceZoneSystem::Instance->CSInstanceZoneSweep(1, 1);
+         }},
+    };
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.family);
+        const size_t sent = kit.RequestsOf(action.tag).size();
+        const size_t answered = kit.AnswersOf(action.tag).size();
+        action.act();
+        if (!kit.StepUntil([&] { return kit.RequestsOf(action.tag).size() > sent; })) {
+            ADD_FAILURE() << "nothing sent";
+            continue;
+        }
+        if (action.replied && !kit.StepUntilAnswered(action.tag, answered + 1)) ADD_FAILURE() << "no reply read";
+        kit.Step(3);
+    }
+
+    // The tech's upgrade job ends on the client's clock (its museum experience comes with the
+    // end); a reload would start without the job.
+    kit.StepSeconds(65);
+    const testsupport::PlayerFields played = testsupport::CurrentPlayerFields();
+    ASSERT_FALSE(played.empty());
+    kit.Restart();
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    const testsupport::PlayerFields reloaded = testsupport::CurrentPlayerFields();
+    std::string report;
+    for (const std::string& line : testsupport::FieldDifferences(played, reloaded, kRebuiltAtLoad))
+        report += "\n  " + line;
+    EXPECT_EQ(report, "") << "the reload shows another player than play left (played -> reloaded):";
+}
+
+}  // namespace reloadequalsplay
