@@ -67,9 +67,6 @@ public:
     static constexpr float kBranchRankWait = 10;
     // The chapter marker's unlock clip runs this part of its length before the cloud lifts.
     static constexpr float kBigLevelUnlockPart = 0.86f;
-    // Stand-in of the channel aggregator's answer (channels 4 to 7): it shows an exit dialog of
-    // its own. Its SDK is not built; a test sets it.
-    static inline bool AggregatorHasExitDialog = false;
     // The rank panel's endless-ladder page.
     static constexpr int32_t kRankEndlessLadder = 1;
     // The fade-in: the camera glides from the first distance to the second while the black
