@@ -29,6 +29,7 @@
 #include "protocol/player/markets.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "protocol/player/tasks.h"
 #include "protocol/player/zones.h"
 
 namespace server {
@@ -113,6 +114,12 @@ namespace server {
 //
 //   "pvpRank":       [{"player": {"uid": 7001, "name": "Top", "medal": 5000}}],
 //   "pvpLastSeason": [{"rank": 1, "player": {"uid": 7001, "name": "Top", "medal": 4800}}]
+//
+// And a new account's battle pass (GetBattlePass, 1420; server/BattlePassAnswers.cpp), the record
+// as the reply carries it, its "reset_time" and "token_expire_time" in seconds after the server's
+// clock at the account's first answer (0: none):
+//
+//   "battle_pass": {"reward_round": 1, "reset_time": 2592000, "reward_position": [{"id": 1, "type": 1}]}
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -170,13 +177,15 @@ struct TemplateAnswers {
     std::optional<SprotoType::PvpBattleResult::response> pvpResult;
     std::vector<SprotoType::pvp::PvpCountryRank> pvpRank;
     std::vector<SprotoType::pvp::PvpCountryRank> pvpLastSeason;
+    std::optional<SprotoType::player::BattlePass> battlePass;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                payments.empty() && pveRanks.empty() && climbRanks.empty() && branchRanks.empty() &&
                dungenRanks.empty() && dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() &&
-               !cumulative && cards.empty() && !tickets.named && !pvpResult && pvpRank.empty() && pvpLastSeason.empty();
+               !cumulative && cards.empty() && !tickets.named && !pvpResult && pvpRank.empty() &&
+               pvpLastSeason.empty() && !battlePass;
     }
 };
 

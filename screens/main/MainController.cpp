@@ -310,6 +310,8 @@ void MainController::ConnectManagers() {
     if (PlayerSystem::Instance)
         follow(PlayerSystem::Instance->on_player_headframe_change, [this] { OnHeadFrameChange(); });
     if (MuseumSystem::Instance) follow(MuseumSystem::Instance->onExpChanged, [this] { RefreshMuseum(); });
+    if (BattlePassSystem::Instance)
+        follow(BattlePassSystem::Instance->on_battle_pass_change, [this] { UpdateBattlePassTipsRed(); });
     if (PveSystem::Instance) {
         PveSystem::Instance->SetMainMapView(this);
         PveSystem::Instance->SetMainScreenView(this);
