@@ -6,16 +6,34 @@
 #include "config/Config.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
+#include "player/PlayerSystemParts.h"
 #include "player/RecordAccess.h"
+#include "protocol/meta/tasks.h"
 #include "services/ChannelSdks.h"
+#include "services/log/AliyunOssController.h"
 
 namespace {
 
 const table::Config* Tables() { return ResManager::Config.get(); }
 
+// The client log's line of a battle-pass task that moved.
+void LogProgress(const SprotoType::player::Task& task) {
+    AliyunOssController::Enqueue("taskID;" + std::to_string(task.task_id()) + ";TaskValue;" +
+                                 std::to_string(task.value()));
+}
+
 }  // namespace
 
-void BattlePassSystem::On_CSGetBattlePass() { SdkTrace::Add("BattlePassSystem.On_CSGetBattlePass()"); }
+void BattlePassSystem::On_CSGetBattlePass() {
+    SdkTrace::Add("BattlePassSystem.On_CSGetBattlePass()");
+    playersystem::Send(SprotoType::GetBattlePass::request{});
+}
+
+void BattlePassSystem::On_SCGetBattlePass(const SprotoType::GetBattlePass::response& reply) {
+    if (!reply.battle_pass()) return;
+    m_battle_pass = reply.battle_pass();
+    on_battle_pass_change.Raise();
+}
 
 void BattlePassSystem::AddDailyTaskPoint(EnumBattlePassDailyTask type, int32_t amount) {
     SdkTrace::Add("BattlePassSystem.AddDailyTaskPoint(" + std::to_string(static_cast<int32_t>(type)) + ", " +
@@ -30,7 +48,9 @@ void BattlePassSystem::AddDailyTaskPoint(EnumBattlePassDailyTask type, int32_t a
         const table::BattlePassDailyTaskDefine* row = key ? config->GetBattlePassDailyTaskByid(*key) : nullptr;
         if (row != nullptr && row->Type == static_cast<int32_t>(type)) last = task;
     }
-    if (last) last->value(last->value() + amount);
+    if (!last) return;
+    last->value(last->value() + amount);
+    LogProgress(*last);
 }
 
 void BattlePassSystem::AddChallengeTaskPoint(EnumChallengeTask type, int32_t n) {
@@ -43,8 +63,10 @@ void BattlePassSystem::AddChallengeTaskPoint(EnumChallengeTask type, int32_t n) 
         if (!task) continue;
         std::optional<int32_t> key = player::TableKey(task->task_id());
         const table::BattlePassChallengeDefine* row = key ? config->GetBattlePassChallengeById(*key) : nullptr;
-        if (row != nullptr && row->Type == static_cast<int32_t>(type) && row->Round == pass->challenge_task_round())
+        if (row != nullptr && row->Type == static_cast<int32_t>(type) && row->Round == pass->challenge_task_round()) {
             task->value(task->value() + n);
+            LogProgress(*task);
+        }
     }
 }
 

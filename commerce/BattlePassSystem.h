@@ -1,14 +1,16 @@
 #pragma once
 // The battle pass: the task points other managers add to its daily tasks and monthly challenges,
-// and the values the main screen reads, all on the one battle pass record it keeps. Its own
-// messages are not known yet: the points move on the client only.
+// and the values the main screen reads, all on the one battle pass record it keeps, which the
+// reply to GetBattlePass (1420) sets. The points move on the client only.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "base/OrderedMap.h"
 #include "commerce/TaskRules.h"
-#include "core/ManagerComponent.h"
+#include "engine/Event.h"
+#include "net/BoundManager.h"
+#include "net/dispatch/BattlePassSystemHandlers.h"
 #include "protocol/player/tasks.h"
 #include "services/ChannelSdks.h"
 
@@ -29,11 +31,16 @@ enum class EnumChallengeTask : int32_t {
     UseRobbit = 8,
 };
 
-class BattlePassSystem : public ManagerComponent<BattlePassSystem> {
+class BattlePassSystem : public BoundManager<BattlePassSystem, netdispatch::BattlePassSystemHandlers> {
 public:
-    // Asks for the battle pass state (tag 1420, whose message its feature adds); so far one line
-    // of the stand-ins' trace (SdkTrace), "BattlePassSystem.On_CSGetBattlePass()".
+    // Asks for the battle pass state (GetBattlePass, 1420); also one line of the stand-ins' trace
+    // (SdkTrace), "BattlePassSystem.On_CSGetBattlePass()".
     void On_CSGetBattlePass();
+    // 1420: the reply's record becomes the one kept (a reply without one keeps the old), then
+    // on_battle_pass_change.
+    void On_SCGetBattlePass(const SprotoType::GetBattlePass::response& reply) override;
+    // The kept record was replaced: the main screen's red dot follows it.
+    engine::Event<> on_battle_pass_change;
 
     // Adds num to the last daily entry, in pool order, whose BattlePassDailyTask row has that
     // Type; nothing without a record or such an entry. Each call is also one line of the trace,
@@ -57,8 +64,7 @@ public:
     // The game clock is before the pass's reset time.
     bool IsActive() const;
 
-    // The battle pass record kept here (the reply of its request sets it once that message
-    // exists); nullptr before.
+    // The battle pass record kept here (the reply of its request sets it); nullptr before.
     std::shared_ptr<SprotoType::player::BattlePass> m_battle_pass;
     const std::shared_ptr<SprotoType::player::BattlePass>& Record() const { return m_battle_pass; }
 };

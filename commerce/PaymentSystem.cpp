@@ -97,9 +97,22 @@ std::string PaymentSystem::GetLocalPriceByProducId(std::string_view productId) c
     return row->ShowPrice;
 }
 
+bool PaymentSystem::PublisherChannel() {
+    const int32_t channel = static_cast<int32_t>(Setting::ChannelType);
+    return channel == 8 || channel == 9;
+}
+
 void PaymentSystem::Pay(const std::string& productId, PayCallback callback, engine::Ref<engine::MonoBehaviour> screen) {
     if (m_open) {
         base::LogWarning("PaymentSystem: a purchase of " + m_openProduct + " is open; " + productId + " is dropped");
+        return;
+    }
+    if (PublisherChannel()) {
+        // The server makes the order; the publisher's SDK takes it from the reply.
+        OpenPurchase(productId, std::move(callback), std::move(screen));
+        SprotoType::CreatePayOrder::request request;
+        request.product_id(productId);
+        playersystem::Send(request);
         return;
     }
     std::string storeId = productId;
@@ -109,15 +122,20 @@ void PaymentSystem::Pay(const std::string& productId, PayCallback callback, engi
         base::LogError("PaymentSystem: no store bridge; " + productId + " is dropped");
         return;
     }
+    OpenPurchase(storeId, std::move(callback), std::move(screen));
+    StorePurchaseBridge::Instance->Purchase(storeId);
+    ReportChargeRequest(productId);
+}
+
+void PaymentSystem::OpenPurchase(const std::string& product, PayCallback callback,
+                                 engine::Ref<engine::MonoBehaviour> screen) {
     m_open = true;
-    m_openProduct = storeId;
+    m_openProduct = product;
     m_openOrder.clear();
     m_callback = std::move(callback);
     m_screenGiven = screen.Raw() != nullptr;
     m_screen = std::move(screen);
     Waiting(true);
-    StorePurchaseBridge::Instance->Purchase(storeId);
-    ReportChargeRequest(productId);
 }
 
 void PaymentSystem::ReportChargeRequest(const std::string& productId) {
@@ -151,6 +169,14 @@ void PaymentSystem::OnUserPurchaseSuccess(const StoreOrder& order) {
 void PaymentSystem::SC_OnPayNotify(const SprotoType::PayInfoNotify::request& notify) {
     if (notify.code() != 0) return;
     const std::string& productId = notify.product_id();
+    if (PublisherChannel() && !notify.order().empty() && Presented().count(notify.order()) == 0)
+        if (auto payload = m_payloads.find(productId); payload != m_payloads.end()) {
+            // The publisher's order is paid: presented as a store's paid order, its receipt the
+            // server's payload, and credited on the reply.
+            StoreOrder paid{notify.order(), productId, payload->second, {}};
+            m_payloads.erase(payload);
+            OnStorePaid(paid);
+        }
     if (PlayerSystem::Instance && PlayerSystem::Instance->m_player && !productId.empty()) {
         auto& bought = PlayerSystem::Instance->m_player->AlreadyBuyProductIdList;
         if (std::find(bought.begin(), bought.end(), productId) == bought.end()) bought.push_back(productId);
@@ -184,6 +210,27 @@ void PaymentSystem::SC_OnPayNotify(const SprotoType::PayInfoNotify::request& not
                         : row->id == 2032 ? "af_monthly_card_purplecoin"
                                           : nullptr;
     if (first) AppsFlyerHandle::Instance->AddAppsflyEvent(first);
+}
+
+void PaymentSystem::SCCreatePayOrder(const SprotoType::CreatePayOrder::response& reply) {
+    if (!PublisherChannel() || !m_can_purchase) return;
+    const bool open = m_open && m_openOrder.empty() && reply.product_id() == m_openProduct;
+    if (reply.code() != 0) {
+        playersystem::TipsRed("Shop_Goods" + std::to_string(reply.code()));
+        if (open) CloseOpen();
+        return;
+    }
+    const table::ShopDefine* row = RowOf(reply.product_id());
+    if (!row) {
+        base::LogError(base::Format("cant find product by {0}", reply.product_id()));
+        if (open) CloseOpen();
+        return;
+    }
+    m_payloads[reply.product_id()] = reply.payload();
+    const bool ios = Setting::ChannelType == ChannelType::Japan_Ios;
+    brevik::BrevikSdk::GetInstance().CreateOrder(ios ? row->IosId : row->ProductId, std::to_string(row->PriceValue),
+                                                 Corvane::UILocalize::Get(row->Name), std::to_string(row->PriceType),
+                                                 std::to_string(row->Cumulative), reply.payload());
 }
 
 void PaymentSystem::OnStorePaid(const StoreOrder& order) {

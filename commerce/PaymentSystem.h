@@ -7,6 +7,12 @@
 // this system's own reward presenter when none waits); every reply finishes the store's order.
 // The server credits an order once and repeats its reply until the account's next load, so a
 // purchase is credited once and none is lost.
+//
+// On the publisher's channels (8 and 9) the order is the server's: Pay asks for it (CreatePayOrder,
+// 1601) and its reply hands the product and the server's payload to the publisher's SDK
+// (brevik::BrevikSdk::CreateOrder), whose event handler posts the order and starts the payment.
+// The server's paid notice (305) of that order then presents it on the road above, as a paid
+// order whose receipt is the payload.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,6 +101,11 @@ public:
     void OnStorePaid(const StoreOrder& order);
     void OnStoreNotPaid(const std::string& productId, StoreSdk::Outcome outcome);
 
+    // 1601, on channels 8 and 9 while payments are enabled: a made order goes to the publisher's
+    // SDK (the row's IosId on channel 9, else its ProductId; the price, the localised name, the
+    // price type and the cumulative points as texts; the payload); a refused one shows
+    // "Shop_Goods" + code and closes the purchase.
+    void SCCreatePayOrder(const SprotoType::CreatePayOrder::response& reply) override;
     // 301.
     void SCPayProduct(const SprotoType::PayProduct::response& reply) override;
     // 305, the server's notice of a credited order; only a code of 0 is reported: on channels 4 to
@@ -129,10 +140,15 @@ private:
     PayCallback m_callback;
     engine::Ref<engine::MonoBehaviour> m_screen;
     bool m_screenGiven = false;
+    // The publisher's channels: the payload of each product's last order made, until it is paid.
+    std::map<std::string, std::string, std::less<>> m_payloads;
 
     static void CanNotPay();
+    static bool PublisherChannel();
 
     void Send(Pending& pending);
+    // The purchase of `product` is open: its callback and screen kept, the waiting overlay shown.
+    void OpenPurchase(const std::string& product, PayCallback callback, engine::Ref<engine::MonoBehaviour> screen);
     // Channels 4 and 6, once the store was asked to pay.
     void ReportChargeRequest(const std::string& productId);
     void SendUnfinished();

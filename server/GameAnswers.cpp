@@ -22,6 +22,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallGuideAnswers(server);
     InstallPlayerAnswers(server);
     InstallTaskAnswers(server);
+    InstallBattlePassAnswers(server);
     InstallMuseumAnswers(server);
     InstallRankAnswers(server);
     InstallProfileAnswers(server);

@@ -26,6 +26,8 @@ void InstallPlayerAnswers(TestGameServer& server);
 // tasks (144) and their stages (143), the achievements (118, 119), kept in the stored player record
 // (server/TaskAnswers.cpp).
 void InstallTaskAnswers(TestGameServer& server);
+// The battle pass's state (server/BattlePassAnswers.cpp).
+void InstallBattlePassAnswers(TestGameServer& server);
 // The museum: a tourist's random chest (1409) rolled from the template's "museumChests"; 1401 to
 // 1408 recorded (server/MuseumAnswers.cpp).
 void InstallMuseumAnswers(TestGameServer& server);

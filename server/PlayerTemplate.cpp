@@ -206,6 +206,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ReadList(it.value(), out.cards, "answers.cards");
         } else if (it.key() == "tickets") {
             ReadTickets(it.value(), out.tickets);
+        } else if (it.key() == "battle_pass") {
+            recordjson::FromJson(it.value(), out.battlePass.emplace(), "answers.battle_pass");
         } else if (it.key() == "pvp_result") {
             recordjson::FromJson(it.value(), out.pvpResult.emplace(), "answers.pvp_result");
         } else if (it.key() == "pvpRank") {
@@ -304,6 +306,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
             answers["cdkeys"] = codes;
         }
         if (t.answers.cumulative) answers["cumulative"] = recordjson::ToJson(*t.answers.cumulative);
+        if (t.answers.battlePass) answers["battle_pass"] = recordjson::ToJson(*t.answers.battlePass);
         if (!t.answers.cards.empty()) answers["cards"] = ListToJson(t.answers.cards);
         if (t.answers.tickets.named)
             answers["tickets"] = {{"dungen", t.answers.tickets.dungen}, {"climb", t.answers.tickets.climb}};

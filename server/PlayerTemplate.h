@@ -30,6 +30,7 @@
 #include "protocol/player/markets.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "protocol/player/tasks.h"
 #include "protocol/player/zones.h"
 
 namespace server {
@@ -150,6 +151,11 @@ struct Prices {
     bool Names(const std::string& kind) const { return kinds.contains(kind) && !kinds.at(kind).empty(); }
 };
 
+// And a new account's battle pass (GetBattlePass, 1420; server/BattlePassAnswers.cpp), the record
+// as the reply carries it, its "reset_time" and "token_expire_time" in seconds after the server's
+// clock at the account's first answer (0: none):
+//
+//   "battle_pass": {"reward_round": 1, "reset_time": 2592000, "reward_position": [{"id": 1, "type": 1}]}
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -208,6 +214,7 @@ struct TemplateAnswers {
     std::vector<SprotoType::pvp::PvpCountryRank> pvpRank;
     std::vector<SprotoType::pvp::PvpCountryRank> pvpLastSeason;
     Prices prices;
+    std::optional<SprotoType::player::BattlePass> battlePass;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
@@ -215,7 +222,7 @@ struct TemplateAnswers {
                payments.empty() && pveRanks.empty() && climbRanks.empty() && branchRanks.empty() &&
                dungenRanks.empty() && dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() &&
                !cumulative && cards.empty() && !tickets.named && !pvpResult && pvpRank.empty() &&
-               pvpLastSeason.empty() && prices.kinds.empty();
+               pvpLastSeason.empty() && prices.kinds.empty() && !battlePass;
     }
 };
 

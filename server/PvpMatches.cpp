@@ -371,6 +371,28 @@ void PvpMatches::Install() {
                           match->pending.push_back(std::move(input));
                           return nullptr;
                       });
+    srv.SetTagHandler(S::SendEmoji::Tag,
+                      [this](const TestGameServer::Request& req,
+                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                          const auto* in = static_cast<const S::SendEmoji::request*>(record);
+                          const int64_t uid = m_server.UidOf(req.sid);
+                          std::vector<int64_t> others;
+                          {
+                              std::lock_guard lock(m_mutex);
+                              const MatchPtr match = MatchOfLocked(uid);
+                              if (!match || !match->pushed || match->over) return nullptr;
+                              for (int64_t human : match->humans)
+                                  if (human != uid) others.push_back(human);
+                          }
+                          // The sender sees its own emoji at once; only the other side hears of it.
+                          S::EmojiNotify::request push;
+                          push.emoji(in->emoji());
+                          for (int64_t other : others)
+                              for (const std::string& sid : m_server.SessionsOf(other))
+                                  if (!m_server.Push(sid, S::EmojiNotify::Tag, &push))
+                                      base::LogWarning("testserver: an emoji of a PvP match could not be sent");
+                          return nullptr;
+                      });
     srv.SetTagHandler(S::PvpBattleResult::Tag,
                       [this](const TestGameServer::Request& req,
                              const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {

@@ -10,10 +10,10 @@
 // player's load report (205) pushes the start (211) and starts the relay: each tick one net frame
 // (208) holds the actions (207) received since the last one, in arrival order, numbered by the
 // match's arrival counter and stamped with the sender's logged-in uid. Pushed frames are kept in
-// the battlefield. A robot match has no relay; its saved frames (221) are kept instead. A match
-// whose every human player has sent its result is finished: its battlefield, with each sender's
-// result text and medal change, the winner and the end time, is kept for the recent-battle list
-// (218) and the replay (212), beside the ones a test seeds.
+// the battlefield. An emoji (213) goes to the match's other players as the push 214. A robot match has no relay; its
+// saved frames (221) are kept instead. A match whose every human player has sent its result is finished: its
+// battlefield, with each sender's result text and medal change, the winner and the end time, is kept for the
+// recent-battle list (218) and the replay (212), beside the ones a test seeds.
 //
 // Everything runs on the server's network thread, except the hooks, which a test calls from its
 // own; one lock guards the matches.
@@ -70,7 +70,7 @@ public:
     PvpMatches(const PvpMatches&) = delete;
     PvpMatches& operator=(const PvpMatches&) = delete;
 
-    // Sets the handlers of 200, 202, 203, 205, 207, 209, 212, 217 to 221 on the server.
+    // Sets the handlers of 200, 202, 203, 205, 207, 209, 212, 213, 217 to 221 on the server.
     void Install();
     // After every LoadPlayer reply: a player of a running match gets its battlefield (206) again.
     void OnLoaded(const std::string& sid);

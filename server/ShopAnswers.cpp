@@ -1,12 +1,14 @@
 // The answer of a real-money purchase (301) as a store-backed server gives it: the receipt must
-// be the store stand-in's for that order and product ("receipt:<order id>:<product id>", else
-// code 2); the product's reply is the one the template's answers name under "products" (unknown:
+// be the store stand-in's for that order and product ("receipt:<order id>:<product id>"), or the
+// payload of a publisher's order paid under that id for that product (server/PayOrders.h), else
+// code 2; the product's reply is the one the template's answers name under "products" (unknown:
 // code 1). The first request of an order id credits the stored record (items, doubled on
 // `is_double`, extras, the chests' contents, the product as bought, the monthly card); its reply
 // is repeated, unchanged, for that order until the account's next player load, which carried the
 // credit, and from then on the order gets code 0 without reward. After a first credit the server
-// pushes the paid notice (305) to the session: code 0, the product, the order, the `payment` the
-// template's "payments" name for the product, and `is_first` when the account had not bought it.
+// pushes the paid notice (305) to the session (a publisher's order had it when it was paid): code 0, the product, the
+// order, the `payment` the template's "payments" name for the product, and `is_first` when the account had not bought
+// it.
 #include <chrono>
 #include <map>
 #include <memory>
@@ -69,8 +71,10 @@ void InstallShopAnswers(TestGameServer& server) {
             out->product_id(in.product_id());
             out->order_id(in.order_id());
             const int64_t uid = server.UidOf(request.sid);
-            if (uid == 0 || in.order_id().empty() ||
-                in.receipt() != "receipt:" + in.order_id() + ":" + in.product_id()) {
+            // A publisher's paid order carries the payload this server issued as its receipt.
+            const auto publisher = server.Orders().PaidOrder(in.order_id(), in.product_id(), in.receipt());
+            if (uid == 0 || in.order_id().empty() || (publisher && publisher->uid != uid) ||
+                (!publisher && in.receipt() != "receipt:" + in.order_id() + ":" + in.product_id())) {
                 out->code(2);
                 return out;
             }
@@ -111,6 +115,8 @@ void InstallShopAnswers(TestGameServer& server) {
             notice->product_id(in.product_id());
             notice->order(in.order_id());
             notice->is_first(first);
+            // The publisher's order had its notice when it was paid.
+            if (publisher) return out;
             // After the reply: the server thread sends the reply first.
             const std::string sid = request.sid;
             server.raw().RunAfter(std::chrono::milliseconds(0), [&server, sid, notice] {

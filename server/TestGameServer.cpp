@@ -44,6 +44,8 @@ TestGameServer::TestGameServer(Options options)
     InstallGameAnswers(*this);
     m_pvp = std::make_unique<PvpMatches>(*this);
     m_pvp->Install();
+    m_orders = std::make_unique<PayOrders>(*this);
+    m_orders->Install();
 }
 
 TestGameServer::~TestGameServer() {

@@ -21,6 +21,7 @@
 #include "server/Accounts.h"
 #include "server/BattleStore.h"
 #include "server/GameServer.h"
+#include "server/PayOrders.h"
 #include "server/PlayerTemplate.h"
 #include "server/PvpMatches.h"
 
@@ -162,6 +163,9 @@ public:
 
     // ---- PvP matches and the relay (server/PvpMatches.h) ----
     PvpMatches& Pvp() { return *m_pvp; }
+    // ---- the publisher's pay orders (server/PayOrders.h) ----
+    PayOrders& Orders() { return *m_orders; }
+    const PayOrders& Orders() const { return *m_orders; }
 
     // ---- notices (server/NoticeAnswers.cpp) ----
     using NoticeList = std::vector<SprotoType::notice::NoticeInfo>;
@@ -226,6 +230,7 @@ private:
     base::Status SavePlayersLocked() const;
 
     std::unique_ptr<PvpMatches> m_pvp;
+    std::unique_ptr<PayOrders> m_orders;
     // Last: its thread stops first.
     GameServer m_server;
 };

@@ -63,26 +63,13 @@ void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) 
 void ChannelAggregatorSdk::Logout() { SdkService<channel::AggregatorSdk>::Get().Logout(); }
 void ChannelAggregatorSdk::Login() { SdkService<channel::AggregatorSdk>::Get().Login(); }
 void ChannelAggregatorSdk::ShowToolBar() { SdkService<channel::AggregatorSdk>::Get().ShowToolBar(); }
-namespace {
-
-std::string RoleText(const ChannelAggregatorSdk::RoleInfo& r) {
-    return r.roleId + ", " + r.roleLevel + ", " + r.roleName + ", " + r.serverId + ", " + r.serverName + ", " +
-           r.vipLevel + ", " + r.balance + ", " + r.createTime + ", " + r.partyName + ", " + r.gender + ", " + r.power +
-           ", " + r.partyId + ", " + r.professionId + ", " + r.profession + ", " + r.partyRoleId + ", " +
-           r.partyRoleName + ", " + r.friendList;
-}
-
-}  // namespace
-
-void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) {
-    SdkTrace::Add("ChannelAggregatorSdk.CreateRole(" + RoleText(r) + ")");
-}
-void ChannelAggregatorSdk::UpdateRole(const RoleInfo& r) {
-    SdkTrace::Add("ChannelAggregatorSdk.UpdateRole(" + RoleText(r) + ")");
-}
+void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) { SdkService<channel::AggregatorSdk>::Get().CreateRole(r); }
+void ChannelAggregatorSdk::UpdateRole(const RoleInfo& r) { SdkService<channel::AggregatorSdk>::Get().UpdateRole(r); }
 void ChannelAggregatorSdk::enterYunKeFuCenter(const RoleInfo& r) {
-    SdkTrace::Add("ChannelAggregatorSdk.enterYunKeFuCenter(" + RoleText(r) + ")");
+    SdkService<channel::AggregatorSdk>::Get().EnterYunKeFuCenter(r);
 }
+bool ChannelAggregatorSdk::IsExitDialog() { return SdkService<channel::AggregatorSdk>::Get().IsExitDialog(); }
+void ChannelAggregatorSdk::Exit() { SdkService<channel::AggregatorSdk>::Get().Exit(); }
 
 namespace channelsdk {
 

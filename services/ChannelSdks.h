@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "services/analytics/AnalyticsServices.h"
+#include "services/channel/AggregatorSdk.h"
 #include "services/publisher/BrevikSdk.h"
 #include "services/publisher/TavroSdk.h"
 #include "services/sdk/SdkTrace.h"
@@ -107,15 +108,15 @@ public:
     // Shows the floating toolbar at the middle left.
     static void ShowToolBar();
     // The role-creation report of a new account: the fields as the aggregator takes them (texts).
-    struct RoleInfo {
-        std::string roleId, roleLevel, roleName, serverId, serverName, vipLevel, balance, createTime;
-        std::string partyName, gender, power, partyId, professionId, profession, partyRoleId, partyRoleName, friendList;
-    };
+    using RoleInfo = channel::RoleRecord;
     static void CreateRole(const RoleInfo& role);
     // The role's update after an account level-up, with the same fields.
     static void UpdateRole(const RoleInfo& role);
     // Opens the aggregator's customer-service centre for the role.
     static void enterYunKeFuCenter(const RoleInfo& role);
+    // Whether the channel has an exit dialog of its own (the back key leaves the quit to it), and its exit.
+    static bool IsExitDialog();
+    static void Exit();
 };
 
 // The start-up steps of the channels' SDKs, as the application root runs them.

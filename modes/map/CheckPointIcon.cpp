@@ -320,6 +320,7 @@ void CheckPointIcon::Onclick() {
         bag->Set("type", static_cast<int32_t>(table::BattleType::Endless));
         bag->Set("pveid", row.id);
         UIManager::Open(UIPanel::Pve, UIObjects{std::any(bag)});
+        if (GuideManager::Instance) GuideManager::Instance->OnClickWuJin();
     } else {
         UIManager::Open(UIPanel::PvePrepare, UIObjects{std::any(row.Level)});
     }

@@ -56,9 +56,9 @@
 #include "screens/main/MainMapMarkers.h"
 #include "screens/main/SocialRewardsBlock.h"
 #include "screens/pokedex/PokedexController.h"
+#include "services/ChannelSdks.h"
 #include "services/ads/AdSdk.h"
 #include "services/sdk/SdkService.h"
-#include "services/sdk/SdkTrace.h"
 #include "tutorial/GuideManager.h"
 
 using screenparts::SetShown;
@@ -587,20 +587,16 @@ void MainController::RefreshCheckPoint() {
 void MainController::OnClickEscape() {
     const ChannelType channel = Setting::ChannelType;
     const bool aggregator = static_cast<int32_t>(channel) >= 4 && static_cast<int32_t>(channel) <= 7;
-    if (aggregator) {
-        SdkTrace::Add(std::string("ChannelAggregatorSdk.IsExitDialog() = ") +
-                      (AggregatorHasExitDialog ? "true" : "false"));
-        if (AggregatorHasExitDialog) {
-            SdkTrace::Add("ChannelAggregatorSdk.Exit()");
-            return;
-        }
+    if (aggregator && ChannelAggregatorSdk::IsExitDialog()) {
+        ChannelAggregatorSdk::Exit();
+        return;
     }
     auto bag = std::make_shared<XTable>();
     bag->Set("type", 1);
     bag->Set("info", "Common_Tips_Quit");
     bag->Set("ok", XValue::Of(std::function<void()>([aggregator] {
                  if (aggregator)
-                     SdkTrace::Add("ChannelAggregatorSdk.Exit()");
+                     ChannelAggregatorSdk::Exit();
                  else
                      engine::Application::Quit();
              })));

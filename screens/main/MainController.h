@@ -12,6 +12,7 @@
 
 #include "base/OrderedMap.h"
 
+#include "commerce/BattlePassSystem.h"
 #include "commerce/panels/Package.h"
 #include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
@@ -72,9 +73,6 @@ public:
     static constexpr float kBranchRankWait = 10;
     // The chapter marker's unlock clip runs this part of its length before the cloud lifts.
     static constexpr float kBigLevelUnlockPart = 0.86f;
-    // Stand-in of the channel aggregator's answer (channels 4 to 7): it shows an exit dialog of
-    // its own. Its SDK is not built; a test sets it.
-    static inline bool AggregatorHasExitDialog = false;
     // The rank panel's endless-ladder page.
     static constexpr int32_t kRankEndlessLadder = 1;
     // The fade-in: the camera glides from the first distance to the second while the black
@@ -267,6 +265,7 @@ private:
     Follows<&MuseumSystem::onExpChanged> m_followsMuseumExp{this, &MainController::RefreshMuseum};
     Follows<&PveSystem::BranchSeasonReseted> m_followsBranchSeason{this, &MainController::RefreshBranchIcon};
     Follows<&MailSystem::on_mail_changed> m_followsMail{this, &MainController::ShowMailDot};
+    Follows<&BattlePassSystem::on_battle_pass_change> m_followsBattlePass{this, &MainController::UpdateBattlePassTipsRed};
     OffersView<&PveSystem::m_main_map_view> m_offersMap{this};
     OffersView<&PveSystem::m_main_view> m_offersCheckPoints{this};
     // The entry into the game waits for the chapter markers through this view.

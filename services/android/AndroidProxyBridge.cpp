@@ -34,6 +34,11 @@ std::string AndroidProxyBridge::CallStaticText(std::string_view className, std::
     return AndroidProxyUtils::CallStaticDirectly<std::string>(className, method, Texts(args));
 }
 
+void AndroidProxyBridge::CallStatic(std::string_view className, std::string_view method,
+                                    const std::vector<std::string>& args) {
+    AndroidProxyUtils::CallStaticDirectly(className, method, Texts(args));
+}
+
 int32_t AndroidProxyBridge::CallStaticIntWithActivity(std::string_view className, std::string_view method) {
     android::ClassHandle handle(className);
     android::Value answer = handle.CallStatic(method, {AndroidProxyUtils::CurrentActivity()});

@@ -17,6 +17,8 @@ public:
                         const std::vector<std::string>& args) override;
     std::string CallStaticText(std::string_view className, std::string_view method,
                                const std::vector<std::string>& args) override;
+    // AndroidProxyUtils::CallStaticDirectly without a result: the store page the rating prompt opens.
+    void CallStatic(std::string_view className, std::string_view method, const std::vector<std::string>& args) override;
     // Unguarded: a failure of the platform goes to the caller (the root's store-services check).
     int32_t CallStaticIntWithActivity(std::string_view className, std::string_view method) override;
 };

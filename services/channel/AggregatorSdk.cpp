@@ -7,6 +7,13 @@
 namespace channel {
 namespace {
 
+std::string RoleText(const RoleRecord& r) {
+    return r.roleId + ", " + r.roleLevel + ", " + r.roleName + ", " + r.serverId + ", " + r.serverName + ", " +
+           r.vipLevel + ", " + r.balance + ", " + r.createTime + ", " + r.partyName + ", " + r.gender + ", " + r.power +
+           ", " + r.partyId + ", " + r.professionId + ", " + r.profession + ", " + r.partyRoleId + ", " +
+           r.partyRoleName + ", " + r.friendList;
+}
+
 class RecordingAggregator final : public AggregatorSdk {
 public:
     void SetListener(const std::string& objectName) override {
@@ -28,7 +35,20 @@ public:
         sdk::SdkCall("ChannelAggregatorSdk.QueryGoodsInfo", {productIds});
     }
     void ShowToolBar() override { sdk::SdkCall("ChannelAggregatorSdk.ShowToolBar", {"MiddleLeft"}); }
-    void EnterYunKeFuCenter() override { sdk::SdkCall("ChannelAggregatorSdk.EnterYunKeFuCenter"); }
+    bool IsExitDialog() override {
+        sdk::SdkCall("ChannelAggregatorSdk.IsExitDialog");
+        return false;
+    }
+    void Exit() override { sdk::SdkCall("ChannelAggregatorSdk.Exit"); }
+    void CreateRole(const RoleRecord& role) override {
+        sdk::SdkCall("ChannelAggregatorSdk.CreateRole", {RoleText(role)});
+    }
+    void UpdateRole(const RoleRecord& role) override {
+        sdk::SdkCall("ChannelAggregatorSdk.UpdateRole", {RoleText(role)});
+    }
+    void EnterYunKeFuCenter(const RoleRecord& role) override {
+        sdk::SdkCall("ChannelAggregatorSdk.enterYunKeFuCenter", {RoleText(role)});
+    }
 };
 
 std::string Member(const nlohmann::json& object, const char* name) {

@@ -9,6 +9,12 @@
 
 namespace channel {
 
+// A role of the player as the aggregator takes it (every field a text).
+struct RoleRecord {
+    std::string roleId, roleLevel, roleName, serverId, serverName, vipLevel, balance, createTime;
+    std::string partyName, gender, power, partyId, professionId, profession, partyRoleId, partyRoleName, friendList;
+};
+
 // The scene object that the SDK's reports reach.
 inline constexpr std::string_view kListenerObject = "ChannelSdkEventHandle";
 
@@ -32,11 +38,17 @@ public:
     virtual void QueryGoodsInfo(const std::string& productIds) = 0;
     // The floating toolbar at the middle left.
     virtual void ShowToolBar() = 0;
-    // The channel's customer-service centre.
-    virtual void EnterYunKeFuCenter() = 0;
+    // Whether the channel has an exit dialog of its own, and that dialog.
+    virtual bool IsExitDialog() = 0;
+    virtual void Exit() = 0;
+    // A new account's role, and the role again after an account level-up.
+    virtual void CreateRole(const RoleRecord& role) = 0;
+    virtual void UpdateRole(const RoleRecord& role) = 0;
+    // The channel's customer-service centre for the role.
+    virtual void EnterYunKeFuCenter(const RoleRecord& role) = 0;
 
     // Writes each call as one SdkTrace line ("ChannelAggregatorSdk.Call(...)") and answers as a
-    // device without the SDK does: no user, no configuration, no report ever.
+    // device without the SDK does: no user, no configuration, no exit dialog, no report ever.
     static AggregatorSdk& Recording();
 };
 

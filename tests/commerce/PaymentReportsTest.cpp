@@ -185,7 +185,6 @@ TEST_F(PaymentReportsTest, APurchaseOnTheMobileAnalyticsChannelsReportsItsCharge
          {"MobileAnalytics.OnChargeRequest(0_ios2032_1700000000, ios2032, 25, CNY, 30, Kelpra)",
           "MobileAnalytics.OnEvent(startPay, goods_2032_name=商品名字,17=渠道调用)"}},
         {ChannelType::KelpraHTM_Android, {}},
-        {ChannelType::Japan_Android, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.channel));
@@ -199,6 +198,13 @@ TEST_F(PaymentReportsTest, APurchaseOnTheMobileAnalyticsChannelsReportsItsCharge
         Tick();
         ASSERT_FALSE(payments->Purchasing());
     }
+    // The publisher's channel asks its own server for the order: no report, and no store either.
+    Setting::ChannelType = ChannelType::Japan_Android;
+    trace.Clear();
+    payments->Pay("p2032", nullptr);
+    EXPECT_TRUE(payments->Purchasing());
+    EXPECT_TRUE(TraceOf("MobileAnalytics.").empty());
+    EXPECT_TRUE(TraceOf("Store.").empty());
     ChannelAggregatorSdk::ChannelNumber = 0;
 }
 

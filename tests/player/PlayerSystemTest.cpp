@@ -99,6 +99,7 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
         "PlatformServiceManager.Login()",
         "send 500",
         "BattlePassSystem.On_CSGetBattlePass()",
+        "send 1420",
         "loaded",
         "AppsFlyer.setCustomerUserId(4242)",
     };
@@ -221,6 +222,7 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
         "MuseumSystem.DailyReset()",
         "PveSystem.ResetClimbingTowerByDay()",
         "BattlePassSystem.On_CSGetBattlePass()",
+        "send 1420",
     };
     EXPECT_EQ(Trace(), expected);
     EXPECT_EQ(pve->GetGemToday, 0);

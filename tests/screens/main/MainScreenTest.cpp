@@ -25,6 +25,7 @@
 #include "services/sdk/SdkTrace.h"
 #include "tests/screens/heroes/HeroScreensFixture.h"
 #include "tests/services/ads/AdSdkDouble.h"
+#include "tests/services/channel/AggregatorDouble.h"
 
 namespace screenstest {
 namespace {
@@ -91,7 +92,6 @@ protected:
         Setting::CanOpenAI = false;
         Setting::IsAIStart = false;
         Setting::ChannelType = ChannelType::Tavro_Android;
-        MainController::AggregatorHasExitDialog = false;
         AskedLog().clear();
     }
     MainController* Main() {
@@ -322,11 +322,27 @@ TEST_F(MainScreenTest, TheBackKeyAsksToQuitOrLeavesItToTheAggregatorsOwnDialog) 
     AskedLog().clear();
 
     Setting::ChannelType = ChannelType::Kelpra_Android;
-    MainController::AggregatorHasExitDialog = true;
-    kit.BackKey();
-    kit.Step();
-    EXPECT_TRUE(AskedLog().empty());
-    EXPECT_TRUE(Traced("ChannelAggregatorSdk.Exit()"));
+    {
+        // The aggregator's answer decides: without a dialog of its own the quit dialog opens, and
+        // its OK is the aggregator's exit; with one, the back key goes straight to that dialog.
+        channeltest::AggregatorDouble aggregator;
+        kit.BackKey();
+        kit.Step();
+        ASSERT_EQ(AskedLog().size(), 1u);
+        const auto* sdkBag = std::any_cast<std::shared_ptr<XTable>>(&RecordingPanel::LastArgs().front());
+        ASSERT_NE(sdkBag, nullptr);
+        (*(*sdkBag)->NodeAs<std::function<void()>>("ok"))();
+        EXPECT_EQ(aggregator.calls, std::vector<std::string>{"Exit"});
+        UIManager::Close(UIPanel::WinTwoButton);
+        AskedLog().clear();
+        aggregator.calls.clear();
+
+        aggregator.exitDialog = true;
+        kit.BackKey();
+        kit.Step();
+        EXPECT_TRUE(AskedLog().empty());
+        EXPECT_EQ(aggregator.calls, std::vector<std::string>{"Exit"});
+    }
 
     EXPECT_FALSE(engine::Application::quitRequested());
     ok();

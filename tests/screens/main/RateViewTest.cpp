@@ -28,6 +28,7 @@
 #include "screens/main/MainController.h"
 #include "screens/main/RateViewPanel.h"
 #include "services/ChannelSdks.h"
+#include "services/android/AndroidDevice.h"
 #include "services/sdk/SdkTrace.h"
 #include "support/screens/ScreenKit.h"
 
@@ -214,6 +215,37 @@ TEST_F(RateViewTest, OnThePartnerSubChannelTheStoreAppAndTheServiceCentreAreOffe
     Rate(1);
     ASSERT_TRUE(Click("AndRateDown4/ButtonOKTaptap"));
     EXPECT_TRUE(trace.Lines().empty());
+    SdkSettings::PartnerStoreGameId = "0";
+}
+
+// The client's own platform bridge, as the booted client installed it, over a phone that has the
+// partner store app: both store calls of the rate-now button reach the platform's utility class.
+TEST_F(RateViewTest, TheClientsOwnBridgeTakesTheRateNowButtonToThePartnerStoreAppOnThePhone) {
+    ASSERT_NE(engine::SystemInfo::Current().android, nullptr) << "the client installs its bridge";
+    android::Device phone;
+    android::Device::Class& util = phone.Define(std::string(android::kShareUtilClass));
+    util.staticMethods["isTaptapInstalled"] = [](const android::Object&, const android::Args&) {
+        return android::Value(true);
+    };
+    util.staticMethods["openApp"] = [](const android::Object&, const android::Args&) { return android::Value(); };
+    SdkService<android::Device>::Install use(phone);
+    Setting::ChannelType = ChannelType::Kelpra_Android;
+    ChannelAggregatorSdk::ChannelNumber = RateViewPanel::kPartnerSubChannel;
+    SdkSettings::PartnerStoreGameId = "71234";
+
+    Rate(5);
+    const size_t before = engine::Application::openedUrls().size();
+    ASSERT_TRUE(Click("AndRateUp4/ButtonOK"));
+    std::vector<std::string> calls;
+    for (const android::Device::Call& call : phone.Calls()) {
+        std::string line = call.className + "." + call.method;
+        for (const android::Value& arg : call.args)
+            if (const std::string* text = std::get_if<std::string>(&arg)) line += " " + *text;
+        calls.push_back(line);
+    }
+    const std::string shareUtil(android::kShareUtilClass);
+    EXPECT_EQ(calls, (std::vector<std::string>{shareUtil + ".isTaptapInstalled", shareUtil + ".openApp 71234"}));
+    EXPECT_EQ(engine::Application::openedUrls().size(), before) << "the app, not the URL opener";
     SdkSettings::PartnerStoreGameId = "0";
 }
 

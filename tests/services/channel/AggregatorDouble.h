@@ -30,7 +30,13 @@ public:
         if (goodsReply) Report("onSucceed", *goodsReply);
     }
     void ShowToolBar() override { calls.push_back("ShowToolBar"); }
-    void EnterYunKeFuCenter() override { calls.push_back("EnterYunKeFuCenter"); }
+    bool IsExitDialog() override { return exitDialog; }
+    void Exit() override { calls.push_back("Exit"); }
+    void CreateRole(const channel::RoleRecord& role) override { calls.push_back("CreateRole:" + role.roleId); }
+    void UpdateRole(const channel::RoleRecord& role) override { calls.push_back("UpdateRole:" + role.roleId); }
+    void EnterYunKeFuCenter(const channel::RoleRecord& role) override {
+        calls.push_back("EnterYunKeFuCenter:" + role.roleId);
+    }
 
     // A report of the SDK, reaching the listener at the next frame.
     static void Report(const std::string& callback, const std::string& text) {
@@ -43,6 +49,8 @@ public:
     std::optional<std::string> goodsReply;
     std::string userId;
     std::string config;
+    // Whether the channel has an exit dialog of its own.
+    bool exitDialog = false;
     SdkService<channel::AggregatorSdk>::Install use{*this};
 };
 
