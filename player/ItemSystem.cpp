@@ -441,9 +441,8 @@ void ItemSystem::CSBuyGoods(int32_t goodsId) {
     const std::optional<ItemModel> price = goods ? GoodsPrice(*goods) : std::nullopt;
     if (price && GetItemCount(price->m_id) < price->m_count) {
         if (TipsController* t = Tips())
-            t->TipsRed(Corvane::UILocalize::Get(price->m_id == static_cast<int32_t>(ItemId::Crystal)
-                                                     ? "Common_Need_Crystal"
-                                                     : "Buy_Error_Code_1"));
+            t->TipsRed(Corvane::UILocalize::Get(
+                price->m_id == static_cast<int32_t>(ItemId::Crystal) ? "Common_Need_Crystal" : "Buy_Error_Code_1"));
         return;
     }
     SprotoType::BuyGoods::request request;
@@ -462,8 +461,7 @@ std::optional<ItemModel> ItemSystem::GetWorkerPrice() const {
 std::optional<ItemModel> ItemSystem::GoodsPrice(const table::ShopDefine& goods) const {
     if (goods.GoodsType == table::GoodsType::WorkerGoods) return GetWorkerPrice();
     if (goods.id == 5 && GetItemCount(ItemId::Key) >= 1) return ItemModel(static_cast<int32_t>(ItemId::Key), 1);
-    if (goods.id == 7 && GetItemCount(ItemId::HeroKey) >= 1)
-        return ItemModel(static_cast<int32_t>(ItemId::HeroKey), 1);
+    if (goods.id == 7 && GetItemCount(ItemId::HeroKey) >= 1) return ItemModel(static_cast<int32_t>(ItemId::HeroKey), 1);
     return ItemModel(goods.PriceType, goods.PriceValue);
 }
 

@@ -67,7 +67,7 @@ public:
     // ---- content and progress --------------------------------------------------------------
     std::string m_data_path = "guide.dat";
     char split_char = ',';
-    int32_t excute_id = 0;                           // the running guide; 0 = none
+    int32_t excute_id = 0;  // the running guide; 0 = none
     // The executed guides in the order added (an id may repeat), 64-bit as the server record keeps
     // them: an id past 32 bits names no guide and is written back as it stands.
     std::vector<int64_t> excuted;

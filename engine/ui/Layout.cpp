@@ -91,8 +91,7 @@ SettingsKey GroupKey(const LayoutGroup* g) {
     if (const auto* h = dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(g)) {
         k[5] = h->spacing;
         k[6] = static_cast<float>(h->childForceExpandWidth | h->childForceExpandHeight << 1 |
-                                  h->childControlWidth << 2 | h->childControlHeight << 3 |
-                                  h->reverseArrangement << 4);
+                                  h->childControlWidth << 2 | h->childControlHeight << 3 | h->reverseArrangement << 4);
     } else if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(g)) {
         k[5] = grid->cellSize.x;
         k[6] = grid->cellSize.y;
@@ -117,8 +116,13 @@ SettingsKey KeyOf(const Component* c) {
 }
 
 SettingsKey KeyOf(const LayoutElement* e) {
-    return {static_cast<float>(e->ignoreLayout), e->minWidth, e->minHeight, e->preferredWidth,
-            e->preferredHeight, e->flexibleWidth, e->flexibleHeight};
+    return {static_cast<float>(e->ignoreLayout),
+            e->minWidth,
+            e->minHeight,
+            e->preferredWidth,
+            e->preferredHeight,
+            e->flexibleWidth,
+            e->flexibleHeight};
 }
 
 // Compares bit for bit, so that a NaN written once does not read as a change every pass.
@@ -367,8 +371,8 @@ void FindRoots(LayoutControllers& l) {
     std::vector<LayoutRoot> roots;
     roots.reserve(l.found.size());
     for (GameObject* go : l.found) {
-        auto same = std::find_if(l.roots.begin(), l.roots.end(),
-                                 [go](const LayoutRoot& r) { return r.object.Get() == go; });
+        auto same =
+            std::find_if(l.roots.begin(), l.roots.end(), [go](const LayoutRoot& r) { return r.object.Get() == go; });
         roots.push_back(same != l.roots.end() ? *same : LayoutRoot{Ref<GameObject>(go), {}, {}, false});
     }
     l.roots = std::move(roots);

@@ -327,7 +327,10 @@ void RuneWeaponController::Build(engine::UINode& root) {
     stars.Size(200, 30).Pos(0, -50);
     announce::LayCells(stars, 30, 30);
     stars.Image("Star", "star01").Size(28, 28);
-    goldenWindow.Button("ButtonStar", "btn_star", "").Size(220, 70).Pos(0, -140);
+    engine::UINode starButton = goldenWindow.Button("ButtonStar", "btn_star", "");
+    starButton.Size(220, 70).Pos(0, -140);
+    // The upgrade's price or its "max" mark, written by the golden rune view.
+    starButton.Text("Text", "", 24).Stretch();
     golden.Add<GoldenRuneUpgradeCtrl>();
 }
 

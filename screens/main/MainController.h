@@ -265,7 +265,8 @@ private:
     Follows<&MuseumSystem::onExpChanged> m_followsMuseumExp{this, &MainController::RefreshMuseum};
     Follows<&PveSystem::BranchSeasonReseted> m_followsBranchSeason{this, &MainController::RefreshBranchIcon};
     Follows<&MailSystem::on_mail_changed> m_followsMail{this, &MainController::ShowMailDot};
-    Follows<&BattlePassSystem::on_battle_pass_change> m_followsBattlePass{this, &MainController::UpdateBattlePassTipsRed};
+    Follows<&BattlePassSystem::on_battle_pass_change> m_followsBattlePass{this,
+                                                                          &MainController::UpdateBattlePassTipsRed};
     OffersView<&PveSystem::m_main_map_view> m_offersMap{this};
     OffersView<&PveSystem::m_main_view> m_offersCheckPoints{this};
     // The entry into the game waits for the chapter markers through this view.

@@ -154,8 +154,8 @@ TEST_F(RuneSystemTest, AnUpgradeIsPaidBeforeItsRequestAndAFailureGivesThePriceBa
     items->SetItemCount(PieceOf(kGolden), 100);
     items->SetItemCount(kGemStone, 1000);
     EXPECT_FALSE(runes->PayRuneUpgrade(kGolden)) << "green and blue are below 2";
-    EXPECT_EQ(RedTips(), (std::vector<std::string>{"UI_RuneFragment_Insufficient", "Buy_Error_Code_1",
-                                                   "UI_RuneWord_NotUp"}));
+    EXPECT_EQ(RedTips(),
+              (std::vector<std::string>{"UI_RuneFragment_Insufficient", "Buy_Error_Code_1", "UI_RuneWord_NotUp"}));
     EXPECT_TRUE(Sent<SprotoType::RuneUpgrade::request>().empty());
 
     items->SetItemCount(kGemStone, 200);

@@ -201,18 +201,16 @@ TEST_F(ShopScreenTest, TheConfirmDialogChecksInItsOrder) {
     EXPECT_TRUE(kit.RequestsOf(SprotoType::BuyGoods::Tag).empty());
     UIManager::Close(UIPanel::ShopInfo);
 
-    // Goods 7 without a hero key or its price still buys; the server's refusal names the tip.
+    // Goods 7 without a hero key passes the dialog, which checks no price of its own; the item
+    // manager then finds its price not held, shows the tip and asks the server for nothing.
     OpenShop({ShopToggle::Chest});
     ASSERT_EQ(items->GetItemCount(ItemId::HeroKey), 0);
     ASSERT_TRUE(kit.Click(CellPath("Chest", 1, 7) + "/BuyButton"));
     mark = tips->m_list_tips.size();
     ASSERT_TRUE(kit.Click("ShopInfo/ConfirmButton"));
-    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::BuyGoods::Tag, 1));
     kit.Step(3);
-    const auto sent = kit.RequestsOf(SprotoType::BuyGoods::Tag);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].text.find("goods_id:7;"), std::string::npos) << sent[0].text;
-    EXPECT_EQ(RedTipsSince(mark), std::vector<std::string>{"These goods are not on sale."});
+    EXPECT_TRUE(kit.RequestsOf(SprotoType::BuyGoods::Tag).empty());
+    EXPECT_EQ(RedTipsSince(mark), std::vector<std::string>{"Not enough to pay for it."});
 }
 
 TEST_F(ShopScreenTest, AMarketWithoutRefreshesLeftRefusesAndTheCellsFollowTheListsLength) {

@@ -140,11 +140,18 @@ TEST_F(UITest, ALayoutRunsAgainOnlyWhereSomethingItReadsChanged) {
         std::function<float()> cTop;  // where C's top then is, below the list's top
     };
     const std::vector<Change> changes = {
-        {"a child's size", [&] { a.rect()->SetSizeDelta({100, 50}); }, [] { return 110.0f; }},
+        {"a child's size",
+         [&] {
+             a.rect()->SetSizeDelta({100, 50});
+         },
+         [] { return 110.0f; }},
         {"a child hidden", [&] { b.Active(false); }, [] { return 50.0f; }},
         {"a child shown", [&] { b.Active(true); }, [] { return 110.0f; }},
         {"the spacing written into the field", [&] { g->spacing = 5; }, [] { return 120.0f; }},
-        {"a child moved by hand is put back", [&] { c.transform()->SetLocalPosition({0, 0, 0}); },
+        {"a child moved by hand is put back",
+         [&] {
+             c.transform()->SetLocalPosition({0, 0, 0});
+         },
          [] { return 120.0f; }},
         {"the children reordered", [&] { c.transform()->SetAsFirstSibling(); }, [] { return 0.0f; }},
         {"a child added", [&] { list.Child("D").Size(100, 30).transform()->SetAsFirstSibling(); },

@@ -106,9 +106,8 @@ TEST(MailServerTest, AClaimTheServerRefusesIsUndoneAndLeavesTheMailClaimable) {
     ItemSystem& items = *ItemSystem::Instance;
     ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.size() == 2; }));
     const int64_t uid = PlayerSystem::Instance->m_player->m_player_id;
-    ASSERT_TRUE(kit.game().EditMailbox(uid, [](SprotoType::player::Player&, server::ServerMailbox& box) {
-        box.claimed.insert("m-1");
-    }));
+    ASSERT_TRUE(kit.game().EditMailbox(
+        uid, [](SprotoType::player::Player&, server::ServerMailbox& box) { box.claimed.insert("m-1"); }));
     const std::string file = SaveManager::PerServerFileName("Mail", SaveManager::Instance->m_device.ServerId);
     const int32_t crystals = items.GetItemCount(kCrystal);
     const int32_t gems = items.GetItemCount(kGemStone);

@@ -453,7 +453,8 @@ TEST_F(MapScene, CellObjectsAreTheFirstPieceOfTheCellOrANewInactiveObject) {
 TEST_F(MapScene, ThePanelManagersPreviewBuildsWithItsEventModelsThroughTheInstalledBuilder) {
     auto* ui = Add<UIManager>();
     auto* builder = Add<MapPreviewBuilder>();
-    EXPECT_EQ(ui->mapBuilder(), builder);
+    // The application root installs it once every manager stands.
+    ui->SetMapBuilder(builder);
     auto mif = GrassMap();
     auto box = std::make_shared<ObjEventInfo>();
     box->BrushType = EnumBrushType::Treasurebox;
