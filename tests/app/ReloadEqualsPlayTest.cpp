@@ -88,7 +88,7 @@ TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft
     kit.game().SetStillClock(kStill);
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     // The sample player with the pieces a tech upgrade takes, loaded anew.
-    ASSERT_TRUE(kit.game().EditPlayer(std::stoll(AccountSystem::s_uid), [](SprotoType::player::Player& player) {
+    ASSERT_TRUE(kit.game().EditPlayer(std::stoll(AccountSystem::s_uid()), [](SprotoType::player::Player& player) {
         auto pieces = std::make_shared<SprotoType::player::Item>();
         pieces->id(3101);
         pieces->count(50);
