@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ui/Tips.h"
+#include "net/login/AccountSystem.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "player/ItemSystem.h"
@@ -36,7 +37,14 @@ TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheReco
     ASSERT_EQ(techs.GetTechByType(kBarracks)->m_tech_level, 1);
     EXPECT_EQ(UIManager::Instance->techEvents(), &techs) << "the dialogs' road to the upgrades' end";
 
+    // The pieces the upgrade takes, held on both ends: the server takes its price from its own record.
     items.AddItem(kBarracksPiece, 10, false);
+    ASSERT_TRUE(kit.game().EditPlayer(std::stoll(AccountSystem::s_uid()), [](SprotoType::player::Player& player) {
+        auto pieces = std::make_shared<SprotoType::player::Item>();
+        pieces->id(kBarracksPiece);
+        pieces->count(10);
+        player.mutable_basic().mutable_items().insert_or_assign(kBarracksPiece, pieces);
+    }));
     ASSERT_TRUE(techs.UpgradeTech(kBarracks, 0));
     const int32_t start = PlayerSystem::Instance->m_player->m_wokers.at(0).m_start_time;
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(SprotoType::UpgradeTech::Tag).empty(); }));

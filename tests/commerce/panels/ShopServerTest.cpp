@@ -316,7 +316,8 @@ TEST_F(ShopServerTest, ARefusedRefreshGivesTheCrystalsBackAndLeavesTheMarketAsIt
     EXPECT_EQ(shop->BlackShopIconList[1]->m_row_id, 3);
 }
 
-// The server's paid notice after a credit reaches the channel's reports: on 8 the purchase event
+// The server's paid notice after a credit reaches the channel's reports: on 10 (a store channel
+// with the attribution SDK; 8 and 9 pay through the publisher's order) the purchase event
 // and, for the account's first purchase of the card, the card's once-only event; on 4 the pay
 // point with the notice's payment and order. Every store sale is one business event.
 TEST_F(ShopServerTest, ThePaidNoticeAfterACreditReachesTheChannelsReports) {
@@ -333,9 +334,9 @@ TEST_F(ShopServerTest, ThePaidNoticeAfterACreditReachesTheChannelsReports) {
         bool payPoint;
     };
     const Case cases[] = {
-        {"the first card of its kind", ChannelType::Japan_Android, {purchase, "af_monthly_card_resource"}, false},
+        {"the first card of its kind", ChannelType::Tavro_Android, {purchase, "af_monthly_card_resource"}, false},
         // The component forgot it; the server's notice says the account bought it before.
-        {"the same card again", ChannelType::Japan_Android, {purchase}, false},
+        {"the same card again", ChannelType::Tavro_Android, {purchase}, false},
         {"an aggregator channel", ChannelType::Kelpra_Android, {}, true},
     };
     for (const Case& c : cases) {
