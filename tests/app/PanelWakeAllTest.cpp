@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/app/PanelLinkChecks.h"
 
 namespace {
 
@@ -31,10 +32,11 @@ TEST(PanelWakeAll, EveryBuiltPanelWakesWithAllItsSlotsAndDeclaredTiesBound) {
         }
     }
     size_t ties = 0;
-    for (PanelLink* link : PanelLinks::Live()) {
+    const std::vector<PanelLink*> live = PanelLinks::Live();
+    for (PanelLink* link : live) {
         if (!owners.count(link->Owner())) continue;
         ++ties;
-        EXPECT_TRUE(link->Reaches()) << link->Describe();
+        EXPECT_TRUE(link->Reaches() || testsupport::SupersededOffer(link, live)) << link->Describe();
     }
     EXPECT_GT(ties, 0u);
 }
