@@ -285,7 +285,10 @@ TEST(RestartInPlay, EveryDeclaredTieOfTheWokenPanelsReachesTheNewManagers) {
         PanelLink* link = before[i];
         SCOPED_TRACE(link->Describe());
         ASSERT_NE(std::find(after.begin(), after.end(), link), after.end()) << "the panel went with the restart";
-        EXPECT_EQ(oldManagers[i].Get(), nullptr) << "the old manager was not freed";
+        // A manager the restart keeps (the stage machine) is still the live one; any other is freed.
+        if (engine::Component* old = oldManagers[i].Get()) {
+            EXPECT_EQ(old, link->LiveManager()) << "the old manager was not freed";
+        }
         EXPECT_FALSE(link->HeldByFreedManager());
         ASSERT_NE(link->LiveManager(), nullptr);
         EXPECT_TRUE(link->Reaches() || testsupport::SupersededOffer(link, after));

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/ui/Tips.h"
-#include "net/login/AccountSystem.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
+#include "net/login/AccountSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/TechSystem.h"
