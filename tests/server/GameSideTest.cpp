@@ -1172,8 +1172,7 @@ TEST_F(GameSideTest, ThePvpBoardRanksByMedalsWithTheSeededRowsAndKeptMatchesAreL
 // refused with nothing changed (nor counted), the same request covered takes its price and gives
 // what the client credits, and a daily zone's play past the day's limit is refused however much
 // energy is held.
-// Off until its crystal checks are understood: the stored crystals read 0 after the refusals.
-TEST_F(GameSideTest, DISABLED_PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThenTakeTheirPrice) {
+TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThenTakeTheirPrice) {
     server::TestGameServer s(Options());
     ASSERT_TRUE(s.Start()) << s.error();
     Client c;
@@ -1190,7 +1189,9 @@ TEST_F(GameSideTest, DISABLED_PricedRequestsAreRefusedUntilTheStoredStacksCoverT
         });
     };
     const auto held = [&](int64_t id) {
-        const auto& items = s.PlayerOf(made.uid())->basic()->items();
+        // A copy of the stored player: its stacks are read while it lives.
+        const auto player = s.PlayerOf(made.uid());
+        const auto& items = player->basic()->items();
         return items.contains(id) ? items.at(id)->count() : 0;
     };
     const auto personal = [&] { return *s.PlayerOf(made.uid())->personal(); };
