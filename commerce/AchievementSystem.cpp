@@ -8,13 +8,14 @@
 #include "core/ItemModel.h"
 #include "engine/Debug.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/tasks.h"
 
 namespace {
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 }  // namespace
 

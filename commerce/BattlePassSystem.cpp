@@ -6,6 +6,7 @@
 #include "config/Config.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystemParts.h"
 #include "player/RecordAccess.h"
 #include "protocol/meta/tasks.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 // The client log's line of a battle-pass task that moved.
 void LogProgress(const SprotoType::player::Task& task) {

@@ -22,6 +22,7 @@
 #include "engine/SystemInfo.h"
 #include "engine/Time.h"
 #include "modes/PveSystem.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
 #include "services/AppsFlyerHandle.h"
@@ -147,8 +148,7 @@ void PaymentSystem::ReportChargeRequest(const std::string& productId) {
         return;
     }
     // The order's payload as the client names it: player, product, the game clock's second.
-    const int64_t player =
-        PlayerSystem::Instance && PlayerSystem::Instance->m_player ? PlayerSystem::Instance->m_player->m_player_id : 0;
+    const int64_t player = accessors::LoadedPlayerId();
     const std::string orderProduct = channel == 6 && !row->IosId.empty() ? row->IosId : row->ProductId;
     const std::string payload = base::Format("{0}_{1}_{2}", player, orderProduct, GameTime::GameSystemTime());
     MobileAnalytics::OnChargeRequest(payload, orderProduct, row->KelpraValue, "CNY", row->PriceValue, "Kelpra");

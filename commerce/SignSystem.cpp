@@ -12,6 +12,7 @@
 #include "core/ItemModel.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-int64_t PlayerId() {
-    const PlayerSystem* players = PlayerSystem::Instance;
-    return players && players->m_player ? players->m_player->m_player_id : 0;
-}
+using accessors::LoadedPlayerId;
 
 }  // namespace
 
@@ -46,13 +44,13 @@ int32_t SignSystem::GetSignItemId(int32_t n) {
 
 void SignSystem::CS_SignGet() {
     SprotoType::SignGetReward::request request;
-    request.uid(PlayerId());
+    request.uid(LoadedPlayerId());
     playersystem::Send(request);
 }
 
 void SignSystem::CS_GetNextSignTime() {
     SprotoType::SignGetTimestamp::request request;
-    request.uid(PlayerId());
+    request.uid(LoadedPlayerId());
     playersystem::Send(request);
 }
 
@@ -99,7 +97,7 @@ void SignSystem::SC_GetReward(const SprotoType::SignGetReward::response& reply) 
     SignSymbol = true;
 
     const int32_t rowId = GetSignItemId(CurrentSignId);
-    const table::Config* config = playersystem::Config();
+    const table::Config* config = playersystem::Tables();
     const table::DailySignDefine* row = config ? config->GetDailySignById(rowId) : nullptr;
     const table::ItemDefine* item = row ? config->GetItemByid(row->ItemId) : nullptr;
     if (!row) {

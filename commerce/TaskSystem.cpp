@@ -21,6 +21,7 @@
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -35,17 +36,14 @@
 
 namespace {
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 const table::Config* Tables() {
     PlayerModel* player = LoadedPlayer();
     return player ? &player->Tables() : nullptr;
 }
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
 const SettingSave* Saved() { return SaveManager::Instance ? &SaveManager::Instance->m_setting : nullptr; }
 

@@ -21,6 +21,7 @@
 #include "modes/ZoneRules.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 
@@ -30,18 +31,11 @@ namespace S = SprotoType;
 
 constexpr int32_t kEnergy = 9;
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
-void ShowRedTip(std::string_view key) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-        tips->TipsRed(Corvane::UILocalize::Get(key));
-}
+using accessors::TipsRed;
 
 int32_t Cut(int64_t v) { return static_cast<int32_t>(v); }
 
@@ -53,14 +47,14 @@ std::vector<int32_t> Cut(const std::vector<int64_t>& values) {
 }
 
 const table::DailyInstanceZoneDefine* ZoneRow(int32_t zoneId) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     return config ? config->GetDailyInstanceZoneByid(zoneId) : nullptr;
 }
 
 // The grade row of a zone of grades; nullptr (logged) for a zone of another kind, a missing row
 // or a grade table that repeats its keys.
 const table::DailyModeADefine* GradeRow(int32_t zoneId, int32_t grade) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::DailyInstanceZoneDefine* zone = ZoneRow(zoneId);
     if (!config || !zone) return nullptr;
     if (zone->Config != table::DailyMode::DailyModeA) {
@@ -85,7 +79,7 @@ int64_t MuseumLevel() { return MuseumSystem::Instance ? MuseumSystem::Instance->
 
 void DailyInstanceZoneSystem::Init(const ZoneRecords& zones) {
     DailyEventDataList.clear();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     static const std::vector<table::DailyInstanceZoneDefine> kNoRows;
     const std::vector<table::DailyInstanceZoneDefine>& rows = config ? config->DailyInstanceZone : kNoRows;
     std::vector<modes::ZoneEntry> fromServer;
@@ -175,7 +169,7 @@ bool DailyInstanceZoneSystem::CheckCanFight(int32_t zoneId, int32_t showTips) co
         can = cost <= 0 || (ItemSystem::Instance && ItemSystem::Instance->EnoughItem(kEnergy, cost));
         key = "UI_LiverNotEnough";
     }
-    if (!can && showTips == 1) ShowRedTip(key);
+    if (!can && showTips == 1) TipsRed(key);
     return can;
 }
 
@@ -237,7 +231,7 @@ void DailyInstanceZoneSystem::OnSelectDailyInstanceZoneResponse(const S::SelectD
     // battle is prepared for it.
     if (reply.code() != 0) {
         base::LogWarning(base::Format("a daily zone selection was refused (code {0}): nothing opens", reply.code()));
-        ShowRedTip("error");
+        TipsRed("error");
         return;
     }
     const std::shared_ptr<S::player::DailyInstanceZone>& info = reply.instance_zone_info();
@@ -393,9 +387,9 @@ void DailyInstanceZoneSystem::ReconnectDailyBattle() {
     }
     LoadZoneMap(*zone, zone->LimitList, [zone](std::shared_ptr<::MapInfo> map) {
         zone->MapInfo = std::move(map);
-        const table::Config* config = Config();
+        const table::Config* config = Tables();
         BattleSystem* battles = BattleSystem::Instance;
-        const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+        const PlayerModel* player = accessors::LoadedPlayer();
         if (!config || !battles || !player || !player->m_unfinish_log) {
             base::LogError("the unfinished daily zone has no battle log to resume");
             return;
@@ -421,7 +415,7 @@ void DailyInstanceZoneSystem::ReconnectDailyBattle() {
 void DailyInstanceZoneSystem::AbandonDailyBattle() {
     if (PveSystem::Instance) PveSystem::Instance->SetContinueGame(S::InstanceZoneBattleEnd::Tag);
     SendDailyBattleEnd("", 0);
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     S::StatBattleEnd::request stat({.log_id = "",
                                     .uid = player ? player->m_player_id : 0,
                                     .map_id = "",
@@ -470,7 +464,7 @@ void DailyInstanceZoneSystem::SCInstanceZoneSweep(const S::InstanceZoneSweep::re
             zone.playTimes = std::max(0, zone.playTimes - 1);
             break;
         }
-        ShowRedTip("error");
+        TipsRed("error");
         if (m_view && m_view->IsOpen()) m_view->Init();
         return;
     }

@@ -37,6 +37,7 @@
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
@@ -51,18 +52,11 @@ namespace {
 
 namespace S = SprotoType;
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
-void TipsRed(std::string_view key) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-        tips->TipsRed(Corvane::UILocalize::Get(key));
-}
+using accessors::TipsRed;
 
 // The mobile analytics service runs on these two channels only.
 bool ReportsMissions() {
@@ -119,8 +113,7 @@ void PveSystem::OnDestroy() {
 }
 
 std::shared_ptr<S::player::ClimbingTower> PveSystem::LiveTower() {
-    const PlayerSystem* players = PlayerSystem::Instance;
-    const PlayerModel* player = players ? players->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player || !player->playerData || !player->playerData->personal()) return ClimbingTower;
     // The record's own tower, so that every change here is a change of the loaded record.
     ClimbingTower = modes::LiveClimbingTower(*player->playerData->personal());
@@ -141,8 +134,8 @@ void PveSystem::ResetClimbingTowerByDay() {
 // ---- progress queries ------------------------------------------------------------------------
 
 base::OrderedMap<int32_t, CheckPointModel>* PveSystem::CheckPoints() const {
-    PlayerSystem* players = PlayerSystem::Instance;
-    return players && players->m_player ? &players->m_player->m_check_points : nullptr;
+    PlayerModel* player = accessors::LoadedPlayer();
+    return player ? &player->m_check_points : nullptr;
 }
 
 const CheckPointModel* PveSystem::CheckPointOf(int32_t level) const {
@@ -157,7 +150,7 @@ bool PveSystem::IsPassedPve(int32_t checkPointId) const {
 }
 
 bool PveSystem::IsPassPve(int32_t level, int32_t difficulty) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* row = config ? config->GetCheckPointDefine(level, difficulty) : nullptr;
     return row != nullptr && IsPassedPve(row->id);
 }
@@ -167,7 +160,7 @@ int32_t PveSystem::LastPassLevel() const {
     int64_t greatest = PveStars.begin()->first;
     for (const auto& [id, star] : PveStars)
         if (id > greatest) greatest = id;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     std::optional<int32_t> key = player::TableKey(greatest);
     const table::CheckPointDefine* row = config && key ? config->GetCheckPointByid(*key) : nullptr;
     if (row == nullptr) {
@@ -179,7 +172,7 @@ int32_t PveSystem::LastPassLevel() const {
 }
 
 const table::CheckPointDefine& PveSystem::LastReachLevel(const table::CheckPointDefine& row) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!config) return row;
     return modes::LastReachRow(
         *config, row, modes::ChapterProgress{Star(), MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0});
@@ -187,7 +180,7 @@ const table::CheckPointDefine& PveSystem::LastReachLevel(const table::CheckPoint
 
 int32_t PveSystem::LastReachLevel() const {
     const int32_t passed = LastPassLevel();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* base = config ? config->GetBaseCheckPointDefine(passed) : nullptr;
     if (base == nullptr) {
         // A level the tables lack: no walk can start there, so the player stays on it.
@@ -205,7 +198,7 @@ bool PveSystem::IsOpenedBigLevel(int32_t chapter) const {
 bool PveSystem::CanGetBranchReward(int32_t level) const {
     const CheckPointModel* progress = CheckPointOf(level);
     if (progress == nullptr) return true;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* base = config ? config->GetBaseCheckPointDefine(level) : nullptr;
     if (base == nullptr) {
         base::LogWarning(base::Format("level {0} has no check point row: no wave reward ahead", level));
@@ -221,7 +214,7 @@ bool PveSystem::HasReceivedCrystal(int32_t checkPointId, int32_t grade) const {
 }
 
 bool PveSystem::HasReceivedAllCrystal(int32_t checkPointId) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* row = config ? config->GetCheckPointByid(checkPointId) : nullptr;
     const size_t grades = row ? row->CrystalRewards().size() : 0;
     for (size_t g = 1; g <= grades; ++g)
@@ -230,7 +223,7 @@ bool PveSystem::HasReceivedAllCrystal(int32_t checkPointId) const {
 }
 
 bool PveSystem::CanReceiveCrystal(int32_t level) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* base = config ? config->GetBaseCheckPointDefine(level) : nullptr;
     if (base == nullptr) return false;
     bool claimable = false;
@@ -298,7 +291,7 @@ void PveSystem::DispatchPveEnd(int32_t checkPointId, bool win) {
 }
 
 void PveSystem::ReceiveCrystal(int32_t checkPointId, int32_t grade) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* row = config ? config->GetCheckPointByid(checkPointId) : nullptr;
     const size_t grades = row ? row->CrystalRewards().size() : 0;
     if (grade < 1 || static_cast<size_t>(grade) > grades || !modes::IsCrystalGrade(grade)) {
@@ -356,7 +349,7 @@ bool PveSystem::TakeContinueGame(int32_t endTag) {
 }
 
 BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config, const CardSetModel* lineUp) {
-    const table::Config* tables = Config();
+    const table::Config* tables = Tables();
     CardSetSystem* cards = CardSetSystem::Instance;
     if (!tables || !cards) {
         base::LogError("a PvE start without tables or line-ups: it carries no line-up");
@@ -383,7 +376,7 @@ BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config, con
         if (!rune) return std::nullopt;
         return rune->Level;
     };
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     static const base::OrderedMap<int32_t, TechModel> kNoTechs;
     return modes::OwnLineUp(*tables, *lineUp, hero, runes ? runes->AllUsedRuneInBattle() : std::vector<int32_t>{},
                             runeLevel, player ? player->m_techs : kNoTechs);
@@ -628,7 +621,7 @@ void PveSystem::ApplyInvasion(const S::player::InvadeBattleInfo& info) {
     m_invade_id = Cut(invasion.invade_id);
     if (!invasion.active) return;
 
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const std::optional<int32_t> pveKey = player::TableKey(invasion.map_level_id);
     const std::optional<int32_t> invadeKey = player::TableKey(invasion.invade_id);
     const table::CheckPointDefine* checkPoint = config && pveKey ? config->GetCheckPointByid(*pveKey) : nullptr;
@@ -676,7 +669,7 @@ void PveSystem::ApplyInvasion(const S::player::InvadeBattleInfo& info) {
 
 bool PveSystem::IsInvade(int32_t level) const {
     if (m_invade_pve_id == 0 || m_invade_id == 0) return false;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* row = config ? config->GetCheckPointByid(m_invade_pve_id) : nullptr;
     if (!row) return false;
     modes::InvasionView inForce;
@@ -729,7 +722,7 @@ void PveSystem::SCInvadeBattleEnd(const S::InvadeBattleEnd::response& reply) {
 }
 
 std::optional<int64_t> PveSystem::InvadeRemoveLimitCost() const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CommonDefine* common = config ? config->GetCommon() : nullptr;
     if (!common) {
         base::LogError("a limit's price without the common row: refused");
@@ -849,7 +842,7 @@ void PveSystem::TicketAnswered(bool dungeon, int64_t code) {
     sent.erase(sent.begin());
     if (code == 0) return;
     base::LogWarning(base::Format("an extra attempt was refused (code {0}): undone", code));
-    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    PlayerModel* player = accessors::LoadedPlayer();
     S::player::Personal* personal = player && player->playerData ? player->playerData->personal().get() : nullptr;
     if (personal) {
         if (dungeon) {
@@ -873,7 +866,7 @@ void PveSystem::TicketAnswered(bool dungeon, int64_t code) {
 
 int32_t PveSystem::GetTartgetLevel() const {
     int32_t level = LastReachLevel();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* base = config ? config->GetBaseCheckPointDefine(level) : nullptr;
     if (base != nullptr && base->is_endless_level()) --level;
     base::LogInfo("pve map target level:" + std::to_string(level));
@@ -928,7 +921,7 @@ void PveSystem::ClearRank(int32_t level) {
 }
 
 void PveSystem::ClearUnfinishLog(int32_t battleType) {
-    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    PlayerModel* player = accessors::LoadedPlayer();
     if (!player || !player->m_unfinish_log) return;
     if (static_cast<int32_t>(BattleFunc::GetModeBattleType(Cut(player->m_unfinish_log->mode()))) != battleType) return;
     player->m_unfinish_log = nullptr;
@@ -978,12 +971,12 @@ void PveSystem::SCGetDungenRank(const S::GetDungenRank::response& reply) {
 }
 
 void PveSystem::SCNoticeBranchSeasonUpdate(const S::NoticeBranchSeasonUpdate::request& push) {
-    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    PlayerModel* player = accessors::LoadedPlayer();
     if (!player || !player->playerData || !player->playerData->personal()) return;
     const modes::SeasonPushEffects fx =
         modes::ApplySeasonPush(*player->playerData->personal(), push.type(), push.update_season(), push.end_time());
     if (fx.clearEndlessRanks) {
-        if (const table::Config* config = Config())
+        if (const table::Config* config = Tables())
             for (const auto& [level, id] : config->_chapterEndlessDict) ClearRank(level);
     }
     if (fx.resetEndlessCheckPoints) {

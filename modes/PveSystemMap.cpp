@@ -24,10 +24,11 @@
 #include "modes/PveSystem.h"
 #include "modes/PveViews.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 
 namespace {
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 // The component names the map's floor registers (modes/map/CampaignMapAssets.h).
 constexpr const char* kCloudComponent = "PveMapCloud";
@@ -98,7 +99,7 @@ engine::Routine PveSystem::LoadMap() {
 }
 
 void PveSystem::PlaceIcons() {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     engine::Transform& root = *m_map_root->transform();
 
     engine::GameObject* normal = PackagedTemplate(kNormalIcon);
@@ -215,7 +216,7 @@ bool PveSystem::SetCameraBlur(bool blur) {
 
 void PveSystem::UpdateGamePlayEnterIcon() {
     ++m_update_enter_icon_calls;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!m_loaded_map || !config || !m_icon_root) return;
     for (const table::GamePlayEnterDefine& enter : config->GamePlayEnter) {
         const table::CheckPointDefine* condition = config->GetBaseCheckPointDefine(enter.PveCondition);
@@ -247,7 +248,7 @@ void PveSystem::UpdateGamePlayEnterIcon() {
 
 void PveSystem::OnPveChanged(int32_t level) {
     PveCheckPointIconView* icon = GetIconByPveLevel(level);
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* row = config ? config->GetBaseCheckPointDefine(level) : nullptr;
     if (!icon || !row) return;
     if (row->Difficult == 0)
@@ -277,7 +278,7 @@ void PveSystem::RefreshIcon(int32_t level) {
 
 engine::Routine PveSystem::GetStar(int32_t level) {
     ShowBlocker(true);
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* row = config ? config->GetBaseCheckPointDefine(level) : nullptr;
     const int32_t difficulty = row ? row->Difficult : 0;
     if (row && difficulty >= 1 && difficulty <= 4) {
@@ -311,7 +312,7 @@ engine::Routine PveSystem::GetStar(int32_t level) {
 engine::Routine PveSystem::PassCrystal(int32_t level) {
     ShowBlocker(true);
     RefreshIcon(level);
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* row = config ? config->GetBaseCheckPointDefine(level) : nullptr;
     if (row && row->HasNextLevel(*config)) {
         const int32_t next = row->next_level(*config);
@@ -331,7 +332,7 @@ engine::Routine PveSystem::UnlockBigLevel(int32_t chapter) {
         co_await engine::WaitForSeconds(kPanelPoll);
     }
     if (m_cloud_view) m_cloud_view->UnlockBigLevel(chapter);
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (config) {
         if (auto it = config->_chapterLevelDict.find(chapter); it != config->_chapterLevelDict.end())
             for (int32_t level : it->second) RefreshIcon(level);

@@ -9,6 +9,7 @@
 #include "core/UILocalize.h"
 #include "museum/MuseumRules.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "player/HeroModel.h"
 #include "player/HeroSystem.h"
 #include "player/TechModel.h"
@@ -16,24 +17,24 @@
 
 namespace {
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 // A subject whose row is missing reads as its number.
 std::string TechName(int32_t techType) {
-    const table::TechDefine* row = Config() ? Config()->GetTechByTechType(techType) : nullptr;
+    const table::TechDefine* row = Tables() ? Tables()->GetTechByTechType(techType) : nullptr;
     return row ? Corvane::UILocalize::Get(row->Name) : std::to_string(techType);
 }
 
 std::string HeroName(int32_t heroId) {
-    const table::HeroDefine* row = Config() ? Config()->GetHeroByid(heroId) : nullptr;
+    const table::HeroDefine* row = Tables() ? Tables()->GetHeroByid(heroId) : nullptr;
     return row ? Corvane::UILocalize::Get(row->Name) : std::to_string(heroId);
 }
 
 // The owned tech of a type when its row's action type is the one asked for.
 const TechModel* TechOfAction(int32_t techType, table::TechActionType action) {
-    if (!TechSystem::Instance || !Config()) return nullptr;
+    if (!TechSystem::Instance || !Tables()) return nullptr;
     const TechModel* tech = TechSystem::Instance->GetTechByType(techType);
-    const table::TechDefine* row = Config()->GetTechByTechType(techType);
+    const table::TechDefine* row = Tables()->GetTechByTechType(techType);
     return tech && row && row->TechActionType == action ? tech : nullptr;
 }
 

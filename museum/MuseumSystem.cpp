@@ -23,6 +23,7 @@
 #include "museum/MuseumRules.h"
 #include "museum/MuseumViews.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/TechSystem.h"
@@ -42,15 +43,9 @@ std::vector<int32_t>& MuseumSystem::unlockStatueList_() { return ClientKept<Stat
 
 namespace {
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
-TipsController* Tips() {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return nullptr;
-    return UIManager::Instance->Tips->GetComponent<TipsController>();
-}
+using accessors::Tips;
 
 // The thresholds whose crossing the attribution SDK hears of, in this order.
 constexpr int32_t kLevelEvents[] = {3, 5, 7, 10, 15, 20, 25, 30, 35, 40, 45};
@@ -78,7 +73,7 @@ int32_t CountStatues(const SprotoType::player::Museum& museum, const table::Conf
 
 }  // namespace
 
-const table::Config* MuseumSystem::Config() const { return ResManager::Config.get(); }
+const table::Config* MuseumSystem::Config() const { return accessors::Tables(); }
 const table::CommonDefine* MuseumSystem::CommonRow() const { return Config() ? Config()->GetCommon() : nullptr; }
 
 void MuseumSystem::Awake() {
@@ -137,7 +132,7 @@ void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech
     if ((channel >= 4 && channel <= 7) || channel == 10 || channel == 11) {
         channelsdk::PlayerReport report;
         const int32_t serverId = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
-        if (const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr) {
+        if (const PlayerModel* player = accessors::LoadedPlayer()) {
             report.playerId = std::to_string(player->m_player_id);
             report.name = player->m_name;
             report.createTime = player->m_creatTime;

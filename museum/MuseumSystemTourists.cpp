@@ -19,15 +19,13 @@
 #include "museum/MuseumSystem.h"
 #include "museum/MuseumViews.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "services/log/AliyunOssController.h"
 
 namespace {
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
 // The account task of collected silver (TaskType).
 constexpr int32_t kTaskMuseumCollectSilver = 33;

@@ -9,6 +9,7 @@
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "player/PossessionRules.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 bool Holds(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();

@@ -15,6 +15,7 @@
 #include "engine/Waits.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "player/ConfigFormulas.h"
 #include "player/ItemSystem.h"
@@ -27,14 +28,11 @@ namespace {
 constexpr int32_t kDailyUpgradeHero = 14;
 constexpr int32_t kDailyUseExpBook = 20;
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 int32_t Held(int64_t value, std::string_view what) { return ItemSystem::HeldCount(value, what); }
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
 const table::HeroWakeDefine* WakeRow(const table::Config& config, int32_t heroId, int32_t star) {
     auto hero = config._herowake_star.find(heroId);
@@ -263,9 +261,7 @@ bool HeroSystem::UseExpBook(HeroModel& hero, int32_t itemId, int32_t count) {
     }
     const table::HeroDefine* row = config.GetHeroByid(hero.m_hero_id);
     if (!row || hero.m_level >= row->LevelMax) {
-        if (UIManager::Instance && UIManager::Instance->Tips)
-            if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-                tips->TipsRed(Corvane::UILocalize::Get("UH_Exp_Level_Max"));
+        accessors::TipsRed("UH_Exp_Level_Max");
         return false;
     }
     if (!Items()->UseItem(itemId, count, false)) return false;

@@ -24,6 +24,7 @@
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ConfigFormulas.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerModel.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 int32_t Channel() { return static_cast<int32_t>(Setting::ChannelType); }
 // The channels whose builds report to the mobile analytics service.
@@ -49,15 +50,9 @@ bool ReportsToAnalytics() {
 
 int32_t Held(int64_t value, std::string_view what) { return ItemSystem::HeldCount(value, what); }
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
-TipsController* Tips() {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return nullptr;
-    return UIManager::Instance->Tips->GetComponent<TipsController>();
-}
+using accessors::Tips;
 
 ItemType TypeOf(const table::ItemDefine& row) { return static_cast<ItemType>(row.item_type); }
 

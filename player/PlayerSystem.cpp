@@ -57,8 +57,8 @@ int32_t Channel() { return static_cast<int32_t>(Setting::ChannelType); }
 
 int32_t ServerId() { return SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0; }
 
-using playersystem::Config;
 using playersystem::Send;
+using playersystem::Tables;
 using playersystem::TipsRed;
 
 // Single precision, then rounded down: a card's percentage on a base value. A result beyond the
@@ -131,7 +131,7 @@ void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response& body) {
     }
     // Only some channels' reports name the server (a lookup that logs a missing row).
     if (channelsdk::NewRoleNamesServer(channel))
-        if (const table::ServersDefine* server = Config() ? Config()->GetServersByid(ServerId()) : nullptr)
+        if (const table::ServersDefine* server = Tables() ? Tables()->GetServersByid(ServerId()) : nullptr)
             report.serverName = server->Name;
     channelsdk::ReportNewRole(channel, report);
 }
@@ -224,13 +224,13 @@ void PlayerSystem::CSGuideUpdate() {
 }
 
 const table::ItemDefine* PlayerSystem::GetHeadItemInfo() const {
-    if (!m_player || !Config()) return nullptr;
-    return Config()->GetItemByid(m_player->m_headId);
+    if (!m_player || !Tables()) return nullptr;
+    return Tables()->GetItemByid(m_player->m_headId);
 }
 
 const table::ItemDefine* PlayerSystem::GetFrameItemInfo() const {
-    if (!m_player || !Config()) return nullptr;
-    return Config()->GetItemByid(m_player->m_frameId);
+    if (!m_player || !Tables()) return nullptr;
+    return Tables()->GetItemByid(m_player->m_frameId);
 }
 
 void PlayerSystem::AddMedal(int32_t medal) {
@@ -238,7 +238,7 @@ void PlayerSystem::AddMedal(int32_t medal) {
     base::LogInfo("AddMedal:" + std::to_string(medal));
     const int64_t sum = int64_t{m_player->m_medal} + medal;
     m_player->m_medal = static_cast<int32_t>(sum < 0 ? 0 : (sum > INT32_MAX ? INT32_MAX : sum));
-    m_player->m_grade = Config() ? static_cast<int32_t>(player::ArenaGrade(m_player->m_medal, Config()->Arena)) : 0;
+    m_player->m_grade = Tables() ? static_cast<int32_t>(player::ArenaGrade(m_player->m_medal, Tables()->Arena)) : 0;
     m_action_medal_changed.Raise();
     if (PlatformServiceManager::Instance) PlatformServiceManager::Instance->SetScore(m_player->m_medal);
 }
@@ -285,7 +285,7 @@ void PlayerSystem::UploadLogsToOss() {
 void PlayerSystem::SCCrossDay(const SprotoType::NoticeCrossDay::request&) {
     // The push's day number is not needed.
     if (!m_player) return;
-    const table::CommonDefine* common = Config() ? Config()->GetCommon() : nullptr;
+    const table::CommonDefine* common = Tables() ? Tables()->GetCommon() : nullptr;
     PveSystem* pve = PveSystem::Instance;
     // 1, 2.
     if (pve) {
@@ -322,8 +322,8 @@ void PlayerSystem::SCCrossDay(const SprotoType::NoticeCrossDay::request&) {
 namespace {
 
 commerce::ActiveCardBenefits Benefits(const PlayerModel* player) {
-    if (!player || !player->monthlyCardDict || !Config()) return {};
-    return commerce::ActiveBenefits(*player->monthlyCardDict, *Config());
+    if (!player || !player->monthlyCardDict || !Tables()) return {};
+    return commerce::ActiveBenefits(*player->monthlyCardDict, *Tables());
 }
 
 }  // namespace
@@ -345,18 +345,18 @@ int32_t PlayerSystem::GetDailyoGemUpperLimit() const {
 int32_t PlayerSystem::GetMoreGem(int32_t gem) const { return WithPercent(gem, GetMonthlyMoreGem()); }
 
 bool PlayerSystem::CanMonthlyCardReceive() const {
-    if (!m_player || !m_player->monthlyCardDict || !Config()) return false;
-    return commerce::CardCollectMarker(*m_player->monthlyCardDict, *Config());
+    if (!m_player || !m_player->monthlyCardDict || !Tables()) return false;
+    return commerce::CardCollectMarker(*m_player->monthlyCardDict, *Tables());
 }
 
 int32_t PlayerSystem::GetMonthlyDailyCount(int32_t zoneId) const {
-    if (!m_player || !m_player->monthlyCardDict || !Config()) return 0;
-    return static_cast<int32_t>(commerce::ActiveDailyZoneExtra(*m_player->monthlyCardDict, *Config(), zoneId));
+    if (!m_player || !m_player->monthlyCardDict || !Tables()) return 0;
+    return static_cast<int32_t>(commerce::ActiveDailyZoneExtra(*m_player->monthlyCardDict, *Tables(), zoneId));
 }
 
 void PlayerSystem::MonthlyBuyPvpChest() {
-    if (!PvpSystem::Instance || !PvpSystem::Instance->TreasureBoxDic || !Config() || !Config()->GetCommon()) return;
-    pvp::OpenMonthlyCardGrooves(*PvpSystem::Instance->TreasureBoxDic, Config()->GetCommon()->PvpChestBaseCount,
+    if (!PvpSystem::Instance || !PvpSystem::Instance->TreasureBoxDic || !Tables() || !Tables()->GetCommon()) return;
+    pvp::OpenMonthlyCardGrooves(*PvpSystem::Instance->TreasureBoxDic, Tables()->GetCommon()->PvpChestBaseCount,
                                 MonthlyPvpTreasureBoxCount());
 }
 

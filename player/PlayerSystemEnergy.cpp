@@ -23,9 +23,9 @@
 #include "protocol/meta/energy.h"
 #include "protocol/meta/shop.h"
 
-using playersystem::Config;
 using playersystem::Held;
 using playersystem::Send;
+using playersystem::Tables;
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int32_t kEnergy = static_cast<int32_t>(ItemId::Energy);
 // Task kinds of the account tasks these replies advance.
 constexpr int32_t kTaskGetFreeEnergy = 38;
 
-const table::CommonDefine* CommonRow() { return Config() ? Config()->GetCommon() : nullptr; }
+const table::CommonDefine* CommonRow() { return Tables() ? Tables()->GetCommon() : nullptr; }
 
 }  // namespace
 
@@ -129,7 +129,7 @@ namespace {
 // Item 8000's seconds; 0 (its lookup logs) when the tables lack the row.
 int32_t HourglassSeconds() {
     const table::ItemDefine* hourglass =
-        Config() ? Config()->GetItemByid(static_cast<int32_t>(ItemId::TimeProp)) : nullptr;
+        Tables() ? Tables()->GetItemByid(static_cast<int32_t>(ItemId::TimeProp)) : nullptr;
     return hourglass ? hourglass->param_int : 0;
 }
 

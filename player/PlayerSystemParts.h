@@ -10,25 +10,18 @@
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 
 namespace playersystem {
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
-inline const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-// A red tip of a text as it stands.
-inline void TipsRedText(std::string_view text) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(text);
-}
-
-// A red tip of a localisation key.
-inline void TipsRed(std::string_view key) { TipsRedText(Corvane::UILocalize::Get(key)); }
+// A red tip of a text as it stands, and of a localisation key.
+using accessors::TipsRed;
+using accessors::TipsRedText;
 
 // A reply's 64-bit value for a 32-bit field: held at the range's ends (logged), never cut.
 inline int32_t Held(int64_t value, std::string_view what) { return ItemSystem::HeldCount(value, what); }

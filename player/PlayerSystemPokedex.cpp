@@ -16,8 +16,8 @@
 #include "protocol/meta/profile.h"
 #include "protocol/player/possessions.h"
 
-using playersystem::Config;
 using playersystem::Send;
+using playersystem::Tables;
 
 namespace {
 
@@ -59,7 +59,7 @@ void PlayerSystem::ShowNewTips(int32_t type, const std::vector<int32_t>& typeIDL
 }
 
 void PlayerSystem::ChooseToAddTips(int32_t typeId, int32_t pokedexType) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!config) return;
     auto inGroup = [&](const table::PokedexDefine& row) { return row.Type == pokedexType && row.Typeid == typeId; };
     for (const table::PokedexDefine& row : config->Pokedex) {
@@ -102,7 +102,7 @@ bool PlayerSystem::IsPokedexFirstAppear(int32_t pokedexId) const {
 }
 
 table::MonsterDefine PlayerSystem::GetMonsterInfo(int32_t pokedexId) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::PokedexDefine* entry = config ? config->GetPokedexById(pokedexId) : nullptr;
     if (!entry || entry->Type != kEnemy) return {};
     const table::MonsterDefine* monster = config->GetMonsterByid(entry->MonsterId);
@@ -110,7 +110,7 @@ table::MonsterDefine PlayerSystem::GetMonsterInfo(int32_t pokedexId) const {
 }
 
 table::TowerDefine PlayerSystem::GetTowerInfo(int32_t pokedexId) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::PokedexDefine* entry = config ? config->GetPokedexById(pokedexId) : nullptr;
     // Only a tower entry names a tower.
     if (!entry || entry->Type != kTower) return {};

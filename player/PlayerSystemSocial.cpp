@@ -23,9 +23,9 @@
 #include "protocol/player/possessions.h"
 #include "protocol/player/social.h"
 
-using playersystem::Config;
 using playersystem::Held;
 using playersystem::Send;
+using playersystem::Tables;
 
 namespace {
 
@@ -157,7 +157,7 @@ void PlayerSystem::SC_BindRewardResult(const SprotoType::GetBindReward::response
     bool hasChest = false;
     for (const auto& item : body.items()) {
         if (!item) continue;
-        const table::ItemDefine* row = Config() ? Config()->GetItemByid(static_cast<int32_t>(item->id())) : nullptr;
+        const table::ItemDefine* row = Tables() ? Tables()->GetItemByid(static_cast<int32_t>(item->id())) : nullptr;
         if (row && row->item_type == static_cast<int32_t>(ItemType::ChestRandom)) {
             chestId = item->id();
             hasChest = true;

@@ -18,6 +18,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/PossessionRules.h"
@@ -25,20 +26,13 @@
 
 namespace {
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
-void ShowRedTip(std::string_view key) {
-    UIManager* ui = UIManager::Instance;
-    TipsController* tips = ui && ui->Tips ? ui->Tips->GetComponent<TipsController>() : nullptr;
-    if (tips) tips->TipsRed(Corvane::UILocalize::Get(key));
-}
+using accessors::TipsRed;
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
 // A 64-bit value of a reply as the 32-bit id it names; none (logged) outside the range.
 std::optional<int32_t> ReplyId(int64_t value, std::string_view what) {
@@ -88,7 +82,7 @@ std::optional<RuneStarData> RuneSystem::GetRuneStarData(int32_t runeId) const {
 
 bool RuneSystem::Unlock(int32_t runeId) {
     PlayerModel* player = LoadedPlayer();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::RuneDefine* row = config ? config->GetRuneById(runeId) : nullptr;
     if (!player || !row) {
         base::LogWarning(base::Format("rune {0} without its row or a loaded player: not unlocked", runeId));
@@ -101,7 +95,7 @@ bool RuneSystem::Unlock(int32_t runeId) {
 }
 
 void RuneSystem::CheckUnlockRune() {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!config || !ItemSystem::Instance) return;
     for (const table::RuneDefine& row : config->Rune) {
         if (row.Id != 0 && ItemSystem::Instance->GetPiecesByRuneId(row.Id) >= 1 && !HasRuneByType(row.Id))
@@ -124,7 +118,7 @@ void RuneSystem::SC_GetRuneWeaponInfo(const SprotoType::GetRuneWeaponInfo::respo
     AllRuneWeaponDic.clear();
     AllRuneWeaponList.clear();
     static const std::vector<table::RuneGodWeaponDefine> kNoRows;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const auto weapons = player::BuildRuneWeapons(config ? config->RuneGodWeapon : kNoRows, reply.rune_weapons());
     for (const auto& [id, state] : weapons) {
         std::optional<int32_t> weaponId = ReplyId(id, "weapon");
@@ -151,7 +145,7 @@ bool RuneSystem::IsSameList(const std::vector<int32_t>& a, int32_t n, const std:
 }
 
 int32_t RuneSystem::GetActiveWeapon(int32_t weaponId) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::RuneGodWeaponDefine* weapon = config ? config->GetRuneGodWeaponById(weaponId) : nullptr;
     if (!weapon) {
         base::LogWarning(base::Format("rune weapon {0} without its row: no golden rune", weaponId));
@@ -195,7 +189,7 @@ std::vector<int32_t> RuneSystem::AllUsedRuneInBattle() {
 // ---- a golden rune's next star -------------------------------------------------------------
 
 bool RuneSystem::IsConditionReached(int32_t runeId) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::RuneFormulaDefine* formula = config ? config->GetRuneFormulaByGoldenid(runeId) : nullptr;
     const RuneItemInfo* golden = GetRuneById(runeId);
     const table::RuneDefine* row = config ? config->GetRuneById(runeId) : nullptr;
@@ -223,7 +217,7 @@ bool RuneSystem::IsConditionReached(int32_t runeId) const {
 }
 
 bool RuneSystem::IsResourceEnough(int32_t runeId) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const RuneItemInfo* rune = GetRuneById(runeId);
     const table::RuneDefine* row = config ? config->GetRuneById(runeId) : nullptr;
     if (!rune || !row || !ItemSystem::Instance) return false;
@@ -236,7 +230,7 @@ bool RuneSystem::IsResourceEnough(int32_t runeId) const {
 // ---- requests and replies ------------------------------------------------------------------
 
 bool RuneSystem::PayRuneUpgrade(int32_t runeId) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const RuneItemInfo* rune = GetRuneById(runeId);
     const table::RuneDefine* row = config ? config->GetRuneById(runeId) : nullptr;
     if (!rune || !row || !ItemSystem::Instance || row->IsMaxLevel(rune->Level)) return false;
@@ -247,15 +241,15 @@ bool RuneSystem::PayRuneUpgrade(int32_t runeId) {
     const int64_t secondHeld =
         int64_t{items.GetItemCount(second.m_id)} - (second.m_id == first.m_id ? first.m_count : 0);
     if (items.GetItemCount(first.m_id) < first.m_count) {
-        ShowRedTip("UI_RuneFragment_Insufficient");
+        TipsRed("UI_RuneFragment_Insufficient");
         return false;
     }
     if (secondHeld < second.m_count) {
-        ShowRedTip("Buy_Error_Code_1");
+        TipsRed("Buy_Error_Code_1");
         return false;
     }
     if (rune->RuneColor == table::RuneType::Golden && !IsConditionReached(runeId)) {
-        ShowRedTip("UI_RuneWord_NotUp");
+        TipsRed("UI_RuneWord_NotUp");
         return false;
     }
     std::vector<ItemModel> paid;
@@ -291,7 +285,7 @@ void RuneSystem::SCRuneUpgrade(const SprotoType::RuneUpgrade::response& reply) {
     }
     const int32_t id = *runeId;
     if (reply.code() != 0) {
-        ShowRedTip("UI_RuneUpFail");
+        TipsRed("UI_RuneUpFail");
         EachView([](RuneWeaponView& v) { v.ShowRuneFailEffect(); });
     } else {
         RuneItemInfo& rune = *GetRuneById(id);

@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/TowerSystem.h"
@@ -24,11 +25,11 @@
 
 namespace {
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
-int32_t Held(int32_t itemId) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(itemId) : 0; }
+using accessors::Held;
 
 int32_t Pieces(int32_t techType) {
     return ItemSystem::Instance ? ItemSystem::Instance->GetPiecesByTechType(techType) : 0;
@@ -39,19 +40,13 @@ void Spend(int32_t itemId, int32_t count) {
 }
 
 // `text` is shown as it is: callers localise their keys.
-void TipsRed(std::string_view text) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(text);
-}
+using accessors::TipsRedText;
 
 void AddTipsPanel(UIPanel panel, UIObjects objs) {
     if (UIManager::Instance) UIManager::Instance->AddTipsPanel(panel, std::move(objs));
 }
 
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using accessors::Send;
 
 bool IsTower(const table::TechDefine& row) { return row.TechActionType == table::TechActionType::UpgradeTowerLevel; }
 bool IsWeapon(const table::TechDefine& row) {
@@ -82,7 +77,7 @@ void TechSystem::OnDestroy() {
 }
 
 const table::TechDefine* TechSystem::Row(int32_t type) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!config) return nullptr;
     auto it = config->_tech_types.find(type);
     return it == config->_tech_types.end() ? nullptr : it->second;
@@ -93,7 +88,7 @@ TechModel* TechSystem::GetTechByType(int32_t type) {
 }
 
 const TechModel* TechSystem::GetTechByType(int32_t type) const {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!player) return nullptr;
     auto it = player->m_techs.find(type);
     return it == player->m_techs.end() ? nullptr : &it->second;
@@ -118,12 +113,12 @@ bool TechSystem::ReadyUpgradeTech(int32_t type, bool tips) const {
     else if (Held(kGemStone) < row->GetGemStoneCost(level))
         refusal = "Tech_Not_Enough_GemStone";
     if (!refusal) return true;
-    if (tips) TipsRed(Corvane::UILocalize::Get(refusal));
+    if (tips) TipsRedText(Corvane::UILocalize::Get(refusal));
     return false;
 }
 
 int32_t TechSystem::GetGradeByTech(int32_t type, int32_t level) const {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::TechDefine* row = Row(type);
     if (!config || !row) {
         base::LogWarning("GetGradeByTech: no tech row of type " + std::to_string(type));
@@ -141,7 +136,7 @@ int32_t TechSystem::GetGradeByTech(int32_t type, int32_t level) const {
 
 std::vector<TechModel> TechSystem::GetBuffTech() const {
     std::vector<TechModel> out;
-    if (const PlayerModel* player = Player())
+    if (const PlayerModel* player = LoadedPlayer())
         for (const auto& [type, tech] : player->m_techs) out.push_back(tech);
     return out;
 }
@@ -149,7 +144,7 @@ std::vector<TechModel> TechSystem::GetBuffTech() const {
 // ---- unlocking, upgrading, the marker ------------------------------------------------------
 
 void TechSystem::CheckUnlockTech() {
-    if (const table::Config* config = Config())
+    if (const table::Config* config = Tables())
         for (const auto& [type, row] : config->_tech_types) CheckUnlockTech(type);
     UpdateTowers();
     // Once: every load runs this again, and one rebuild per change is enough.
@@ -157,7 +152,7 @@ void TechSystem::CheckUnlockTech() {
 }
 
 bool TechSystem::CheckUnlockTech(int32_t type) {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     const table::TechDefine* row = Row(type);
     if (!player || !row) {
         if (player) base::LogWarning("CheckUnlockTech: no tech row of type " + std::to_string(type));
@@ -193,12 +188,12 @@ bool TechSystem::UpgradeTech(int32_t type, int32_t needGemStone) {
     // The per-level columns would answer the first level's cost past the end and raise the tech
     // past its last level.
     if (row->IsMaxLevel(level)) {
-        TipsRed(Corvane::UILocalize::Get("TH_UI_Level_Max"));
+        TipsRedText(Corvane::UILocalize::Get("TH_UI_Level_Max"));
         return false;
     }
     const int32_t pieces = row->GetCost(level);
     if (Pieces(type) < pieces) {
-        TipsRed(Corvane::UILocalize::Get("Tech_Not_Enough_Card"));
+        TipsRedText(Corvane::UILocalize::Get("Tech_Not_Enough_Card"));
         return false;
     }
     const int64_t gemStones = int64_t{row->GetGemStoneCost(level)} - needGemStone;
@@ -237,7 +232,7 @@ void TechSystem::OnFinishUpgradeTech(int32_t type) {
     if (IsTower(*row)) {
         if (GetGradeByTech(type, level) == GetGradeByTech(type, level - 1)) {
             if (TechView* view = View(UIPanel::InfoTower)) StartCoroutine(view->ShowTowerEffect());
-            TipsRed(Corvane::UILocalize::Get("UI_Soldier_UP", level));
+            TipsRedText(Corvane::UILocalize::Get("UI_Soldier_UP", level));
         } else {
             AddTipsPanel(UIPanel::ShowTowerUp, {std::any(type), std::any(level)});
         }
@@ -265,7 +260,7 @@ void TechSystem::AddPlayerExp(int32_t type, int32_t level) {
 
 void TechSystem::UpdateTechTips() {
     m_tech_upgrade = false;
-    if (const table::Config* config = Config())
+    if (const table::Config* config = Tables())
         for (const auto& [type, row] : config->_tech_types) UpdateTechTips(type);
 }
 
@@ -366,8 +361,8 @@ void TechSystem::WeaponReset(int32_t techType, int32_t level) {
 }
 
 int32_t TechSystem::GetHighestWeaponLevel() const {
-    const table::Config* config = Config();
-    const PlayerModel* player = Player();
+    const table::Config* config = Tables();
+    const PlayerModel* player = LoadedPlayer();
     if (!config || !player) return 0;
     int32_t highest = 0;
     // Kept as the tasks read it: the owned tech's type is looked up among the index's keys, which
@@ -391,7 +386,7 @@ void TechSystem::ExchangeTower2CommonPiece(int32_t towerPieceItemId, int32_t com
         if (ItemSystem::Instance->UseItem(towerPieceItemId, towerPieceCnt, false))
             pending.spent.emplace_back(towerPieceItemId, towerPieceCnt);
     }
-    if (PlayerModel* player = Player(); player && player->playerData) {
+    if (PlayerModel* player = LoadedPlayer(); player && player->playerData) {
         SprotoType::player::Personal& personal = player->playerData->mutable_personal();
         personal.exchange_tower_piece_num(personal.exchange_tower_piece_num() + 1);
         pending.counted = true;
@@ -427,7 +422,7 @@ void TechSystem::SCExchangeTowerPiece(const SprotoType::ExchangeTowerPiece::resp
     }
     if (reply.code() == 0) return;
     // A literal, not a key.
-    TipsRed("exchange error");
+    TipsRedText("exchange error");
     if (!pending) return;
     if (ItemSystem* items = ItemSystem::Instance) {
         for (const ItemModel& item : pending->credited)
@@ -439,7 +434,7 @@ void TechSystem::SCExchangeTowerPiece(const SprotoType::ExchangeTowerPiece::resp
             items->SetItemCount(item.m_id, ItemSystem::HeldCount(int64_t{items->GetItemCount(item.m_id)} + item.m_count,
                                                                  "an exchange given back"));
     }
-    if (PlayerModel* player = Player(); pending->counted && player && player->playerData) {
+    if (PlayerModel* player = LoadedPlayer(); pending->counted && player && player->playerData) {
         SprotoType::player::Personal& personal = player->playerData->mutable_personal();
         if (personal.exchange_tower_piece_num() > 0)
             personal.exchange_tower_piece_num(personal.exchange_tower_piece_num() - 1);

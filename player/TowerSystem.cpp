@@ -4,16 +4,17 @@
 
 #include "base/Log.h"
 #include "core/ResManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 
 const TowerSystem::TowerMap& TowerSystem::m_towers() const {
     static const TowerMap kNone;
-    const PlayerSystem* players = PlayerSystem::Instance;
-    return players && players->m_player ? players->m_player->m_tower.m_towers : kNone;
+    const PlayerModel* player = accessors::LoadedPlayer();
+    return player ? player->m_tower.m_towers : kNone;
 }
 
 void TowerSystem::UpdateTowers() {
-    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    PlayerModel* player = accessors::LoadedPlayer();
     if (!player) return;
     TowerMap& towers = player->m_tower.m_towers;
     towers.clear();

@@ -12,6 +12,7 @@
 #include "core/ResManager.h"
 #include "net/NetManager.h"
 #include "net/login/LoadingStageMachine.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/TechSystem.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int32_t kCrystal = 1;
 
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 const char* KindName(EnumAdsCdDownType type) {
     switch (type) {
@@ -47,12 +48,12 @@ int32_t PayCrystals(std::optional<int32_t> price) {
 }  // namespace
 
 int32_t WorkerSysten::m_total_worker() const {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     return player ? static_cast<int32_t>(player->m_worker_list.size()) : 0;
 }
 
 int32_t WorkerSysten::m_working_worker() const {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!player) return 0;
     size_t working = 0;
     for (const WorkingModel& job : player->m_wokers) working += job.m_workers.size();
@@ -63,7 +64,7 @@ bool WorkerSysten::HasFreeWorkers(int32_t count) const { return m_total_worker()
 
 std::vector<int32_t> WorkerSysten::GetFreeWorkers(int32_t count) const {
     std::vector<int32_t> free;
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!player) return free;
     std::vector<int32_t> busy;
     for (const WorkingModel& job : player->m_wokers)
@@ -82,7 +83,7 @@ std::vector<int32_t> WorkerSysten::GetFreeWorkers(int32_t count) const {
 }
 
 void WorkerSysten::AddWorker(int32_t count) {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (!player || count < 1 || !ResManager::Config) return;
     for (int32_t i = 0; i < count; ++i) {
         for (const table::WorkerDefine& row : ResManager::Config->Worker) {
@@ -96,7 +97,7 @@ void WorkerSysten::AddWorker(int32_t count) {
 }
 
 void WorkerSysten::StartWorkByTech(int32_t type, int32_t upgrade_time, int32_t worker_count) {
-    if (!Player()) return;
+    if (!LoadedPlayer()) return;
     WorkingModel job;
     job.m_start_time = GameTime::GameSystemTime();
     job.m_upgrade_time = upgrade_time;
@@ -119,7 +120,7 @@ WorkingModel* WorkerSysten::GetWorkingTech(int32_t type) {
 }
 
 const WorkingModel* WorkerSysten::GetWorkingTech(int32_t type) const {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!player) return nullptr;
     for (const WorkingModel& job : player->m_wokers)
         if (job.m_tech_prop_type == type) return &job;
@@ -127,7 +128,7 @@ const WorkingModel* WorkerSysten::GetWorkingTech(int32_t type) const {
 }
 
 int32_t WorkerSysten::GetWorkForId(int32_t worker_id) const {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!player) return 0;
     for (const WorkingModel& job : player->m_wokers)
         if (std::find(job.m_workers.begin(), job.m_workers.end(), worker_id) != job.m_workers.end())
@@ -136,14 +137,14 @@ int32_t WorkerSysten::GetWorkForId(int32_t worker_id) const {
 }
 
 void WorkerSysten::OnWorkerStartWork(WorkingModel job) {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (!player) return;
     player->m_wokers.push_back(std::move(job));
     on_worker_change.Raise();
 }
 
 void WorkerSysten::OnWorkerFinishWork(const WorkingModel& job) {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (!player) return;
     auto& jobs = player->m_wokers;
     auto it = std::find(jobs.begin(), jobs.end(), job);
@@ -179,7 +180,7 @@ void WorkerSysten::CS_ReduceWorkerCD(int32_t id, EnumAdsCdDownType type) {
     const int32_t cut = common ? common->ADReduceTime : 0;
     base::LogInfo("typeid" + std::to_string(id) + "type" + KindName(type) + "配置减少时间为" + std::to_string(cut));
     if (type != EnumAdsCdDownType::tech && type != EnumAdsCdDownType::prop) return;
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     WorkingModel* job = type == EnumAdsCdDownType::tech ? GetWorkingTech(id) : GetWorkingProp(id);
     if (!player || !job) {
         base::LogWarning("CS_ReduceWorkerCD: no running job of " + std::to_string(id));
@@ -205,7 +206,7 @@ void WorkerSysten::CS_ReduceWorkerCD(int32_t id, EnumAdsCdDownType type) {
 void WorkerSysten::UpdateWorker() {
     if (LoadingStageMachine::CurrentStage() != LoadingStage::Finished) return;
     if (BattleSystem::Instance && BattleSystem::Instance->m_stage != BattleSystem::BattleStage::UnBattle) return;
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (!player) return;
     const int32_t now = GameTime::GameSystemTime();
     for (const WorkingModel& candidate : player->m_wokers) {

@@ -3,6 +3,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/ui/Image.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/social.h"
 #include "protocol/player/social.h"
@@ -40,8 +41,7 @@ void FriendSystem::LoadFriends() {
     m_me->m_account_id = bridge ? bridge->m_user_id : std::string();
     m_me->m_account_name = bridge ? bridge->m_me_name : std::string();
     m_me->m_account_type = AccountTypeEnum::Facebook;
-    const PlayerSystem* players = PlayerSystem::Instance;
-    m_me->m_player_id = players && players->m_player ? players->m_player->m_player_id : 0;
+    m_me->m_player_id = accessors::LoadedPlayerId();
     m_friends.clear();
     if (!bridge) return;
     bridge->on_profile_pic_load.push_back(
@@ -98,8 +98,7 @@ std::vector<std::string> FriendSystem::GetFriendAccountIds() const {
 
 void FriendSystem::SetFriendIcon(engine::RawImage* image, int64_t player_id) {
     if (!image) return;
-    const PlayerSystem* players = PlayerSystem::Instance;
-    const int64_t own = players && players->m_player ? players->m_player->m_player_id : 0;
+    const int64_t own = accessors::LoadedPlayerId();
     std::shared_ptr<FriendModel> model;
     if (player_id == own) {
         model = m_me;

@@ -9,6 +9,7 @@
 #include "core/XUtility.h"
 #include "core/ui/UIManager.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/mail.h"
@@ -35,8 +36,7 @@ void MailSystem::AppendAndSave(const std::vector<MailSave>& mails) {
 
 void MailSystem::OnPlayerLoad() {
     if (SaveManager::Instance) SaveManager::Instance->LoadMails();
-    const PlayerSystem* players = PlayerSystem::Instance;
-    CSLoadMail(players && players->m_player ? players->m_player->m_player_id : 0);
+    CSLoadMail(accessors::LoadedPlayerId());
 }
 
 void MailSystem::CSLoadMail(int64_t uid) {

@@ -9,6 +9,7 @@
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/notice.h"
 #include "protocol/meta/shop.h"
@@ -36,8 +37,7 @@ int32_t Cut32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>
 void NoticeSystem::OnCSGetNoticeInfo() {
     if (!NetManager::Instance) return;
     SprotoType::GameNotice::request request;
-    const PlayerSystem* players = PlayerSystem::Instance;
-    request.uid(players && players->m_player ? players->m_player->m_player_id : 0);
+    request.uid(accessors::LoadedPlayerId());
     NetManager::Instance->Send(request);
 }
 

@@ -27,6 +27,7 @@
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerSystem.h"
@@ -45,12 +46,9 @@ namespace {
 
 namespace S = SprotoType;
 
-const PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
-int64_t OwnUid() {
-    const PlayerModel* player = Player();
-    return player ? player->m_player_id : 0;
-}
+using accessors::LoadedPlayerId;
 
 // The match callback's outcome for a reply or push code: 0 found, 1 failed, any other code none
 // (the request stays pending).
@@ -78,7 +76,7 @@ void PvpSystem::CSPvpBattleResult(const Battle& battle, int64_t winner, const st
 
 void PvpSystem::SendPvpBattleResult(const S::PvpBattleResult::request& request) {
     // The battle's winner is a set-up uid (the low 32 bits of the wire's).
-    const int64_t own = OwnUid();
+    const int64_t own = LoadedPlayerId();
     const bool won =
         request.winner() != 0 && (request.winner() == own || request.winner() == BattleConvert::SetupUid(own));
     // The win fills a groove and counts before the server has answered; a refused reply undoes
@@ -137,7 +135,7 @@ void PvpSystem::SCGetPvpBattleResult(const S::PvpBattleResult::response& reply) 
 }
 
 void PvpSystem::RefreshPvpCount() {
-    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    PlayerModel* player = accessors::LoadedPlayer();
     if (player && player->m_medal_max < player->m_medal) player->m_medal_max = player->m_medal;
 }
 
@@ -157,15 +155,16 @@ void PvpSystem::UndoWin(const PendingWin& pending) {
 // ---- the chest grooves ----
 
 void PvpSystem::CSGetPvpResetTreasurebox() {
-    if (NetManager::Instance) NetManager::Instance->Send(S::PvpResetTreasurebox::request({.uid = OwnUid()}));
+    if (NetManager::Instance) NetManager::Instance->Send(S::PvpResetTreasurebox::request({.uid = LoadedPlayerId()}));
 }
 
 void PvpSystem::CSGetPvpTreasureboxCdTime() {
-    if (NetManager::Instance) NetManager::Instance->Send(S::PvpTreasureboxCdtime::request({.uid = OwnUid()}));
+    if (NetManager::Instance) NetManager::Instance->Send(S::PvpTreasureboxCdtime::request({.uid = LoadedPlayerId()}));
 }
 
 void PvpSystem::CSGetPvpBuySlot(int32_t index) {
-    if (NetManager::Instance) NetManager::Instance->Send(S::PvpBuySlot::request({.uid = OwnUid(), .index = index}));
+    if (NetManager::Instance)
+        NetManager::Instance->Send(S::PvpBuySlot::request({.uid = LoadedPlayerId(), .index = index}));
 }
 
 void PvpSystem::SCPvpResetTreasurebox(const S::PvpResetTreasurebox::response& reply) {
@@ -215,7 +214,7 @@ void PvpSystem::RefreshTreasureBox() {
 void PvpSystem::CSGetPvpRank() {
     if (!NetManager::Instance) return;
     SprotoType::PvpRank::request request;
-    request.uid(OwnUid());
+    request.uid(LoadedPlayerId());
     request.page(1);
     request.page_count(100);
     NetManager::Instance->Send(request);
@@ -250,7 +249,7 @@ void PvpSystem::SCPvpRankFriend(const S::PvpRankFriend::response& reply) {
 
 void PvpSystem::CSGetPvpReplay() {
     if (!NetManager::Instance) return;
-    NetManager::Instance->Send(S::PvpReplay::request({.uid = OwnUid()}));
+    NetManager::Instance->Send(S::PvpReplay::request({.uid = LoadedPlayerId()}));
 }
 
 void PvpSystem::SCPvpReplay(const S::PvpReplay::response& reply) {
@@ -326,10 +325,10 @@ void PvpSystem::CSPvpMatch(std::function<void(bool)> callback) {
     ReloginPushPvp = false;
     on_pvp_match = std::move(callback);
     S::PvpMatch::request request;
-    request.uid(OwnUid());
+    request.uid(LoadedPlayerId());
     request.version(Setting::RepVersion());
     if (NetManager::Instance) NetManager::Instance->Send(request);
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (DataAnalytics::Instance) DataAnalytics::Instance->OnMatchStart(player ? player->m_medal : 0);
 }
 
@@ -350,10 +349,10 @@ void PvpSystem::SCPvpMatchNotify(const S::PvpMatchNotify::request& push) {
 }
 
 void PvpSystem::CSCancelPvpMatch(std::function<void(bool)> callback) {
-    if (on_cancel_match || !Player()) return;
+    if (on_cancel_match || !LoadedPlayer()) return;
     on_cancel_match = std::move(callback);
     S::CancelPvpMatch::request request;
-    request.uid(OwnUid());
+    request.uid(LoadedPlayerId());
     if (NetManager::Instance) NetManager::Instance->Send(request);
     if (DataAnalytics::Instance) DataAnalytics::Instance->OnMatchEnd(2);
     // Kept as the game has it: a cancel leaves the match callback pending, so a result that
@@ -409,7 +408,7 @@ void PvpSystem::CSReadyForBattle() {
         }
     request.techs(std::move(techs));
     std::vector<std::shared_ptr<S::rep::Prop>> props;
-    if (const PlayerModel* player = Player())
+    if (const PlayerModel* player = LoadedPlayer())
         for (const auto& [id, prop] : player->m_prop_info) {
             auto rep = std::make_shared<S::rep::Prop>();
             rep->id(prop.PropID);
@@ -448,7 +447,7 @@ engine::Routine PvpSystem::StartPvpGame(std::shared_ptr<S::pvp::BattleField> bat
     // Built before anything opens: a battlefield that makes no match (no own entry, no second
     // player, a side without towers or heroes) is refused, logged by the conversion, with the
     // screens left as they are.
-    BattleConvert::PvpSetups sides = BattleConvert::ConverToBattleInfo(*battlefield, OwnUid(), *config);
+    BattleConvert::PvpSetups sides = BattleConvert::ConverToBattleInfo(*battlefield, LoadedPlayerId(), *config);
     if (!sides) {
         base::LogError("PvpBattleFieldNotify: the battlefield " + battlefield->bf_id() + " makes no match");
         co_return;

@@ -28,6 +28,7 @@
 #include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideManager.h"
@@ -448,11 +449,7 @@ float GuideManager::StepStart(const GuideEvent& e) {
             BattleGuide* guide = parsed ? CurrentBattleGuide(e) : nullptr;
             if (!parsed) LogStep(e, "the cells do not read; passed over");
             if (!guide) return 0;
-            guide->ForbidBuild(std::move(*parsed), [] {
-                if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-                if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-                    tips->TipsRed(Corvane::UILocalize::Get("Guide_Say_0"));
-            });
+            guide->ForbidBuild(std::move(*parsed), [] { accessors::TipsRed("Guide_Say_0"); });
             return 0;
         }
         case GuideStartType::InvokeClickTower: {

@@ -21,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "modes/PveSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerSystem.h"
@@ -185,7 +186,7 @@ float GuideManager::StepAddGuideEventPoint(const GuideEvent& e) {
 }
 
 int32_t GuideManager::StarOfLevel(int32_t level) const {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player) return -1;
     auto it = player->m_check_points.find(level);
     return it == player->m_check_points.end() ? -1 : it->second.m_star;

@@ -16,6 +16,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
 #include "engine/Waits.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "pvp/NoticeSystem.h"
 #include "services/DataAnalytics.h"
@@ -151,7 +152,7 @@ void GuideManager::LoadGuideData(const GuideConfig& config) {
         excuted.insert(excuted.end(), progress.excuted.begin(), progress.excuted.end());
         return;
     }
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player || !player->m_guide_progress) return;
     // The record's ids are 64-bit and guide ids 32-bit: a running id past 32 bits names no guide
     // (cut, it could name another), so none runs; executed ids are kept whole.

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "modes/PveSystem.h"
+#include "player/Accessors.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/GuideRules.h"
 
@@ -21,11 +22,7 @@ void SetActive(engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
 
-void ShowLockTip(const std::string& key) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-        tips->TipsRed(Corvane::UILocalize::Get(key));
-}
+using accessors::TipsRed;
 
 }  // namespace
 
@@ -44,7 +41,7 @@ void GuideManager::LoadUnloking(std::vector<GuideUnlocking> unlockings) {
         if (!lock) continue;
         lock->SetActive(true);
         if (auto* button = lock->GetComponent<engine::Button>())
-            button->onClick.AddListener([key = unlocking.tips] { ShowLockTip(key); });
+            button->onClick.AddListener([key = unlocking.tips] { TipsRed(key); });
     }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/Debug.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "tutorial/GuideManager.h"
 
@@ -34,14 +35,11 @@ using table::BattleType;
 
 void Refuse(const std::string& what) { engine::Debug::LogError("BattleSystem: " + what); }
 
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-void RedTip(std::string_view key) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(UILocalize::Get(key));
-}
+using accessors::TipsRed;
 
 BattleType TypeOf(const S::battle::BattleLog& log) {
     return BattleFunc::GetModeBattleType(static_cast<int32_t>(log.mode()));
@@ -81,7 +79,7 @@ std::string CampaignName(BattleType type, const table::CheckPointDefine& row) {
 // ---- the unfinished battle ----
 
 void BattleSystem::SCSaveUnfinishBattleLog(const S::SaveUnfinishBattleLog::response& body) {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (!body.unfinish_log() || !player) return;
     player->m_unfinish_log = std::make_shared<S::battle::BattleLog>(body.unfinish_log()->encode());
     const S::battle::BattleLog& log = *player->m_unfinish_log;
@@ -103,7 +101,7 @@ void BattleSystem::TryReconnectBattle(const std::function<void()>& action) {
     auto run = [&action] {
         if (action) action();
     };
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     const std::shared_ptr<S::battle::BattleLog> log = player ? player->m_unfinish_log : nullptr;
     const bool guiding = GuideManager::Instance && GuideManager::Instance->IsRuning();
     if (!log || guiding || !RecordId::VersionMatches(log->version(), Setting::RepVersion())) return run();
@@ -147,7 +145,7 @@ void BattleSystem::TryReconnectBattle(const std::function<void()>& action) {
             CampaignName(type, *named),
             [this] {
                 ReStartBattlePve();
-                if (PlayerModel* p = Player()) p->m_unfinish_pve_id = 0;
+                if (PlayerModel* p = LoadedPlayer()) p->m_unfinish_pve_id = 0;
             },
             GiveUp::Campaign);
         return;
@@ -157,7 +155,7 @@ void BattleSystem::TryReconnectBattle(const std::function<void()>& action) {
             UILocalize::Get("UI_Dungeons"),
             [this] {
                 ContinueDungen();
-                if (PlayerModel* p = Player()) p->m_unfinish_dungen_id.clear();
+                if (PlayerModel* p = LoadedPlayer()) p->m_unfinish_dungen_id.clear();
             },
             GiveUp::Dungeon);
         return;
@@ -177,7 +175,7 @@ void BattleSystem::TryReconnectBattle(const std::function<void()>& action) {
 }
 
 void BattleSystem::GiveUpUnfinished(GiveUp variant, const std::function<void()>& action) {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     PveSystem* pve = PveSystem::Instance;
     const table::Config* config = Tables();
     if (!player || !pve) {
@@ -228,7 +226,7 @@ void BattleSystem::GiveUpUnfinished(GiveUp variant, const std::function<void()>&
 }
 
 std::shared_ptr<::BattleInfo> BattleSystem::UnfinishedRecord() const {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     const table::Config* config = Tables();
     if (!player || !player->m_unfinish_log || !config) {
         Refuse("no unfinished battle to resume");
@@ -251,7 +249,7 @@ void BattleSystem::OpenLoading(const std::shared_ptr<::BattleInfo>& self, const 
 }
 
 bool BattleSystem::ReStartBattlePve() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     const table::Config* config = Tables();
     const table::CheckPointDefine* row =
         player && config ? config->GetCheckPointByid(player->m_unfinish_pve_id) : nullptr;
@@ -323,7 +321,7 @@ bool BattleSystem::ContinueClimbingTower(int32_t levelId) {
 bool BattleSystem::ReStartInvadeBattle() {
     std::shared_ptr<::BattleInfo> info = UnfinishedRecord();
     if (!info) return false;
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     m_battle_type = BattleType::Invade;
     m_battle_config = nullptr;
     info->BattleType = BattleType::Invade;
@@ -352,11 +350,11 @@ bool BattleSystem::ReplayBattle(const S::battle::BattleLog& stored) {
         info = nullptr;
     }
     if (!info) {
-        RedTip("Battle_Not_Found_Video");
+        TipsRed("Battle_Not_Found_Video");
         return false;
     }
     if (!RecordId::VersionMatches(info->Version, Setting::RepVersion())) {
-        RedTip("Battle_Error_Version_Video");
+        TipsRed("Battle_Error_Version_Video");
         return false;
     }
     HideCampaignMap();
@@ -426,7 +424,7 @@ BattleSystem::RobotPvpRecords BattleSystem::StartRobotPvp(const std::string& map
 // ---- verdicts ----
 
 void BattleSystem::CheckBattleLogNotify(const S::CheckBattleLogNotify::request& push) {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     engine::Debug::Log(
         BattleRequests::CheckBattleLogLine(player ? player->m_player_id : 0, push.log_id(), push.code()));
 }

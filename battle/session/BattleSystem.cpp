@@ -18,6 +18,7 @@
 #include "modes/PveSystem.h"
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerSystem.h"
@@ -30,15 +31,12 @@ using table::BattleType;
 
 void Refuse(std::string_view what) { engine::Debug::LogError(std::string("BattleSystem: ") + std::string(what)); }
 
-const PlayerModel* Player() {
-    const PlayerSystem* players = PlayerSystem::Instance;
-    return players ? players->m_player.get() : nullptr;
-}
+using accessors::LoadedPlayer;
 
 // The loaded tables and player, or none (logged).
 struct Sources {
     std::shared_ptr<const table::Config> config = ResManager::Config;
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
 
     bool Ready(bool needPlayer = true) const {
         if (!config) Refuse("no tables loaded");
@@ -178,7 +176,7 @@ bool BattleSystem::Run(Start& start) {
     ::BattleInfo& info = *start.info;
     const int32_t now = start.dungeon ? start.clock : GameTime::GameSystemTime();
     // 4. The automatic player while the player's time for it lasts.
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     info.UseDefenseAI =
         !start.dungeon && player && static_cast<int64_t>(player->m_ai_time_end) - static_cast<int64_t>(now) > 0;
     // 5., 6.

@@ -6,13 +6,14 @@
 #include "base/Log.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/WorkerSysten.h"
 
 namespace {
 
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 bool Contains(const std::vector<int32_t>& list, int32_t id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -28,7 +29,7 @@ void PropSystem::Awake() {
 
 void PropSystem::UpdateProps(int32_t propId) {
     const auto& config = ResManager::Config;
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (!config || !player) return;
     for (const table::PropDefine& row : config->Prop) {
         if (player->m_prop_info.contains(row.Id)) {
@@ -49,7 +50,7 @@ void PropSystem::UpdateProps(int32_t propId) {
 void PropSystem::UpdatePropTips() {
     IsPropUpgrade = false;
     const auto& config = ResManager::Config;
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!config || !player) return;
     WorkerSysten* workers = WorkerSysten::Instance;
     const ItemSystem* items = ItemSystem::Instance;
@@ -84,7 +85,7 @@ void PropSystem::UpgradeProp(int32_t prop_id) {
 }
 
 const PropItemInfo* PropSystem::GetPropById(int32_t prop_id) const {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (prop_id == 0 || !player) return nullptr;
     auto owned = player->m_prop_info.find(prop_id);
     return owned == player->m_prop_info.end() ? nullptr : &owned->second;

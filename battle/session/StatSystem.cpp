@@ -11,6 +11,7 @@
 #include "core/GameTime.h"
 #include "modes/PveSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "protocol/battle/rep.h"
 #include "services/DataAnalytics.h"
@@ -38,7 +39,7 @@ void StatSystem::Stat(Battle& battle) {
                 point->Difficult != 0 ? BattleScores::PveCampaignScore(battle) : BattleScores::PveEndlessScore(battle);
     }
     if (info.IsReplay) return;
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     record.log_id = info.LogID;
     record.uid = player ? player->m_player_id : 0;
     record.map_id = info.MapID;

@@ -10,6 +10,7 @@
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "engine/Time.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "services/ads/AdSdk.h"
 #include "services/ads/AdsController.h"
@@ -23,7 +24,7 @@ int32_t Immediately() {
 }
 
 int32_t AdsStart() {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     return player ? player->m_ads_start_time : 0;
 }
 

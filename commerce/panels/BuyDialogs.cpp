@@ -17,6 +17,7 @@
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr float kNeedCrystalDelay = 0.3f;
 constexpr int32_t kCrystal = static_cast<int32_t>(ItemId::Crystal);
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 const table::CommonDefine* CommonRow() { return ResManager::Config ? ResManager::Config->GetCommon() : nullptr; }
 int32_t Size(const std::vector<int32_t>& list) { return static_cast<int32_t>(list.size()); }
 

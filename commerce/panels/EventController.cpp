@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/notice.h"
 #include "screens/main/MainController.h"
@@ -139,7 +140,7 @@ void EventController::OnClickBack() {
     const bool fromSign = args.tab != nullptr && args.tab == Toggle_Sign.get();
     UIManager::Close(this);
     if (MainController* main = UIManager::Panel<MainController>()) main->CheckTipsStatus();
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (player && !player->IntroduceGiftList.empty() && fromSign && !OnceSymbol) {
         UIManager::Open(UIPanel::Package);
         OnceSymbol = true;

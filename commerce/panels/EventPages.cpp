@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
 #include "protocol/meta/notice.h"
@@ -37,8 +38,7 @@ void EventExchange::OnClickExchange() {
         return;
     }
     SprotoType::ExchangeCode::request request;
-    const PlayerSystem* players = PlayerSystem::Instance;
-    request.uid(players && players->m_player ? players->m_player->m_player_id : 0);
+    request.uid(accessors::LoadedPlayerId());
     request.cdkey(code);
     playersystem::Send(request);
     if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(true);

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
 #include "protocol/meta/shop.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int32_t kRealMoney = 4;
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
+#include "player/Accessors.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
@@ -26,9 +27,9 @@
 
 namespace {
 
-const table::Config* Config() { return ResManager::Config.get(); }
-const table::CommonDefine* CommonRow() { return Config() ? Config()->GetCommon() : nullptr; }
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::Tables;
+const table::CommonDefine* CommonRow() { return Tables() ? Tables()->GetCommon() : nullptr; }
+using accessors::LoadedPlayer;
 int32_t Star() { return PveSystem::Instance ? PveSystem::Instance->Star() : 0; }
 
 void Show(engine::GameObject* go, bool shown) {
@@ -74,7 +75,7 @@ bool BindFriendRewardIcon::UpdateInfo(int32_t rewardType, int32_t rewardGrade, i
     RewardGrade = rewardGrade;
     Status = status;
     CanGet = false;
-    const table::BindFriendRewardDefine* row = Config() ? Config()->GetBindFriendRewardById(rewardGrade) : nullptr;
+    const table::BindFriendRewardDefine* row = Tables() ? Tables()->GetBindFriendRewardById(rewardGrade) : nullptr;
     if (!row) {
         base::LogError("BindFriendReward has no grade " + std::to_string(rewardGrade) + ": the tier is not shown");
         return false;
@@ -154,7 +155,7 @@ void BindFriendRewardIcon::OnclickButtonNotGet() { engine::Debug::Log("不能领
 
 void BindFriendWillGetIcon::Init(const ItemModel& item) {
     if (Text_Number) Text_Number->SetText(std::to_string(item.m_count));
-    const table::ItemDefine* row = Config() ? Config()->GetItemByid(item.m_id) : nullptr;
+    const table::ItemDefine* row = Tables() ? Tables()->GetItemByid(item.m_id) : nullptr;
     if (Image_Reward && row) Image_Reward->SetSpriteName(row->Icon);
 }
 
@@ -239,7 +240,7 @@ std::map<int32_t, BindFriendRewardIcon*>* InvitationController::DicOf(EnumReward
 }
 
 void InvitationController::UpdateInfo() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     const table::CommonDefine* common = CommonRow();
     if (RewardList.empty() && player) {
         BindFriendCount = static_cast<int32_t>(player->m_InviteInfos.size());
@@ -316,7 +317,7 @@ void InvitationController::OnClickButton_SelfCode() {
     const table::CommonDefine* common = CommonRow();
     const int32_t appear = common ? common->BindFriendViewAppearStar : 0;
     if (Star() >= appear) {
-        if (Text_Code) Text_Code->SetText(Player() ? Player()->m_InviteCode : std::string());
+        if (Text_Code) Text_Code->SetText(LoadedPlayer() ? LoadedPlayer()->m_InviteCode : std::string());
         Show(Obj_InviteCode, true);
     } else {
         playersystem::TipsRedText(Corvane::UILocalize::Get("Activity_Recruit_LevelOpen_Tip", appear));
@@ -324,7 +325,7 @@ void InvitationController::OnClickButton_SelfCode() {
 }
 
 void InvitationController::OnClickButton_New() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     const bool bound = player && player->m_BindStatus;
     Show(Obj_AlreadyBind, bound);
     if (bound) {
@@ -349,7 +350,7 @@ void InvitationController::OnClickButton_InputCode() {
 void InvitationController::OnClickButton_InputCodeCancel() { Show(Obj_Invitation, false); }
 
 void InvitationController::OnClickButton_Share() {
-    const std::string code = Player() ? Player()->m_InviteCode : std::string();
+    const std::string code = LoadedPlayer() ? LoadedPlayer()->m_InviteCode : std::string();
     if (ShareManager* share = ShareManager::Ins()) share->ShareText(code);
     engine::Debug::Log("分享+" + code);
 }
@@ -359,7 +360,7 @@ void InvitationController::OnClickButton_ShareCancel() { Show(Obj_InviteCode, fa
 void InvitationController::OnClickButton_Ok() { Show(Obj_InviteBind, false); }
 
 void InvitationController::OnClickButton_Copy() {
-    const std::string code = Player() ? Player()->m_InviteCode : std::string();
+    const std::string code = LoadedPlayer() ? LoadedPlayer()->m_InviteCode : std::string();
     engine::Debug::Log("code:" + code);
     playersystem::TipsRed("Activity_Recruit_Button_Copy_OK");
     XCopyStr::CopyText(code);

@@ -109,15 +109,15 @@ void MarketShopIcon::ShowLeft() {
 
 void MarketShopIcon::OnClickBuy() {
     if (m_left < 1) {
-        TipsRed(Corvane::UILocalize::Get("UI_SellOut"));
+        TipsRedText(Corvane::UILocalize::Get("UI_SellOut"));
         return;
     }
     if (SellItemIcon::OwnsSkinItem(m_item_id)) {
-        TipsRed(Corvane::UILocalize::Get("UI_Owned"));
+        TipsRedText(Corvane::UILocalize::Get("UI_Owned"));
         return;
     }
     if (Held(m_price_type) < m_price) {
-        TipsRed(Corvane::UILocalize::Get("Buy_Error_Code_1"));
+        TipsRedText(Corvane::UILocalize::Get("Buy_Error_Code_1"));
         return;
     }
     // A press after the cell is gone buys nothing.
@@ -159,7 +159,7 @@ void MarketShopIcon::OnBought(bool success, const SprotoType::BuyBlackMarketGood
         // Counted ahead of the reply: a refusal gives the purchase back.
         CountPurchase(+1);
         ShowLeft();
-        TipsRed(Corvane::UILocalize::Get("UI_Fail"));
+        TipsRedText(Corvane::UILocalize::Get("UI_Fail"));
         return;
     }
     if (ItemSystem::Instance) ItemSystem::Instance->UseItem(m_price_type, m_price, false);

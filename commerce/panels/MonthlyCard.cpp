@@ -23,6 +23,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
 #include "protocol/meta/shop.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);

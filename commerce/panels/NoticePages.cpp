@@ -18,6 +18,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
@@ -266,7 +267,7 @@ void NoticeItem::JumpToView() {
             }
             break;
         case 3: {
-            const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+            const PlayerModel* player = accessors::LoadedPlayer();
             if (player && !player->IntroduceGiftList.empty()) {
                 UIManager::Close(UIPanel::Event);
                 UIManager::Open(UIPanel::Package);

@@ -25,6 +25,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
 #include "protocol/meta/shop.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 void SetText(engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);

@@ -17,18 +17,15 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "pvp/NoticeSystem.h"
 
 namespace {
 
-int32_t Held(int32_t itemId) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(itemId) : 0; }
+using accessors::Held;
 
-void TipsRed(std::string_view key) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-        tips->TipsRed(Corvane::UILocalize::Get(key));
-}
+using accessors::TipsRed;
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/Waits.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ConfigFormulas.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
@@ -44,8 +45,8 @@ constexpr Section kSections[] = {{"Chest", 1, true}, {"Other", 2, false}, {"Crys
 // The wait before the dialog about missing crystals, so that the refresh dialog has closed.
 constexpr float kNeedCrystalDelay = 0.3f;
 
-const table::Config* Tables() { return ResManager::Config.get(); }
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
+using accessors::Tables;
 
 template <class T>
 bool TakeEnum(const std::any& value, T& out) {
@@ -290,7 +291,7 @@ void ShopController::SelectTab() {
 
 void ShopController::Update() {
     ShowResources();
-    if (PlayerModel* player = Player()) {
+    if (PlayerModel* player = LoadedPlayer()) {
         SetText(Text_RefreshTime.get(), Countdown(player->NextRefreshTime));
         SetText(Text_RefreshPurpleTime.get(), Countdown(player->NextPurpleRefreshTime));
     }
@@ -330,26 +331,26 @@ void ShopController::UpdateShop() {
 }
 
 void ShopController::InitBlackShop() {
-    if (PlayerModel* player = Player())
+    if (PlayerModel* player = LoadedPlayer())
         FillMarket(BlackShopModel.get(), BlackShopIconList, player->BlackShopList,
                    static_cast<int32_t>(commerce::kBlackMarket),
                    [](const table::Config& c, int32_t id) { return c.GetShopBlackByid(id, nullptr); });
 }
 
 void ShopController::InitPrupleShop() {
-    if (PlayerModel* player = Player())
+    if (PlayerModel* player = LoadedPlayer())
         FillMarket(PurpleShopModel.get(), PurpleShopIconList, player->PurpleShopList,
                    static_cast<int32_t>(commerce::kPurpleMarket),
                    [](const table::Config& c, int32_t id) { return c.GetPurpleCoinShopBlackByid(id, nullptr); });
 }
 
 void ShopController::OnClickRefresh(int32_t marketType) {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (!player) return;
     const bool purple = marketType == commerce::kPurpleMarket;
     const int32_t left = purple ? player->PurpleShopRefLeftNumber : player->BlackShopRefLeftNumber;
     if (left < 1) {
-        TipsRed(Corvane::UILocalize::Get("UI_ShopBlack_Tips_RefreshOver"));
+        TipsRedText(Corvane::UILocalize::Get("UI_ShopBlack_Tips_RefreshOver"));
         return;
     }
     const int32_t done = purple ? player->PurpleShopAlreadyRefNum : player->BlackShopAlreadyRefNum;

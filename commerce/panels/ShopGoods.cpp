@@ -197,11 +197,11 @@ void ShopGoods::ShowDiscount() {
 void ShopGoods::OnClickBuy() {
     if (!goodsDefine) return;
     if (soldOut) {
-        TipsRed(Corvane::UILocalize::Get("Shop_Goods4"));
+        TipsRedText(Corvane::UILocalize::Get("Shop_Goods4"));
         return;
     }
     if (locked) {
-        TipsRed(Corvane::UILocalize::Get("UI_EverydayUnlock", goodsDefine->ArenaLevel));
+        TipsRedText(Corvane::UILocalize::Get("UI_EverydayUnlock", goodsDefine->ArenaLevel));
         return;
     }
     if (goodsDefine->ShowGroup == kRealMoneyGroup) {

@@ -78,7 +78,7 @@ void ShopGoodsInfo::OnClickConfirm() {
     const bool summon = row->id == kKeyGoods || row->id == kHeroKeyGoods;
     if (!summon && ItemSystem::Instance && !ItemSystem::Instance->EnoughItem(row->PriceType, row->PriceValue)) {
         if (row->PriceType != static_cast<int32_t>(ItemId::Crystal)) {
-            TipsRed(Corvane::UILocalize::Get("Buy_Error_Code_1"));
+            TipsRedText(Corvane::UILocalize::Get("Buy_Error_Code_1"));
             return;
         }
         const std::optional<UIPanel> back = args.back;

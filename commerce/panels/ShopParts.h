@@ -9,6 +9,7 @@
 #include "core/ui/ItemPicture.h"
 #include "core/ui/UIManager.h"
 #include "engine/ui/Image.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "screens/heroes/ScreenParts.h"
 
@@ -16,7 +17,7 @@ namespace shopparts {
 
 using screenparts::SetShown;
 using screenparts::SetText;
-using screenparts::TipsRed;
+using screenparts::TipsRedText;
 
 inline void ShowSprite(engine::Image* image, const std::string& name) {
     if (!image) return;
@@ -35,7 +36,7 @@ inline void ShowItemIcon(engine::Image* image, int32_t itemId) {
     ShowSprite(image, row ? row->Icon : std::string());
 }
 
-inline int32_t Held(int32_t itemId) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(itemId) : 0; }
+using accessors::Held;
 
 // The summon goods paid with one key while the player holds one: the key's sprite ("Key2" for
 // goods 5 and its key, "Key1" for goods 7 and its hero key); empty when the override does not

@@ -16,14 +16,15 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "services/AppsFlyerHandle.h"
 
 namespace {
 
-PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);

@@ -10,12 +10,13 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 
 namespace {
 
 const TaskModel* TaskOf(const std::pair<int32_t, int32_t>& key) {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player) return nullptr;
     auto it = player->m_task_groups.find(key.first);
     return it == player->m_task_groups.end() || !it->second ? nullptr : it->second->Task(key.second);
@@ -43,7 +44,7 @@ void TaskTips::Update() {
 
 void TaskTips::UpdateTaskModelList() {
     taskModelList.clear();
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (player)
         for (const auto& [groupId, group] : player->m_task_groups)
             if (group)

@@ -23,6 +23,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/PossessionRules.h"
@@ -55,11 +56,11 @@ constexpr const char* kUnlockInNow = "1stSpinInNow";
 constexpr const char* kUnlockOutNow = "1stSpinOutNow";
 constexpr float kUnlockOffX = 1200;
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 std::string Loc(const std::string& key) { return Corvane::UILocalize::Get(key); }
 
-void RedTip(const std::string& key) { screenparts::TipsRed(Loc(key)); }
+void RedTip(const std::string& key) { screenparts::TipsRedText(Loc(key)); }
 
 // The element at `index` of a list read by level or tier; nothing, logged, past its end.
 std::optional<int32_t> At(const std::vector<int32_t>& list, int64_t index, const char* what) {
@@ -505,13 +506,13 @@ bool WeaponInfo::IsGreyed(const engine::Button* button) const {
 }
 
 int64_t WeaponInfo::ForgeAfrica() const {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player || !player->playerData || !player->playerData->basic()) return 0;
     return player->playerData->basic()->forge_africa();
 }
 
 void WeaponInfo::SetForgeAfrica(int64_t value) {
-    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    PlayerModel* player = accessors::LoadedPlayer();
     if (!player || !player->playerData) return;
     player->playerData->mutable_basic().forge_africa(value);
 }
@@ -825,7 +826,7 @@ void WeaponInfo::OnClickSpin() {
             needed = static_cast<int32_t>(i) + 1;
             break;
         }
-    screenparts::TipsRed(Corvane::UILocalize::Get("UI_StrengWeapon_NeedLv", needed));
+    screenparts::TipsRedText(Corvane::UILocalize::Get("UI_StrengWeapon_NeedLv", needed));
     SetAutoSpin(false);
 }
 

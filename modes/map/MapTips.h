@@ -1,9 +1,9 @@
 #pragma once
 // The red tip of the campaign map's parts and windows: the text of a key.
-#include <string_view>
+#include "player/Accessors.h"
 
 namespace campaignmap {
 
-void TipsRed(std::string_view key);
+using accessors::TipsRed;
 
 }  // namespace campaignmap

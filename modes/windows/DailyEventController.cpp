@@ -27,6 +27,7 @@
 #include "modes/windows/SweepWindow.h"
 #include "modes/windows/UnlockSweepTips.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ const table::DailyInstanceZoneDefine* ZoneRow(int32_t id) {
     return config ? config->GetDailyInstanceZoneByid(id) : nullptr;
 }
 
-void ShowRedTip(std::string_view key) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-        tips->TipsRed(Corvane::UILocalize::Get(key));
-}
+using accessors::TipsRed;
 
 // Whether the object carries a component of the named class (a name the registry lacks: none).
 bool Carries(const engine::GameObject& go, std::string_view className) {
@@ -169,7 +166,7 @@ void DailyEventToggle::Init(const DailyEventData& data) {
 void DailyEventToggle::OnclickButton() {
     if (close) return;
     if (dailyData.playTimes >= TotoalTimes()) {
-        ShowRedTip("UI_EverydayRenovateLimit");
+        TipsRed("UI_EverydayRenovateLimit");
         return;
     }
     const table::DailyInstanceZoneDefine* zone = ZoneRow(dailyData.id);

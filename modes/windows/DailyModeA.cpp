@@ -19,6 +19,7 @@
 #include "modes/PveSystem.h"
 #include "modes/ZoneRules.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void Show(engine::GameObject* go, bool shown) {
 }
 void Show(engine::Component* c, bool shown) { Show(c ? c->gameObject() : nullptr, shown); }
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 int32_t MuseumLevel() { return MuseumSystem::Instance ? static_cast<int32_t>(MuseumSystem::Instance->Level()) : 0; }
 

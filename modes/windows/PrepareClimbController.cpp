@@ -25,6 +25,7 @@
 #include "modes/PersonalRules.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/PrepareDungen.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "screens/heroes/ScreenParts.h"
 
@@ -33,8 +34,8 @@ namespace {
 using screenparts::SetShown;
 using screenparts::SetText;
 
-const table::Config* Config() { return ResManager::Config.get(); }
-const table::CommonDefine* CommonRow() { return Config() ? Config()->GetCommon() : nullptr; }
+using accessors::Tables;
+const table::CommonDefine* CommonRow() { return Tables() ? Tables()->GetCommon() : nullptr; }
 
 const SprotoType::player::ClimbingTower* ClimbingRecord() {
     return PveSystem::Instance ? PveSystem::Instance->ClimbingTower.get() : nullptr;
@@ -48,7 +49,7 @@ int32_t LastPassed(int32_t floors) {
     return static_cast<int32_t>(std::clamp<int64_t>(passed, 0, floors));
 }
 
-int32_t Floors() { return Config() ? static_cast<int32_t>(Config()->ClimbingTower.size()) : 0; }
+int32_t Floors() { return Tables() ? static_cast<int32_t>(Tables()->ClimbingTower.size()) : 0; }
 
 // Exactly `pairs.size() / 2` active item cells under the template's parent, filled in turn.
 void FillItems(ItemIcon* model, const std::vector<int32_t>& pairs, int32_t count) {
@@ -106,7 +107,7 @@ void ClimbingTowerLevel::Update() {
 void ClimbTowerOneRewards::Init(int32_t climbId, int32_t lastPassId) {
     SetShown(Geted.get(), lastPassId >= climbId);
     SetText(LevelText.get(), Corvane::UILocalize::Get("UI_Climb_Checkpoint", std::to_string(climbId)));
-    const table::ClimbingTowerDefine* row = Config() ? Config()->GetClimbingTowerByid(climbId) : nullptr;
+    const table::ClimbingTowerDefine* row = Tables() ? Tables()->GetClimbingTowerByid(climbId) : nullptr;
     const std::vector<int32_t> none;
     const std::vector<int32_t>& pairs = row ? row->Reward : none;
     FillItems(ItemTemplate.get(), pairs, static_cast<int32_t>(pairs.size() / 2));
@@ -114,8 +115,8 @@ void ClimbTowerOneRewards::Init(int32_t climbId, int32_t lastPassId) {
 
 std::vector<int32_t> ClimbTowerRewards::GetRewardsList() {
     std::vector<int32_t> floors;
-    if (!Config()) return floors;
-    const auto& rows = Config()->ClimbingTower;
+    if (!Tables()) return floors;
+    const auto& rows = Tables()->ClimbingTower;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         if (it->BigReward == 1) floors.push_back(it->id);
     return floors;
@@ -265,7 +266,7 @@ void PrepareClimbController::InitCurClimbingTower(const std::shared_ptr<Climbing
     if (!data) return;
     base::LogDebug("climb " + std::to_string(data->id));
     climbingTowerId = data->id;
-    const table::ClimbingTowerDefine* row = Config() ? Config()->GetClimbingTowerByid(data->id) : nullptr;
+    const table::ClimbingTowerDefine* row = Tables() ? Tables()->GetClimbingTowerByid(data->id) : nullptr;
     if (!row) return;
     const int32_t k = data->passed ? 0 : static_cast<int32_t>(row->Reward.size() / 2);
     FillItems(ItemTemplate.get(), row->Reward, k);
@@ -301,21 +302,21 @@ void PrepareClimbController::Fight() {
         const table::CommonDefine* common = CommonRow();
         const int32_t energy = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(ItemId::Energy) : 0;
         if (!tower || tower->count() <= 0) {
-            screenparts::TipsRed(Corvane::UILocalize::Get("UI_Dungeons_Tips3"));
+            screenparts::TipsRedText(Corvane::UILocalize::Get("UI_Dungeons_Tips3"));
             return;
         }
         if (!curData->canFight) {
-            screenparts::TipsRed(Corvane::UILocalize::Get("UI_Dungeons_Tips2"));
+            screenparts::TipsRedText(Corvane::UILocalize::Get("UI_Dungeons_Tips2"));
             return;
         }
         if (common && energy < common->ClimbingTowerUsePower) {
-            screenparts::TipsRed(Corvane::UILocalize::Get("UI_LiverNotEnough"));
+            screenparts::TipsRedText(Corvane::UILocalize::Get("UI_LiverNotEnough"));
             return;
         }
     }
     // A tapped placeholder changed the floor but not the shown cell: the level window would get
     // a floor without a row.
-    if (!Config() || !Config()->GetClimbingTowerByid(climbingTowerId)) {
+    if (!Tables() || !Tables()->GetClimbingTowerByid(climbingTowerId)) {
         base::LogWarning(base::Format("climbing tower: floor {0} has no tower row, no fight opened", climbingTowerId));
         return;
     }
@@ -326,7 +327,7 @@ void PrepareClimbController::Fight() {
 }
 
 void PrepareClimbController::OnClickPassed() {
-    if (curData && curData->passed) screenparts::TipsRed(Corvane::UILocalize::Get("UI_Dungeons_Tips1"));
+    if (curData && curData->passed) screenparts::TipsRedText(Corvane::UILocalize::Get("UI_Dungeons_Tips1"));
 }
 
 void PrepareClimbController::OnclickRewards() {

@@ -27,6 +27,7 @@
 #include "modes/windows/PrepareClimbController.h"
 #include "modes/windows/PveController.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/battle/dungeon.h"
@@ -40,7 +41,7 @@ using screenparts::SetText;
 const table::CommonDefine* CommonRow() { return ResManager::Config ? ResManager::Config->GetCommon() : nullptr; }
 
 SprotoType::player::Personal* Personal() {
-    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    PlayerModel* player = accessors::LoadedPlayer();
     return player && player->playerData ? player->playerData->personal().get() : nullptr;
 }
 
@@ -122,7 +123,7 @@ void BuyTicket::OnclickBuyTicketCancle() { SetShown(BuyTicketGo.get(), false); }
 void BuyTicket::OnclickBuyTicketConfirm() {
     SprotoType::player::Personal* personal = Personal();
     if (!CanBuy() || !personal) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("UI_TodayCannotBuy"));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("UI_TodayCannotBuy"));
         return;
     }
     const int32_t cost = CostCrystal();

@@ -28,6 +28,7 @@
 #include "modes/PveSystem.h"
 #include "modes/windows/RankRowParts.h"
 #include "modes/windows/RankRows.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "pvp/panels/RankSources.h"
@@ -42,20 +43,20 @@ using screenparts::SetText;
 constexpr int32_t kLadderType = 6;
 constexpr int32_t kLadderLevel = -1;
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 int32_t OwnRank() { return PveSystem::Instance ? PveSystem::Instance->EndLessOwnRank : 0; }
 
 int32_t UsePower() {
-    const table::CommonDefine* common = Config() ? Config()->GetCommon() : nullptr;
+    const table::CommonDefine* common = Tables() ? Tables()->GetCommon() : nullptr;
     return common ? common->EndLessUsePower : 0;
 }
 
 // The ladder's brackets in table order: the rows need not run from id 1 without a gap.
 template <class Visit>
 void EachLadderBracket(Visit visit) {
-    if (!Config()) return;
-    for (const table::EndLessRewardDefine& row : Config()->EndLessReward)
+    if (!Tables()) return;
+    for (const table::EndLessRewardDefine& row : Tables()->EndLessReward)
         if (row.Type == kLadderType) visit(row);
 }
 
@@ -144,12 +145,12 @@ void PrepareLadderController::Awake() {
 
 void PrepareLadderController::Open() {
     UIController::Open();
-    checkPointDefine = Config() ? Config()->GetCheckPointByid(CheckPointId) : nullptr;
+    checkPointDefine = Tables() ? Tables()->GetCheckPointByid(CheckPointId) : nullptr;
     const int32_t level = checkPointDefine ? checkPointDefine->Level : kLadderLevel;
     if (PveSystem::Instance) PveSystem::Instance->CSGetPveBranchRank(level, 1);
     SplashRank();
     m_self_wave = 0;
-    if (const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr) {
+    if (const PlayerModel* player = accessors::LoadedPlayer()) {
         auto it = player->m_check_points.find(level);
         if (it != player->m_check_points.end()) m_self_wave = it->second.m_star;
     }
@@ -277,7 +278,7 @@ void PrepareLadderController::OnClickFight() {
 void PrepareLadderController::Fight() {
     const int32_t energy = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(ItemId::Energy) : 0;
     if (energy < UsePower()) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("UI_LiverNotEnough"));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("UI_LiverNotEnough"));
         return;
     }
     const int64_t left = SeasonRewards::SeasonEnd(kLadderType) - GameTime::GameSystemTime();

@@ -21,6 +21,7 @@
 #include "modes/ModeRules.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/RankRowParts.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "pvp/panels/RankSources.h"
 #include "pvp/panels/SeasonRewards.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int64_t kEndlessSeason = 2;
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject()->SetActive(shown);
@@ -38,7 +39,7 @@ void Show(engine::Component* c, bool shown) {
 // The argument's row: a row id, else the row of that level number (branch levels lie outside the
 // campaign's level index, so their rows are looked for by Level).
 const table::CheckPointDefine* BranchRow(int32_t pveId) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!config) return nullptr;
     if (const table::CheckPointDefine* row = config->GetCheckPointByid(pveId)) return row;
     if (const table::CheckPointDefine* row = config->GetBaseCheckPointDefine(pveId)) return row;
@@ -50,7 +51,7 @@ const table::CheckPointDefine* BranchRow(int32_t pveId) {
 
 // Best wave and score of the level (0 and 0 without a progress row).
 std::pair<int32_t, int32_t> Progress(int32_t level) {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player) return {0, 0};
     auto it = player->m_check_points.find(level);
     return it == player->m_check_points.end() ? std::pair{0, 0} : std::pair{it->second.m_star, it->second.m_score};
@@ -58,7 +59,7 @@ std::pair<int32_t, int32_t> Progress(int32_t level) {
 
 // The end of the player's endless season (0 without a season).
 int64_t SeasonEnd() {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player || !player->playerData || !player->playerData->personal()) return 0;
     return modes::SeasonOf(*player->playerData->personal(), kEndlessSeason).end_time();
 }

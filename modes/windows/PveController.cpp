@@ -42,6 +42,7 @@
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/RankRowParts.h"
 #include "modes/windows/RankRows.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroModel.h"
 #include "player/ItemSystem.h"
@@ -65,18 +66,15 @@ constexpr int32_t kDungenSeason = static_cast<int32_t>(BattleType::Dungen);
 constexpr int64_t kSeasonEndWarning = 120;
 constexpr const char* kEndlessWaves = "\xE2\x88\x9E";  // the infinity sign
 
-const table::Config* Config() { return ResManager::Config.get(); }
-const PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
+using accessors::Tables;
 
 using screenparts::SetShown;
 using screenparts::SetText;
 
 bool Is(int32_t type, BattleType t) { return type == static_cast<int32_t>(t); }
 
-void TipsNormal(std::string_view text) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsNormal(text);
-}
+using accessors::TipsNormalText;
 
 // The map's table limit ids in order (empty without that limit).
 const LimitInfo* TableLimit(const MapInfo& map) {
@@ -85,7 +83,7 @@ const LimitInfo* TableLimit(const MapInfo& map) {
 }
 
 const table::MapLimitDefine* LimitRow(Fix64 para) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const int32_t id = static_cast<int32_t>(para);
     const table::MapLimitDefine* row = config ? config->GetMapLimitByID(id) : nullptr;
     if (!row) base::LogWarning(base::Format("level window: map limit {0} has no row: not shown", id));
@@ -102,7 +100,7 @@ T* Item(T* prefab, int32_t i) {
 
 // The end of the player's dungeon season (0 without one).
 int64_t DungenSeasonEnd() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!player || !player->playerData || !player->playerData->personal()) return 0;
     return modes::SeasonOf(*player->playerData->personal(), kDungenSeason).end_time();
 }
@@ -293,7 +291,7 @@ void PveController::ShowRequirements(int32_t hero, int32_t rune, int32_t tower, 
 namespace {
 
 const table::CheckPointDefine* CheckPointOf(const XTable* args, std::string_view key) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!args || !config || args->Node(key).IsNull()) return nullptr;
     const int32_t id = args->Int(key);
     const table::CheckPointDefine* row = config->GetCheckPointByid(id);
@@ -313,7 +311,7 @@ bool PveController::SetUpPve() {
     checkPointDefine = CheckPointOf(args.table.get(), "pveId");
     if (!checkPointDefine) return false;
     const table::CheckPointDefine& row = *checkPointDefine;
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     videoUrl = row.Video;
     if (player) {
         videoUrl += "&uid=" + UrlQueryValue(std::to_string(player->m_player_id));
@@ -371,7 +369,7 @@ bool PveController::SetUpDailyZone() {
     const auto* data = entry.As<std::shared_ptr<DailyInstanceZoneSystem::OneDailyData>>();
     if (!data || !*data || !(*data)->MapInfo) return false;
     HideMarks(*this);
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::DailyModeADefine* row =
         config ? config->GetDailyDefine((*data)->DailyZoneId, (*data)->Grade) : nullptr;
     SetText(NameText.get(), row ? Corvane::UILocalize::Get(row->Title) : std::string());
@@ -417,7 +415,7 @@ void PveController::SetUpDungen() {
     mainHeroId = 0;
     heroList.clear();
     towerList.clear();
-    if (const PlayerModel* player = Player()) {
+    if (const PlayerModel* player = LoadedPlayer()) {
         std::vector<std::pair<int32_t, int32_t>> byLevel;  // hero id, level, in hero-map order
         for (const auto& [id, hero] : player->m_heroes) byLevel.emplace_back(id, hero ? hero->m_level : 0);
         std::stable_sort(byLevel.begin(), byLevel.end(),
@@ -442,7 +440,7 @@ void PveController::SetUpDungen() {
 
 bool PveController::SetUpClimbingTower() {
     SetShown(MiniMapBorn.get(), true);
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!args.table || args.table->Node("level").IsNull() || !config) return false;
     climbingTowerId = args.table->Int("level");
     const table::ClimbingTowerDefine* row = config->GetClimbingTowerByid(climbingTowerId);
@@ -494,7 +492,7 @@ void PveController::OnLoadedMap(const MapInfo* map) {
 }
 
 void PveController::ShowMap() {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const MapInfo* map = mapInfo.get();
     if (!config || !map) return;
     // Monsters: the first of each picture, encyclopedia monsters only.
@@ -593,7 +591,7 @@ std::shared_ptr<CardSetModel> PveController::GetCardSet() const {
         return sets ? sets->CopyCardSetBranch() : nullptr;
     }
     if (!sets) return nullptr;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const bool assistant = mapInfo && config && mapInfo->IsReplaceHero(*config);
     return sets->GetCardSet(assistant ? CardSetType::Assistant : CardSetType::Default);
 }
@@ -628,11 +626,11 @@ void PveController::OnClickFight() {
         return;
     }
     if (editTeam->IsEmptyHeroSlot()) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("Battle_NeedMainHero"));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("Battle_NeedMainHero"));
         return;
     }
     if (editTeam->TowerLocked()) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("ML_Tip_Disable_Tower"));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("ML_Tip_Disable_Tower"));
         return;
     }
     const bool towers = editTeam->HasEmptyTowerSlot();
@@ -707,7 +705,7 @@ void PveController::SkipFight(const table::BattleConfig* config) {
         PveSystem::Instance->CSPveBattleStart(id, static_cast<int32_t>(GameTime::GameSystemTime()),
                                               static_cast<BattleType>(battleType), config, "", lineUp.get());
     BattleSystem* battles = BattleSystem::Instance;
-    const table::Config* tables = Config();
+    const table::Config* tables = Tables();
     if (battles) {
         battles->m_check_point_battle = &row;
         std::shared_ptr<::BattleInfo> info = battles->GetPlayerBattleInfo(lineUp.get());
@@ -736,7 +734,7 @@ void PveController::SkipFight(const table::BattleConfig* config) {
 // ---- the dungeon -------------------------------------------------------------------------------
 
 void PveController::DrawDungen() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     auto model = [player](int32_t id) -> const HeroModel* {
         if (!player) return nullptr;
         auto it = player->m_heroes.find(id);
@@ -772,7 +770,7 @@ void PveController::DrawDungen() {
                 player ? player->m_tower.m_towers.find(towerList[j]) : decltype(player->m_tower.m_towers.end()){};
             const int32_t level = player && tower != player->m_tower.m_towers.end() ? tower->second.m_tower_level : 0;
             cell->Init(
-                towerList[j], level, [](EditTeamTower*) { TipsNormal(Corvane::UILocalize::Get("UI_GodCard_Tip")); },
+                towerList[j], level, [](EditTeamTower*) { TipsNormalText(Corvane::UILocalize::Get("UI_GodCard_Tip")); },
                 [](EditTeamTower* c) { UIManager::Open<InfoTowerController>({.towerType = c->m_tower_type}); },
                 nullptr);
         }
@@ -806,20 +804,20 @@ void PveController::OnClickDungenFight() {
     auto action = [self] {
         PveController* w = self.Get();
         if (!w) return;
-        const table::Config* config = Config();
+        const table::Config* config = Tables();
         const table::CommonDefine* common = config ? config->GetCommon() : nullptr;
         const int64_t energy =
             ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(static_cast<int32_t>(ItemId::Energy)) : 0;
         if (energy < (common ? common->DungenUsePower : 0)) {
-            screenparts::TipsRed(Corvane::UILocalize::Get("UI_LiverNotEnough"));
+            screenparts::TipsRedText(Corvane::UILocalize::Get("UI_LiverNotEnough"));
             return;
         }
         if (!PveSystem::Instance || PveSystem::Instance->DungenAttackRemain < 1) {
-            screenparts::TipsRed(Corvane::UILocalize::Get("Dungeons_Max"));
+            screenparts::TipsRedText(Corvane::UILocalize::Get("Dungeons_Max"));
             return;
         }
         if (w->mainHeroId == 0) {
-            screenparts::TipsRed(Corvane::UILocalize::Get("Battle_NeedMainHero"));
+            screenparts::TipsRedText(Corvane::UILocalize::Get("Battle_NeedMainHero"));
             return;
         }
         const int32_t hero = w->mainHeroId;
@@ -897,7 +895,7 @@ void PveController::BuildVideoList(const std::vector<std::shared_ptr<SprotoType:
 
 void PveController::ShowDetail(PveRank* row) {
     if (!row || !row->m_rank || !row->m_rank->battle_log()) return;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     SprotoType::battle::BattleLog log = *row->m_rank->battle_log();
     std::shared_ptr<const ::BattleInfo> info;
     if (config) info = BattleConvert::ConvertToBattleInfo(log, *config);
@@ -920,7 +918,7 @@ void PveController::ShowDetail(PveRank* row) {
         SetShown(ReportButton.get(), false);
         if (image && UIManager::Instance) UIManager::Instance->GrayTo(image);
         ReplayButton->onClick.AddListener(
-            [] { screenparts::TipsRed(Corvane::UILocalize::Get("Battle_Error_Version_Video")); }, Life());
+            [] { screenparts::TipsRedText(Corvane::UILocalize::Get("Battle_Error_Version_Video")); }, Life());
         return;
     }
     SetShown(ReportButton.get(), true);

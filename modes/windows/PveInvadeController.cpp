@@ -23,6 +23,7 @@
 #include "modes/PveSystem.h"
 #include "modes/map/MapTips.h"
 #include "modes/map/PveMapUITouch.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "screens/pokedex/PokedexInfoButton.h"
@@ -33,11 +34,11 @@ void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject()->SetActive(shown);
 }
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 int32_t ResetTime() {
-    const PlayerSystem* players = PlayerSystem::Instance;
-    return players && players->m_player ? players->m_player->m_invade_reset_time : 0;
+    const PlayerModel* player = accessors::LoadedPlayer();
+    return player ? player->m_invade_reset_time : 0;
 }
 
 // The reset time has passed: the invasion can no longer be fought.
@@ -151,7 +152,7 @@ void PveInvadeController::Open() {
     UIController::Open();
     ClearMade();
     const PveSystem* pve = PveSystem::Instance;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     pveId = pve ? pve->m_invade_pve_id : 0;
     mapInfo = pve ? pve->m_invade_map : nullptr;
     Show(m_obj_loading.get(), true);
@@ -277,7 +278,7 @@ void PveInvadeController::UpdateResetTime() {
 void PveInvadeController::OnClickFight() {
     const PveSystem* pve = PveSystem::Instance;
     if (!pve || ResetPassed() || pve->m_invade_id == 0 || !pve->m_invade_map) return;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::CheckPointDefine* row = config ? config->GetCheckPointByid(pve->m_invade_pve_id) : nullptr;
     BattleSystem* battles = BattleSystem::Instance;
     if (!row || !battles) return;

@@ -24,6 +24,7 @@
 #include "modes/PveSystem.h"
 #include "modes/map/MapTips.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/battle/campaign.h"
@@ -39,7 +40,7 @@ void Show(engine::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 const table::CommonDefine* CommonRow() {
     const table::Config* config = Tables();
     return config ? config->GetCommon() : nullptr;

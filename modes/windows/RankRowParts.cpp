@@ -20,6 +20,7 @@
 #include "engine/ui/Toggle.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/RankRows.h"
+#include "player/Accessors.h"
 #include "player/HeroModel.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
@@ -31,7 +32,7 @@ namespace rankrow {
 
 namespace {
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 void Show(engine::Image* image, bool shown) {
     if (image) image->gameObject()->SetActive(shown);
@@ -46,7 +47,7 @@ int32_t Cut(int64_t v) {
 
 void ShowItemIcon(engine::Image* image, int64_t itemId) {
     if (!image) return;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::ItemDefine* row = config ? config->GetItemByid(Cut(itemId)) : nullptr;
     if (!row && itemId != 0)
         base::LogWarning(base::Format("rank row: item {0} has no row, its picture left empty", itemId));
@@ -62,7 +63,7 @@ const SprotoType::rep::Hero* MainHero(const SprotoType::battle::BattleLog* log) 
 
 void ShowHeroSkin(engine::Image* image, const SprotoType::rep::Hero* hero) {
     if (!image) return;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::HeroSkinDefine* skin = hero && config ? config->GetHeroSkinByItemId(Cut(hero->skin())) : nullptr;
     if (hero && !skin)
         base::LogWarning(base::Format("rank row: skin {0} has no row, its picture hidden", hero->skin()));
@@ -71,7 +72,7 @@ void ShowHeroSkin(engine::Image* image, const SprotoType::rep::Hero* hero) {
 }
 
 std::string QualityName(const SprotoType::rep::Hero* hero) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!hero || !config || !config->GetHeroByid(Cut(hero->id()))) return "";
     const HeroModel model(*config, Cut(hero->id()), Cut(hero->level()), 0, Cut(hero->star()), Cut(hero->skin()));
     return model.GetHeroQuilityName(0);
@@ -127,7 +128,7 @@ void ShowLineUp(const SprotoType::battle::BattleLog* log, engine::Image* heroIco
                 RankUnit* unit, std::vector<engine::GameObject*>& made) {
     for (engine::GameObject* copy : made) engine::Object::Destroy(copy);
     made.clear();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!config || !log) {
         Show(heroIcon, false);
         return;

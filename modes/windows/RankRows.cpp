@@ -15,10 +15,11 @@
 #include "modes/PveViews.h"
 #include "modes/windows/RankRowParts.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 
 namespace {
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject()->SetActive(shown);
@@ -218,7 +219,7 @@ void EndLessRewardIcon::Init(int32_t rewardId) {
 void EndLessRewardIcon::Show() {
     for (engine::GameObject* item : m_items) engine::Object::Destroy(item);
     m_items.clear();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::EndLessRewardDefine* row = config ? config->GetEndLessRewardByid(RewardId) : nullptr;
     if (!row) {
         SetText(Text_Name.get(), "");

@@ -42,6 +42,7 @@
 #include "museum/panels/MuseumPopups.h"
 #include "museum/panels/UpgradeMuseumTech.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/TechSystem.h"
 #include "protocol/meta/museum.h"
@@ -68,9 +69,9 @@ engine::GameObject* ParentOf(engine::Component* c) {
 }
 engine::Vector3 PositionOf(engine::Component* c) { return c ? c->transform()->position() : engine::Vector3{}; }
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-int32_t Held(int32_t item) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(item) : 0; }
+using accessors::Held;
 
 // The bounce of a number's frame (the number's parent), from its start.
 void Bounce(engine::Component* number) {

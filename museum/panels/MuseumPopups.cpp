@@ -24,10 +24,11 @@
 #include "engine/ui/UIBuilder.h"
 #include "museum/MuseumRules.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 
 namespace {
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 void SetText(engine::Text* text, std::string value) {
     if (text) text->SetText(std::move(value));

@@ -31,6 +31,7 @@
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoginManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
 #include "services/ChannelSdks.h"
@@ -51,15 +52,13 @@ void ShowRetry(std::string text, std::function<void()> retry) {
 // battle's guide finished by the player's server record.
 bool EnterOnMainScreen() {
     if (Setting::CloseGuide || Setting::GuideLocal) return true;
-    const PlayerSystem* players = PlayerSystem::Instance;
-    const PlayerModel* player = players ? players->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     return tutorial::FirstGuideFinished(player ? player->m_guide_progress : nullptr);
 }
 
 // Channels 10 and 11: the partner SDK's report of the entry into the game.
 void TavroEnterGame() {
-    const PlayerSystem* players = PlayerSystem::Instance;
-    const PlayerModel* player = players ? players->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     const int64_t level =
         MuseumSystem::Instance && MuseumSystem::Instance->museum ? MuseumSystem::Instance->museum->level() : 0;
     const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;

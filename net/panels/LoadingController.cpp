@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilder.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "services/ChannelSdks.h"
 #include "services/SdkEventHandles.h"
 
@@ -128,9 +129,7 @@ void LoadingController::OnClickHideAdsButton() {
     if (++m_hide_ads_count < 10 || !m_machine) return;
     m_hide_ads_count = 0;
     const bool on = m_machine->ToggleAds();
-    if (UIManager::Instance && UIManager::Instance->Tips)
-        if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-            tips->TipsRed(on ? "AD On" : "AD Off");
+    accessors::TipsRedText(on ? "AD On" : "AD Off");
 }
 
 void LoadingController::ShowTavroChoices() {

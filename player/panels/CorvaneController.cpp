@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 
@@ -39,7 +40,7 @@ void CorvaneController::Open() {
     if (ItemSystem::Instance)
         m_itemChange =
             ItemSystem::Instance->m_item_change_event.Subscribe([this](int32_t id) { OnItemChange(id); }, Life());
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player) return;
     for (const auto& [id, item] : player->m_items) AddIcon(item.m_id, item.m_count);
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "museum/MuseumSystem.h"
 #include "museum/panels/UpgradeMuseumTech.h"
+#include "player/Accessors.h"
 #include "player/HeroModel.h"
 #include "player/PlayerSystem.h"
 #include "screens/heroes/InfoHeroController.h"
@@ -27,9 +28,9 @@ namespace {
 constexpr int32_t kBattleHero = static_cast<int32_t>(MuseumSystem::FacilityType::BattleHero);
 constexpr int32_t kBattleSoldier = static_cast<int32_t>(MuseumSystem::FacilityType::BattleSoldier);
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-const PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 template <class T>
 bool Holds(const std::vector<T>& list, const T& value) {
@@ -41,7 +42,7 @@ void Erase(std::vector<T>& list, const T& value) {
     if (it != list.end()) list.erase(it);
 }
 
-void Tip(std::string_view key) { screenparts::TipsRed(Corvane::UILocalize::Get(key)); }
+void Tip(std::string_view key) { screenparts::TipsRedText(Corvane::UILocalize::Get(key)); }
 
 // The i-th child's component of the template's parent (the template is child 0).
 template <class T>
@@ -122,7 +123,7 @@ void EditTeam::Init(int32_t type, const MapInfo* map, std::shared_ptr<CardSetMod
     cardSetModel = std::move(lineUp);
     limitTowerFrobidde = limitUseDisposeData = limitCardSlotLimit = limitHeroReplace = limitBanGodTower = nullptr;
     unofferedTowers.clear();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (map && config) {
         auto limits = map->MapLimitInfos.LimitDataDic.find(EnumLimitType::ConfigTableLimit);
         if (limits != map->MapLimitInfos.LimitDataDic.end()) {
@@ -154,7 +155,7 @@ void EditTeam::Init(int32_t type, const MapInfo* map, std::shared_ptr<CardSetMod
 }
 
 void EditTeam::LoadCardSet() {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     heroModels.clear();
     if (const table::BattleConfig* fixed = UseConfig(); fixed && config) {
         for (const auto& [id, hero] : fixed->m_heroes) {
@@ -168,7 +169,7 @@ void EditTeam::LoadCardSet() {
             if (!hero->Features.empty()) model->InitFeatures(hero->Features);
             heroModels.insert({id, std::move(model)});
         }
-    } else if (const PlayerModel* player = Player()) {
+    } else if (const PlayerModel* player = LoadedPlayer()) {
         heroModels = player->m_heroes;
     }
     const int32_t replacing = limitHeroReplace ? WholePart(limitHeroReplace->ActionArgs1) : 0;
@@ -221,7 +222,7 @@ void EditTeam::LoadCardSet() {
 
 void EditTeam::RefreshTowerLv() {
     towerLevelDict.clear();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     // A tower type without a level-1 row has no icon, cost or unit to offer: it stays out, told
     // once per set-up (the levels are read again on every return from a pop-up).
     auto offered = [this, config](int32_t type) {
@@ -247,7 +248,7 @@ void EditTeam::RefreshTowerLv() {
         }
         return;
     }
-    if (const PlayerModel* player = Player())
+    if (const PlayerModel* player = LoadedPlayer())
         for (const auto& [type, tower] : player->m_tower.m_towers)
             if (offered(type)) towerLevelDict.insert_or_assign(type, tower.m_tower_level);
 }
@@ -370,7 +371,7 @@ void EditTeam::AutoFillCardSet() {
 
 int32_t EditTeam::GetTotalGodTowerCount(int32_t heroId) const {
     if (heroId == 0 || limitBanGodTower) return 0;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::HeroDefine* row = config ? config->GetHeroByid(heroId) : nullptr;
     const HeroModel* model = Hero(heroId);
     const int32_t museum = heroId == kGuideHero || limitUseDisposeData || !MuseumSystem::Instance
@@ -381,7 +382,7 @@ int32_t EditTeam::GetTotalGodTowerCount(int32_t heroId) const {
 
 int32_t EditTeam::GetTotalTowerCount(int32_t heroId) const {
     if (limitCardSlotLimit) return limitCardSlotLimit->GetSlotCount();
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::HeroDefine* row = config ? config->GetHeroByid(heroId) : nullptr;
     const HeroModel* model = Hero(heroId);
     const int32_t museum =
@@ -393,7 +394,7 @@ int32_t EditTeam::GetUnlockMuseumLv(int32_t facilityType) {
     const MuseumSystem* museum = MuseumSystem::Instance;
     if (const table::MuseumFacilityDefine* next = museum ? museum->NextTmp(facilityType) : nullptr)
         return next->MuseumLevel;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::MuseumFacilityDefine* first =
         config ? config->GetMuseumFacilityById(MuseumSystem::GetFacilityId(facilityType, 0)) : nullptr;
     return first ? first->MuseumLevel : 0;
@@ -410,7 +411,7 @@ bool EditTeam::IsTowerLocked(int32_t towerStyle) const {
 
 bool EditTeam::IsTowerTypeLocked(int32_t towerType) const {
     if (!limitTowerFrobidde) return false;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::TowerDefine* row = config ? config->GetTowerByTypeAndLevel(towerType, 1) : nullptr;
     return row && IsTowerLocked(static_cast<int32_t>(row->TowerStyle));
 }
@@ -440,7 +441,7 @@ int32_t EditTeam::GetHeroLv() const {
 }
 
 int32_t EditTeam::GetRuneAverageLv() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!player) return 0;
     int64_t sum = 0;
     int64_t count = 0;
@@ -464,8 +465,8 @@ int32_t EditTeam::GetTowerAverageLv() const {
 
 int32_t EditTeam::GetWeaponAverageValue() const {
     if (!teamData || teamData->Towers.empty()) return 0;
-    const table::Config* config = Config();
-    const PlayerModel* player = Player();
+    const table::Config* config = Tables();
+    const PlayerModel* player = LoadedPlayer();
     int64_t sum = 0;
     for (int32_t type : teamData->Towers) {
         // A tower type without a weapon tech adds nothing but still counts in the mean.
@@ -577,7 +578,7 @@ void EditTeam::OpenFacilityUpgrade(int32_t facilityType, bool godTower) {
     const int32_t u = GetUnlockMuseumLv(facilityType);
     const int64_t level = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
     if (level < u) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("UI_Museum_CantUpgrade", u));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("UI_Museum_CantUpgrade", u));
         return;
     }
     if (!m_upgrade_museum_tech) return;

@@ -10,6 +10,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroModel.h"
 #include "player/HeroSystem.h"
@@ -22,7 +23,7 @@ using namespace playerpanels;
 
 namespace {
 
-PlayerModel* Own() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 const table::ItemDefine* ItemRow(int64_t id, std::string_view what) {
     const table::Config* config = Tables();
@@ -92,7 +93,7 @@ void HeadFrameIcon::Init(int32_t itemId) {
     ItemID = itemId;
     const table::Config* config = Tables();
     SetIcon(Image_Icon.get(), config ? config->GetItemByid(itemId) : nullptr);
-    const PlayerModel* player = Own();
+    const PlayerModel* player = LoadedPlayer();
     if (player && m_panel) {
         const bool current = itemId == player->m_headId || itemId == player->m_frameId;
         if (current) {
@@ -111,7 +112,7 @@ void HeadFrameIcon::Init(int32_t itemId) {
 void HeadFrameIcon::OnSelectThis(bool on) {
     if (!on) return;
     ShowDetail();
-    PlayerModel* player = Own();
+    PlayerModel* player = LoadedPlayer();
     const bool head = IsHead();
     if (IsLock) {
         Gray(Button_Replace.get(), true);
@@ -256,7 +257,7 @@ void InfoPlayerController::ShowOwn() {
     SetShown(m_button_rename.get(), true);
     SetShown(m_text_player_id.get(), true);
     SetShown(Button_CopyID.get(), true);
-    const PlayerModel* player = Own();
+    const PlayerModel* player = LoadedPlayer();
     std::vector<std::shared_ptr<HeroModel>> heroes;
     std::vector<TowerModel> towers;
     if (CardSetSystem::Instance)
@@ -433,7 +434,7 @@ std::vector<int32_t> ItemIdsOf(const base::OrderedMap<int32_t, table::ItemDefine
 
 void InfoPlayerController::InitHead() {
     const table::Config* config = Tables();
-    const PlayerModel* player = Own();
+    const PlayerModel* player = LoadedPlayer();
     if (!config || !player) return;
     InitList(ItemIdsOf(config->_items_Head_id), player->m_OwnHeadList, HeadUnLockModel.get(), HeadLockModel.get(),
              Button_ReplaceHead.get());
@@ -441,7 +442,7 @@ void InfoPlayerController::InitHead() {
 
 void InfoPlayerController::InitFrame() {
     const table::Config* config = Tables();
-    const PlayerModel* player = Own();
+    const PlayerModel* player = LoadedPlayer();
     if (!config || !player) return;
     InitList(ItemIdsOf(config->_items_Frame_id), player->m_OwnFrameList, FrameUnLockModel.get(), FrameLockModel.get(),
              Button_ReplaceFrame.get());
@@ -475,7 +476,7 @@ void InfoPlayerController::ToggleFrameChange(bool on) {
 }
 
 void InfoPlayerController::OnClickReplace() {
-    PlayerModel* player = Own();
+    PlayerModel* player = LoadedPlayer();
     if (!player || !PlayerSystem::Instance) return;
     // The chosen id is written before the request; a refusal puts back the one it replaced.
     if (Toggle_Head && Toggle_Head->isOn()) {
@@ -509,7 +510,7 @@ void InfoPlayerController::OnClickReplace() {
 void InfoPlayerController::OnHeadFrameChange() { ShowOwnHeadFrame(); }
 
 void InfoPlayerController::OnClickCopyID() {
-    const PlayerModel* player = Own();
+    const PlayerModel* player = LoadedPlayer();
     if (!player) return;
     XCopyStr::CopyText(std::to_string(player->m_player_id));
     TipsRedText(Corvane::UILocalize::Get("UI_Copy_OK"));

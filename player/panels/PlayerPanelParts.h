@@ -12,23 +12,17 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "player/Accessors.h"
 #include "screens/heroes/ScreenParts.h"
 
 namespace playerpanels {
 
-inline const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
-inline TipsController* Tips() {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return nullptr;
-    return UIManager::Instance->Tips->GetComponent<TipsController>();
-}
+using accessors::Tips;
 // A red or a normal tip of a text as it stands.
-inline void TipsRedText(std::string_view text) {
-    if (TipsController* tips = Tips()) tips->TipsRed(text);
-}
-inline void TipsNormalText(std::string_view text) {
-    if (TipsController* tips = Tips()) tips->TipsNormal(text);
-}
+using accessors::TipsNormalText;
+using accessors::TipsRedText;
 
 // One with the other screens' steps, so that files reaching both namespaces see one function.
 using screenparts::SetShown;

@@ -7,6 +7,7 @@
 #include "core/Common.h"
 #include "engine/LifeToken.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ConfigFormulas.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -54,7 +55,7 @@ std::optional<size_t> playerpanels::Utf16Units(std::string_view text) {
 
 namespace {
 
-const PlayerModel* Own() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 // The input without its spaces and its carriage-return-line-feed pairs.
 std::string Stripped(std::string text) {
@@ -111,7 +112,7 @@ void RenameController::Awake() {
 
 void RenameController::Open() {
     UIController::Open();
-    const PlayerModel* player = Own();
+    const PlayerModel* player = LoadedPlayer();
     // A price the script cannot give shows none; the player manager then charges nothing.
     const std::optional<ItemModel> cost = player ? player::RenameCost(player->m_rename_count) : std::nullopt;
     const table::Config* config = Tables();
@@ -127,7 +128,7 @@ void RenameController::ShowHeadFrame() {
 }
 
 void RenameController::OnClickOk() {
-    const PlayerModel* player = Own();
+    const PlayerModel* player = LoadedPlayer();
     if (!player || !PlayerSystem::Instance) return;
     const std::string name = Stripped(m_input ? m_input->text() : std::string());
     // A text that cannot be counted in UTF-16 units is refused as illegal characters.

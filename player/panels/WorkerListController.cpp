@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/WorkerSysten.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 const WorkingModel* LiveJob(int32_t type) {
     return WorkerSysten::Instance ? std::as_const(*WorkerSysten::Instance).GetWorkingTech(type) : nullptr;
@@ -41,7 +42,7 @@ void Show(engine::Component* c, bool shown) {
 
 void WorkerListIdleIcon::Init(int32_t workerId) {
     m_worker_id = workerId;
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     const table::WorkerDefine* row = config ? config->GetWorkerByid(workerId) : nullptr;
     if (m_image_icon && row) m_image_icon->SetSpriteName(row->Icon);
     UpdateStatus();
@@ -63,7 +64,7 @@ void WorkerListIcon::Init(const WorkingModel& job) {
     m_type = job.m_tech_prop_type;
     m_is_tech = job.IsTech();
     std::string icon, name;
-    if (const table::Config* config = Config()) {
+    if (const table::Config* config = Tables()) {
         if (m_is_tech) {
             if (const table::TechDefine* row = config->GetTechByTechType(m_type)) {
                 icon = row->Icon;
@@ -168,7 +169,7 @@ void WorkerListController::Awake() {
 
 void WorkerListController::Open() {
     UIController::Open();
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     Show(m_button_event, player && !player->payedFirstRecharge());
     if (m_text_unlock_tips) m_text_unlock_tips->SetText("");
     if (!player) return;

@@ -33,7 +33,7 @@ constexpr int32_t kEndlessLadder = 6;
 constexpr int32_t kLadderCheckPoint = 10000;
 
 int32_t SeasonEnd() {
-    const PlayerModel* player = pvppanels::Player();
+    const PlayerModel* player = pvppanels::LoadedPlayer();
     if (!player || !player->playerData || !player->playerData->personal()) return 0;
     return static_cast<int32_t>(modes::SeasonOf(*player->playerData->personal(), kPvpSeason).end_time());
 }
@@ -45,7 +45,7 @@ int32_t LadderStars() {
 
 // The grade picture and texts of the player's medals; none for a grade of none.
 void ShowGrade(engine::Image* picture, engine::Text* level, engine::Text* name, engine::Text* medal) {
-    const PlayerModel* player = pvppanels::Player();
+    const PlayerModel* player = pvppanels::LoadedPlayer();
     const int32_t medals = player ? player->m_medal : 0;
     const table::ArenaDefine* grade = pvppanels::Grade(medals);
     if (picture) picture->SetSpriteName(grade ? grade->ArenaIcon : std::string());
@@ -194,7 +194,7 @@ void ArenaController::JumpToPvp() {
 
 void ArenaController::JumpToEndLessLadder() {
     if (locked) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("UI_EndlessUnlock", LadderStars()));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("UI_EndlessUnlock", LadderStars()));
         return;
     }
     auto table = std::make_shared<XTable>();

@@ -49,7 +49,7 @@ void BattleUnitIcon::Build(engine::UINode& cell) {
 }
 
 void BattleUnitIcon::Init(int32_t towerid, const std::vector<std::shared_ptr<S::rep::Tech>>& techList) {
-    const table::Config* config = pvppanels::Config();
+    const table::Config* config = pvppanels::Tables();
     const table::TowerDefine* row = config ? config->GetTowerByid(towerid) : nullptr;
     if (!row) {
         base::LogWarning(base::Format("battle log: tower {0} has no row, its picture left empty", towerid));
@@ -177,7 +177,7 @@ void PvpBattleLog::Init(const S::pvp::BattleField& battlefield) {
 
 void PvpBattleLog::Show() {
     const S::pvp::BattleField& field = *m_field;
-    SelfUId = pvppanels::OwnUid();
+    SelfUId = pvppanels::LoadedPlayerId();
     const int64_t winner = field.battle_basic() ? field.battle_basic()->winner() : 0;
     // A draw (winner 0) is shown as a loss.
     screenparts::SetShown(Obj_Win.get(), winner == SelfUId);
@@ -199,7 +199,7 @@ void PvpBattleLog::Show() {
 void PvpBattleLog::FillSide(const Side& side, const S::pvp::PvpUserInfo& user) {
     for (engine::GameObject* copy : *side.made) engine::Object::Destroy(copy);
     side.made->clear();
-    const table::Config* config = pvppanels::Config();
+    const table::Config* config = pvppanels::Tables();
     screenparts::SetText(side.name, user.name());
     screenparts::SetText(side.medal, MedalText(user.medal(), user.medal_change()));
     pvppanels::ShowItemIcon(side.head, user.head_portrait());

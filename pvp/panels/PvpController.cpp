@@ -23,6 +23,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/ModeRules.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "protocol/battle/battlefield.h"
 #include "protocol/battle/pvp_match.h"
@@ -43,7 +44,7 @@ constexpr int32_t kCrystal = 1;
 constexpr int32_t kEnergy = 9;
 constexpr int64_t kPvpSeason = 4;
 
-int32_t Held(int32_t item) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(item) : 0; }
+using accessors::Held;
 
 // The crystal price the configuration script gives (its second value); none, logged, when the
 // script cannot give one or gives a negative one: the caller then sends and spends nothing.
@@ -75,7 +76,7 @@ void NeedCrystal() {
 }
 
 int32_t SeasonEnd() {
-    const PlayerModel* player = pvppanels::Player();
+    const PlayerModel* player = pvppanels::LoadedPlayer();
     if (!player || !player->playerData || !player->playerData->personal()) return 0;
     return static_cast<int32_t>(modes::SeasonOf(*player->playerData->personal(), kPvpSeason).end_time());
 }
@@ -252,7 +253,7 @@ void PvpController::ShowTimes() {
 }
 
 void PvpController::ShowGrade(const table::ArenaDefine* grade) {
-    const PlayerModel* player = pvppanels::Player();
+    const PlayerModel* player = pvppanels::LoadedPlayer();
     SetText(MedalNumber.get(), std::to_string(player ? player->m_medal : 0));
     // A grade of none (no Arena rows) shows no picture and no texts.
     if (PlayBoardBackGround) PlayBoardBackGround->SetSpriteName(grade ? grade->ArenaIcon : std::string());
@@ -263,7 +264,7 @@ void PvpController::ShowGrade(const table::ArenaDefine* grade) {
 void PvpController::Open() {
     UIController::Open();
     ShowTimes();
-    const PlayerModel* player = pvppanels::Player();
+    const PlayerModel* player = pvppanels::LoadedPlayer();
     SetText(CrystalNumber.get(), std::to_string(Held(kCrystal)));
     SetText(PlayerName.get(), player ? player->m_name : std::string());
     pvppanels::ShowItemIcon(Image_Head.get(), player ? player->m_headId : 0);
@@ -274,7 +275,7 @@ void PvpController::Open() {
     if (!grade) base::LogWarning("arena: the medals reach no Arena row: no grade shown");
     ShowGrade(grade);
     if (grade) UpdateRewardShow(*grade);
-    const table::Config* config = pvppanels::Config();
+    const table::Config* config = pvppanels::Tables();
     std::string range;
     if (grade && config) {
         const table::ArenaDefine* next = config->GetArenaByid(grade->id + 1);
@@ -369,13 +370,13 @@ void PvpController::RefreshTreasureBox() {
 
 void PvpController::OnMedalChanged() {
     // The reward row and the medal range wait for the next open.
-    const PlayerModel* player = pvppanels::Player();
+    const PlayerModel* player = pvppanels::LoadedPlayer();
     ShowGrade(GetArenaDefine(player ? player->m_medal : 0));
 }
 
 void PvpController::OnClickChapter() {
     SetShown(ArenaView.get(), true);
-    const table::Config* config = pvppanels::Config();
+    const table::Config* config = pvppanels::Tables();
     if (!config) return;
     if (!ArenaInfoList.empty()) {
         for (ArenaInfoIcon* icon : ArenaInfoList)
@@ -395,9 +396,9 @@ void PvpController::OnClickChapter() {
 }
 
 void PvpController::OnClickRefresh() {
-    const PlayerModel* player = pvppanels::Player();
+    const PlayerModel* player = pvppanels::LoadedPlayer();
     if (!player || player->m_refresh_count < 1) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("UI_EverydayLimit"));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("UI_EverydayLimit"));
         return;
     }
     const table::ArenaDefine* grade = GetArenaDefine(player->m_medal);
@@ -455,7 +456,7 @@ void PvpController::OnClickPair() {
     const table::CommonDefine* common = pvppanels::Common();
     const int32_t power = common ? common->PVPUsePower : 0;
     if (Held(kEnergy) < power) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("UI_LiverNotEnough"));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("UI_LiverNotEnough"));
         return;
     }
     if (GuideManager::Instance && GuideManager::Instance->pvp_guide_id > 0) {
@@ -479,9 +480,9 @@ void PvpController::OnClickPair() {
 engine::Routine PvpController::GuideMatch() {
     UIManager::Open(UIPanel::Matching);
     co_await engine::WaitForSeconds(4.0f);
-    const PlayerModel* player = pvppanels::Player();
+    const PlayerModel* player = pvppanels::LoadedPlayer();
     const GuideManager* guides = GuideManager::Instance;
-    const table::Config* config = pvppanels::Config();
+    const table::Config* config = pvppanels::Tables();
     const table::GuideDefine* guide = guides && config ? config->GetGuideByid(guides->pvp_guide_id) : nullptr;
     if (!player) co_return;
     if (!guide) base::LogWarning("arena: the PvP tutorial's guide row is missing: the tutorial match has no map");

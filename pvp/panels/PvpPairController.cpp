@@ -79,7 +79,7 @@ void PvpPairHeroIcon::Build(engine::UINode& icon) {
 }
 
 void PvpPairHeroIcon::InitShow(int32_t level, int32_t stars, int32_t skinItemId, const BattleInfo::Hero& hero) {
-    const table::Config* config = pvppanels::Config();
+    const table::Config* config = pvppanels::Tables();
     if (Image_Quility && config) Image_Quility->SetSpriteName(hero.GetHeroQuality(*config));
     const table::HeroSkinDefine* skin = config ? config->GetHeroSkinByItemId(skinItemId) : nullptr;
     if (!skin) base::LogWarning("PvP pairing: skin item " + std::to_string(skinItemId) + " has no row: no picture");
@@ -175,7 +175,7 @@ void PvpPairController::UpdateBattleInfo(const BattleInfo& info, std::vector<Pvp
     }
     if (towerModel) {
         towerModel->gameObject()->SetActive(false);
-        const table::Config* config = pvppanels::Config();
+        const table::Config* config = pvppanels::Tables();
         for (const BattleInfo::Tower& tower : info.towerList)
             if (PvpPairTowerIcon* icon = UIManager::CloneChildren(towerModel)) {
                 icon->gameObject()->SetActive(true);

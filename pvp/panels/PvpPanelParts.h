@@ -1,6 +1,6 @@
 #pragma once
-// What the PvP screens share: the player, the tables, the Common row, the grade of a medal count,
-// a picture of an item row and a shown copy of a template.
+// What the PvP screens share: the player and its id, the tables, the Common row, the grade of a
+// medal count, a picture of an item row and a shown copy of a template.
 #include <cstdint>
 #include <string>
 
@@ -9,24 +9,22 @@
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "modes/windows/RankRowParts.h"
+#include "player/Accessors.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 
 namespace pvppanels {
 
-inline PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
-inline const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::LoadedPlayer;
+using accessors::Tables;
 inline const table::CommonDefine* Common() {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     return config ? config->GetCommon() : nullptr;
 }
-inline int64_t OwnUid() {
-    const PlayerModel* player = Player();
-    return player ? player->m_player_id : 0;
-}
+using accessors::LoadedPlayerId;
 // The arena row that `medal` medals reach; nullptr for a grade of none (no table, no row).
 inline const table::ArenaDefine* Grade(int32_t medal) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     return config ? BattleFunc::GetGrade(*config, medal) : nullptr;
 }
 // The item row's Icon of a head or frame; empty (logged) for an id without a row.

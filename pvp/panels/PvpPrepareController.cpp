@@ -105,7 +105,7 @@ void PvpPrepareController::Open() {
     DoOnce = false;
     PvpSystem* pvp = PvpSystem::Instance;
     const std::shared_ptr<SprotoType::pvp::BattleField> field = pvp ? pvp->m_battle_field : nullptr;
-    const int64_t own = pvppanels::OwnUid();
+    const int64_t own = pvppanels::LoadedPlayerId();
     bool ownFound = false;
     bool ownReady = false;
     if (field)
@@ -179,7 +179,7 @@ void PvpPrepareController::OnLoadMapInfo(const std::shared_ptr<MapInfo>& side0, 
             for (int32_t id : sheet.MonsterID)
                 if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     SetShown(m_icon_monster.get(), false);
-    const table::Config* config = pvppanels::Config();
+    const table::Config* config = pvppanels::Tables();
     for (int32_t id : ids) {
         const table::MonsterDefine* row = config ? config->GetMonsterByid(id) : nullptr;
         if (!row) {
@@ -224,11 +224,11 @@ void PvpPrepareController::OnclickReady() {
         return;
     }
     if (team->IsEmptyHeroSlot()) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("Battle_NeedMainHero"));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("Battle_NeedMainHero"));
         return;
     }
     if (team->TowerLocked()) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("ML_Tip_Disable_Tower"));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("ML_Tip_Disable_Tower"));
         return;
     }
     const bool towers = team->HasEmptyTowerSlot();
@@ -282,6 +282,6 @@ void PvpPrepareController::StartFight() {
 }
 
 void PvpPrepareController::OnReadyMatch(const SprotoType::PvpReadyNotify::request& req) {
-    PvpPreparePlayerIcon* card = req.uid() == pvppanels::OwnUid() ? m_player_1.get() : m_player_2.get();
+    PvpPreparePlayerIcon* card = req.uid() == pvppanels::LoadedPlayerId() ? m_player_1.get() : m_player_2.get();
     if (card) card->SetReady();
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/RankRows.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/RankSources.h"
@@ -39,7 +40,7 @@ constexpr int32_t kDungen = 7;
 constexpr int32_t kLadderLevel = -1;
 constexpr int32_t kPvpEntries = 100;
 
-const table::Config* Config() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 const SprotoType::GetPveBranchRank::response* BranchRecord(int32_t level) {
     const PveSystem* pve = PveSystem::Instance;
@@ -91,7 +92,7 @@ void RankPage::BindJump() {
 }
 
 bool RankPage::IsModeOpen(int32_t battleType) {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     if (!config || !PveSystem::Instance) return false;
     const table::GamePlayEnterDefine* enter =
         config->GetGamePlayEnterByBattleType(static_cast<table::BattleType>(battleType));
@@ -101,7 +102,7 @@ bool RankPage::IsModeOpen(int32_t battleType) {
 
 void RankPage::Jump(int32_t battleType, UIPanel panel, UIObjects args, const char* tip) {
     if (!IsModeOpen(battleType)) {
-        screenparts::TipsRed(Corvane::UILocalize::Get(tip));
+        screenparts::TipsRedText(Corvane::UILocalize::Get(tip));
         return;
     }
     UIManager::Close(UIPanel::Rank);
@@ -146,16 +147,16 @@ void RankPvp::Awake() {
             return OnGetItemByIndex(list, index);
         });
     BindJump();
-    if (ModelArena && Config()) {
+    if (ModelArena && Tables()) {
         ModelArena->gameObject()->SetActive(false);
         m_arenaCards =
-            UIManager::ClonePrefab(ModelArena->gameObject(), static_cast<int32_t>(Config()->Arena.size()), 1);
+            UIManager::ClonePrefab(ModelArena->gameObject(), static_cast<int32_t>(Tables()->Arena.size()), 1);
     }
 }
 
 void RankPvp::Start() {
-    if (!Config()) return;
-    const auto& rows = Config()->Arena;
+    if (!Tables()) return;
+    const auto& rows = Tables()->Arena;
     for (size_t k = 0; k < m_arenaCards.size() && k < rows.size(); ++k)
         if (auto* card = m_arenaCards[k]->GetComponent<ArenaInfoIcon>()) {
             const table::ArenaDefine& row = rows[k];
@@ -222,7 +223,7 @@ engine::ListItem* RankPvp::OnGetItemByIndex(engine::RecycleListView* list, int32
 
 void RankPvp::InitMyRewards() {
     if (!response) return;
-    const table::ArenaDefine* grade = Config() ? BattleFunc::GetGrade(*Config(), OwnMedal()) : nullptr;
+    const table::ArenaDefine* grade = Tables() ? BattleFunc::GetGrade(*Tables(), OwnMedal()) : nullptr;
     if (!grade) {
         SetShown(NoRewardGo.get(), true);
         if (MyRewardsItem) FillItems(MyRewardsItem.get(), {});
@@ -233,7 +234,7 @@ void RankPvp::InitMyRewards() {
 }
 
 void RankPvp::InitStage() {
-    const table::ArenaDefine* grade = Config() && response ? BattleFunc::GetGrade(*Config(), OwnMedal()) : nullptr;
+    const table::ArenaDefine* grade = Tables() && response ? BattleFunc::GetGrade(*Tables(), OwnMedal()) : nullptr;
     // Medals under every arena's floor reach no grade: the stage is hidden rather than left stale.
     SetShown(StageGo.get(), grade != nullptr);
     if (!grade) return;
@@ -319,8 +320,8 @@ void RankEndless::Awake() {
     rankEndlessSourceMrg = std::make_shared<RankEndlessSourceMrg>(rankId, kEndless);
     loopListView.view.Init(RankListView.get(), rankEndlessSourceMrg.get());
     m_changed = rankEndlessSourceMrg->dataChanged.Subscribe([this] { OnDataChanged(); });
-    if (ChapterToggle && Config()) {
-        const int32_t chapters = static_cast<int32_t>(Config()->_chapterEndlessDict.size());
+    if (ChapterToggle && Tables()) {
+        const int32_t chapters = static_cast<int32_t>(Tables()->_chapterEndlessDict.size());
         engine::GameObject* model = ChapterToggle->gameObject();
         UIManager::ClonePrefab(model, chapters);
         engine::Transform* parent = model->transform()->parent();
@@ -358,9 +359,9 @@ void RankEndless::OnEnable() {
 void RankEndless::Update() { SetText(SeasonTimeText.get(), SeasonRewards::SeasonTimeText(kEndless)); }
 
 void RankEndless::OnToggleValueChanged(bool on) {
-    if (!on || !ToggleGroup || !ToggleGroup->AnyTogglesOn() || !ChapterToggle || !Config()) return;
+    if (!on || !ToggleGroup || !ToggleGroup->AnyTogglesOn() || !ChapterToggle || !Tables()) return;
     std::vector<int32_t> levels;
-    for (const auto& [level, id] : Config()->_chapterEndlessDict) levels.push_back(level);
+    for (const auto& [level, id] : Tables()->_chapterEndlessDict) levels.push_back(level);
     std::sort(levels.begin(), levels.end());
     engine::Transform* parent = ChapterToggle->transform()->parent();
     for (int32_t i = 0; parent && i < parent->childCount(); ++i) {
@@ -387,13 +388,13 @@ void RankEndless::OnDataChanged() {
 }
 
 void RankEndless::OnclickJump() {
-    const table::Config* config = Config();
+    const table::Config* config = Tables();
     auto it = config ? config->_chapterEndlessDict.find(rankId) : decltype(config->_chapterEndlessDict.end()){};
     const table::CheckPointDefine* base = config ? config->GetBaseCheckPointDefine(rankId % 10000) : nullptr;
     const bool open = config && it != config->_chapterEndlessDict.end() && base && PveSystem::Instance &&
                       PveSystem::Instance->HasReceivedAllCrystal(base->id);
     if (!open) {
-        screenparts::TipsRed(Corvane::UILocalize::Get("Rank_Open_Tips_Trial", rankId % 100));
+        screenparts::TipsRedText(Corvane::UILocalize::Get("Rank_Open_Tips_Trial", rankId % 100));
         return;
     }
     UIManager::Close(UIPanel::Rank);

@@ -16,6 +16,7 @@
 #include "modes/ModeRules.h"
 #include "modes/windows/RankRowParts.h"
 #include "modes/windows/RankRows.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 
 namespace {
@@ -43,7 +44,7 @@ void SeasonRewards::Build(engine::UINode& footer, bool allRewards) {
 }
 
 int64_t SeasonRewards::SeasonEnd(int32_t type) {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player || !player->playerData || !player->playerData->personal()) return 0;
     // A missing season reads as the empty season: it has ended.
     return modes::SeasonOf(*player->playerData->personal(), type).end_time();

@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "modes/PveSystem.h"
 #include "net/login/LoginManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 
 namespace {
@@ -91,7 +92,7 @@ std::string MailTo::OnclickOpen() {
     // 1. The player's, the device's and the client's facts.
     const engine::SystemInfo& device = engine::SystemInfo::Current();
     const std::string P = engine::RuntimePlatformName(device.platform);
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     const std::string N = player ? player->m_name : "none";
     const std::string I = player ? std::to_string(player->m_player_id) : "none";
     const std::string S = player && PveSystem::Instance ? std::to_string(PveSystem::Instance->Star()) : "";

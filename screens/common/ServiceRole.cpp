@@ -6,10 +6,11 @@
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 
 ChannelAggregatorSdk::RoleInfo servicerole::Current() {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     const int32_t serverId = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
     const table::ServersDefine* server = ResManager::Config ? ResManager::Config->GetServersByid(serverId) : nullptr;
     const std::string none = "无";

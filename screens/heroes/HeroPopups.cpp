@@ -8,13 +8,14 @@
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 
 namespace {
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 const table::HeroDefine* HeroRow(int32_t heroId) {
     const table::Config* config = Tables();
@@ -32,7 +33,7 @@ std::string HeroName(int32_t heroId) {
 }
 
 std::shared_ptr<HeroModel> OwnedHero(int32_t heroId) {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player) return nullptr;
     auto it = player->m_heroes.find(heroId);
     return it == player->m_heroes.end() ? nullptr : it->second;

@@ -12,6 +12,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "screens/heroes/AnnouncePopup.h"
@@ -23,11 +24,11 @@ namespace {
 // Feature stages and wake stars above it get no icon.
 constexpr int32_t kMaxSteps = 64;
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 using screenparts::SetShown;
 using screenparts::SetText;
-using screenparts::TipsRed;
+using screenparts::TipsRedText;
 
 // Puts `item` at index step − 1, growing the list; a step out of range is logged and skipped.
 template <class T>
@@ -378,17 +379,17 @@ void InfoHeroController::ShowExpBooks() {
 
 void InfoHeroController::OnClickAdd() {
     if (!CurrentSelectItemDefine) {
-        TipsRed(Corvane::UILocalize::Get("UI_Exp_Talk1"));
+        TipsRedText(Corvane::UILocalize::Get("UI_Exp_Talk1"));
         return;
     }
     int32_t museumLevel = 0;
     if (HeroSystem::Instance && HeroSystem::Instance->IsHeroExpLockedByStar(m_hero_id, museumLevel)) {
-        TipsRed(Corvane::UILocalize::Get("Star_Insufficient1", museumLevel));
+        TipsRedText(Corvane::UILocalize::Get("Star_Insufficient1", museumLevel));
         return;
     }
     const int32_t held = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(CurrentSelectItemDefine->id) : 0;
     if (held <= PendingBookCount) {
-        TipsRed(Corvane::UILocalize::Get("UI_Exp_Talk3"));
+        TipsRedText(Corvane::UILocalize::Get("UI_Exp_Talk3"));
         return;
     }
     std::shared_ptr<HeroModel> hero = HeroSystem::Instance ? HeroSystem::Instance->GetHero(m_hero_id) : nullptr;

@@ -18,13 +18,14 @@
 #include "engine/Waits.h"
 #include "engine/ui/UIBuilder.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "player/TechSystem.h"
 #include "screens/heroes/AnnouncePopup.h"
 #include "screens/heroes/ScreenParts.h"
 
 namespace {
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 const table::TechDefine* TowerTech(const table::Config& config, int32_t towerType) {
     auto it = config._tech_towers.find(towerType);
@@ -186,7 +187,7 @@ void InfoTowerController::ShowSkills(const table::TowerDefine* row) {
 
 bool InfoTowerController::RefusedWhileSpinning() {
     if (!m_weapon || !m_weapon->AutoSpin()) return false;
-    screenparts::TipsRed(Corvane::UILocalize::Get("UI_Automaticing"));
+    screenparts::TipsRedText(Corvane::UILocalize::Get("UI_Automaticing"));
     return true;
 }
 

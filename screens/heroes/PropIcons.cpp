@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/WorkerSysten.h"
@@ -57,10 +58,10 @@ void PropLockIcon::InitInfo() {
 
 void PropLockIcon::OnClickButtonDetail() {
     const table::PropDefine* row = Row(PropId);
-    if (!row || !UIManager::Instance || !UIManager::Instance->Tips) return;
+    TipsController* tips = accessors::Tips();
+    if (!row || !tips) return;
     std::vector<base::FormatArg> args(row->UnlockTipsArgs.begin(), row->UnlockTipsArgs.end());
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-        tips->TipsNormal(Corvane::UILocalize::Get(row->UnlockTips, args));
+    tips->TipsNormal(Corvane::UILocalize::Get(row->UnlockTips, args));
 }
 
 // ---- PropUnlockIcon --------------------------------------------------------------------------
@@ -85,7 +86,7 @@ void PropUnlockIcon::InitInfo() {
     Show(Obj_UpGrade.get(), false);
     const table::PropDefine* row = Row(PropId);
     if (!row) return;
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     int32_t level = 0;
     if (player)
         if (auto owned = player->m_prop_info.find(PropId); owned != player->m_prop_info.end())

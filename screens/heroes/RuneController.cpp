@@ -8,6 +8,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
 #include "screens/heroes/AnnouncePopup.h"
@@ -54,7 +55,7 @@ void RuneController::Awake() {
 void RuneController::Open() {
     UIController::Open();
     UIManager::ClearChildren(m_runes);
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (player && m_rune_template)
         for (const auto& [id, rune] : player->m_rune_info)
             if (RuneCell* cell = UIManager::CloneChildren(m_rune_template.get())) {

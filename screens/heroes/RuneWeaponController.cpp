@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/Waits.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "screens/heroes/AnnouncePopup.h"
 #include "screens/heroes/ScreenParts.h"
@@ -23,7 +24,7 @@ constexpr int32_t kMaxHoles = 6;
 // Weapon ids above it get no entry (the lists are indexed by id − 1).
 constexpr int32_t kMaxListedWeapon = 1000;
 
-const table::Config* Tables() { return ResManager::Config.get(); }
+using accessors::Tables;
 
 int32_t HolesOf(int32_t weaponId) {
     const table::Config* config = Tables();
@@ -51,7 +52,7 @@ const RuneWeaponData* WeaponData(int32_t weaponId) {
 
 // Whether the player owns a rune that is in no weapon and not golden (something to embed).
 bool HasFreeRune() {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player) return false;
     for (const auto& [id, rune] : player->m_rune_info)
         if (!rune.IsOnUse && rune.RuneColor != table::RuneType::Golden) return true;
@@ -190,7 +191,7 @@ void RuneWeaponInfoCtrl::Show(int32_t weaponId) {
 
 void RuneWeaponInfoCtrl::InitShowInfo() {
     UIManager::ClearChildren(m_runes);
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (player && m_rune_template)
         for (const auto& [id, rune] : player->m_rune_info) {
             RuneCell* cell = UIManager::CloneChildren(m_rune_template.get());

@@ -6,11 +6,6 @@
 
 namespace screenparts {
 
-void TipsRed(std::string_view text) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(text);
-}
-
 void LogMissing(std::string_view what, int64_t id) {
     base::LogWarning(std::string(what) + " " + std::to_string(id) + " has no entry in the screen's list: skipped");
 }

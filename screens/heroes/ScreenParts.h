@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
+#include "player/Accessors.h"
 
 namespace screenparts {
 
@@ -22,7 +23,7 @@ inline void SetText(engine::Text* text, std::string value) {
     if (text) text->SetText(std::move(value));
 }
 // `text` is shown as it is: callers localise their keys.
-void TipsRed(std::string_view text);
+using accessors::TipsRedText;
 // "<what> <id> has no entry in the screen's list: skipped".
 void LogMissing(std::string_view what, int64_t id);
 

@@ -15,6 +15,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/TechSystem.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-const table::Config* Tables() { return ResManager::Config.get(); }
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
-int32_t Held(int32_t item) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(item) : 0; }
+using accessors::Held;
+using accessors::LoadedPlayer;
+using accessors::Tables;
 
 const table::TechDefine* TechRow(int32_t type) {
     const table::Config* config = Tables();
@@ -200,7 +201,7 @@ void InfoPvpItemController::Show(int32_t propId) {
 void InfoPvpItemController::Refresh() {
     const table::Config* config = Tables();
     const table::PropDefine* row = config ? config->GetPropById(m_prop_id) : nullptr;
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     int32_t level = 1;
     if (player)
         if (auto owned = player->m_prop_info.find(m_prop_id); owned != player->m_prop_info.end())
@@ -218,7 +219,7 @@ void InfoPvpItemController::Refresh() {
 void InfoPvpItemController::OnClickUpgrade() {
     const table::Config* config = Tables();
     const table::PropDefine* row = config ? config->GetPropById(m_prop_id) : nullptr;
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     const auto owned = player ? player->m_prop_info.find(m_prop_id) : PropMap().end();
     if (!row || !player || owned == player->m_prop_info.end()) {
         base::LogWarning("InfoPvpItem: battle item " + std::to_string(m_prop_id) + " is not owned or has no row");
@@ -233,7 +234,7 @@ void InfoPvpItemController::OnClickUpgrade() {
     else if (!WorkerSysten::Instance || !WorkerSysten::Instance->HasFreeWorkers(row->GetCostWorker(level)))
         refusal = "Worker_Working";
     if (refusal) {
-        screenparts::TipsRed(Corvane::UILocalize::Get(refusal));
+        screenparts::TipsRedText(Corvane::UILocalize::Get(refusal));
         return;
     }
     if (PropSystem::Instance) PropSystem::Instance->UpgradeProp(m_prop_id);
@@ -262,7 +263,7 @@ void TechPropPage::Open() {
     UIManager::ClearChildren(m_lock_props);
     if (m_item_view) m_item_view->gameObject()->SetActive(false);
     const table::Config* config = Tables();
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!config || !m_unlock_template || !m_lock_template) return;
     for (const table::PropDefine& row : config->Prop) {
         const int32_t id = row.Id;

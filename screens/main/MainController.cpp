@@ -44,6 +44,7 @@
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
@@ -70,7 +71,7 @@ const table::CommonDefine* CommonRow() { return ResManager::Config ? ResManager:
 
 int32_t CountOf(ItemId id) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(id) : 0; }
 
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 // The object at a path whose first segment is an active root; the rest may be hidden.
 engine::GameObject* FindAt(std::string_view path) {
@@ -254,7 +255,7 @@ void MainController::Awake() {
     const auto lockTip = [this](engine::GameObject* cover, const char* key) {
         if (!cover) return;
         if (auto* button = cover->GetComponent<engine::Button>())
-            Route(button, [key] { screenparts::TipsRed(Corvane::UILocalize::Get(key)); });
+            Route(button, [key] { screenparts::TipsRedText(Corvane::UILocalize::Get(key)); });
     };
     lockTip(RuneLockGo, "UI_Title2_lock");
     lockTip(PvpLockGo, "Pvp_Title_lock");
@@ -292,7 +293,7 @@ void MainController::Open() {
     engine::Touches::SetMultiTouchEnabled(false);
     UIController::Open();
     engine::Time::SetTimeScale(1);
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     SetText(m_text_name, player ? player->m_name : std::string());
     SetText(m_text_crystal, std::to_string(CountOf(ItemId::Crystal)));
     SetText(Text_GemNumber, std::to_string(CountOf(ItemId::GemStone)));
@@ -432,7 +433,7 @@ void MainController::Update() {
     SecondTimeB -= dt;
     NoticeTime -= dt;
     const int32_t now = GameTime::GameSystemTime();
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (player && Text_Time) {
         const int32_t left = player->m_ai_time_end - now;
         if (SecondTime < 0 && left >= 1) {
@@ -513,7 +514,7 @@ void MainController::RefreshMuseum() {
 }
 
 void MainController::OnHeadFrameChange() {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     const table::Config* config = ResManager::Config.get();
     if (!player || !config) return;
     if (const table::ItemDefine* head = config->GetItemByid(player->m_headId); head && Image_Head)
@@ -529,7 +530,7 @@ void MainController::OnClickAI() {
     if (_click_times.size() == kAiTaps && _click_times.back() - _click_times.front() <= kAiTapSeconds) {
         // Kept as designed: nothing clears the switch until the client restarts.
         Setting::IsAIStart = true;
-        screenparts::TipsRed("注意!注意!您已开启易AI,重启游戏关闭.");
+        screenparts::TipsRedText("注意!注意!您已开启易AI,重启游戏关闭.");
     }
 }
 
@@ -569,7 +570,7 @@ void MainController::UpdateBattlePassTipsRed() {
 }
 
 void MainController::CheckLadderNewTips() {
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     const bool none = !player || !player->m_check_points.contains(-1);
     for (engine::GameObject* go : LadderNewObjList) SetShown(go, none);
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
@@ -29,7 +30,7 @@ namespace {
 const table::FaceBookShareDefine* Row(int32_t id) {
     return ResManager::Config ? ResManager::Config->GetFaceBookShareByid(id) : nullptr;
 }
-PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 
 template <class T>
 void Show(const engine::Slot<T>& slot, bool shown) {
@@ -121,7 +122,7 @@ void SocialRewardsBlock::Awake() {
 void SocialRewardsBlock::UpdateFBShow() {
     Show(Obj_FB, true);
     if (!OnItsChannel()) return;
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (!player) return;
     Show(Obj_GetLike, player->IsFacebookLiked);
     Show(Obj_GetShare, player->IsSharedGame);
@@ -166,13 +167,13 @@ void SocialRewardsBlock::UpdateFBShow() {
 
 void SocialRewardsBlock::OnClickLike() {
     if (const table::FaceBookShareDefine* row = Row(kLikeRow)) engine::Application::OpenURL(row->Link);
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (player && !player->IsFacebookLiked) Show(Button_GetLikeReward, true);
 }
 
 void SocialRewardsBlock::OnClickGetLikeReward() {
     Send(nullptr, SprotoType::FacebookLike::Tag);
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     // Granted here, as the game has it: the like has no answer to wait for.
     if (player && !player->IsFacebookLiked) {
         if (const table::FaceBookShareDefine* row = Row(kLikeRow); row && ItemSystem::Instance)
@@ -198,14 +199,14 @@ void SocialRewardsBlock::OnClickShare() {
 void SocialRewardsBlock::ShareSuccess(bool success) {
     engine::Debug::Log(std::string("ShareSuccess的返回") + (success ? "True" : "False"));
     if (!success) return;
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     if (player && !player->IsSharedGame) Show(Button_GetShareReward, true);
     if (PlayerSystem::Instance) PlayerSystem::Instance->CSShareGame(kShareRow, 0);
 }
 
 void SocialRewardsBlock::OnClickGetShareReward() {
     Send(nullptr, SprotoType::GetFacebookMainShareAward::Tag);
-    PlayerModel* player = Player();
+    PlayerModel* player = LoadedPlayer();
     if (player && !player->IsSharedGame) Show(Button_GetShareReward, false);
     if (player) player->IsSharedGame = true;
     UpdateFBShow();
@@ -236,7 +237,7 @@ void SocialRewardsBlock::InviteCallBack(const facebook::Result* result) {
 }
 
 void SocialRewardsBlock::OnClickGetInviteReward() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     SprotoType::GetFacebookInviteAward::request request;
     request.progress((player ? player->FrendsProcessNum : 0) + 1);
     Send(&request, SprotoType::GetFacebookInviteAward::Tag);

@@ -130,7 +130,7 @@ void PokedexIcon::OnClickIntroduce(bool on) {
     if (owner) owner->OpenDetail(PokedexID);
 }
 
-void PokedexIcon::OnClickHaveNo() { screenparts::TipsRed(Corvane::UILocalize::Get("Pokedex_Tip_Lock")); }
+void PokedexIcon::OnClickHaveNo() { screenparts::TipsRedText(Corvane::UILocalize::Get("Pokedex_Tip_Lock")); }
 
 // ---- battle-item icon ----
 

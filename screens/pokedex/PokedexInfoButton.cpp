@@ -20,7 +20,7 @@ void PokedexInfoButton::OnClickButtonPokedex() {
     if (PlayerSystem::Instance) {
         auto status = PlayerSystem::Instance->PokedexDic.find(PokedexId);
         if (status != PlayerSystem::Instance->PokedexDic.end() && status->second == 0) {
-            screenparts::TipsRed(Corvane::UILocalize::Get("UI_IllustrationsGet"));
+            screenparts::TipsRedText(Corvane::UILocalize::Get("UI_IllustrationsGet"));
             return;
         }
     }

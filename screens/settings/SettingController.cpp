@@ -35,6 +35,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "museum/MuseumSystem.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "screens/common/FringeInsets.h"
 #include "screens/common/ServiceRole.h"
@@ -47,7 +48,7 @@
 
 using screenparts::SetShown;
 using screenparts::SetText;
-using screenparts::TipsRed;
+using screenparts::TipsRedText;
 
 namespace {
 
@@ -56,7 +57,7 @@ bool AggregatorChannel() { return Channel() >= 4 && Channel() <= 7; }
 bool PublisherChannel() { return Channel() == 8 || Channel() == 9; }
 
 const table::CommonDefine* CommonRow() { return ResManager::Config ? ResManager::Config->GetCommon() : nullptr; }
-const PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+using accessors::LoadedPlayer;
 SettingDevice* Device() { return SaveManager::Instance ? &SaveManager::Instance->m_device : nullptr; }
 SettingSave* Saved() { return SaveManager::Instance ? &SaveManager::Instance->m_setting : nullptr; }
 void SaveDevice() {
@@ -304,7 +305,7 @@ void SettingController::Start() {
 
 void SettingController::Open() {
     UIController::Open();
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     SetText(m_text_player_id.get(), player ? std::to_string(player->m_player_id) : "");
     RefreshMusicSound();
     RefreshBindButton();
@@ -473,13 +474,13 @@ void SettingController::OnClickResultCancel() { SetShown(Obj_ChangeResult1.get()
 
 void SettingController::OnClickComfirm() {
     if (!Toggle_Check || !Toggle_Check->isOn()) {
-        TipsRed(Corvane::UILocalize::Get("UI_ModifyPassword"));
+        TipsRedText(Corvane::UILocalize::Get("UI_ModifyPassword"));
         return;
     }
     const std::string first = Input_PwdFirst ? Input_PwdFirst->text() : "";
     const std::string again = Input_PwdAgain ? Input_PwdAgain->text() : "";
     if (first != again) {
-        TipsRed(Corvane::UILocalize::Get("UI_Password_Different"));
+        TipsRedText(Corvane::UILocalize::Get("UI_Password_Different"));
         return;
     }
     brevik::BrevikSdk::GetInstance().VisitorsModelChangePassWords(first);
@@ -495,7 +496,7 @@ void SettingController::ShowPasswordResult(const std::string& uid, const std::st
 // ---- customer service ----------------------------------------------------------------------------
 
 engine::WebForm SettingController::GateQuery() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     const std::string playerId = player ? std::to_string(player->m_player_id) : "";
     const int32_t serverId = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
     const table::ServersDefine* server = ResManager::Config ? ResManager::Config->GetServersByid(serverId) : nullptr;
@@ -572,9 +573,9 @@ engine::Routine SettingController::SendGet(std::string address, engine::WebForm 
 // ---- the other buttons ---------------------------------------------------------------------------
 
 void SettingController::OnClickCopyID() {
-    const PlayerModel* player = Player();
+    const PlayerModel* player = LoadedPlayer();
     XCopyStr::CopyText(player ? std::to_string(player->m_player_id) : "");
-    TipsRed(Corvane::UILocalize::Get("UI_Copy_OK"));
+    TipsRedText(Corvane::UILocalize::Get("UI_Copy_OK"));
 }
 
 void SettingController::ShowRateView() {

@@ -17,6 +17,7 @@
 #include "engine/Web.h"
 #include "engine/WebRequest.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "services/ChannelSdks.h"
 #include "services/publisher/BrevikSdk.h"
 
@@ -29,10 +30,7 @@ bool PublisherChannel() {
     return channel == 8 || channel == 9;
 }
 
-void TipsRed(std::string_view text) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(text);
-}
+using accessors::TipsRedText;
 
 // The loading panel's log-in groups, as the panel registered them with the account manager.
 AccountLoginView* LoadingView() { return AccountSystem::Instance ? AccountSystem::Instance->loginView() : nullptr; }
@@ -68,7 +66,7 @@ void BrevikEventHandle::Update() {
     if (!AidNill) return;
     TimeShowTips -= engine::Time::deltaTime();
     if (TimeShowTips > 0) return;
-    TipsRed("Sdk return aid nil");
+    TipsRedText("Sdk return aid nil");
     TimeShowTips = kAidNilTipSeconds;
 }
 
@@ -102,13 +100,13 @@ void BrevikEventHandle::onLoginSuccessDirect(brevik::BrevikUserInfo userInfo) {
 }
 
 void BrevikEventHandle::onLoginFail() {
-    TipsRed(Corvane::UILocalize::Get("UI_LoginFailed2"));
+    TipsRedText(Corvane::UILocalize::Get("UI_LoginFailed2"));
     if (AccountLoginView* view = LoadingView()) view->ShowBrevikLogin();
 }
 
 void BrevikEventHandle::onLoginFailDirected(const std::string& msg) {
     if (msg == "AidNil") AidNill = true;
-    TipsRed(Corvane::UILocalize::Get("UI_LoginFailed1"));
+    TipsRedText(Corvane::UILocalize::Get("UI_LoginFailed1"));
 }
 
 void BrevikEventHandle::onChangePwdSuccess(const std::string& msg) {
@@ -131,7 +129,7 @@ void BrevikEventHandle::onChangePwdSuccess(const std::string& msg) {
 
 void BrevikEventHandle::onChangePwdFail(const std::string& msg) {
     engine::Debug::Log("ChangePwdFail:" + base::EscapeText(msg));
-    TipsRed(msg);
+    TipsRedText(msg);
 }
 
 void BrevikEventHandle::onOrderIdback(const std::string& orderId) {
@@ -147,13 +145,13 @@ void BrevikEventHandle::onOrderIdback(const std::string& orderId) {
 
 void BrevikEventHandle::onPaySuccess(const std::string& msg) {
     engine::Debug::Log(base::EscapeText(msg));
-    TipsRed("支付成功Key");
+    TipsRedText("支付成功Key");
     HideWaiting();
 }
 
 void BrevikEventHandle::onPayFail(const std::string& msg) {
     engine::Debug::Log(base::EscapeText(msg));
-    TipsRed("支付失败:" + msg);
+    TipsRedText("支付失败:" + msg);
     HideWaiting();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "services/publisher/TavroSdk.h"
 
 namespace {
@@ -21,10 +22,7 @@ bool PublisherChannel() {
     return channel == 10 || channel == 11;
 }
 
-void TipsRed(std::string_view text) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(text);
-}
+using accessors::TipsRedText;
 
 // The loading panel's log-in choices, as the panel registered them with the account manager.
 AccountLoginView* LoadingView() { return AccountSystem::Instance ? AccountSystem::Instance->loginView() : nullptr; }
@@ -76,7 +74,7 @@ void TavroEventHandle::onLoginSuccess(Tavro::TavroUserInfo userInfo) {
 }
 
 void TavroEventHandle::onLoginFail() {
-    TipsRed(Corvane::UILocalize::Get("UI_LoginFailed2"));
+    TipsRedText(Corvane::UILocalize::Get("UI_LoginFailed2"));
     if (AccountLoginView* view = LoadingView()) view->ShowTavroChoices();
 }
 
@@ -89,4 +87,4 @@ void TavroEventHandle::onBindSuccess(Tavro::TavroUserInfo userInfo) {
     if (AccountSystem* account = AccountSystem::Instance) account->BindTavroAccount();
 }
 
-void TavroEventHandle::onBindFail() { TipsRed(Corvane::UILocalize::Get("UI_LoginBinded2")); }
+void TavroEventHandle::onBindFail() { TipsRedText(Corvane::UILocalize::Get("UI_LoginBinded2")); }

@@ -12,6 +12,7 @@
 #include "core/Setting.h"
 #include "core/XUtility.h"
 #include "engine/Debug.h"
+#include "player/Accessors.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/guide.h"
@@ -138,7 +139,7 @@ void GuideAgent::LoadGuideProgress() {
             }
         }
     } else {
-        const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+        const PlayerModel* player = accessors::LoadedPlayer();
         if (player && player->m_guide_progress)
             for (int64_t id : player->m_guide_progress->excuted_ids()) excuted.push_back(id);
     }

@@ -51,6 +51,7 @@
 #include "modes/windows/RankRows.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
@@ -82,8 +83,8 @@ void SetText(engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
-const table::Config* Config() { return ResManager::Config.get(); }
-const table::CommonDefine* CommonRow() { return Config() ? Config()->GetCommon() : nullptr; }
+using accessors::Tables;
+const table::CommonDefine* CommonRow() { return Tables() ? Tables()->GetCommon() : nullptr; }
 
 // The channels of the publisher and its attribution SDK.
 bool AttributionChannel() {
@@ -116,9 +117,7 @@ std::optional<BattleType> TypeOf(const XTable& table) {
 
 // Whether any floating tip is on screen.
 bool TipsShown() {
-    TipsController* tips = UIManager::Instance && UIManager::Instance->Tips
-                               ? UIManager::Instance->Tips->GetComponent<TipsController>()
-                               : nullptr;
+    TipsController* tips = accessors::Tips();
     if (!tips) return false;
     for (const auto& line : tips->m_list_tips)
         if (const TipsInfo* info = line.Get(); info && info->gameObject()->activeInHierarchy()) return true;
@@ -142,7 +141,7 @@ int32_t BattleEndController::GemsUnderCap(int32_t a, int32_t today, int32_t cap)
 }
 
 std::string BattleEndController::getVideoUrl(const std::string& base) {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!player) return base;
     using engine::WebForm;
     return base + "&uid=" + WebForm::Escape(std::to_string(player->m_player_id)) +
@@ -191,7 +190,7 @@ int32_t BattleEndController::ModeArgument() const {
 bool BattleEndController::Credited() const { return !refused && battle && !battle->BattleInfo->IsReplay; }
 
 const table::CheckPointDefine* BattleEndController::CheckPoint() const {
-    return Config() ? Config()->GetCheckPointByid(ModeArgument(), nullptr) : nullptr;
+    return Tables() ? Tables()->GetCheckPointByid(ModeArgument(), nullptr) : nullptr;
 }
 
 void BattleEndController::Open() {
@@ -420,13 +419,13 @@ void BattleEndController::InitPvp() {
                                 static_cast<int64_t>(other ? other->Playerinfo.uid : 0), info.LogID});
         }
     // The PvP tutorial's reward.
-    if (GuideManager::Instance && GuideManager::Instance->pvp_guide_id != 0 && Config()) {
+    if (GuideManager::Instance && GuideManager::Instance->pvp_guide_id != 0 && Tables()) {
         const int32_t guide = GuideManager::Instance->pvp_guide_id;
         SprotoType::ReceiveGuideReward::request request;
         request.guide_id(guide);
         if (NetManager::Instance) NetManager::Instance->Send(request);
         ::Chest chest;
-        if (const table::GuideDefine* row = Config()->GetGuideByid(guide, nullptr))
+        if (const table::GuideDefine* row = Tables()->GetGuideByid(guide, nullptr))
             for (size_t i = 0; i + 1 < row->Rewards.size(); i += 2)
                 chest.items.emplace_back(row->Rewards[i], row->Rewards[i + 1]);
         chest.id = chest.items.empty() ? 0 : kTutorialChest;
@@ -463,9 +462,9 @@ void BattleEndController::InitPvp() {
             chestHelper->InitAllItemNodes(ItemParent.get(), ItemTemplate.get());
         }
         Show(layout, chest != nullptr);
-        const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+        const PlayerModel* player = accessors::LoadedPlayer();
         const table::ArenaDefine* grade =
-            Config() && player ? BattleFunc::GetGrade(*Config(), player->m_medal) : nullptr;
+            Tables() && player ? BattleFunc::GetGrade(*Tables(), player->m_medal) : nullptr;
         const int32_t g = grade && grade->Reward_repeat.size() > 1 ? grade->Reward_repeat[1] : 0;
         AddGem(g, false, g);
         UseEneryAndGetExp(CommonRow() ? CommonRow()->PVPUsePower : 0);
@@ -484,18 +483,18 @@ void BattleEndController::InitPvp() {
 void BattleEndController::InitDailyZone() {
     const bool won = ShowOutcome(true);
     const ::Map* map = battle->Map ? battle->Map->Logical() : nullptr;
-    if (map && map->mapInfo && Config() && map->mapInfo->IsReplaceHero(*Config())) Show(LoseJumpHeroGo.get(), false);
+    if (map && map->mapInfo && Tables() && map->mapInfo->IsReplaceHero(*Tables())) Show(LoseJumpHeroGo.get(), false);
     ShowReplayList(false);
     if (!Credited()) return;
     DailyInstanceZoneSystem* zones = DailyInstanceZoneSystem::Instance;
     const DailyInstanceZoneSystem::OneDailyData* data = zones ? zones->CurDailyData() : nullptr;
     const table::DailyInstanceZoneDefine* zone =
-        data && Config() ? Config()->GetDailyInstanceZoneByid(data->DailyZoneId) : nullptr;
+        data && Tables() ? Tables()->GetDailyInstanceZoneByid(data->DailyZoneId) : nullptr;
     if (won) {
         if (zone && zone->Config == table::DailyMode::DailyModeA) {
             const table::DailyModeADefine* grade = nullptr;
             try {
-                grade = Config()->GetDailyDefine(zone->id, data->Grade);
+                grade = Tables()->GetDailyDefine(zone->id, data->Grade);
             } catch (const table::PresetError& e) {
                 base::LogError(e.what());
             }
@@ -546,7 +545,7 @@ void BattleEndController::InitClimbingTower() {
     }
     const PveSystem* pve = PveSystem::Instance;
     const int64_t attempts = pve && pve->ClimbingTower ? pve->ClimbingTower->count() : 0;
-    const auto floors = Config() ? static_cast<int32_t>(Config()->ClimbingTower.size()) : 0;
+    const auto floors = Tables() ? static_cast<int32_t>(Tables()->ClimbingTower.size()) : 0;
     const bool next = attempts > 0 && level < floors;
     Show(RestartButton.get(), next);
     if (next) SetText(RestartText.get(), Corvane::UILocalize::Get("UI_Next"));
@@ -651,8 +650,8 @@ int32_t BattleEndController::DailyRestartEnergy() const {
     const bool won = battle->BattleResult && battle->BattleResult->Star() >= 1;
     DailyInstanceZoneSystem* zones = DailyInstanceZoneSystem::Instance;
     const DailyInstanceZoneSystem::OneDailyData* data = zones ? zones->CurDailyData() : nullptr;
-    if (!won || !data || !Config()) return 0;
-    const table::DailyInstanceZoneDefine* zone = Config()->GetDailyInstanceZoneByid(data->DailyZoneId);
+    if (!won || !data || !Tables()) return 0;
+    const table::DailyInstanceZoneDefine* zone = Tables()->GetDailyInstanceZoneByid(data->DailyZoneId);
     const DailyInstanceZoneSystem::DailyEventData* today = zones->GetDailyEventDataById(data->DailyZoneId);
     return zone && today ? DailyInstanceZoneSystem::PlayCost(*zone, today->playTimes - 1) : 0;
 }
@@ -682,9 +681,7 @@ void BattleEndController::OnclickQuit() {
         if (const auto* first = chestHelper->GetFirstChestContent())
             ShowAddItemList.insert(ShowAddItemList.end(), first->begin(), first->end());
     }
-    TipsController* tips = UIManager::Instance && UIManager::Instance->Tips
-                               ? UIManager::Instance->Tips->GetComponent<TipsController>()
-                               : nullptr;
+    TipsController* tips = accessors::Tips();
     if (tips)
         for (const ItemModel& item : ShowAddItemList) tips->TipsGet(item.m_id, item.m_count);
 }
@@ -779,9 +776,9 @@ void BattleEndController::ShowDetail(PveRank* row) {
     if (!row || !row->m_rank) return;
     const SprotoType::battle::BattleLog* log = row->m_rank->battle_log().get();
     std::shared_ptr<const ::BattleInfo> info;
-    if (log && Config()) {
+    if (log && Tables()) {
         SprotoType::battle::BattleLog copy = *log;
-        info = BattleConvert::ConvertToBattleInfo(copy, *Config());
+        info = BattleConvert::ConvertToBattleInfo(copy, *Tables());
     }
     if (VideoReport) VideoReport->Init(info);
     const SprotoType::player::BasicPlayer* player = row->m_rank->player().get();

@@ -19,6 +19,7 @@
 #include "engine/Transform.h"
 #include "engine/Waits.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/HeroModel.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerModel.h"
@@ -31,7 +32,7 @@ void Show(engine::GameObject* go, bool shown) {
 }
 
 const table::HeroDefine* RowOf(int32_t heroId) {
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     return player ? player->Tables().GetHeroByid(heroId) : nullptr;
 }
 

@@ -38,6 +38,7 @@
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 
 namespace {
 
@@ -127,9 +128,7 @@ void BattleController::BindUnitFuncButtons() {
 ::Map* BattleController::LogicalMap() const { return battle && battle->Map ? battle->Map->Logical() : nullptr; }
 
 void BattleController::Tip(std::string_view key, bool red) {
-    TipsController* tips = UIManager::Instance && UIManager::Instance->Tips
-                               ? UIManager::Instance->Tips->GetComponent<TipsController>()
-                               : nullptr;
+    TipsController* tips = accessors::Tips();
     if (!tips) {
         base::LogInfo("tip: " + std::string(key));
         return;

@@ -9,17 +9,12 @@
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
+#include "player/Accessors.h"
 
 namespace battlepanels {
 
 inline void TipRed(std::string_view key) {
-    TipsController* tips = UIManager::Instance && UIManager::Instance->Tips
-                               ? UIManager::Instance->Tips->GetComponent<TipsController>()
-                               : nullptr;
-    if (tips)
-        tips->TipsRed(Corvane::UILocalize::Get(key));
-    else
-        base::LogInfo("tip: " + std::string(key));
+    if (!accessors::TipsRed(key)) base::LogInfo("tip: " + std::string(key));
 }
 
 }  // namespace battlepanels

@@ -36,6 +36,7 @@
 #include "engine/ui/Canvas.h"
 #include "modes/PveSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "protocol/battle/pvp_match.h"
@@ -201,8 +202,8 @@ void BattlePve::RobbitButtonShow() {
         const bool passed = PveSystem::Instance && PveSystem::Instance->IsPassedPve(checkPoint);
         if (common && common->PVEEasyOpenAI == 1 && !passed && row && row->Difficult == 1) shown = false;
     }
-    const PlayerSystem* players = PlayerSystem::Instance;
-    const int32_t aiEnd = players && players->m_player ? players->m_player->m_ai_time_end : 0;
+    const PlayerModel* player = accessors::LoadedPlayer();
+    const int32_t aiEnd = player ? player->m_ai_time_end : 0;
     if (aiEnd - GameTime::GameSystemTime() < 1) shown = false;
     ShowW(Button_RobbitOFF.get(), shown);
 }

@@ -26,6 +26,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ void BattleTestUnitSkillIcon::OnClickSkill() {
     if (!activeSkill || !unit || !unit->Fsm) return;
     const std::vector<Unit*>& targets = activeSkill->FindTarget(FixVector2::Zero);
     if (targets.empty()) {
-        TipsController* tips = UIManager::Instance && UIManager::Instance->Tips
-                                   ? UIManager::Instance->Tips->GetComponent<TipsController>()
-                                   : nullptr;
+        TipsController* tips = accessors::Tips();
         if (tips)
             tips->TipsRed(kNeedTargetTip);
         else

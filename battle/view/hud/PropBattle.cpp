@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "player/Accessors.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 
@@ -29,8 +30,8 @@ constexpr const char* kBag = "bag";
 constexpr engine::Color kRed{1, 0, 0, 1};
 
 int32_t LocalMedal() {
-    const PlayerSystem* players = PlayerSystem::Instance;
-    return players && players->m_player ? players->m_player->m_medal : 0;
+    const PlayerModel* player = accessors::LoadedPlayer();
+    return player ? player->m_medal : 0;
 }
 
 const table::ArenaDefine* Grade(const Battle& side) { return BattleFunc::GetGrade(side.Config(), LocalMedal()); }

@@ -24,6 +24,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Waits.h"
+#include "player/Accessors.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 
@@ -159,7 +160,7 @@ void BattleTipsMeInPvp::Init(Battle& side) {
 engine::Routine BattleTipsMeInPvp::ShowMe() {
     co_await engine::WaitForSeconds(ShowDelay);
     if (TipsNode) TipsNode->SetActive(true);
-    const PlayerModel* local = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* local = accessors::LoadedPlayer();
     if (battle && local && battle->BattleInfo->Playerinfo.uid == local->m_player_id)
         if (UnitViewComponent* view = HeroView(battle)) view->BlinkColor();
     co_await engine::WaitForSeconds(ShowTime);

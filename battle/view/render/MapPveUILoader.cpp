@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/Waits.h"
 #include "modes/map/PveMapUITouch.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "protocol/battle/battlefield.h"
 #include "pvp/PvpSystem.h"
@@ -131,7 +132,7 @@ void MapPveUILoader::OnMapBuilt(PveMapUITouch* touch) {
 
 int32_t MapPveUILoader::OwnPvpSide() {
     const PvpSystem* pvp = PvpSystem::Instance;
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    const PlayerModel* player = accessors::LoadedPlayer();
     if (!pvp || !pvp->m_battle_field || !player) {
         base::LogWarning("map preview: no battle field of a match: the own side is 0");
         return 0;

@@ -26,6 +26,7 @@
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
+#include "player/Accessors.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 
@@ -409,7 +410,4 @@ void UnitSpawnViews::GoldPopup(Unit& unit, int32_t gold) {
     pool->Despawn(t, PopupSeconds);
 }
 
-int64_t UnitSpawnViews::LocalPlayerUid() const {
-    const PlayerSystem* players = PlayerSystem::Instance;
-    return players && players->m_player ? players->m_player->m_player_id : 0;
-}
+int64_t UnitSpawnViews::LocalPlayerUid() const { return accessors::LoadedPlayerId(); }
