@@ -177,8 +177,9 @@ void PaymentSystem::SC_OnPayNotify(const SprotoType::PayInfoNotify::request& not
             m_payloads.erase(payload);
             OnStorePaid(paid);
         }
-    if (PlayerSystem::Instance && PlayerSystem::Instance->m_player && !productId.empty()) {
-        auto& bought = PlayerSystem::Instance->m_player->AlreadyBuyProductIdList;
+    PlayerModel* player = accessors::LoadedPlayer();
+    if (player && !productId.empty()) {
+        auto& bought = player->AlreadyBuyProductIdList;
         if (std::find(bought.begin(), bought.end(), productId) == bought.end()) bought.push_back(productId);
     }
     const int32_t channel = static_cast<int32_t>(Setting::ChannelType);

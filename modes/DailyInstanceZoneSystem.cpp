@@ -71,7 +71,7 @@ const table::DailyModeADefine* GradeRow(int32_t zoneId, int32_t grade) {
     }
 }
 
-int64_t MuseumLevel() { return MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0; }
+using accessors::MuseumLevel;
 
 }  // namespace
 

@@ -174,8 +174,7 @@ int32_t PveSystem::LastPassLevel() const {
 const table::CheckPointDefine& PveSystem::LastReachLevel(const table::CheckPointDefine& row) const {
     const table::Config* config = Tables();
     if (!config) return row;
-    return modes::LastReachRow(
-        *config, row, modes::ChapterProgress{Star(), MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0});
+    return modes::LastReachRow(*config, row, modes::ChapterProgress{Star(), accessors::MuseumLevel()});
 }
 
 int32_t PveSystem::LastReachLevel() const {

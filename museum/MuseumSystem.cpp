@@ -131,7 +131,7 @@ void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech
     const int32_t channel = static_cast<int32_t>(Setting::ChannelType);
     if ((channel >= 4 && channel <= 7) || channel == 10 || channel == 11) {
         channelsdk::PlayerReport report;
-        const int32_t serverId = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+        const int32_t serverId = accessors::ServerId();
         if (const PlayerModel* player = accessors::LoadedPlayer()) {
             report.playerId = std::to_string(player->m_player_id);
             report.name = player->m_name;
@@ -313,9 +313,7 @@ int32_t MuseumSystem::UpgradeFacility(int32_t type, const std::function<void(int
     std::optional<int64_t> level = museum::FacilityLevel(*museum, type);
     if (!level) return -1;
     const table::MuseumFacilityDefine* next = museum::FacilityRow(*Config(), type, *level + 1);
-    auto held = [](int64_t item) -> int64_t {
-        return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(static_cast<int32_t>(item)) : 0;
-    };
+    auto held = [](int64_t item) -> int64_t { return accessors::Held(static_cast<int32_t>(item)); };
     const museum::FacilityUpgrade check = museum::CheckFacilityUpgrade(*museum, next, held);
     if (check != museum::FacilityUpgrade::Ok) {
         if (!dry)

@@ -1,17 +1,20 @@
 #pragma once
 // What the managers and panels of every feature reach the same way: the loaded player, the tables,
-// the tips line with its red and normal tips, the held count of an item and the send path. Each
-// gives its absent case plainly (a null pointer, a false, a zero or nothing sent), so a caller
-// checks the result instead of the manager's `Instance` it hides.
+// the tips line with its red and normal tips, the held count of an item, the museum's level, the
+// device record's server and the send path. Each gives its absent case plainly (a null pointer, a
+// false, a zero or nothing sent), so a caller checks the result instead of the manager's
+// `Instance` it hides.
 #include <cstdint>
 #include <string_view>
 
 #include "config/Config.h"
 #include "core/ResManager.h"
+#include "core/SaveManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
+#include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerModel.h"
@@ -62,6 +65,13 @@ inline bool TipsRed(std::string_view key) {
 
 // The count of an item the player holds; 0 without the item manager.
 inline int32_t Held(int32_t itemId) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(itemId) : 0; }
+inline int32_t Held(ItemId itemId) { return Held(static_cast<int32_t>(itemId)); }
+
+// The museum's level, which is the account's level; 0 without the museum manager or its record.
+inline int64_t MuseumLevel() { return MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0; }
+
+// The server of the device record; 0 without the save manager.
+inline int32_t ServerId() { return SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0; }
 
 // The request sent to the game server; dropped without the network manager.
 template <class R>

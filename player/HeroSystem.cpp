@@ -123,7 +123,7 @@ bool HeroSystem::IsHeroExpLockedByStar(int32_t heroId, int32_t heroLevel, int32_
         return false;
     }
     museumLevel = needs[static_cast<size_t>(heroLevel) - 1];
-    const int64_t accountLevel = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
+    const int64_t accountLevel = accessors::MuseumLevel();
     return accountLevel < museumLevel;
 }
 

@@ -30,6 +30,7 @@
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "player/ConfigFormulas.h"
 #include "player/EnergyRules.h"
 #include "player/ItemSystem.h"
@@ -55,7 +56,7 @@ namespace {
 
 int32_t Channel() { return static_cast<int32_t>(Setting::ChannelType); }
 
-int32_t ServerId() { return SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0; }
+using accessors::ServerId;
 
 using playersystem::Send;
 using playersystem::Tables;

@@ -272,7 +272,7 @@ void TechSystem::UpdateTechTips(int32_t type) {
     if (row->IsMaxLevel(level) || Pieces(type) < row->GetCost(level)) return;
     // The level's museum requirement through the per-level rule: a short list gives its first
     // value instead of reading past its end.
-    const int64_t museumLevel = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
+    const int64_t museumLevel = accessors::MuseumLevel();
     if (museumLevel < row->GetNeedMuseumLv(level)) return;
     m_tech_upgrade = true;
 }

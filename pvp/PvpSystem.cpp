@@ -197,8 +197,9 @@ void PvpSystem::MergeGrooves(const std::vector<std::shared_ptr<S::player::PvpChe
 }
 
 void PvpSystem::StoreGrooves() {
-    if (!TreasureBoxDic || !PlayerSystem::Instance || !PlayerSystem::Instance->m_player) return;
-    PlayerSystem::Instance->m_player->m_treasurebox_index = TreasureBoxDic;
+    PlayerModel* player = accessors::LoadedPlayer();
+    if (!TreasureBoxDic || !player) return;
+    player->m_treasurebox_index = TreasureBoxDic;
 }
 
 void PvpSystem::ShowTreasureBoxStatus() {

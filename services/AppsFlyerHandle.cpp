@@ -8,6 +8,7 @@
 #include "engine/SystemInfo.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "player/Accessors.h"
 #include "protocol/meta/sdk.h"
 #include "services/ChannelSdks.h"
 #include "services/sdk/SdkService.h"
@@ -45,7 +46,7 @@ void AppsFlyerHandle::AddAppsflyEvent(const std::string& name, const analytics::
         auto held = DeviceAFDic.find(name);
         if (held != DeviceAFDic.end()) {
             if (name != kLevelEvent) return;
-            const int64_t level = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
+            const int64_t level = accessors::MuseumLevel();
             if (level <= held->second) return;
             held->second = static_cast<int32_t>(level);
         } else {

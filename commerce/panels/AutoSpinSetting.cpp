@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void AutoSpinSetting::Init() {
     UIManager::ClonePrefab(m_toggle->gameObject(), static_cast<int32_t>(values.size()));
     engine::Transform* parent = m_toggle->transform()->parent();
     auto* group = parent ? parent->gameObject()->GetComponent<engine::ToggleGroup>() : nullptr;
-    const int64_t museumLevel = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
+    const int64_t museumLevel = accessors::MuseumLevel();
     for (size_t i = 0; parent && i < values.size() && static_cast<int32_t>(i) < parent->childCount(); ++i) {
         auto* toggle = parent->GetChild(static_cast<int32_t>(i))->gameObject()->GetComponent<engine::Toggle>();
         if (!toggle) continue;

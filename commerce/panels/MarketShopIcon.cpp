@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/LifeToken.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 
@@ -145,9 +146,8 @@ void MarketShopIcon::Buy() {
 }
 
 void MarketShopIcon::CountPurchase(int32_t change) {
-    if (PlayerSystem::Instance && PlayerSystem::Instance->m_player) {
-        auto& list = m_market_type == commerce::kPurpleMarket ? PlayerSystem::Instance->m_player->PurpleShopList
-                                                              : PlayerSystem::Instance->m_player->BlackShopList;
+    if (PlayerModel* player = accessors::LoadedPlayer()) {
+        auto& list = m_market_type == commerce::kPurpleMarket ? player->PurpleShopList : player->BlackShopList;
         if (m_index >= 0 && static_cast<size_t>(m_index) < list.size() && list[m_index].BlackShopId == m_row_id)
             list[m_index].BuyCount += change;
     }

@@ -356,8 +356,7 @@ void NoticeSellItem::InitResBar(const std::vector<std::shared_ptr<SprotoType::no
     engine::Transform* bar = ResIcon->transform()->parent();
     for (int32_t k = 0; bar && k < static_cast<int32_t>(currencies.size()) && k < bar->childCount(); ++k) {
         auto* icon = bar->GetChild(k)->gameObject()->GetComponent<ItemIcon>();
-        const int32_t have =
-            ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(currencies[static_cast<size_t>(k)]) : 0;
+        const int32_t have = accessors::Held(currencies[static_cast<size_t>(k)]);
         if (icon) icon->UpdateIcon(currencies[static_cast<size_t>(k)], have);
     }
 }

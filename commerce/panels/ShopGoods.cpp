@@ -17,6 +17,7 @@
 #include "engine/SystemInfo.h"
 #include "engine/ui/UIBuilder.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "pvp/NoticeSystem.h"
@@ -40,8 +41,9 @@ const std::string& StoreIdOf(const table::ShopDefine& row) {
 }
 
 bool AlreadyBought(const std::string& productId) {
-    if (!PlayerSystem::Instance || !PlayerSystem::Instance->m_player) return false;
-    const auto& bought = PlayerSystem::Instance->m_player->AlreadyBuyProductIdList;
+    const PlayerModel* player = accessors::LoadedPlayer();
+    if (!player) return false;
+    const auto& bought = player->AlreadyBuyProductIdList;
     return std::find(bought.begin(), bought.end(), productId) != bought.end();
 }
 
@@ -113,7 +115,7 @@ void ShopGoods::Init(const table::ShopDefine* row, BuyAction action) {
     }
 
     if (LockedGo) {
-        const int64_t level = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
+        const int64_t level = accessors::MuseumLevel();
         locked = level < row->ArenaLevel;
         SetShown(LockedGo.get(), locked);
         if (locked) SetText(UnlockConditionText.get(), Corvane::UILocalize::Get("UI_EverydayUnlock", row->ArenaLevel));

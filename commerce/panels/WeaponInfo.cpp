@@ -60,7 +60,7 @@ using accessors::Tables;
 
 std::string Loc(const std::string& key) { return Corvane::UILocalize::Get(key); }
 
-void RedTip(const std::string& key) { screenparts::TipsRedText(Loc(key)); }
+using accessors::TipsRed;
 
 // The element at `index` of a list read by level or tier; nothing, logged, past its end.
 std::optional<int32_t> At(const std::vector<int32_t>& list, int64_t index, const char* what) {
@@ -185,8 +185,8 @@ void WeaponValueIcon::PlayAnim() {
 }
 
 void WeaponValueIcon::OnClickRealLocked() {
-    if (state == IconState::RealLocked) RedTip("UI_Weapon_Unlock1");
-    if (state == IconState::PreLocked) RedTip("UI_Weapon_Unlock2");
+    if (state == IconState::RealLocked) TipsRed("UI_Weapon_Unlock1");
+    if (state == IconState::PreLocked) TipsRed("UI_Weapon_Unlock2");
 }
 
 // ---- the bar ----------------------------------------------------------------------------------
@@ -401,7 +401,7 @@ void WeaponInfo::Awake() {
         AutoSettingCancelButton->onClick.AddListener(
             [this] { screenparts::SetShown(AutoSpinSettingPart.get(), false); }, Life());
     if (AutoSpinStopButton) AutoSpinStopButton->onClick.AddListener([this] { SetAutoSpin(false); }, Life());
-    if (WeaponValueBarBlock) WeaponValueBarBlock->onClick.AddListener([] { RedTip("UI_Invalid_1"); }, Life());
+    if (WeaponValueBarBlock) WeaponValueBarBlock->onClick.AddListener([] { TipsRed("UI_Invalid_1"); }, Life());
     if (engine::GameObject* values = engine::FindByPath(*gameObject(), "Roll/Values"))
         for (int32_t i = 0; i < values->transform()->childCount(); ++i)
             if (auto* text = values->transform()->GetChild(i)->gameObject()->GetComponent<engine::Text>())
@@ -444,7 +444,7 @@ bool WeaponInfo::IsShown() const { return gameObject()->activeSelf(); }
 
 // ---- derived values --------------------------------------------------------------------------
 
-int64_t WeaponInfo::MuseumLevel() const { return MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0; }
+int64_t WeaponInfo::MuseumLevel() const { return accessors::MuseumLevel(); }
 
 int32_t WeaponInfo::TierOfOpenSlotMax() const {
     if (!slotMachineDef) return 0;
@@ -674,11 +674,11 @@ void WeaponInfo::Show(int32_t type) {
 
 void WeaponInfo::OnClickClose() {
     if (m_autoSpin) {
-        RedTip("UI_Automaticing");
+        TipsRed("UI_Automaticing");
         return;
     }
     if (spinning) {
-        RedTip("UI_Invalid");
+        TipsRed("UI_Invalid");
         return;
     }
     if (IsShown()) Exit();
@@ -769,7 +769,7 @@ void WeaponInfo::UpdateResource() {
     const int32_t id2 = forging ? slotMachineDef->CostItemId : slotMachineDef->StartCostItemId;
     screenparts::SetText(SpinText, Loc(forging ? "UI_Reset" : "UI_Turn"));
     screenparts::SetShown(AutoSettingButton.get(), forging);
-    auto held = [](int32_t id) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(id) : 0; };
+    auto held = [](int32_t id) { return accessors::Held(id); };
     screenparts::SetText(OwnRes1, std::to_string(held(slotMachineDef->CostItemId2)));
     screenparts::SetText(OwnRes2, std::to_string(held(slotMachineDef->CostItemId)));
     screenparts::SetText(CrystalItemIcon, std::to_string(held(1)));
@@ -799,7 +799,7 @@ void WeaponInfo::OnClickSpin() {
     WeaponValueBarPart->SnapTo(icon);
     const int32_t level = icon->Level;
     if (icon->Value == kMaxValue) {
-        RedTip("UI_MagnificationMax");
+        TipsRed("UI_MagnificationMax");
         return;
     }
     const std::optional<int32_t> ceiling = WeaponMaxValue();
@@ -808,14 +808,14 @@ void WeaponInfo::OnClickSpin() {
         return;
     }
     if (icon->Value >= *ceiling) {
-        RedTip(WeaponHotTips());
+        TipsRed(WeaponHotTips());
         return;
     }
     if (level <= maxWeaponLevel()) {
         if (enoughItemToSpin && !needItemDict.empty()) {
             StartSpin();
         } else {
-            RedTip("Shop_Goods1");
+            TipsRed("Shop_Goods1");
             SetAutoSpin(false);
         }
         return;
@@ -842,7 +842,7 @@ void WeaponInfo::StartSpin() {
     if (ItemSystem::Instance && !ItemSystem::Instance->UseItems(cost)) {
         // Counted as enough a moment ago: the stacks changed under the page.
         spinning = false;
-        RedTip("Shop_Goods1");
+        TipsRed("Shop_Goods1");
         SetAutoSpin(false);
         return;
     }
@@ -1029,12 +1029,12 @@ void WeaponInfo::OnClickAutoSetting() {
     const WeaponValueIcon* icon = WeaponValueBarPart ? WeaponValueBarPart->Selected() : nullptr;
     if (!icon) return;
     if (icon->Value == kMaxValue) {
-        RedTip("UI_MagnificationMax");
+        TipsRed("UI_MagnificationMax");
         return;
     }
     const std::optional<int32_t> ceiling = WeaponMaxValue();
     if (ceiling && icon->Value >= *ceiling) {
-        RedTip(WeaponHotTips());
+        TipsRed(WeaponHotTips());
         return;
     }
     screenparts::SetShown(AutoSpinSettingPart.get(), true);

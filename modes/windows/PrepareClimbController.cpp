@@ -300,7 +300,7 @@ void PrepareClimbController::Fight() {
     if (curData && !curData->passed) {
         const SprotoType::player::ClimbingTower* tower = ClimbingRecord();
         const table::CommonDefine* common = CommonRow();
-        const int32_t energy = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(ItemId::Energy) : 0;
+        const int32_t energy = accessors::Held(ItemId::Energy);
         if (!tower || tower->count() <= 0) {
             screenparts::TipsRedText(Corvane::UILocalize::Get("UI_Dungeons_Tips3"));
             return;

@@ -276,7 +276,7 @@ void PrepareLadderController::OnClickFight() {
 }
 
 void PrepareLadderController::Fight() {
-    const int32_t energy = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(ItemId::Energy) : 0;
+    const int32_t energy = accessors::Held(ItemId::Energy);
     if (energy < UsePower()) {
         screenparts::TipsRedText(Corvane::UILocalize::Get("UI_LiverNotEnough"));
         return;

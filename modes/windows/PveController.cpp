@@ -806,8 +806,7 @@ void PveController::OnClickDungenFight() {
         if (!w) return;
         const table::Config* config = Tables();
         const table::CommonDefine* common = config ? config->GetCommon() : nullptr;
-        const int64_t energy =
-            ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(static_cast<int32_t>(ItemId::Energy)) : 0;
+        const int64_t energy = accessors::Held(ItemId::Energy);
         if (energy < (common ? common->DungenUsePower : 0)) {
             screenparts::TipsRedText(Corvane::UILocalize::Get("UI_LiverNotEnough"));
             return;

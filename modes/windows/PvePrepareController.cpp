@@ -46,7 +46,7 @@ const table::CommonDefine* CommonRow() {
     return config ? config->GetCommon() : nullptr;
 }
 
-int32_t Energy() { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(ItemId::Energy) : 0; }
+int32_t Energy() { return accessors::Held(ItemId::Energy); }
 
 // Every difficulty's task kind after the two that every campaign battle counts.
 constexpr EnumDailyTaskType kJoinByDifficulty[] = {

@@ -26,6 +26,7 @@
 #include "net/connection/Sessions.h"
 #include "net/login/LoadingStageMachine.h"
 #include "net/login/LoginManager.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
 #include "pvp/FriendSystem.h"
@@ -246,7 +247,7 @@ std::string AccountSystem::AccountFileName(int32_t serverId) {
 
 std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo() {
     m_account_file_fault.clear();
-    const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+    const int32_t server = accessors::ServerId();
     const std::string file = AccountFileName(server);
     // A file that is there but cannot be used as it stands is left alone, byte for byte, and the
     // log-in stops: taken for none, it would be written over by a new account.
@@ -306,7 +307,7 @@ std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo()
 }
 
 bool AccountSystem::SaveLocalAccountInfo(const LocalAccount& account) {
-    const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+    const int32_t server = accessors::ServerId();
     const std::string file = AccountFileName(server);
     // Without the file the next start knows no account and makes another: say so plainly.
     auto unsaved = [&](const std::string& why) {

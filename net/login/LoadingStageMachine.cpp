@@ -61,7 +61,7 @@ void TavroEnterGame() {
     const PlayerModel* player = accessors::LoadedPlayer();
     const int64_t level =
         MuseumSystem::Instance && MuseumSystem::Instance->museum ? MuseumSystem::Instance->museum->level() : 0;
-    const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+    const int32_t server = accessors::ServerId();
     const std::string account = TavroEventHandle::Ins() ? TavroEventHandle::Ins()->Tavro_UserInfo.uid : std::string();
     Tavro::TavroSdk::GetInstance().EnterGame(account, std::to_string(server),
                                              std::to_string(player ? player->m_player_id : 0), std::to_string(level),
@@ -364,7 +364,7 @@ void LoadingStageMachine::LoadServers() {
         base::LogError("server choice: no server is listed; the default server is kept");
         return;
     }
-    const int32_t saved = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+    const int32_t saved = accessors::ServerId();
     const int32_t chosen = std::find(ids.begin(), ids.end(), saved) != ids.end() ? saved : ids.front();
     const table::ServersDefine* server = config->GetServersByid(chosen);
     Setting::ServerId = server->IP;

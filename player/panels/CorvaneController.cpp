@@ -33,7 +33,7 @@ void CorvaneController::Open() {
     UIController::Open();
     if (m_items) {
         for (auto& [id, icon] : *m_items)
-            if (icon) icon->UpdateCount(ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(id) : 0);
+            if (icon) icon->UpdateCount(accessors::Held(id));
         return;
     }
     m_items.emplace();
@@ -47,7 +47,7 @@ void CorvaneController::Open() {
 
 void CorvaneController::OnItemChange(int32_t itemId) {
     if (!m_items) return;
-    const int32_t count = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(itemId) : 0;
+    const int32_t count = accessors::Held(itemId);
     if (auto it = m_items->find(itemId); it != m_items->end()) {
         if (it->second) it->second->UpdateCount(count);
         return;

@@ -42,7 +42,7 @@ void Erase(std::vector<T>& list, const T& value) {
     if (it != list.end()) list.erase(it);
 }
 
-void Tip(std::string_view key) { screenparts::TipsRedText(Corvane::UILocalize::Get(key)); }
+using accessors::TipsRed;
 
 // The i-th child's component of the template's parent (the template is child 0).
 template <class T>
@@ -498,7 +498,7 @@ void EditTeam::TeamData::UseHero(int32_t heroId, const EditTeam& editor) {
             GodTowers.push_back(heroId);
             Erase(PreHeros, heroId);
         } else {
-            Tip("UI_Replace");
+            TipsRed("UI_Replace");
         }
         return;
     }
@@ -529,7 +529,7 @@ void EditTeam::TeamData::UseTower(int32_t towerType, const EditTeam& editor) {
         Towers.push_back(towerType);
         Erase(PreTowers, towerType);
     } else {
-        Tip("UI_Replace");
+        TipsRed("UI_Replace");
     }
 }
 
@@ -547,7 +547,7 @@ void EditTeam::TeamData::AutoFill() {
 void EditTeam::OnclickUseHero(EditTeamHero* cell) {
     if (!cell || !teamData) return;
     if (limitHeroReplace) {
-        Tip("UI_Alice");
+        TipsRed("UI_Alice");
         return;
     }
     teamData->UseHero(cell->m_hero_id, *this);
@@ -576,7 +576,7 @@ void EditTeam::OnclickUnlockTower() { OpenFacilityUpgrade(kBattleSoldier, false)
 
 void EditTeam::OpenFacilityUpgrade(int32_t facilityType, bool godTower) {
     const int32_t u = GetUnlockMuseumLv(facilityType);
-    const int64_t level = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
+    const int64_t level = accessors::MuseumLevel();
     if (level < u) {
         screenparts::TipsRedText(Corvane::UILocalize::Get("UI_Museum_CantUpgrade", u));
         return;

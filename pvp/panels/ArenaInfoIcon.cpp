@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "pvp/panels/ArenaItemIcon.h"
 
 namespace {
@@ -88,7 +89,7 @@ void ArenaInfoIcon::Init(int32_t arenaId, const std::string& bgName, int32_t gra
 }
 
 void ArenaInfoIcon::UpdateInfo(int32_t needMuseumLv) {
-    const int64_t level = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
+    const int64_t level = accessors::MuseumLevel();
     const bool locked = level < needMuseumLv;
     if (locked) SetText(Text_LockDes, Corvane::UILocalize::Get("PropUpgrade_Player_Unlock", needMuseumLv));
     Show(Obj_Lock, locked);

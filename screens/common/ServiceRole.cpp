@@ -11,13 +11,13 @@
 
 ChannelAggregatorSdk::RoleInfo servicerole::Current() {
     const PlayerModel* player = accessors::LoadedPlayer();
-    const int32_t serverId = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+    const int32_t serverId = accessors::ServerId();
     const table::ServersDefine* server = ResManager::Config ? ResManager::Config->GetServersByid(serverId) : nullptr;
     const std::string none = "无";
     ChannelAggregatorSdk::RoleInfo role;
     role.balance = "0";
     role.roleId = player ? std::to_string(player->m_player_id) : "";
-    role.roleLevel = std::to_string(MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0);
+    role.roleLevel = std::to_string(accessors::MuseumLevel());
     role.roleName = player ? player->m_name : "";
     role.serverId = std::to_string(serverId);
     role.serverName = server ? server->Name : "";

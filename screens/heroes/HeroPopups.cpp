@@ -164,8 +164,7 @@ void StardustExchangeController::Open() {
     const table::Config* config = Tables();
     const table::ItemDefine* row = config ? config->GetItemByid(stardust) : nullptr;
     ShowThing(row ? &row->Icon : nullptr, row ? &row->Name : nullptr, What("StardustExchange", "item", stardust));
-    announce::SetText(m_text_count,
-                      std::to_string(ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(stardust) : 0));
+    announce::SetText(m_text_count, std::to_string(accessors::Held(stardust)));
 }
 
 // ---- ShowNewHeroSkin -----------------------------------------------------------------------

@@ -147,7 +147,7 @@ void ExpBookCell::Init(InfoHeroController& page, const table::ItemDefine& item) 
 }
 
 void ExpBookCell::ShowCount() {
-    const int32_t held = m_item && ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(m_item->id) : 0;
+    const int32_t held = m_item ? accessors::Held(m_item->id) : 0;
     SetText(m_text_count, std::to_string(held));
 }
 
@@ -387,7 +387,7 @@ void InfoHeroController::OnClickAdd() {
         TipsRedText(Corvane::UILocalize::Get("Star_Insufficient1", museumLevel));
         return;
     }
-    const int32_t held = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(CurrentSelectItemDefine->id) : 0;
+    const int32_t held = accessors::Held(CurrentSelectItemDefine->id);
     if (held <= PendingBookCount) {
         TipsRedText(Corvane::UILocalize::Get("UI_Exp_Talk3"));
         return;

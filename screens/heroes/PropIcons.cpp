@@ -107,7 +107,7 @@ void PropUnlockIcon::InitInfo() {
         if (Text_Piece) Text_Piece->SetText(Corvane::UILocalize::Get("Tech_Level_Max"));
         return;
     }
-    const int32_t stock = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(row->ItemId) : 0;
+    const int32_t stock = accessors::Held(row->ItemId);
     const int32_t cost = row->GetCostPiece(level);
     // A level that costs nothing is paid already: a full bar, not a division by zero.
     if (Slider_Piece) Slider_Piece->SetValue(cost > 0 ? static_cast<float>(stock) / static_cast<float>(cost) : 1.0f);

@@ -69,7 +69,7 @@ namespace {
 
 const table::CommonDefine* CommonRow() { return ResManager::Config ? ResManager::Config->GetCommon() : nullptr; }
 
-int32_t CountOf(ItemId id) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(id) : 0; }
+int32_t CountOf(ItemId id) { return accessors::Held(id); }
 
 using accessors::LoadedPlayer;
 

@@ -17,6 +17,7 @@
 #include "modes/PveViews.h"
 #include "modes/map/PveMapTouch.h"
 #include "museum/MuseumSystem.h"
+#include "player/Accessors.h"
 #include "screens/heroes/ScreenParts.h"
 
 using screenparts::SetShown;
@@ -134,7 +135,7 @@ void MainUnlockBigLevel::Refresh() {
     SetShown(m_text_star.get(), true);
     SetText(m_text_star, Corvane::UILocalize::Get("UI_ChapterUnlock", base::Format("[{0}/{1}]", stars, needStar)));
     SetShown(StarGo.get(), stars < needStar);
-    const int64_t museumLevel = MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0;
+    const int64_t museumLevel = accessors::MuseumLevel();
     SetShown(m_text_museum.get(), true);
     SetText(m_text_museum,
             Corvane::UILocalize::Get("UI_MuseumLevelUnlock", base::Format("[{0}/{1}]", museumLevel, needMuseumLv)));

@@ -498,13 +498,13 @@ void SettingController::ShowPasswordResult(const std::string& uid, const std::st
 engine::WebForm SettingController::GateQuery() {
     const PlayerModel* player = LoadedPlayer();
     const std::string playerId = player ? std::to_string(player->m_player_id) : "";
-    const int32_t serverId = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+    const int32_t serverId = accessors::ServerId();
     const table::ServersDefine* server = ResManager::Config ? ResManager::Config->GetServersByid(serverId) : nullptr;
     const table::ItemDefine* head =
         ResManager::Config && player ? ResManager::Config->GetItemByid(player->m_headId, nullptr) : nullptr;
     const TavroEventHandle* tavro = TavroEventHandle::Ins();
     const std::string tavroUid = tavro ? tavro->Tavro_UserInfo.uid : "";
-    const std::string level = std::to_string(MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0);
+    const std::string level = std::to_string(accessors::MuseumLevel());
     engine::WebForm query;
     query.AddField("token", SdkSettings::CustomerServiceToken);
     query.AddField("pid", kGatePid);

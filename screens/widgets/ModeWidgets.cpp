@@ -17,6 +17,7 @@
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/ModeRules.h"
 #include "modes/PveSystem.h"
+#include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "pvp/GrooveRules.h"
@@ -35,7 +36,7 @@ int32_t PowerMax() {
     return common ? common->PowerMax : 0;
 }
 
-int32_t Energy() { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(ItemId::Energy) : 0; }
+int32_t Energy() { return accessors::Held(ItemId::Energy); }
 
 }  // namespace
 

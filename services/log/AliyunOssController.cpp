@@ -14,6 +14,7 @@
 #include "engine/Paths.h"
 #include "net/connection/ClientLog.h"
 #include "net/login/AccountSystem.h"
+#include "player/Accessors.h"
 #include "player/PlayerSystem.h"
 #include "services/log/LogFiles.h"
 #include "services/zip/ZipUtility.h"
@@ -76,9 +77,7 @@ size_t AliyunOssController::QueuedCount() {
 // ---- the client-log file -------------------------------------------------------------------
 
 std::string AliyunOssController::LogFileName() {
-    int64_t playerId = 0;
-    if (PlayerSystem::Instance && PlayerSystem::Instance->m_player)
-        playerId = PlayerSystem::Instance->m_player->m_player_id;
+    const int64_t playerId = accessors::LoadedPlayerId();
     const DateTime login = GameTime::GetLoginTime();
     return "OSSLog-" + std::to_string(playerId) + "-" + DateText(login) + "-" + TwoDigits(login.Hour()) + "-" +
            TwoDigits(login.Minute()) + ".txt";
@@ -197,7 +196,7 @@ void AliyunOssController::UploadLogFile(std::string_view fileName) {
     ZipUtility::Zip({source}, zip, {}, [&](bool zipped) {
         if (!zipped) return;
         OssClient& client = oosClient();
-        const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+        const int32_t server = accessors::ServerId();
         const std::string object = ChannelTypeName(Setting::ChannelType) + "/" + std::to_string(server) + "/" +
                                    DateText(DateTime::FromSeconds(GameTime::GameSystemTime())) + "/" + zipName;
         engine::Debug::Log(object + "    " + std::string(fileName));

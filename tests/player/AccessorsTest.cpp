@@ -14,7 +14,7 @@ using namespace playertest;
 
 class AccessorsTest : public PlayerFixture {};
 
-TEST_F(AccessorsTest, ThePlayerAndItsCountsAreAbsentUntilLoadedAndWithoutTheirManagers) {
+TEST_F(AccessorsTest, WhatTheManagersHoldIsAbsentUntilLoadedAndWithoutTheManagers) {
     EXPECT_EQ(accessors::LoadedPlayer(), nullptr) << "before the first load";
     EXPECT_EQ(accessors::LoadedPlayerId(), 0);
     EXPECT_EQ(accessors::Tables(), ResManager::Config.get());
@@ -24,14 +24,19 @@ TEST_F(AccessorsTest, ThePlayerAndItsCountsAreAbsentUntilLoadedAndWithoutTheirMa
     EXPECT_EQ(accessors::LoadedPlayer(), players->m_player.get());
     EXPECT_EQ(accessors::LoadedPlayerId(), 4242);
     EXPECT_EQ(accessors::Held(kCrystal), 500);
+    EXPECT_EQ(accessors::MuseumLevel(), 3);
+    EXPECT_EQ(accessors::ServerId(), 0) << "no save manager among the fixture's managers";
 
     PlayerSystem::Instance = nullptr;
     ItemSystem::Instance = nullptr;
+    MuseumSystem::Instance = nullptr;
     EXPECT_EQ(accessors::LoadedPlayer(), nullptr) << "without the player manager";
     EXPECT_EQ(accessors::LoadedPlayerId(), 0);
     EXPECT_EQ(accessors::Held(kCrystal), 0) << "without the item manager";
+    EXPECT_EQ(accessors::MuseumLevel(), 0) << "without the museum manager";
     PlayerSystem::Instance = players;
     ItemSystem::Instance = items;
+    MuseumSystem::Instance = museum;
 
     const auto tables = ResManager::Config;
     ResManager::Config = nullptr;
