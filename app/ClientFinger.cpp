@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "protocol/battle/pvp_match.h"
 
 namespace clientapp {
 
@@ -20,12 +21,14 @@ namespace {
 
 // The traffic's line of a log line of the connection, "" for any other: "Send : NAME TAG SESSION
 // ...", "(TAG, NAME) without request data." and "Receive : NAME TAG SESSION ..." (session 0: a
-// push). The battle's frame reports and the heartbeat have no such lines.
+// push). The battle's frame reports and the heartbeat have no such lines; a live match's relayed
+// frames, five a second, are left out as well.
 std::string TrafficLine(std::string_view text) {
     constexpr std::string_view kColour = "<color=green>";
     if (text.starts_with(kColour)) text.remove_prefix(kColour.size());
     const std::vector<std::string_view> w = base::Split(text, ' ');
     if (w.size() >= 5 && (w[0] == "Send" || w[0] == "Receive") && w[1] == ":") {
+        if (w[3] == std::to_string(SprotoType::PvpBattleUpdateNotify::Tag)) return std::string();
         const char* what = w[0] == "Send" ? "sent " : w[4] == "0" ? "push " : "answer ";
         return std::string("play: ") + what + std::string(w[3]) + " " + std::string(w[2]);
     }

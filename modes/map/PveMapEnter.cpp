@@ -1,5 +1,6 @@
 #include "modes/map/PveMapEnter.h"
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <string>
@@ -34,11 +35,19 @@ void Show(engine::Button* button, bool shown) {
 }  // namespace
 
 void PveMapEnter::Build(engine::UINode& node) {
-    for (const char* side : {"Left", "Right", "Center"})
-        for (int32_t i = 0; i < kModes; ++i) {
-            engine::UINode button = node.Button(ButtonName(side, i), "btn_enter").Size(120, 120);
-            if (std::string(side) == "Center") button.Image("TipsRed", "red_dot").Size(24, 24).Active(false);
-        }
+    // The edge buttons stand in a column at their screen edge; the centre buttons follow their markers,
+    // which the sample campaign map puts about 12 pixels apart at the map camera's middle distance, so
+    // a centre button is no wider than that and none covers its neighbour.
+    for (int32_t i = 0; i < kModes; ++i) {
+        const float y = 200.0f - 100.0f * static_cast<float>(i);
+        node.Button(ButtonName("Left", i), "btn_enter").Size(80, 80).Pos(-580, y);
+        node.Button(ButtonName("Right", i), "btn_enter").Size(80, 80).Pos(580, y);
+        node.Button(ButtonName("Center", i), "btn_enter")
+            .Size(12, 12)
+            .Image("TipsRed", "red_dot")
+            .Size(6, 6)
+            .Active(false);
+    }
 }
 
 void PveMapEnter::Awake() {
@@ -62,7 +71,11 @@ void PveMapEnter::Awake() {
         Show(RightButtons[at], false);
         Show(CenterButtons[at], false);
     }
-    if (PveSystem::Instance) PveSystem::Instance->SetMapEnterView(this);
+    if (PveSystem::Instance) {
+        PveSystem::Instance->SetMapEnterView(this);
+        // The map is loaded before the main screen is first made: its entrances are handed over now.
+        PveSystem::Instance->UpdateGamePlayEnterIcon();
+    }
 }
 
 void PveMapEnter::OnDestroy() {
@@ -92,6 +105,10 @@ bool PveMapEnter::Open(int32_t index) const {
 }
 
 void PveMapEnter::SetupFlow(int32_t battleType, engine::GameObject* marker, bool opened) {
+    // The campaign manager hands over every entrance of its table, also those of modes that have no
+    // button here (the endless mode's and the invasion's markers are tapped on the map itself): taken
+    // as the first mode's, they would move its button to their marker and give it their state.
+    if (std::find(GamePlayEnter.begin(), GamePlayEnter.end(), battleType) == GamePlayEnter.end()) return;
     const int32_t index = BattleType2Index(battleType);
     if (index < 0 || index >= kModes) return;
     const size_t at = static_cast<size_t>(index);

@@ -39,6 +39,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
+#include "modes/map/PveMapEnter.h"
 #include "modes/map/PveMapTouch.h"
 #include "modes/windows/DailyEventController.h"
 #include "museum/MuseumSystem.h"
@@ -186,6 +187,10 @@ void MainController::Build(engine::UINode& root) {
     DailyEventButton::Build(grid);
 
     root.Child("TipsFunction").Pos(550, 0).Button("ButtonClimb").Size(120, 120);
+    // The side modes' entrances over their markers on the campaign map, on the panel object itself
+    // (the campaign manager reaches them through the panel).
+    PveMapEnter::Build(root);
+    root.Add<PveMapEnter>();
     root.Image("BlockBg").Stretch().Tint({0, 0, 0, 0});
     engine::UINode rate = root.Child("RateView");
     RateViewPanel::Build(rate);

@@ -27,6 +27,8 @@
 #include "engine/Files.h"
 #include "protocol/battle/battlefield.h"
 #include "protocol/battle/pvp_match.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/player.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
@@ -148,6 +150,84 @@ TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithThe
         EXPECT_EQ(replay.exitCode, 0) << name << ": " << replay.out << replay.err;
         EXPECT_NE(replay.out.find("replay matches"), std::string::npos) << name << ": " << replay.out;
     }
+}
+
+// Two players, each on a client played with the finger, meet in a live match by the arena's
+// entrance over the campaign map; one sends an emoji from the match's screen, and the other's
+// screen shows it as the opponent's.
+TEST(PvpClients, AnEmojiPressedOnOneClientIsShownAsTheOpponentsOnTheOther) {
+    testsupport::TempFolder package;
+    auto web = apptest::StartWebServer(SAMPLE_DATA_DIR);
+    apptest::CopySamplePackage(package.Path(), web.get());
+    server::TestGameServer::Options options = apptest::SamplePlayerServer();
+    // Players past every guide: the arena opens without its first-match tutorial.
+    auto progress = std::make_shared<SprotoType::player::GuideProgress>();
+    progress->current_id(0);
+    std::vector<int64_t> done;
+    for (int64_t id = 1; id <= 300; ++id) done.push_back(id);
+    progress->excuted_ids(done);
+    options.newPlayer.player.mutable_personal().guide_progress(progress);
+    server::TestGameServer game(options);
+    ASSERT_TRUE(game.Start()) << game.error();
+
+    const std::string toTheMatch =
+        "wait-for Event/ButtonBack\n"
+        "press Event/ButtonBack\n"
+        "wait-for Main/Center0\n"
+        "press Main/Center0\n"
+        "wait-for Pvp/Window/ButtonFight\n"
+        "press Pvp/Window/ButtonFight\n"
+        "wait-for PvpPrepare/Window/ButtonFight 3000\n"
+        "press PvpPrepare/Window/ButtonFight\n";
+    testsupport::TempFolder scripts;
+    ASSERT_TRUE(engine::Files::WriteText(scripts.File("sends.play"),
+                                         toTheMatch + "wait-for Battle/PvP/BottomLeft/ButtonEmoji 3000\n"
+                                                      "wait 60\n"
+                                                      "press Battle/PvP/BottomLeft/ButtonEmoji\n"
+                                                      "wait-for Battle/PvP/BottomLeft/EmojiList/emoji_3\n"
+                                                      "press Battle/PvP/BottomLeft/EmojiList/emoji_3\n"
+                                                      "wait-for Battle/PvP/Emoji\n"
+                                                      "wait 150\n"));
+    ASSERT_TRUE(
+        engine::Files::WriteText(scripts.File("sees.play"), toTheMatch + "wait-for Battle/PvP/OpponentEmoji 3000\n"));
+    auto run = [&](const char* script) {
+        std::vector<std::string> args{"--channel",
+                                      "1",
+                                      "--enter",
+                                      "--language",
+                                      "en",
+                                      "--server",
+                                      "127.0.0.1:" + std::to_string(game.port()),
+                                      "--boot",
+                                      "--play",
+                                      "--script",
+                                      scripts.File(script),
+                                      "--trace-requests",
+                                      "--timeout",
+                                      "200",
+                                      "--data",
+                                      package.Path()};
+        testsupport::ProgramLimits limits;
+        limits.hangSeconds = 300;
+        return testsupport::RunProgram(CLIENT_BIN, args, limits);
+    };
+    testsupport::ProgramRun sender, seer;
+    std::thread a([&] { sender = run("sends.play"); });
+    std::thread b([&] { seer = run("sees.play"); });
+    a.join();
+    b.join();
+    ASSERT_EQ(sender.exitCode, 0) << sender.out << sender.err;
+    ASSERT_EQ(seer.exitCode, 0) << seer.out << seer.err;
+    EXPECT_NE(sender.out.find("play: opened Pvp\n"), std::string::npos) << "the entrance opened the arena";
+    EXPECT_NE(sender.out.find("play: sent 213 SendEmoji"), std::string::npos) << sender.out;
+    EXPECT_NE(seer.out.find("play: push 214 EmojiNotify"), std::string::npos) << seer.out;
+    EXPECT_NE(seer.out.find("\"Battle/PvP/OpponentEmoji\" is ready"), std::string::npos) << seer.out;
+    EXPECT_EQ(sender.out.find("PvpBattleUpdateNotify"), std::string::npos) << "relayed frames are not traced";
+    // The third emoji of the list, by its position.
+    bool relayed = false;
+    for (const auto& answer : game.Answers())
+        if (answer.tag == SprotoType::EmojiNotify::Tag) relayed = answer.text.find("emoji:2;") != std::string::npos;
+    EXPECT_TRUE(relayed);
 }
 
 }  // namespace

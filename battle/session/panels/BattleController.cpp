@@ -482,7 +482,7 @@ void BattleController::Build(engine::UINode& root) {
     root.Child("TipsAddGoldPositionInPve");
     root.Child("TipsAddGoldPositionInReplay");
     battlehud::BuildTipsEnemyCome(root.Child("BattleTipsEnemyCome").Active(false));
-    root.Child("TopRight").Button("ButtonSet", "btn_option").Size(80, 80);
+    root.Child("TopRight").Pos(580, 310).Button("ButtonSet", "btn_option").Size(80, 80);
     // The cancel regions: their image is the region; hidden until a drag shows them. A strip along
     // the top edge, away from the map's middle, where the camera brings what a drag aims at.
     for (const char* region : {"CancelItemRegion", "CancelSkillRegion", "CancelBuildRegion"}) {

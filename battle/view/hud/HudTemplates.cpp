@@ -57,25 +57,26 @@ void Player(engine::UINode page, const char* name) {
     node.Image("FrameIcon");
 }
 
-void Items(engine::UINode page, const char* name) {
+engine::UINode Items(engine::UINode page, const char* name) {
     engine::UINode node = page.Child(name);
     node.Add<PropBattle>();
-    engine::UINode cut = node.Button("PropCdDownButton", "btn_prop_cd");
+    engine::UINode cut = node.Button("PropCdDownButton", "btn_prop_cd").Size(70, 70).Pos(0, 0);
     cut.Add<engine::CanvasGroup>();
     cut.Text("PropCdDownCost");
-    engine::UINode more = node.Button("ButtonAdd", "btn_prop_slot");
+    engine::UINode more = node.Button("ButtonAdd", "btn_prop_slot").Size(70, 70).Pos(80, 0);
     more.Add<engine::CanvasGroup>();
     more.Text("MoreItemCost");
-    node.Slider("CdSlider");
-    engine::UINode items = node.Child("Items");
+    node.Slider("CdSlider").Size(150, 14).Pos(40, -45);
+    engine::UINode items = node.Child("Items").Pos(170, 0);
     items.Add<engine::ToggleGroup>();
-    engine::UINode cell = items.Toggle("Model");
+    engine::UINode cell = items.Toggle("Model").Size(70, 70);
     cell.Add<PropItem>();
     cell.Add<BattleDrag>();
     cell.Image("Icon", "bag");
     cell.Image("IconForbiden").Active(false);
     auto* toggle = cell.Get<engine::Toggle>();
     toggle->SetGroup(items.Get<engine::ToggleGroup>());
+    return node;
 }
 
 }  // namespace
@@ -115,9 +116,10 @@ void Badge(engine::UINode page, const char* name) {
 }
 
 void AutoPlay(engine::UINode page) {
-    engine::UINode corner = page.Child("TopRight");
-    corner.Button("ButtonRobotON", "btn_robot_on").Active(false);
-    corner.Button("ButtonRobotOFF", "btn_robot_off");
+    // Under the screen's settings button, clear of the field a finger plays on.
+    engine::UINode corner = page.Child("TopRight").Pos(580, 200);
+    corner.Button("ButtonRobotON", "btn_robot_on").Size(80, 80).Active(false);
+    corner.Button("ButtonRobotOFF", "btn_robot_off").Size(80, 80);
 }
 
 }  // namespace
@@ -149,16 +151,18 @@ void BuildPages(engine::UINode& root) {
     BuildCounters(pvp, false);
     Player(pvp, "Player");
     Player(pvp, "OpponentPlayer");
-    engine::UINode corner = pvp.Child("BottomLeft");
-    corner.Button("ButtonCheck", "btn_check_opponent");
+    // The left edge above the hero's button and the skill row: the opponent check, the emoji switch
+    // with its list beside it, and the battle items above them.
+    engine::UINode corner = pvp.Child("BottomLeft").Pos(-570, -60);
+    corner.Button("ButtonCheck", "btn_check_opponent").Size(80, 80);
     // A live match has no speed control: the tutorial's steps find an empty mark there.
     corner.Child("ButtonSpeed");
-    Items(corner, "Layout");
+    Items(corner, "Layout").Pos(0, 180);
     pvp.Text("SpawnMonsterTime");
     FlyModel(pvp);
     Badge(pvp, "BattleTipsMeInPvp");
-    corner.Toggle("ButtonEmoji");
-    engine::UINode list = corner.Child("EmojiList").Active(false);
+    corner.Toggle("ButtonEmoji").Size(80, 80).Pos(0, 90);
+    engine::UINode list = corner.Child("EmojiList").Pos(90, 90).Active(false);
     auto* animation = list.Add<engine::Animation>();
     for (const char* clip : {"EmojiListIn", "EmojiListOut"}) {
         engine::AnimationClip shown;
@@ -166,9 +170,13 @@ void BuildPages(engine::UINode& root) {
         shown.length = 0.2f;
         animation->AddClip(std::move(shown));
     }
-    for (const char* emoji : kEmojis) list.Button(emoji, emoji).Get<engine::Image>()->SetSpriteName(emoji);
-    pvp.Child("Emoji").Active(false).Image("EmojiImage");
-    pvp.Child("OpponentEmoji").Active(false).Image("OpponentEmojiImage");
+    float x = 0;
+    for (const char* emoji : kEmojis) {
+        list.Button(emoji, emoji).Size(56, 56).Pos(x, 0).Get<engine::Image>()->SetSpriteName(emoji);
+        x += 62;
+    }
+    pvp.Child("Emoji").Pos(-200, 120).Active(false).Image("EmojiImage").Size(90, 90);
+    pvp.Child("OpponentEmoji").Pos(200, 120).Active(false).Image("OpponentEmojiImage").Size(90, 90);
     pvp.Child("PauseTips").Active(false);
     AutoPlay(pvp);
 
