@@ -73,6 +73,15 @@ public:
     virtual void RefreshBranchIcon() {}
 };
 
+// A mode's red-dot widget on an entrance button: the entrance switches it off while its mode is
+// closed; switched on, it lights its dot by its own rule.
+class PveMapRedDotView {
+public:
+    virtual ~PveMapRedDotView() = default;
+    virtual void SetWidgetEnabled(bool enabled) = 0;
+    virtual void HideRedPoint() = 0;
+};
+
 // The main screen's side-mode entrance buttons.
 class PveMapEnterView {
 public:

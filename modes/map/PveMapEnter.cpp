@@ -42,11 +42,7 @@ void PveMapEnter::Build(engine::UINode& node) {
         const float y = 200.0f - 100.0f * static_cast<float>(i);
         node.Button(ButtonName("Left", i), "btn_enter").Size(80, 80).Pos(-580, y);
         node.Button(ButtonName("Right", i), "btn_enter").Size(80, 80).Pos(580, y);
-        node.Button(ButtonName("Center", i), "btn_enter")
-            .Size(12, 12)
-            .Image("TipsRed", "red_dot")
-            .Size(6, 6)
-            .Active(false);
+        node.Button(ButtonName("Center", i), "btn_enter").Size(12, 12);
     }
 }
 
@@ -120,7 +116,10 @@ void PveMapEnter::SetupFlow(int32_t battleType, engine::GameObject* marker, bool
     Show(centre, true);
     if (centre) {
         // A closed mode never shows a red dot; an open one shows it by the dot's own rule.
-        if (engine::Transform* dot = centre->transform()->Find("TipsRed")) dot->gameObject()->SetActive(false);
+        if (auto* dot = centre->gameObject()->GetComponentInChildren<PveMapRedDotView>(true)) {
+            dot->SetWidgetEnabled(opened);
+            dot->HideRedPoint();
+        }
         for (engine::Image* image : centre->gameObject()->GetComponentsInChildren<engine::Image>(true))
             XUtility::SetGray(image, !opened);
     }

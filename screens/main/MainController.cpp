@@ -5,6 +5,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -58,6 +59,7 @@
 #include "screens/main/MainMapMarkers.h"
 #include "screens/main/SocialRewardsBlock.h"
 #include "screens/pokedex/PokedexController.h"
+#include "screens/widgets/ModeWidgets.h"
 #include "services/ChannelSdks.h"
 #include "services/ads/AdSdk.h"
 #include "services/sdk/SdkService.h"
@@ -190,6 +192,17 @@ void MainController::Build(engine::UINode& root) {
     // The side modes' entrances over their markers on the campaign map, on the panel object itself
     // (the campaign manager reaches them through the panel).
     PveMapEnter::Build(root);
+    // The red dots of the entrances' modes, by the entrance order of PveMapEnter::GamePlayEnter
+    // (the endless ladder has none).
+    const std::pair<const char*, TipsRed::TipsType> dots[] = {{"Center0", TipsRed::TipsType::Pvp},
+                                                              {"Center1", TipsRed::TipsType::DailyEvent},
+                                                              {"Center3", TipsRed::TipsType::Dungen},
+                                                              {"Center4", TipsRed::TipsType::ClimbingTower}};
+    for (const auto& [button, type] : dots) {
+        engine::UINode dot = root.Find(button).Child("TipsRed");
+        dot.Size(12, 12);
+        TipsRed::Build(dot, type);
+    }
     root.Add<PveMapEnter>();
     root.Image("BlockBg").Stretch().Tint({0, 0, 0, 0});
     engine::UINode rate = root.Child("RateView");

@@ -69,6 +69,8 @@ void TipsRed::UpdateRedState() {
     SetShown(RedPointGo.get(), lit);
 }
 
+void TipsRed::HideRedPoint() { SetShown(RedPointGo.get(), false); }
+
 void TipsRed::Update() {
     if (engine::Time::frameCount() % kRedDotFrames == 0) UpdateRedState();
 }

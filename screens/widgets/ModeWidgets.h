@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "modes/PveMapViews.h"
 #include "player/ItemSystem.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class UINode;
 }  // namespace engine
 
 // A polled flag: recomputed on one frame in 20, so it lags a change by at most 20 frames.
-class TipsRed : public engine::MonoBehaviour {
+class TipsRed : public engine::MonoBehaviour, public PveMapRedDotView {
 public:
     enum class TipsType : int32_t { ShopMonthlyCard = 0, DailyEvent = 1, Dungen = 2, Pvp = 3, ClimbingTower = 4 };
 
@@ -34,6 +35,9 @@ public:
     bool lit = false;
 
     void UpdateRedState();
+    // PveMapRedDotView
+    void SetWidgetEnabled(bool enabled) override { SetEnabled(enabled); }
+    void HideRedPoint() override;
     // Whether the kind has something to collect or play now; a kind the game does not have is
     // always lit.
     static bool IsLit(TipsType type);

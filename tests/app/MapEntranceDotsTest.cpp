@@ -1,0 +1,62 @@
+// The side modes' entrances on the main screen of a client booted against the local test server
+// with the sample player: each stands over its marker on the campaign map, and the red dot of an
+// open mode lights by the mode's own rule while a closed mode's stays dark.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveSystem.h"
+#include "modes/map/PveMapEnter.h"
+#include "pvp/PvpSystem.h"
+#include "screens/main/MainController.h"
+#include "screens/widgets/ModeWidgets.h"
+#include "support/screens/ScreenKit.h"
+
+namespace {
+
+using testsupport::ScreenKit;
+
+engine::GameObject* Dot(MainController& main, const std::string& button) {
+    engine::Transform* dot = main.transform()->Find(button + "/TipsRed/New");
+    return dot ? dot->gameObject() : nullptr;
+}
+
+TEST(MapEntranceDots, AnOpenModeLightsItsDotByItsRuleAndAClosedModesStaysDark) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    auto* main = UIManager::Panel<MainController>();
+    ASSERT_NE(main, nullptr);
+    auto* enter = main->GetComponent<PveMapEnter>();
+    ASSERT_NE(enter, nullptr) << "the main screen carries the entrances";
+    // The sample player has passed level 103 (PvP and the daily zones open), not 104 (the dungeon).
+    ASSERT_TRUE(DailyInstanceZoneSystem::Instance->CanFight()) << "the sample's zone has plays left";
+    ASSERT_GT(PveSystem::Instance->DungenAttackRemain, 0) << "the sample's dungeon has fights left";
+    ASSERT_TRUE(kit.StepUntil([&] {
+        const engine::GameObject* zone = Dot(*main, "Center1");
+        return zone && zone->activeSelf();
+    })) << "the open daily zone with plays left lights its dot";
+    engine::GameObject* pvp = Dot(*main, "Center0");
+    ASSERT_NE(pvp, nullptr);
+    EXPECT_TRUE(pvp->activeSelf()) << "an empty PvP chest groove lights the arena's dot";
+    engine::GameObject* dungeon = Dot(*main, "Center3");
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_FALSE(dungeon->activeSelf()) << "a closed mode shows no dot, whatever it has left";
+    EXPECT_FALSE(main->transform()->Find("Center3/TipsRed")->gameObject()->GetComponent<TipsRed>()->enabled());
+
+    // No empty groove left: the arena's dot goes dark within the widget's 20 frames.
+    for (auto& [number, groove] : *PvpSystem::Instance->TreasureBoxDic)
+        if (groove && groove->status() == 0) groove->status(1);
+    EXPECT_TRUE(kit.StepUntil([&] { return !pvp->activeSelf(); }));
+
+    // The PvP centre button opens the arena.
+    const int32_t pvpIndex = enter->BattleType2Index(PveMapEnter::kPvp);
+    ASSERT_EQ(pvpIndex, 0);
+    enter->OnClickButton(PveMapEnter::kPvp);
+    EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Pvp); }));
+}
+
+}  // namespace
