@@ -209,7 +209,6 @@ void MuseumSystem::CreditDrop(const DropItem& drop) {
 // ---- other ----
 
 void MuseumSystem::DailyReset() {
-    SdkTrace::Add("MuseumSystem.DailyReset()");
     if (museum) museum::MuseumDayChange(*museum);
 }
 

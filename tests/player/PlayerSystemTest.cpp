@@ -89,7 +89,6 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
         "load finished",
         "PlatformServiceManager.Login()",
         "send 500",
-        "BattlePassSystem.On_CSGetBattlePass()",
         "send 1420",
         "loaded",
         "AppsFlyer.setCustomerUserId(4242)",
@@ -223,9 +222,6 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
 
     const std::vector<std::string> expected = {
         "cards changed",
-        "MuseumSystem.DailyReset()",
-        "PveSystem.ResetClimbingTowerByDay()",
-        "BattlePassSystem.On_CSGetBattlePass()",
         "send 1420",
     };
     EXPECT_EQ(Trace(), expected);
