@@ -1,8 +1,8 @@
 #include "app/GameApp.h"
 
-#include <array>
 #include <string>
 
+#include "app/ManagerTable.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/ReceiveData.h"
@@ -95,78 +95,15 @@ public:
 
 int32_t ChannelNumber() { return static_cast<int32_t>(Setting::ChannelType); }
 
-template <class T>
-engine::Component* Add(engine::GameObject& root) {
-    return root.AddComponent<T>();
-}
-template <class T>
-bool Alive() {
-    return T::Instance != nullptr;
-}
-template <class T>
-bool Is(const engine::Component* c) {
-    return dynamic_cast<const T*>(c) != nullptr;
-}
-bool AutoFreeAlive() { return UIAutoFree::Instance() != nullptr; }
-
-constexpr auto kManagers = std::to_array<GameApp::ManagerEntry>({
-    {"ResManager", Add<ResManager>, Alive<ResManager>, Is<ResManager>},
-    {"UIManager", Add<UIManager>, Alive<UIManager>, Is<UIManager>},
-    {"NetManager", Add<NetManager>, Alive<NetManager>, Is<NetManager>},
-    {"Corvane.UILocalize", Add<Corvane::UILocalize>, Alive<Corvane::UILocalize>, Is<Corvane::UILocalize>},
-    {"LoginManager", Add<LoginManager>, Alive<LoginManager>, Is<LoginManager>},
-    {"LuaManager", Add<LuaManager>, Alive<LuaManager>, Is<LuaManager>},
-    {"SaveManager", Add<SaveManager>, Alive<SaveManager>, Is<SaveManager>},
-    {"AudioManager", Add<AudioManager>, Alive<AudioManager>, Is<AudioManager>},
-    {"GuideManager", Add<GuideManager>, Alive<GuideManager>, Is<GuideManager>},
-    {"FBManager", Add<FBManager>, Alive<FBManager>, Is<FBManager>},
-    {"GPManager", Add<GPManager>, Alive<GPManager>, Is<GPManager>},
-    {"GCManager", Add<GCManager>, Alive<GCManager>, Is<GCManager>},
-    {"ShareManager", Add<ShareManager>, Alive<ShareManager>, Is<ShareManager>},
-    {"DataAnalytics", Add<DataAnalytics>, Alive<DataAnalytics>, Is<DataAnalytics>},
-    {"PlatformServiceManager", Add<PlatformServiceManager>, Alive<PlatformServiceManager>, Is<PlatformServiceManager>},
-    {"StorePurchaseBridge", Add<StorePurchaseBridge>, Alive<StorePurchaseBridge>, Is<StorePurchaseBridge>},
-    {"NotificationManager", Add<NotificationManager>, Alive<NotificationManager>, Is<NotificationManager>},
-    {"AccountSystem", Add<AccountSystem>, Alive<AccountSystem>, Is<AccountSystem>},
-    {"AchievementSystem", Add<AchievementSystem>, Alive<AchievementSystem>, Is<AchievementSystem>},
-    {"PlayerSystem", Add<PlayerSystem>, Alive<PlayerSystem>, Is<PlayerSystem>},
-    {"PveSystem", Add<PveSystem>, Alive<PveSystem>, Is<PveSystem>},
-    {"PvpSystem", Add<PvpSystem>, Alive<PvpSystem>, Is<PvpSystem>},
-    {"CardSetSystem", Add<CardSetSystem>, Alive<CardSetSystem>, Is<CardSetSystem>},
-    {"ItemSystem", Add<ItemSystem>, Alive<ItemSystem>, Is<ItemSystem>},
-    {"TechSystem", Add<TechSystem>, Alive<TechSystem>, Is<TechSystem>},
-    {"HeroSystem", Add<HeroSystem>, Alive<HeroSystem>, Is<HeroSystem>},
-    {"TowerSystem", Add<TowerSystem>, Alive<TowerSystem>, Is<TowerSystem>},
-    {"BattleSystem", Add<BattleSystem>, Alive<BattleSystem>, Is<BattleSystem>},
-    {"OperationSystem", Add<OperationSystem>, Alive<OperationSystem>, Is<OperationSystem>},
-    {"StatSystem", Add<StatSystem>, Alive<StatSystem>, Is<StatSystem>},
-    {"GMSystem", Add<GMSystem>, Alive<GMSystem>, Is<GMSystem>},
-    {"MailSystem", Add<MailSystem>, Alive<MailSystem>, Is<MailSystem>},
-    {"FriendSystem", Add<FriendSystem>, Alive<FriendSystem>, Is<FriendSystem>},
-    {"PropSystem", Add<PropSystem>, Alive<PropSystem>, Is<PropSystem>},
-    {"RuneSystem", Add<RuneSystem>, Alive<RuneSystem>, Is<RuneSystem>},
-    {"MuseumSystem", Add<MuseumSystem>, Alive<MuseumSystem>, Is<MuseumSystem>},
-    {"WorkerSysten", Add<WorkerSysten>, Alive<WorkerSysten>, Is<WorkerSysten>},
-    {"SignSystem", Add<SignSystem>, Alive<SignSystem>, Is<SignSystem>},
-    {"PaymentSystem", Add<PaymentSystem>, Alive<PaymentSystem>, Is<PaymentSystem>},
-    {"DownloadTexture", Add<DownloadTexture>, Alive<DownloadTexture>, Is<DownloadTexture>},
-    {"NoticeSystem", Add<NoticeSystem>, Alive<NoticeSystem>, Is<NoticeSystem>},
-    {"BattlePassSystem", Add<BattlePassSystem>, Alive<BattlePassSystem>, Is<BattlePassSystem>},
-    {"DailyInstanceZoneSystem", Add<DailyInstanceZoneSystem>, Alive<DailyInstanceZoneSystem>,
-     Is<DailyInstanceZoneSystem>},
-    {"UIAutoFree", Add<UIAutoFree>, AutoFreeAlive, Is<UIAutoFree>},
-    {"UIPool", Add<UIPool>, Alive<UIPool>, Is<UIPool>},
-    {"TaskSystem", Add<TaskSystem>, Alive<TaskSystem>, Is<TaskSystem>},
-});
-static_assert(kManagers.size() == GameApp::kManagerCount);
+static_assert(clientmanagers::kManagers.size() == GameApp::kManagerCount);
 
 }  // namespace
 
-std::span<const GameApp::ManagerEntry> GameApp::Managers() { return kManagers; }
+std::span<const GameApp::ManagerEntry> GameApp::Managers() { return clientmanagers::kManagers; }
 
 void GameApp::RegisterManagerTypes() {
     using engine::ComponentRegistry;
-    for (const ManagerEntry& entry : kManagers)
+    for (const ManagerEntry& entry : Managers())
         ComponentRegistry::Register(std::string(entry.name), entry.add, entry.is);
     // Added by name outside the creation order by the root (before the first frame, on entry
     // into the game); the game scene's SDK listeners are servicesapp's.
@@ -197,9 +134,10 @@ void GameApp::Awake() {
 }
 
 void GameApp::LoadUIScene() {
-    for (size_t i = 0; i < kManagers.size(); ++i) {
-        engine::Component* added = kManagers[i].add(*gameObject());
-        onManagerAdded.Raise(i, kManagers[i].name, added);
+    const std::span<const ManagerEntry> managers = Managers();
+    for (size_t i = 0; i < managers.size(); ++i) {
+        engine::Component* added = managers[i].add(*gameObject());
+        onManagerAdded.Raise(i, managers[i].name, added);
         // The panels outlive a restart; their declared ties move to the manager just made.
         PanelLinks::Renew();
     }

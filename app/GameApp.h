@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/ManagerEntry.h"
 #include "core/ClientRoot.h"
 #include "core/ui/WidgetHooks.h"
 #include "engine/Component.h"
@@ -25,14 +26,8 @@ public:
     static inline GameApp* Instance = nullptr;
     static constexpr size_t kManagerCount = 46;
 
-    // One manager of the creation order: the name the client looks it up by, how it is added to
-    // the root object, and whether its instance lives.
-    struct ManagerEntry {
-        std::string_view name;
-        engine::Component* (*add)(engine::GameObject& root);
-        bool (*alive)();
-        bool (*is)(const engine::Component* component);
-    };
+    // One manager of the creation order (app/ManagerTable.h).
+    using ManagerEntry = clientmanagers::Entry;
     // The creation order: each manager may rely on every one above it.
     static std::span<const ManagerEntry> Managers();
     // Registers every manager's type under its name (the engine's add by type name), and the

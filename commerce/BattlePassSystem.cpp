@@ -25,10 +25,7 @@ void LogProgress(const SprotoType::player::Task& task) {
 
 }  // namespace
 
-void BattlePassSystem::On_CSGetBattlePass() {
-    SdkTrace::Add("BattlePassSystem.On_CSGetBattlePass()");
-    playersystem::Send(SprotoType::GetBattlePass::request{});
-}
+void BattlePassSystem::On_CSGetBattlePass() { playersystem::Send(SprotoType::GetBattlePass::request{}); }
 
 void BattlePassSystem::On_SCGetBattlePass(const SprotoType::GetBattlePass::response& reply) {
     if (!reply.battle_pass()) return;

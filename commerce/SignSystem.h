@@ -38,16 +38,6 @@ public:
     // Past the first cycle; set (never cleared) by any day computation above 28.
     bool IsRepeatSign = false;
 
-    // The load's writes, each one line of the stand-ins' trace (SdkTrace).
-    void SetCurrentSignId(int32_t id) {
-        CurrentSignId = id;
-        SdkTrace::Add("SignSystem.CurrentSignId = " + std::to_string(id));
-    }
-    void SetSignSymbol(bool taken) {
-        SignSymbol = taken;
-        SdkTrace::Add(std::string("SignSystem.SignSymbol = ") + (taken ? "true" : "false"));
-    }
-
     // Day arithmetic. The repeat test is n / 28 in single precision above 1, as the day numbers
     // were always tested; it sets IsRepeatSign.
     bool RepeatTest(int32_t n);

@@ -124,24 +124,6 @@ public:
     // and every UnReach stage whose threshold it reaches turns Reach (Get is never undone).
     void RecountDailyTasks();
 
-    // The load's writes, each one line of the stand-ins' trace (SdkTrace).
-    void SetDailyTaskProcessDic(base::OrderedMap<int64_t, int64_t> tasks) {
-        DailyTaskProcessDic = std::move(tasks);
-        SdkTrace::Add("TaskSystem.DailyTaskProcessDic = (" + std::to_string(DailyTaskProcessDic.size()) + " tasks)");
-    }
-    static std::string StatusName(DailyTaskStatus status) {
-        switch (status) {
-            case DailyTaskStatus::Reach: return "Reach";
-            case DailyTaskStatus::Get: return "Get";
-            case DailyTaskStatus::UnReach: break;
-        }
-        return "UnReach";
-    }
-    void SetDailyTaskStatus(int32_t tier, DailyTaskStatus status) {
-        DailyTaskStatusDic[tier] = status;
-        SdkTrace::Add("TaskSystem.DailyTaskStatusDic[" + std::to_string(tier) + "] = " + StatusName(status));
-    }
-
     // ---- leaving for a task's screen ----
     // Reads JumpId and JumpPara of the task's row (TaskDefine when isMain, else DailyTaskDefine).
     // JumpId 0 does nothing; any other closes the task screen first. Returns the panel opened, if

@@ -121,7 +121,6 @@ std::shared_ptr<S::player::ClimbingTower> PveSystem::LiveTower() {
 }
 
 void PveSystem::ResetClimbingTowerByDay() {
-    SdkTrace::Add("PveSystem.ResetClimbingTowerByDay()");
     const std::shared_ptr<S::player::ClimbingTower> tower = LiveTower();
     const PlayerSystem* players = PlayerSystem::Instance;
     if (!tower || !players || !players->m_player || !players->m_player->playerData) return;

@@ -64,13 +64,11 @@ public:
 
     // The campaign map's build at entry into the game, awaited by the entry routine: the map
     // asset loads asynchronously (polled every 0.2 s), then the icons are placed. A second call
-    // once the map stands builds nothing. The calls are counted.
+    // once the map stands builds nothing.
     engine::Routine LoadMap();
-    int32_t m_load_map_calls = 0;
     // Hides the campaign map (the entry of a player who has not played the first battle's guide):
-    // SetMapVisible(false). The calls are counted.
+    // SetMapVisible(false).
     void HideMap();
-    int32_t m_hide_map_calls = 0;
 
     // ---- progress, written at the player load ----
     // Gem stones gained from campaign battles today.
@@ -164,9 +162,8 @@ public:
     void DispatchClickPve(int32_t level, bool& canClick) { OnClickPve.Raise(level, canClick); }
     void DispatchClickBattleStart(int32_t level) { OnClickBattleStart.Raise(level); }
     // Places and refreshes the side-mode entrances of the campaign map; nothing until its icons
-    // are placed. The calls are counted.
+    // are placed.
     void UpdateGamePlayEnterIcon();
-    int32_t m_update_enter_icon_calls = 0;
 
     // ---- the screens refreshed directly (modes/PveViews.h); nullptr removes one ----
     PanelView<PveMainScreenView> m_main_view;

@@ -55,7 +55,6 @@ engine::GameObject* PlaceUnder(engine::GameObject* body, engine::Transform& anch
 }  // namespace
 
 engine::Routine PveSystem::LoadMap() {
-    ++m_load_map_calls;
     // The map stands for the whole client: a second entry into the game builds no second one.
     if (m_map_root || m_map_loading) co_return;
     ResManager* res = ResManager::Instance;
@@ -176,10 +175,7 @@ void PveSystem::PlaceIcons() {
     UpdateGamePlayEnterIcon();
 }
 
-void PveSystem::HideMap() {
-    ++m_hide_map_calls;
-    SetMapVisible(false);
-}
+void PveSystem::HideMap() { SetMapVisible(false); }
 
 void PveSystem::SetMapVisible(bool flag) {
     if (!InitedMap || !m_map_root) return;
@@ -215,7 +211,6 @@ bool PveSystem::SetCameraBlur(bool blur) {
 }
 
 void PveSystem::UpdateGamePlayEnterIcon() {
-    ++m_update_enter_icon_calls;
     const table::Config* config = Tables();
     if (!m_loaded_map || !config || !m_icon_root) return;
     for (const table::GamePlayEnterDefine& enter : config->GamePlayEnter) {

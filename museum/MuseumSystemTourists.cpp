@@ -207,7 +207,6 @@ void MuseumSystem::CreditDrop(const DropItem& drop) {
 // ---- other ----
 
 void MuseumSystem::DailyReset() {
-    SdkTrace::Add("MuseumSystem.DailyReset()");
     if (museum) museum::MuseumDayChange(*museum);
 }
 

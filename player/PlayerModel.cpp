@@ -106,8 +106,8 @@ void PlayerModel::InitBasic(const sp::Basic& basic, const sp::Personal* personal
     }
     if (personal != nullptr && personal->HasAds_video_count()) m_ads_limit = Cut(personal->ads_video_count());
     if (SignSystem* sign = SignSystem::Instance) {
-        if (basic.HasSign_count()) sign->SetCurrentSignId(Cut(basic.sign_count()));
-        if (basic.HasSign_symbol()) sign->SetSignSymbol(player::SignInTaken(basic.sign_symbol()));
+        if (basic.HasSign_count()) sign->CurrentSignId = Cut(basic.sign_count());
+        if (basic.HasSign_symbol()) sign->SignSymbol = player::SignInTaken(basic.sign_symbol());
     }
     if (basic.HasInvite_code()) m_InviteCode = basic.invite_code();
     if (basic.HasBind_status()) m_BindStatus = player::InviteBound(basic.bind_status());
@@ -128,7 +128,7 @@ void PlayerModel::InitBasic(const sp::Basic& basic, const sp::Personal* personal
     if (PlayerSystem* ps = PlayerSystem::Instance) {
         ps->PokedexDic = player::LoadPokedex(config.Pokedex, basic);
     }
-    if (PvpSystem* pvp = PvpSystem::Instance) pvp->SetTreasureBoxDic(m_treasurebox_index);
+    if (PvpSystem* pvp = PvpSystem::Instance) pvp->TreasureBoxDic = m_treasurebox_index;
     if (basic.HasHeart_ts()) m_heart_ts = Cut(basic.heart_ts());
 
     // Row 23: an item the tables lack stays stacked; only the table says what is a head or a frame.
@@ -276,9 +276,9 @@ void PlayerModel::InitPersonal(const std::shared_ptr<sp::Personal>& personalPtr)
     for (const auto& [type, cache] : personal.task_cache()) {
         if (!cache) continue;
         if (cache->type() == commerce::kTaskTypeWinPvp && PvpSystem::Instance != nullptr) {
-            PvpSystem::Instance->SetWinCount(Cut(cache->value()));
+            PvpSystem::Instance->WinCount = Cut(cache->value());
         } else if (cache->type() == commerce::kTaskTypeFortifiedTime && TechSystem::Instance != nullptr) {
-            TechSystem::Instance->SetForgeWeaponCount(Cut(cache->value()));
+            TechSystem::Instance->ForgeWeaponCount = Cut(cache->value());
         }
     }
     if (pve != nullptr) {
@@ -345,14 +345,14 @@ void PlayerModel::InitDailyTasks(const sp::Personal& personal) {
             }
         }
         DailyTaskReachNumber = Cut(commerce::FinishedDailyTasks(added, config));
-        if (tasks != nullptr) tasks->SetDailyTaskProcessDic(std::move(now));
+        if (tasks != nullptr) tasks->DailyTaskProcessDic = std::move(now);
     }
     if (const std::shared_ptr<sp::DailyTaskProgress>& progress = personal.daily_task_progress()) {
         if (progress->HasTask_reward_id()) DailyTaskRewardId = Cut(progress->task_reward_id());
         std::array<commerce::DailyBoxStatus, 3> boxes =
             commerce::DailyBoxes(progress->progress(), DailyTaskReachNumber, CommonRow(config));
         if (tasks != nullptr) {
-            for (int32_t k = 1; k <= 3; ++k) tasks->SetDailyTaskStatus(k, boxes[static_cast<size_t>(k - 1)]);
+            for (int32_t k = 1; k <= 3; ++k) tasks->DailyTaskStatusDic[k] = boxes[static_cast<size_t>(k - 1)];
         }
     }
 }

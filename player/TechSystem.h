@@ -70,11 +70,6 @@ public:
     bool m_tech_upgrade = false;
     // Forge spins that returned slot values, from the player's task counters at the load.
     int32_t ForgeWeaponCount = 0;
-    // The load's write, one line of the stand-ins' trace (SdkTrace).
-    void SetForgeWeaponCount(int32_t count) {
-        ForgeWeaponCount = count;
-        SdkTrace::Add("TechSystem.ForgeWeaponCount = " + std::to_string(count));
-    }
 
     // ---- queries ----
     bool HasTechByType(int32_t type) const { return GetTechByType(type) != nullptr; }

@@ -57,16 +57,6 @@ public:
     std::shared_ptr<Grooves> TreasureBoxDic;
     // PvP wins, from the player's task counters at the load.
     int32_t WinCount = 0;
-    // The load's writes, each one line of the stand-ins' trace (SdkTrace).
-    void SetTreasureBoxDic(std::shared_ptr<Grooves> grooves) {
-        TreasureBoxDic = std::move(grooves);
-        SdkTrace::Add("PvpSystem.TreasureBoxDic = (" + std::to_string(TreasureBoxDic ? TreasureBoxDic->size() : 0) +
-                      " grooves)");
-    }
-    void SetWinCount(int32_t wins) {
-        WinCount = wins;
-        SdkTrace::Add("PvpSystem.WinCount = " + std::to_string(wins));
-    }
 
     // ---- matches and the lock-step relay ----
     // Frame time gathered toward the next second of the season countdown.

@@ -195,7 +195,6 @@ void AccountSystem::SyncTime() {
 void AccountSystem::LoginAccount(std::function<void(int32_t)> callback) {
     Funnel(0, "0");
     m_login_callback = std::move(callback);
-    ++m_login_calls;
     const int32_t saved = Saved() ? Saved()->AccountType : -1;
     switch (static_cast<AccountTypeEnum>(saved)) {
         case AccountTypeEnum::Facebook: LoginFacebook(); return;

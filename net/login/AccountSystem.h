@@ -78,8 +78,6 @@ public:
     std::function<void(int32_t)> m_login_callback;
     std::function<void()> m_load_callback;
     std::function<void(int32_t)> m_bind_callback;
-    // How often LoginAccount ran on this instance.
-    int32_t m_login_calls = 0;
     // Why the last LoadLocalAccountInfo left the account file alone ("" when it did not).
     std::string m_account_file_fault;
 

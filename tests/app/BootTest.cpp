@@ -259,7 +259,9 @@ TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInSte
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
     EXPECT_FALSE(panelOpenAtFinished);
     EXPECT_TRUE(guidesAskedAtFinished);
-    EXPECT_EQ(PveSystem::Instance->m_load_map_calls, 1);
+    // The map was built, once: the copy kept across scenes is the only one.
+    ASSERT_NE(PveSystem::Instance->m_map_root, nullptr);
+    EXPECT_TRUE(PveSystem::Instance->m_loaded_map);
     const std::vector<LoadingStage> order = {LoadingStage::LoadUIPanel, LoadingStage::EnterGame,
                                              LoadingStage::Finished};
     EXPECT_EQ(stages, order);
@@ -280,7 +282,9 @@ TEST_F(EnterGameTest, WithoutItNoPanelStaysOpenAndTheGuidesLoadAtOnce) {
     Enter();
     ASSERT_TRUE(Advance(Finished, 1));
     EXPECT_FALSE(icons.asked);
-    EXPECT_EQ(PveSystem::Instance->m_hide_map_calls, 1);
+    // The map was built and then hidden.
+    ASSERT_NE(PveSystem::Instance->m_map_root, nullptr);
+    EXPECT_FALSE(PveSystem::Instance->m_map_root->activeSelf());
     EXPECT_TRUE(UIManager::Instance->opentable.empty());
     EXPECT_FALSE(Panel()->gameObject()->activeSelf());
     EXPECT_TRUE(GuideManager::Instance->LoadGuideAsked());

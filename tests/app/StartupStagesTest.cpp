@@ -17,6 +17,7 @@
 
 #include "app/ClientApp.h"
 #include "app/GameApp.h"
+#include "base/Format.h"
 #include "base/Log.h"
 #include "core/CoreFixture.h"
 #include "core/FileMD5.h"
@@ -110,13 +111,14 @@ protected:
 
     static LoadingStage Stage() { return LoadingStageMachine::CurrentStage(); }
     int32_t Starts() const { return machine->m_startCount; }
-    static bool LoggingIn() {
-        return Stage() == LoadingStage::LoginAccount && AccountSystem::Instance &&
-               AccountSystem::Instance->m_login_calls > 0;
-    }
     static std::vector<std::string> Events() {
         return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{};
     }
+    // The account manager's log-in has begun: its first step reached the loading funnel.
+    static bool LoginBegun() {
+        return Has(Events(), base::Format("Loading:{0:00}_0.00", static_cast<int32_t>(LoadingStage::LoginAccount)));
+    }
+    static bool LoggingIn() { return Stage() == LoadingStage::LoginAccount && AccountSystem::Instance && LoginBegun(); }
     template <class T>
     static bool Has(const std::vector<T>& items, const T& e) {
         return std::find(items.begin(), items.end(), e) != items.end();
@@ -955,7 +957,7 @@ TEST_F(StartupStagesTest, AVersionCheckCodeOtherThanZeroShowsTheUpdateDialogAndS
     const std::vector<std::string> events = Events();
     EXPECT_TRUE(Has(events, "Loading:08_3.50"));
     EXPECT_TRUE(Has(events, "newAccountCheckVersion:3.5"));
-    EXPECT_EQ(AccountSystem::Instance->m_login_calls, 0);
+    EXPECT_FALSE(LoginBegun());
 }
 
 TEST_F(ServerChoiceTest, ThePanelShowsTheUpdateProgressAndTheNotchSwitchIsSaved) {

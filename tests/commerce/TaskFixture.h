@@ -16,6 +16,7 @@
 #include "player/RuneSystem.h"
 #include "player/TowerSystem.h"
 #include "protocol/meta/tasks.h"
+#include "support/ClientParts.h"
 
 namespace tasktest {
 
@@ -146,14 +147,14 @@ protected:
             }
         });
         engine::GameObject* root = kit.root();
-        runes = root->AddComponent<RuneSystem>();
-        root->AddComponent<HeroSystem>();
-        root->AddComponent<TowerSystem>();
-        props = root->AddComponent<PropSystem>();
-        achievements = root->AddComponent<AchievementSystem>();
         // Made again after the systems it listens to.
         engine::Object::DestroyImmediate(TaskSystem::Instance);
-        tasks = root->AddComponent<TaskSystem>();
+        testsupport::MakeManagers<RuneSystem, HeroSystem, TowerSystem, PropSystem, AchievementSystem, TaskSystem>(
+            *root);
+        runes = RuneSystem::Instance;
+        props = PropSystem::Instance;
+        achievements = AchievementSystem::Instance;
+        tasks = TaskSystem::Instance;
     }
 
     using Groups = std::vector<std::pair<int32_t, std::vector<std::pair<int32_t, int32_t>>>>;

@@ -50,6 +50,7 @@
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
 #include "tests/fuzz/ManagerInputs.h"
+#include "tests/support/ClientParts.h"
 #include "tools/tablewriter/ConfigFile.h"
 
 namespace {
@@ -73,31 +74,23 @@ struct World {
         if (!loaded) __builtin_trap();  // the fixture's own tables must load
         ResManager::Config = std::shared_ptr<const table::Config>(std::move(loaded).Value());
         root = engine::GameObject::Create("GameApp");
-        root->AddComponent<SaveManager>();
-        root->AddComponent<LuaManager>()->RunConfigScript("return { total_refresh_count = 5 }");
-        players = root->AddComponent<PlayerSystem>();
-        root->AddComponent<ItemSystem>();
-        root->AddComponent<HeroSystem>();
-        root->AddComponent<PveSystem>();
-        Add(root->AddComponent<PvpSystem>(), netdispatch::PvpSystemHandlers::kManagerId);
-        Add(root->AddComponent<NoticeSystem>(), netdispatch::NoticeSystemHandlers::kManagerId);
-        Add(root->AddComponent<DailyInstanceZoneSystem>(), netdispatch::DailyInstanceZoneSystemHandlers::kManagerId);
-        Add(root->AddComponent<SignSystem>(), netdispatch::SignSystemHandlers::kManagerId);
-        Add(root->AddComponent<PaymentSystem>(), netdispatch::PaymentSystemHandlers::kManagerId);
-        Add(root->AddComponent<BattleSystem>(), netdispatch::BattleSystemHandlers::kManagerId);
-        Add(root->AddComponent<AccountSystem>(), netdispatch::AccountSystemHandlers::kManagerId);
-        Add(root->AddComponent<LoginManager>(), netdispatch::LoginManagerHandlers::kManagerId);
-        Add(root->AddComponent<MuseumSystem>(), netdispatch::MuseumSystemHandlers::kManagerId);
-        Add(root->AddComponent<GMSystem>(), netdispatch::GMSystemHandlers::kManagerId);
-        Add(root->AddComponent<FriendSystem>(), netdispatch::FriendSystemHandlers::kManagerId);
-        root->AddComponent<MailSystem>();
-        root->AddComponent<BattlePassSystem>();
-        root->AddComponent<CardSetSystem>();
-        root->AddComponent<RuneSystem>();
-        root->AddComponent<TechSystem>();
-        root->AddComponent<TowerSystem>();
-        root->AddComponent<WorkerSysten>();
-        root->AddComponent<TaskSystem>();  // last, as the application root makes it
+        testsupport::MakeManagers<SaveManager, LuaManager, HeroSystem, PvpSystem, NoticeSystem, DailyInstanceZoneSystem,
+                                  SignSystem, PaymentSystem, BattleSystem, AccountSystem, LoginManager, MuseumSystem,
+                                  GMSystem, FriendSystem, MailSystem, BattlePassSystem, CardSetSystem, RuneSystem,
+                                  TechSystem, TowerSystem, WorkerSysten, TaskSystem>(*root);
+        LuaManager::Instance->RunConfigScript("return { total_refresh_count = 5 }");
+        players = PlayerSystem::Instance;
+        Add(PvpSystem::Instance, netdispatch::PvpSystemHandlers::kManagerId);
+        Add(NoticeSystem::Instance, netdispatch::NoticeSystemHandlers::kManagerId);
+        Add(DailyInstanceZoneSystem::Instance, netdispatch::DailyInstanceZoneSystemHandlers::kManagerId);
+        Add(SignSystem::Instance, netdispatch::SignSystemHandlers::kManagerId);
+        Add(PaymentSystem::Instance, netdispatch::PaymentSystemHandlers::kManagerId);
+        Add(BattleSystem::Instance, netdispatch::BattleSystemHandlers::kManagerId);
+        Add(AccountSystem::Instance, netdispatch::AccountSystemHandlers::kManagerId);
+        Add(LoginManager::Instance, netdispatch::LoginManagerHandlers::kManagerId);
+        Add(MuseumSystem::Instance, netdispatch::MuseumSystemHandlers::kManagerId);
+        Add(GMSystem::Instance, netdispatch::GMSystemHandlers::kManagerId);
+        Add(FriendSystem::Instance, netdispatch::FriendSystemHandlers::kManagerId);
     }
     void Add(netdispatch::ManagerHandlers* handlers, int managerId) {
         for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())

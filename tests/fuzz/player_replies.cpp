@@ -47,6 +47,7 @@
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
 #include "services/ChannelSdks.h"
+#include "tests/support/ClientParts.h"
 #include "tools/tablewriter/ConfigFile.h"
 
 namespace {
@@ -158,23 +159,19 @@ struct World {
         if (!loaded) __builtin_trap();  // the fixture's own tables must load
         ResManager::Config = std::shared_ptr<const table::Config>(std::move(loaded).Value());
         root = engine::GameObject::Create("GameApp");
-        root->AddComponent<LuaManager>()->RunConfigScript(
+        testsupport::MakeManagers<LuaManager, HeroSystem, PveSystem, PvpSystem, MuseumSystem, NoticeSystem,
+                                  BattlePassSystem, CardSetSystem, RuneSystem, TechSystem, TowerSystem, WorkerSysten,
+                                  TaskSystem>(*root);
+        LuaManager::Instance->RunConfigScript(
             "return { total_refresh_count = 5, total_purple_refresh_count = 3,"
             " RenameCost = function(n) return 1, 100 end, DailyoGemUpperLimit = function(s) return 50 end }");
-        players = root->AddComponent<PlayerSystem>();
-        items = root->AddComponent<ItemSystem>();
-        heroes = root->AddComponent<HeroSystem>();
-        pve = root->AddComponent<PveSystem>();
-        root->AddComponent<PvpSystem>();
-        root->AddComponent<MuseumSystem>();
-        root->AddComponent<NoticeSystem>();
-        root->AddComponent<BattlePassSystem>();
-        root->AddComponent<CardSetSystem>();
-        runes = root->AddComponent<RuneSystem>();
-        techs = root->AddComponent<TechSystem>();
-        root->AddComponent<TowerSystem>();
-        root->AddComponent<WorkerSysten>();
-        tasks = root->AddComponent<TaskSystem>();  // last, as the application root makes it
+        players = PlayerSystem::Instance;
+        items = ItemSystem::Instance;
+        heroes = HeroSystem::Instance;
+        pve = PveSystem::Instance;
+        runes = RuneSystem::Instance;
+        techs = TechSystem::Instance;
+        tasks = TaskSystem::Instance;
         // The campaign map counts as built, so that a pushed invasion is applied, not held.
         pve->m_map_root = root;
     }

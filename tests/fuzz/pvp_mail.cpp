@@ -27,6 +27,7 @@
 #include "pvp/MailSystem.h"
 #include "pvp/SocialRules.h"
 #include "tests/fuzz/ManagerInputs.h"
+#include "tests/support/ClientParts.h"
 
 namespace {
 
@@ -34,10 +35,9 @@ struct World {
     World() {
         base::SetLogEcho(false);
         root = engine::GameObject::Create("GameApp");
-        root->AddComponent<SaveManager>();
-        players = root->AddComponent<PlayerSystem>();
-        root->AddComponent<ItemSystem>();
-        mail = root->AddComponent<MailSystem>();
+        testsupport::MakeManagers<SaveManager, ItemSystem, MailSystem>(*root);
+        players = PlayerSystem::Instance;
+        mail = MailSystem::Instance;
         auto player = std::make_shared<SprotoType::player::Player>();
         player->uid(7);
         player->mutable_basic().name("Fuzz");

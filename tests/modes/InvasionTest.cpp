@@ -21,6 +21,7 @@
 #include "engine/Paths.h"
 #include "protocol/battle/invasion.h"
 #include "services/ChannelSdks.h"
+#include "support/ClientParts.h"
 #include "support/ConnectionPump.h"
 #include "support/TempFolder.h"
 #include "tests/modes/PveSystemFixture.h"
@@ -72,8 +73,8 @@ std::vector<int64_t> RawTableLimits(const MapInfo& map) {
 class Invasions : public pvetest::PveFixture {
 protected:
     Invasions() {
-        kit.root()->AddComponent<ResManager>();
-        tasks = kit.root()->AddComponent<TaskSystem>();
+        testsupport::MakeManagers<ResManager, TaskSystem>(*kit.root());
+        tasks = TaskSystem::Instance;
         engine::Paths::SetStreamingAssetsPath(package.Path());
         for (const char* map : {"map1011.Text", "map1011b.Text", "map1012.Text"}) {
             auto bytes = engine::Files::ReadBytes(std::string(SAMPLE_DATA_DIR) + "/" + map);

@@ -28,6 +28,7 @@
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
 #include "protocol/SprotoField.h"
+#include "support/ClientParts.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/RecordingPanel.h"
 #include "support/ui/TipsLine.h"
@@ -59,9 +60,9 @@ struct Views : PveMainScreenView, PvePrepareView, PveMapCloudView {
 // Chapter 0: the tutorial level 1. Chapter 1: 101 with difficulties 1 to 4, 102, the crystal
 // check point 103 (grades at 3, 5 and 8 stars), the endless levels 104 (wave rewards at 2, 5, 6
 // and 7) and 105 (none). Chapter 2: 201, needing 3 stars and museum level 2. A season level
-// 10105 outside the level index.
-inline std::unique_ptr<table::Config> Campaign() {
-    return tabletest::Prepared([](table::ConfigTables& t) {
+// 10105 outside the level index. `more` adds rows of a test's own.
+inline std::unique_ptr<table::Config> Campaign(const std::function<void(table::ConfigTables&)>& more = {}) {
+    return tabletest::Prepared([&](table::ConfigTables& t) {
         for (auto [id, level, difficult] : {std::tuple{11, 1, 1},
                                             {1011, 101, 1},
                                             {1014, 101, 2},
@@ -92,6 +93,7 @@ inline std::unique_ptr<table::Config> Campaign() {
         }
         for (int32_t id : {1001, 1002, 1003}) t.Hero.emplace_back().id = id;
         for (int32_t id : {1, 5, 201}) t.Item.emplace_back().id = id;
+        if (more) more(t);
     });
 }
 
@@ -117,21 +119,16 @@ protected:
         morePanels(kit);
         kit.LoadPanels();
         kit.SetTexts({{"error", "The server refused"}});
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
+        tipsController = testsupport::MakeTipsBar(kit);
 
         engine::GameObject* root = kit.root();
-        players = root->AddComponent<PlayerSystem>();
-        pve = root->AddComponent<PveSystem>();
-        cards = root->AddComponent<CardSetSystem>();
-        items = root->AddComponent<ItemSystem>();
-        root->AddComponent<HeroSystem>();
-        root->AddComponent<RuneSystem>();
-        museum = root->AddComponent<MuseumSystem>();
-        battles = root->AddComponent<BattleSystem>();
+        testsupport::MakeManagers<PveSystem, CardSetSystem, HeroSystem, RuneSystem, MuseumSystem, BattleSystem>(*root);
+        players = PlayerSystem::Instance;
+        pve = PveSystem::Instance;
+        cards = CardSetSystem::Instance;
+        items = ItemSystem::Instance;
+        museum = MuseumSystem::Instance;
+        battles = BattleSystem::Instance;
         players->m_player = std::make_unique<PlayerModel>();
         pve->m_main_view.Set(&views);
         pve->SetPrepareView(&views);

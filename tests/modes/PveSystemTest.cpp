@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "modes/PveMapViews.h"
 #include "protocol/battle/campaign.h"
 #include "tests/modes/PveSystemFixture.h"
 
@@ -76,7 +78,23 @@ TEST_F(PveProgress, CampaignResultsRaiseTheirEventsOnlyWhenTheBestDifficultyRise
         {1015, true, false, 3, {}, 0},    // the same again
         {1016, true, true, 4, {101}, 0},  // the cup, without a star event
     };
-    int32_t enterIcons = pve->m_update_enter_icon_calls;
+    // The map stands with the endless mode's entrance placed; the entrances' view sees each refresh.
+    ResManager::Config = pvetest::Campaign([](table::ConfigTables& t) {
+        table::GamePlayEnterDefine& enter = t.GamePlayEnter.emplace_back();
+        enter.BattleType = table::BattleType::Endless;
+        enter.PveCondition = 101;
+        enter.MapLocation = "Endless";
+    });
+    struct Entrances : PveMapEnterView {
+        int refreshes = 0;
+        void SetupFlow(int32_t, engine::GameObject*, bool) override { ++refreshes; }
+    } entrances;
+    engine::GameObject* map = engine::GameObject::Create("PveMap");
+    pve->m_icon_root = map;
+    pve->m_loaded_map = true;
+    pve->OpenedGamePlayEnter[static_cast<int32_t>(table::BattleType::Endless)] = map;
+    pve->SetMapEnterView(&entrances);
+    int enterIcons = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.id);
         changed.clear();
@@ -87,8 +105,9 @@ TEST_F(PveProgress, CampaignResultsRaiseTheirEventsOnlyWhenTheBestDifficultyRise
         EXPECT_EQ(Progress(row.Level)->m_star, step.best);
         EXPECT_EQ(changed, step.changed);
         EXPECT_EQ(stars, step.stars);
-        EXPECT_EQ(pve->m_update_enter_icon_calls, ++enterIcons) << "the entrances refresh after every result";
+        EXPECT_EQ(entrances.refreshes, ++enterIcons) << "the entrances refresh after every result";
     }
+    pve->SetMapEnterView(nullptr);
     EXPECT_EQ(pve->PveStars, (base::OrderedMap<int64_t, int64_t>{{1015, 1}}));
     EXPECT_EQ(pve->PveCups, (base::OrderedMap<int64_t, int64_t>{{1016, 1}}));
 

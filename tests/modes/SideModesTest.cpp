@@ -13,6 +13,7 @@
 #include "protocol/battle/dungeon.h"
 #include "protocol/player/player.h"
 #include "services/ChannelSdks.h"
+#include "support/ClientParts.h"
 #include "tests/modes/PveSystemFixture.h"
 
 namespace {
@@ -34,8 +35,7 @@ protected:
             for (int32_t id : {1001, 1002, 1003}) t.Hero.emplace_back().id = id;
         });
         kit.SetTexts({{"Dungeons_Max", "No attempts left today"}});
-        kit.root()->AddComponent<TaskSystem>();
-        kit.root()->AddComponent<BattlePassSystem>();
+        testsupport::MakeManagers<BattlePassSystem, TaskSystem>(*kit.root());
         // A loaded record without a climbing tower of its own.
         record = std::make_shared<S::player::Player>();
         record->personal(std::make_shared<S::player::Personal>());

@@ -35,6 +35,7 @@
 #include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
 #include "services/log/AliyunOssController.h"
+#include "support/ClientParts.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -165,20 +166,15 @@ protected:
         Setting::ChannelType = ChannelType::Lan;
         ResManager::Config = Tables();
         kit.LoadPanels();
-        engine::UINode tipsNode(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tipsNode.Child("Line"));
-        tips = tipsNode.gameObject()->GetComponent<TipsController>();
-        if (!tips) tips = tipsNode.Add<TipsController>();
-        tips->m_tips_info_model = line;
+        tips = testsupport::MakeTipsBar(kit);
         engine::GameObject* root = kit.root();
-        players = root->AddComponent<PlayerSystem>();
-        techs = root->AddComponent<TechSystem>();
-        heroes = root->AddComponent<HeroSystem>();
-        root->AddComponent<TaskSystem>();
-        root->AddComponent<BattlePassSystem>();
-        pvp = root->AddComponent<PvpSystem>();
-        items = root->AddComponent<ItemSystem>();
-        museum = root->AddComponent<MuseumSystem>();
+        testsupport::MakeManagers<TechSystem, HeroSystem, TaskSystem, BattlePassSystem, PvpSystem, MuseumSystem>(*root);
+        players = PlayerSystem::Instance;
+        techs = TechSystem::Instance;
+        heroes = HeroSystem::Instance;
+        pvp = PvpSystem::Instance;
+        items = ItemSystem::Instance;
+        museum = MuseumSystem::Instance;
         flyer = root->AddComponent<AppsFlyerHandle>();
         root->AddComponent<AliyunOssController>();
         museum->SetRandom(random.Source());

@@ -51,6 +51,7 @@
 #include "services/PlatformServiceManager.h"
 #include "services/SdkEventHandles.h"
 #include "services/log/AliyunOssController.h"
+#include "support/ClientParts.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -127,23 +128,15 @@ protected:
         engine::GameObject* root = kit.root();
         lua = root->AddComponent<LuaManager>();
         EXPECT_TRUE(lua->RunConfigScript(ReadSource("data/sample/ClientConfig.lua")));
-        account = root->AddComponent<AccountSystem>();
-        players = root->AddComponent<PlayerSystem>();
-        pve = root->AddComponent<PveSystem>();
-        root->AddComponent<CardSetSystem>();
-        root->AddComponent<DailyInstanceZoneSystem>();
-        root->AddComponent<SignSystem>();
-        root->AddComponent<TechSystem>();
-        root->AddComponent<TaskSystem>();
-        pvp = root->AddComponent<PvpSystem>();
-        items = root->AddComponent<ItemSystem>();
-        museum = root->AddComponent<MuseumSystem>();
-        root->AddComponent<NoticeSystem>();
-        root->AddComponent<BattlePassSystem>();
-        root->AddComponent<FBManager>();
-        root->AddComponent<GPManager>();
-        root->AddComponent<GCManager>();
-        root->AddComponent<PlatformServiceManager>();
+        testsupport::MakeManagers<AccountSystem, CardSetSystem, DailyInstanceZoneSystem, SignSystem, TechSystem,
+                                  TaskSystem, PvpSystem, MuseumSystem, NoticeSystem, BattlePassSystem, FBManager,
+                                  GPManager, GCManager, PlatformServiceManager>(*root);
+        account = AccountSystem::Instance;
+        players = PlayerSystem::Instance;
+        pve = PveSystem::Instance;
+        pvp = PvpSystem::Instance;
+        items = ItemSystem::Instance;
+        museum = MuseumSystem::Instance;
         root->AddComponent<AppsFlyerHandle>();
         oss = root->AddComponent<AliyunOssController>();
         tavro = root->AddComponent<TavroEventHandle>();
@@ -156,14 +149,7 @@ protected:
         base::SetLogEcho(true);
     }
 
-    void MakeTips() {
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* info = testsupport::MakeTipsLine(tips.Child("Line"));
-        // The kit's tips object may carry its controller already.
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = info;
-    }
+    void MakeTips() { tipsController = testsupport::MakeTipsBar(kit); }
     std::vector<std::string> RedTips() const { return testsupport::RedTipsOf(*tipsController); }
 
     // A returning player: uid 4242 named "Ann", 30 medals, rename count `renames`, 500 crystals,

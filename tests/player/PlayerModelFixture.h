@@ -27,6 +27,7 @@
 #include "protocol/player/tasks.h"
 #include "pvp/PvpSystem.h"
 #include "tests/config/ShopRows.h"
+#include "tests/support/ClientParts.h"
 #include "tools/tablewriter/ConfigFile.h"
 
 namespace player_model_fixture {
@@ -92,14 +93,8 @@ inline std::unique_ptr<table::Config> MakeConfig() {
 // The managers the load hands parts of the record to, on `go` (the Lua manager the markets'
 // refreshes read is the caller's).
 inline void AddLoadManagers(engine::GameObject& go) {
-    go.AddComponent<PlayerSystem>();
-    go.AddComponent<SignSystem>();
-    go.AddComponent<PvpSystem>();
-    go.AddComponent<PveSystem>();
-    go.AddComponent<CardSetSystem>();
-    go.AddComponent<TechSystem>();
-    go.AddComponent<DailyInstanceZoneSystem>();
-    go.AddComponent<TaskSystem>();
+    testsupport::MakeManagers<SignSystem, PvpSystem, CardSetSystem, TechSystem, DailyInstanceZoneSystem, TaskSystem>(
+        go);
 }
 
 template <class R>

@@ -21,6 +21,7 @@
 #include "protocol/meta/social.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/social.h"
+#include "support/ClientParts.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/player/PlayerTestNames.h"
 #include "tests/player/RewardsFixture.h"
@@ -118,8 +119,9 @@ protected:
             kit.Register(panel, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<OpenRecorder>(); });
         kit.LoadPanels();
         kit.SetTexts({{"UI_LiverPay_Limit", "{0} purchases left"}});
-        workers = kit.root()->AddComponent<WorkerSysten>();
-        battles = kit.root()->AddComponent<BattleSystem>();
+        testsupport::MakeManagers<BattleSystem, WorkerSysten>(*kit.root());
+        workers = WorkerSysten::Instance;
+        battles = BattleSystem::Instance;
         players->m_buyEnergyViews.Set(UIPanel::WinBuyEnergy, &views);
         players->m_buyCoinViews.Set(UIPanel::WinBuyCoin, &views);
         players->m_socialViews.Set(UIPanel::Main, &views);

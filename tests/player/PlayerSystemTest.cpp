@@ -78,32 +78,35 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
     EXPECT_EQ(players->m_loginDate, "2024-05-01");
     EXPECT_EQ(players->m_loginTime, "2024-05-01__13:45:07");
     // The account manager's own requests after the finish are its business: only ours are traced.
-    // The model's fill writes into the managers beside it, in its own order, before the log-in
-    // finishes.
+    // The model's fill hands its parts to the managers beside it, in its own order, before the
+    // log-in finishes.
     const std::vector<std::string> expected = {
         "MuseumSystem.SetMuseum(level 3)",
-        "SignSystem.CurrentSignId = 4",
-        "SignSystem.SignSymbol = true",
-        "PvpSystem.TreasureBoxDic = (0 grooves)",
         "CardSetSystem.Init(1)",
         "PveSystem.Invade(12)",
         "DailyInstanceZoneSystem.Init(1)",
         "DailyInstanceZoneSystem.InitUnfinishDailyInfo(3)",
-        "PvpSystem.WinCount = 9",
-        "TechSystem.ForgeWeaponCount = 4",
-        "TaskSystem.DailyTaskProcessDic = (1 tasks)",
-        "TaskSystem.DailyTaskStatusDic[1] = Get",
-        "TaskSystem.DailyTaskStatusDic[2] = UnReach",
-        "TaskSystem.DailyTaskStatusDic[3] = UnReach",
         "load finished",
         "PlatformServiceManager.Login()",
         "send 500",
-        "BattlePassSystem.On_CSGetBattlePass()",
         "send 1420",
         "loaded",
         "AppsFlyer.setCustomerUserId(4242)",
     };
     EXPECT_EQ(Trace({130, 133}), expected);
+    // and writes the managers' own fields.
+    EXPECT_EQ(SignSystem::Instance->CurrentSignId, 4);
+    EXPECT_TRUE(SignSystem::Instance->SignSymbol);
+    ASSERT_NE(pvp->TreasureBoxDic, nullptr);
+    EXPECT_EQ(pvp->TreasureBoxDic, players->m_player->m_treasurebox_index) << "the model's own grooves";
+    EXPECT_TRUE(pvp->TreasureBoxDic->empty());
+    EXPECT_EQ(pvp->WinCount, 9);
+    EXPECT_EQ(TechSystem::Instance->ForgeWeaponCount, 4);
+    EXPECT_EQ(TaskSystem::Instance->DailyTaskProcessDic.size(), 1u);
+    EXPECT_EQ(TaskSystem::Instance->DailyTaskStatusDic,
+              (base::OrderedMap<int32_t, TaskSystem::DailyTaskStatus>{{1, TaskSystem::DailyTaskStatus::Get},
+                                                                      {2, TaskSystem::DailyTaskStatus::UnReach},
+                                                                      {3, TaskSystem::DailyTaskStatus::UnReach}}));
     EXPECT_EQ(loadedSaw, std::vector<std::string>{"Ann"});
     EXPECT_TRUE(log.Contains("loadplayer"));
     EXPECT_FALSE(log.Contains("createRole"));
@@ -219,9 +222,6 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
 
     const std::vector<std::string> expected = {
         "cards changed",
-        "MuseumSystem.DailyReset()",
-        "PveSystem.ResetClimbingTowerByDay()",
-        "BattlePassSystem.On_CSGetBattlePass()",
         "send 1420",
     };
     EXPECT_EQ(Trace(), expected);

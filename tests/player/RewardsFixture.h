@@ -23,6 +23,7 @@
 #include "player/RuneSystem.h"
 #include "player/WorkerSysten.h"
 #include "protocol/player/museum.h"
+#include "support/ClientParts.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace rewardstest {
@@ -255,10 +256,9 @@ protected:
             kit.Register(panel, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<OpenRecorder>(); });
         kit.LoadPanels();
         engine::GameObject* root = kit.root();
-        heroes = root->AddComponent<HeroSystem>();
-        root->AddComponent<WorkerSysten>();
-        runes = root->AddComponent<RuneSystem>();
-        root->AddComponent<PropSystem>();
+        testsupport::MakeManagers<HeroSystem, WorkerSysten, RuneSystem, PropSystem>(*root);
+        heroes = HeroSystem::Instance;
+        runes = RuneSystem::Instance;
         heroes->SetInfoHeroView(&views);
         heroes->m_listMarker.Set(&views);
     }

@@ -27,6 +27,7 @@
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 #include "services/ChannelSdks.h"
+#include "support/ClientParts.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -154,20 +155,14 @@ protected:
         kit.Register(UIPanel::ShowRuneUp, PanelRootKind::Sorted,
                      [](engine::UINode& root) { root.Add<RecordingPopUp>(); });
         kit.LoadPanels();
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
+        tipsController = testsupport::MakeTipsBar(kit);
 
         engine::GameObject* root = kit.root();
-        players = root->AddComponent<PlayerSystem>();
-        sets = root->AddComponent<CardSetSystem>();
-        items = root->AddComponent<ItemSystem>();
-        root->AddComponent<TowerSystem>();
-        root->AddComponent<TaskSystem>();
-        root->AddComponent<BattlePassSystem>();
-        runes = root->AddComponent<RuneSystem>();
+        testsupport::MakeManagers<CardSetSystem, TowerSystem, TaskSystem, BattlePassSystem, RuneSystem>(*root);
+        players = PlayerSystem::Instance;
+        sets = CardSetSystem::Instance;
+        items = ItemSystem::Instance;
+        runes = RuneSystem::Instance;
     }
     ~RuneTeamFixture() override {
         runes->m_views.Set(UIPanel::RuneWeapon, nullptr);

@@ -40,6 +40,7 @@
 #include "protocol/player/possessions.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
+#include "support/ClientParts.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -180,26 +181,20 @@ protected:
         engine::GameObject* root = kit.root();
         lua = root->AddComponent<LuaManager>();
         EXPECT_TRUE(lua->RunConfigScript(SampleScript()));
-        players = root->AddComponent<PlayerSystem>();
-        items = root->AddComponent<ItemSystem>();
-        techs = root->AddComponent<TechSystem>();
-        towers = root->AddComponent<TowerSystem>();
-        battles = root->AddComponent<BattleSystem>();
-        root->AddComponent<PropSystem>();
-        museum = root->AddComponent<MuseumSystem>();
-        workers = root->AddComponent<WorkerSysten>();
-        root->AddComponent<TaskSystem>();
-        root->AddComponent<BattlePassSystem>();
-        root->AddComponent<DataAnalytics>();
+        testsupport::MakeManagers<TechSystem, TowerSystem, BattleSystem, PropSystem, MuseumSystem, WorkerSysten,
+                                  TaskSystem, BattlePassSystem, DataAnalytics>(*root);
+        players = PlayerSystem::Instance;
+        items = ItemSystem::Instance;
+        techs = TechSystem::Instance;
+        towers = TowerSystem::Instance;
+        battles = BattleSystem::Instance;
+        museum = MuseumSystem::Instance;
+        workers = WorkerSysten::Instance;
         LoadingStageMachine::Find().m_current_stage = LoadingStage::Finished;
 
         if (registerPanels) registerPanels(kit);
         kit.LoadPanels();
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
+        tipsController = testsupport::MakeTipsBar(kit);
     }
     ~TechFixture() override {
         ResManager::Config = nullptr;

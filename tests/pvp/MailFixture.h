@@ -14,6 +14,7 @@
 #include "player/PlayerFixture.h"
 #include "protocol/meta/mail.h"
 #include "pvp/MailSystem.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 
 namespace mailtest {
@@ -53,8 +54,9 @@ protected:
 
     void Start(const std::string& file = "") {
         if (!file.empty()) engine::Files::WriteText(folder.File("Mail0.data"), file);
-        saves = kit.root()->AddComponent<SaveManager>();
-        mail = kit.root()->AddComponent<MailSystem>();
+        testsupport::MakeManagers<SaveManager, MailSystem>(*kit.root());
+        saves = SaveManager::Instance;
+        mail = MailSystem::Instance;
         Load(Record());
     }
     void LoginReply(const std::vector<std::shared_ptr<SprotoType::player::Mail>>& mails) {

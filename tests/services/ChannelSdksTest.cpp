@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
 #include "services/DataAnalytics.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,8 +21,9 @@ TEST(DataAnalyticsTest, ReportsOfTheStartUp) {
     engine::Paths::SetPersistentDataPath(folder.Path());
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     engine::GameObject* go = engine::GameObject::Create("GameApp");
-    auto* saves = go->AddComponent<SaveManager>();
-    auto* analytics = go->AddComponent<DataAnalytics>();
+    testsupport::MakeManagers<SaveManager, DataAnalytics>(*go);
+    auto* saves = SaveManager::Instance;
+    auto* analytics = DataAnalytics::Instance;
     analytics->LoadingPass(5, 0.5f);
     analytics->LoadingPass(12, 1.0f);
     // A new account: no time in the account-time save yet.

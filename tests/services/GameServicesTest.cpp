@@ -19,6 +19,7 @@
 #include "services/GPManager.h"
 #include "services/PlatformServiceManager.h"
 #include "services/sdk/SdkService.h"
+#include "support/ClientParts.h"
 #include "support/GameServicesDouble.h"
 #include "support/TempFolder.h"
 
@@ -31,11 +32,12 @@ protected:
     GameServicesTest() {
         engine::Paths::SetPersistentDataPath(folder.Path());
         engine::GameObject* root = engine::GameObject::Create("GameApp");
-        saves = root->AddComponent<SaveManager>();
+        testsupport::MakeManagers<SaveManager, GPManager, GCManager, PlatformServiceManager>(*root);
+        saves = SaveManager::Instance;
         saves->LoadSetting();
-        gp = root->AddComponent<GPManager>();
-        gc = root->AddComponent<GCManager>();
-        psm = root->AddComponent<PlatformServiceManager>();
+        gp = GPManager::Instance;
+        gc = GCManager::Instance;
+        psm = PlatformServiceManager::Instance;
     }
     ~GameServicesTest() override { engine::Paths::SetPersistentDataPath(""); }
 

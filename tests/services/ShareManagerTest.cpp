@@ -19,6 +19,7 @@
 #include "services/ShareManager.h"
 #include "services/android/AndroidDevice.h"
 #include "services/android/AndroidJava.h"
+#include "support/ClientParts.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -40,14 +41,15 @@ protected:
         };
         device.StartActivity();
         root = engine::GameObject::Create("GameApp");
-        auto* localize = root->AddComponent<Corvane::UILocalize>();
+        stages = root->AddComponent<LoadingStageMachine>();
+        testsupport::MakeManagers<UIManager, Corvane::UILocalize, GuideManager, ShareManager>(*root);
+        Corvane::UILocalize* localize = Corvane::UILocalize::Instance;
         localize->texts["Activity_Recruit_Button_Share"] = "Join me: {0}";
         localize->texts["Battle_Share_Info"] = "Watch #{0}# lang {1} id {2}";
         localize->load = Corvane::LoadStat::LoadFinish;
-        stages = root->AddComponent<LoadingStageMachine>();
-        ui = root->AddComponent<UIManager>();
-        guides = root->AddComponent<GuideManager>();
-        share = root->AddComponent<ShareManager>();
+        ui = UIManager::Instance;
+        guides = GuideManager::Instance;
+        share = ShareManager::Instance;
         share->m_recordView.Set(&window);
     }
 

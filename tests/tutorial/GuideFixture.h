@@ -41,6 +41,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/meta/guide.h"
 #include "services/DataAnalytics.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
@@ -103,15 +104,16 @@ protected:
         kit.LoadPanels();
         MakeTips();
         engine::GameObject* root = kit.root();
-        save = root->AddComponent<SaveManager>();
+        testsupport::MakeManagers<SaveManager, GuideManager, DataAnalytics, PveSystem, BattleSystem, SignSystem>(*root);
+        save = SaveManager::Instance;
         save->LoadSetting();
-        analytics = root->AddComponent<DataAnalytics>();
-        players = root->AddComponent<PlayerSystem>();
+        analytics = DataAnalytics::Instance;
+        players = PlayerSystem::Instance;
         players->m_player = std::make_unique<PlayerModel>();
-        pve = root->AddComponent<PveSystem>();
-        battles = root->AddComponent<BattleSystem>();
-        sign = root->AddComponent<SignSystem>();
-        guide = root->AddComponent<GuideManager>();
+        pve = PveSystem::Instance;
+        battles = BattleSystem::Instance;
+        sign = SignSystem::Instance;
+        guide = GuideManager::Instance;
         // As the application root installs it once its managers stand.
         kit.ui().SetGuideListener(guide);
         kit.Step();
@@ -149,13 +151,7 @@ protected:
             root.Toggle("ToggleNotice");
         });
     }
-    void MakeTips() {
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* info = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = info;
-    }
+    void MakeTips() { tipsController = testsupport::MakeTipsBar(kit); }
 
     // ---- what the guides did -----------------------------------------------------------------
     // The event points sent (UpdateNewbieGuide), in order.

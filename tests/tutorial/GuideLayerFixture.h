@@ -19,6 +19,7 @@
 #include "core/ui/panels/Dialogs.h"
 #include "engine/Paths.h"
 #include "engine/Resources.h"
+#include "support/ClientParts.h"
 #include "tests/tutorial/GuideFixture.h"
 #include "tutorial/GuideHeroInfoView.h"
 #include "tutorial/GuideLayer.h"
@@ -63,9 +64,10 @@ protected:
     GuideLayerFixture() {
         tutorial::RegisterGuideAssets();
         engine::Paths::SetStreamingAssetsPath(SAMPLE_DATA_DIR);
-        res = kit.root()->AddComponent<ResManager>();
+        testsupport::MakeManagers<ResManager, AudioManager>(*kit.root());
+        res = ResManager::Instance;
         res->LoadAssetBundleMainfest();
-        audio = kit.root()->AddComponent<AudioManager>();
+        audio = AudioManager::Instance;
         PanelTemplates::Register<WinOneButtonController>();
         PanelTemplates::Register(UIPanel::Setting, PanelRootKind::AutoSorted, [](engine::UINode& root) {
             root.Add<TestPanel>();

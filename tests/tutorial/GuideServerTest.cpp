@@ -30,23 +30,15 @@
 #include "pvp/PvpSystem.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
+#include "support/ClientParts.h"
 #include "support/GameServerConnection.h"
-#include "tests/net/login/AccountSupport.h"
+#include "tests/net/login/SampleServerFixture.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/tutorial/graph/GraphSupport.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/graph/GuideAgent.h"
 
 namespace {
-
-std::shared_ptr<const table::Config> SampleConfig() {
-    std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
-    EXPECT_TRUE(in) << "Config.bin of the built sample data set";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto loaded = table::LoadConfigFile(bytes);
-    EXPECT_TRUE(loaded.Ok()) << loaded.Error();
-    return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
-}
 
 // Guide 5 starts at the first check and runs to its end without waiting; guide 6 follows it and
 // waits before its save point and again after it.
@@ -83,32 +75,14 @@ public:
     }
 };
 
-class GuideServerTest : public accounttest::AccountFixture {
+class GuideServerTest : public accounttest::SampleServerFixture {
 protected:
     GuideServerTest() {
-        base::SetLogEcho(false);
         bridges.Clear();
-        ResManager::Config = SampleConfig();
-        engine::GameObject* root = kit.root();
-        EXPECT_TRUE(
-            root->AddComponent<LuaManager>()->RunConfigScript(playertest::ReadSource("data/sample/ClientConfig.lua")));
-        root->AddComponent<ItemSystem>();
-        root->AddComponent<PveSystem>();
-        root->AddComponent<PvpSystem>();
-        root->AddComponent<MuseumSystem>();
-        auto fresh = server::LoadPlayerTemplate(playertest::SourcePath("data/sample/player/new.json"));
-        EXPECT_TRUE(fresh.Ok()) << fresh.Error();
-        server::TestGameServer::Options o;
-        if (fresh) o.newPlayer = std::move(fresh).Value();
-        srv = testsupport::StartFastGameServer(std::move(o));
-        EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
+        MakeManagers<ItemSystem, PveSystem, PvpSystem, MuseumSystem>();
+        Connect("data/sample/player/new.json");
     }
-    ~GuideServerTest() override {
-        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
-        ResManager::Config = nullptr;
-        bridges.Clear();
-        base::SetLogEcho(true);
-    }
+    ~GuideServerTest() override { bridges.Clear(); }
 
     // The player (re)loaded from the server, then a guide manager as a fresh client start makes it.
     GuideManager* LoadPlayerAndGuides() {
@@ -151,11 +125,7 @@ protected:
                      [](engine::UINode& root) { root.Add<LoadingPanel>(); });
         kit.LoadPanels();
         engine::GameObject* root = kit.root();
-        root->AddComponent<CardSetSystem>();
-        root->AddComponent<HeroSystem>();
-        root->AddComponent<TowerSystem>();
-        root->AddComponent<RuneSystem>();
-        root->AddComponent<BattleSystem>();
+        testsupport::MakeManagers<CardSetSystem, HeroSystem, TowerSystem, RuneSystem, BattleSystem>(*root);
         LoadingStageMachine::Next(LoadingStage::LoginAccount);
         ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
         bool loaded = false;
@@ -164,7 +134,6 @@ protected:
         kit.Step(3);
     }
 
-    std::unique_ptr<server::TestGameServer> srv;
     GuideManager* guide = nullptr;
 };
 

@@ -49,10 +49,7 @@ protected:
                       {"UI_Dungeons", "Dungeon"},
                       {"Battle_Not_Found_Video", "No such video"},
                       {"Battle_Error_Version_Video", "Old video"}});
-        engine::UINode tipsNode(kit.Find("UIRoot/SortedPanel/Tips"));
-        testsupport::MakeTipsLine(tipsNode.Child("Line"));
-        tips = tipsNode.gameObject()->GetComponent<TipsController>();
-        if (!tips) tips = tipsNode.Add<TipsController>();
+        tips = testsupport::MakeTipsBar(kit);
         guides = kit.root()->AddComponent<GuideManager>();
         pve->ClimbingTower = std::make_shared<S::player::ClimbingTower>();
     }

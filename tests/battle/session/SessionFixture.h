@@ -33,6 +33,7 @@
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
 #include "player/TowerSystem.h"
+#include "support/ClientParts.h"
 #include "support/ui/PanelKit.h"
 
 namespace sessiontest {
@@ -209,15 +210,14 @@ protected:
         if (panels) panels(kit);
         kit.LoadPanels();
         engine::GameObject* root = kit.root();
-        account = root->AddComponent<AccountSystem>();
-        players = root->AddComponent<PlayerSystem>();
-        root->AddComponent<CardSetSystem>();
-        root->AddComponent<HeroSystem>();
-        root->AddComponent<TowerSystem>();
-        runes = root->AddComponent<RuneSystem>();
-        pve = root->AddComponent<PveSystem>();
-        zones = root->AddComponent<DailyInstanceZoneSystem>();
-        battles = root->AddComponent<BattleSystem>();
+        testsupport::MakeManagers<AccountSystem, CardSetSystem, HeroSystem, TowerSystem, RuneSystem,
+                                  DailyInstanceZoneSystem, BattleSystem>(*root);
+        account = AccountSystem::Instance;
+        players = PlayerSystem::Instance;
+        runes = RuneSystem::Instance;
+        pve = PveSystem::Instance;
+        zones = DailyInstanceZoneSystem::Instance;
+        battles = BattleSystem::Instance;
         players->m_player = std::make_unique<PlayerModel>();
         MakePlayer(*players->m_player);
         kit.sink().sent.clear();

@@ -48,6 +48,7 @@
 #include "engine/Web.h"
 #include "engine/ui/UIBuilder.h"
 #include "player/PlayerSystem.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
@@ -91,11 +92,7 @@ public:
         if (registerMore) registerMore(panels);
         panels.LoadPanels();
         // The tips bar with its line template, where the battle's refusals and hints show.
-        engine::UINode tipsNode(panels.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = MakeTipsLine(tipsNode.Child("Line"));
-        tips = tipsNode.gameObject()->GetComponent<TipsController>();
-        if (!tips) tips = tipsNode.Add<TipsController>();
-        tips->m_tips_info_model = line;
+        tips = MakeTipsBar(panels);
         auto bytes = engine::Files::ReadBytes(kSample + "/Config.bin");
         EXPECT_TRUE(bytes);
         auto loaded = table::LoadConfigFile(*bytes);
@@ -107,9 +104,9 @@ public:
         engine::TemplateBuilders::Register("BattleRoot", RootTemplate);
         engine::Resources::Add("Battle/battle", std::make_shared<engine::PrefabAsset>(
                                                     "battle", engine::TemplateBuilders::Build("BattleRoot", "battle")));
-        panels.root()->AddComponent<ResManager>();
-        battles = panels.root()->AddComponent<BattleSystem>();
-        players = panels.root()->AddComponent<PlayerSystem>();
+        testsupport::MakeManagers<ResManager, BattleSystem>(*panels.root());
+        battles = BattleSystem::Instance;
+        players = PlayerSystem::Instance;
     }
     ~BattleScreenKit() {
         BattleScene::Current = nullptr;

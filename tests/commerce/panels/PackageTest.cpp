@@ -27,6 +27,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "player/PlayerFixture.h"
 #include "protocol/meta/shop.h"
+#include "support/ClientParts.h"
 #include "support/LocalHttpServer.h"
 #include "support/StepUntil.h"
 #include "support/TempFolder.h"
@@ -90,8 +91,9 @@ protected:
             t.Shop.back().Discount = 80;
         });
         http.SetFallback([](const testsupport::HttpRequestRecord&) { return testsupport::HttpReply::Text(Png()); });
-        downloads = kit.root()->AddComponent<DownloadTexture>();
-        payments = kit.root()->AddComponent<PaymentSystem>();
+        testsupport::MakeManagers<PaymentSystem, DownloadTexture>(*kit.root());
+        downloads = DownloadTexture::Instance;
+        payments = PaymentSystem::Instance;
         payments->m_can_purchase = true;
         PanelTemplates::Register<PackageController>();
         kit.LoadPanels();

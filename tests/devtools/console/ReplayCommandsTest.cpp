@@ -20,6 +20,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "protocol/battle/battle_log.h"
 #include "pvp/PvpSystem.h"
+#include "support/ClientParts.h"
 #include "tests/battle/convert/ConvertFixture.h"
 #include "tests/devtools/console/ConsoleFixture.h"
 
@@ -83,8 +84,9 @@ protected:
         kit->LoadPanels();
         LoadPanel::opened.clear();
         Start();
-        battles = kit->root()->AddComponent<BattleSystem>();
-        pvp = kit->root()->AddComponent<PvpSystem>();
+        testsupport::MakeManagers<PvpSystem, BattleSystem>(*kit->root());
+        battles = BattleSystem::Instance;
+        pvp = PvpSystem::Instance;
     }
     ~ReplayCommands() override { ResManager::Config = nullptr; }
 

@@ -28,6 +28,7 @@
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerSystem.h"
+#include "support/ClientParts.h"
 #include "tests/battle/view/BattleScreenKit.h"
 
 namespace {
@@ -50,8 +51,7 @@ protected:
         base::SetLogEcho(false);
         Setting::ISAIRandomCreat = false;
         engine::GameObject* root = kit.panels.root();
-        root->AddComponent<CardSetSystem>();
-        root->AddComponent<HeroSystem>();
+        testsupport::MakeManagers<CardSetSystem, HeroSystem>(*root);
         kit.players->m_player = std::make_unique<PlayerModel>();
         PlayerModel& p = *kit.players->m_player;
         p.m_heroes.insert({kHero, std::make_shared<HeroModel>(*kit.config, kHero, 21, 0, 2, 0)});

@@ -38,6 +38,7 @@
 #include "protocol/player/social.h"
 #include "screens/common/MailTo.h"
 #include "screens/heroes/HeroScreensFixture.h"
+#include "support/ClientParts.h"
 #include "support/ConnectionPump.h"
 #include "support/TempFolder.h"
 
@@ -66,10 +67,7 @@ protected:
         : HeroScreensFixture([this](testsupport::PanelKit& kit) {
               engine::Paths::SetStreamingAssetsPath(SAMPLE_DATA_DIR);
               engine::Paths::SetPersistentDataPath(saves.Path());
-              kit.root()->AddComponent<ResManager>();
-              kit.root()->AddComponent<SaveManager>();
-              kit.root()->AddComponent<PveSystem>();
-              kit.root()->AddComponent<DailyInstanceZoneSystem>();
+              testsupport::MakeManagers<ResManager, SaveManager, PveSystem, DailyInstanceZoneSystem>(*kit.root());
               PanelTemplates::Register<PveController>();
               PanelTemplates::Register<WinTwoButtonController>();
           }) {

@@ -37,6 +37,7 @@
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/RankSources.h"
 #include "pvp/panels/RankUnit.h"
+#include "support/ClientParts.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/RecordingPanel.h"
 #include "support/ui/TipsLine.h"
@@ -203,19 +204,13 @@ protected:
                       {"Pve_Endless_PrizeWave", "Wave {0} prize"},
                       {"Pve_Endless_Wave", "Wave {0}"},
                       {"Branch_Name", "The Branch"}});
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
+        tipsController = testsupport::MakeTipsBar(kit);
 
         engine::GameObject* root = kit.root();
-        players = root->AddComponent<PlayerSystem>();
-        pve = root->AddComponent<PveSystem>();
-        root->AddComponent<ItemSystem>();
-        root->AddComponent<PvpSystem>();
-        root->AddComponent<BattleSystem>();
-        accounts = root->AddComponent<AccountSystem>();
+        testsupport::MakeManagers<AccountSystem, PveSystem, PvpSystem, ItemSystem, BattleSystem>(*root);
+        players = PlayerSystem::Instance;
+        pve = PveSystem::Instance;
+        accounts = AccountSystem::Instance;
         accounts->m_user_id = 7;
         players->m_player = std::make_unique<PlayerModel>();
         record = std::make_shared<S::player::Player>();

@@ -45,6 +45,7 @@
 #include "services/gameservices/GameServicesSdk.h"
 #include "services/push/NotificationManager.h"
 #include "services/sdk/SdkService.h"
+#include "support/ClientParts.h"
 #include "support/ConnectionPump.h"
 #include "support/FacebookDouble.h"
 #include "support/GameServicesDouble.h"
@@ -72,15 +73,14 @@ struct ScriptedSdks {
     TavroEventHandle* tavro = nullptr;
 
     void Add(engine::GameObject& root) {
-        fb = root.AddComponent<FBManager>();
-        gp = root.AddComponent<GPManager>();
-        gc = root.AddComponent<GCManager>();
-        root.AddComponent<DataAnalytics>();
-        push = root.AddComponent<NotificationManager>();
+        testsupport::MakeManagers<FBManager, GPManager, GCManager, DataAnalytics, NotificationManager, FriendSystem,
+                                  TaskSystem>(root);
+        fb = FBManager::Instance;
+        gp = GPManager::Instance;
+        gc = GCManager::Instance;
+        push = NotificationManager::Instance;
         af = root.AddComponent<AppsFlyerHandle>();
         tavro = root.AddComponent<TavroEventHandle>();
-        root.AddComponent<FriendSystem>();
-        root.AddComponent<TaskSystem>();
     }
     static void Reset() {
         ChannelAggregatorSdk::ChannelNumber = 0;
@@ -219,15 +219,17 @@ protected:
         AccountSystem::s_uid().clear();
         RegisterDialogPanels();
         kit.LoadPanels();
-        res = kit.root()->AddComponent<ResManager>();
+        testsupport::MakeManagers<ResManager, SaveManager>(*kit.root());
+        res = ResManager::Instance;
         res->SetLoadingReports(&funnel);
-        save = kit.root()->AddComponent<SaveManager>();
+        save = SaveManager::Instance;
         save->LoadSetting();
         bridges.Add(*kit.root());
         // The analytics manager made its own reports the loading's; the test's funnel takes over.
         res->SetLoadingReports(&funnel);
-        player = kit.root()->AddComponent<PlayerSystem>();
-        account = kit.root()->AddComponent<AccountSystem>();
+        testsupport::MakeManagers<AccountSystem, PlayerSystem>(*kit.root());
+        player = PlayerSystem::Instance;
+        account = AccountSystem::Instance;
         account->m_login_view.Set(&views);
         account->m_bind_view.Set(&views);
         driver = kit.root()->AddComponent<StageDriver>();

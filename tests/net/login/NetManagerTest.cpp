@@ -15,6 +15,7 @@
 #include "protocol/battle/invasion.h"
 #include "protocol/meta/profile.h"
 #include "protocol/player/possessions.h"
+#include "support/ClientParts.h"
 
 namespace {
 
@@ -86,8 +87,9 @@ TEST_F(NetTest, TypedSendingTakesTheTagFromTheRequest) {
 }
 
 TEST_F(NetTest, TheLoginManagerLendsItsDataListToTheResourceManagerWhileItLives) {
-    auto* res = root->AddComponent<ResManager>();
-    auto* login = root->AddComponent<LoginManager>();
+    testsupport::MakeManagers<LoginManager>(*root);
+    auto* res = ResManager::Instance;
+    auto* login = LoginManager::Instance;
     EXPECT_EQ(LoginManager::Instance, login);
     EXPECT_EQ(res->dataListSource(), login);
     EXPECT_EQ(Setting::RepVersion(), "0") << "no data list yet";

@@ -21,6 +21,7 @@
 #include "pvp/panels/PvpPrepareController.h"
 #include "pvp/panels/TreasureBoxStatus.h"
 #include "screens/heroes/HeroScreensFixture.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 #include "tutorial/GuideManager.h"
 
@@ -38,11 +39,7 @@ protected:
         : HeroScreensFixture([this](testsupport::PanelKit& kit) {
               engine::Paths::SetStreamingAssetsPath(SAMPLE_DATA_DIR);
               engine::Paths::SetPersistentDataPath(saves.Path());
-              kit.root()->AddComponent<ResManager>();
-              kit.root()->AddComponent<SaveManager>();
-              kit.root()->AddComponent<PveSystem>();
-              kit.root()->AddComponent<PvpSystem>();
-              kit.root()->AddComponent<GuideManager>();
+              testsupport::MakeManagers<ResManager, SaveManager, GuideManager, PveSystem, PvpSystem>(*kit.root());
               PanelTemplates::Register<PvpController>();
               PanelTemplates::Register<MatchingController>();
               PanelTemplates::Register<PvpGradeUpController>();

@@ -18,6 +18,7 @@
 #include "protocol/meta/mail.h"
 #include "pvp/MailSystem.h"
 #include "pvp/panels/MailController.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -48,8 +49,8 @@ class MailScreenTest : public RewardFixture {
 protected:
     MailScreenTest() {
         engine::Paths::SetPersistentDataPath(folder.Path());
-        kit.root()->AddComponent<SaveManager>();
-        mail = kit.root()->AddComponent<MailSystem>();
+        testsupport::MakeManagers<SaveManager, MailSystem>(*kit.root());
+        mail = MailSystem::Instance;
         mail->OnPlayerLoad();
         PanelTemplates::Register<MailController>();
         kit.LoadPanels();

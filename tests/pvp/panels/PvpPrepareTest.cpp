@@ -28,6 +28,7 @@
 #include "pvp/panels/PvpPairController.h"
 #include "pvp/panels/PvpPrepareController.h"
 #include "screens/heroes/HeroScreensFixture.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 #include "tutorial/GuideManager.h"
 
@@ -59,10 +60,7 @@ protected:
         : HeroScreensFixture([this](testsupport::PanelKit& kit) {
               engine::Paths::SetStreamingAssetsPath(SAMPLE_DATA_DIR);
               engine::Paths::SetPersistentDataPath(saves.Path());
-              kit.root()->AddComponent<ResManager>();
-              kit.root()->AddComponent<SaveManager>();
-              kit.root()->AddComponent<PvpSystem>();
-              kit.root()->AddComponent<GuideManager>();
+              testsupport::MakeManagers<ResManager, SaveManager, GuideManager, PvpSystem>(*kit.root());
               PanelTemplates::Register<PvpPrepareController>();
               PanelTemplates::Register<PvpPairController>();
               PanelTemplates::Register<WinTwoButtonController>();

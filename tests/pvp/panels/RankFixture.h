@@ -30,6 +30,7 @@
 #include "protocol/player/player.h"
 #include "protocol/player/social.h"
 #include "pvp/PvpSystem.h"
+#include "support/ClientParts.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 
@@ -91,19 +92,15 @@ protected:
                       {"Rank_Open_Tips_Dungeons", "Dungeon closed"},
                       {"UI_LiverNotEnough", "No energy"},
                       {"Pve_Endless_Wave", "Wave {0}"}});
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
+        tipsController = testsupport::MakeTipsBar(kit);
 
         engine::GameObject* root = kit.root();
-        players = root->AddComponent<PlayerSystem>();
-        pve = root->AddComponent<PveSystem>();
-        items = root->AddComponent<ItemSystem>();
-        pvp = root->AddComponent<PvpSystem>();
-        root->AddComponent<BattleSystem>();
-        accounts = root->AddComponent<AccountSystem>();
+        testsupport::MakeManagers<AccountSystem, PveSystem, PvpSystem, ItemSystem, BattleSystem>(*root);
+        players = PlayerSystem::Instance;
+        pve = PveSystem::Instance;
+        items = ItemSystem::Instance;
+        pvp = PvpSystem::Instance;
+        accounts = AccountSystem::Instance;
         accounts->m_user_id = 7;
         players->m_player = std::make_unique<PlayerModel>();
         record = std::make_shared<S::player::Player>();

@@ -28,6 +28,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
 #include "screens/common/MailTo.h"
+#include "support/ClientParts.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/PanelKit.h"
 #include "tests/config/ConfigFixture.h"
@@ -69,8 +70,8 @@ protected:
             t.Internet.push_back({8, "help@example.invalid?cc=someone@example.invalid", ""});
         });
         Setting::ChannelType = ChannelType::Lan;
-        kit.root()->AddComponent<PveSystem>();
-        players = kit.root()->AddComponent<PlayerSystem>();
+        testsupport::MakeManagers<PveSystem>(*kit.root());
+        players = PlayerSystem::Instance;
         RegisterDialogPanels();
         kit.LoadPanels();
     }

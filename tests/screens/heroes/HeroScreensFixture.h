@@ -53,6 +53,7 @@
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/FBManager.h"
+#include "support/ClientParts.h"
 #include "support/FacebookDouble.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
@@ -103,30 +104,21 @@ protected:
         engine::GameObject* root = kit.root();
         EXPECT_TRUE(
             root->AddComponent<LuaManager>()->RunConfigScript(ReadFile(SourcePath("data/sample/ClientConfig.lua"))));
-        players = root->AddComponent<PlayerSystem>();
-        items = root->AddComponent<ItemSystem>();
-        root->AddComponent<CardSetSystem>();
-        techs = root->AddComponent<TechSystem>();
-        heroes = root->AddComponent<HeroSystem>();
-        root->AddComponent<TowerSystem>();
-        root->AddComponent<BattleSystem>();
-        root->AddComponent<PropSystem>();
-        runes = root->AddComponent<RuneSystem>();
-        museum = root->AddComponent<MuseumSystem>();
-        root->AddComponent<WorkerSysten>();
-        root->AddComponent<TaskSystem>();
-        root->AddComponent<BattlePassSystem>();
-        root->AddComponent<DataAnalytics>();
-        fb = root->AddComponent<FBManager>();
+        testsupport::MakeManagers<CardSetSystem, TechSystem, HeroSystem, TowerSystem, BattleSystem, PropSystem,
+                                  RuneSystem, MuseumSystem, WorkerSysten, TaskSystem, BattlePassSystem, DataAnalytics,
+                                  FBManager>(*root);
+        players = PlayerSystem::Instance;
+        items = ItemSystem::Instance;
+        techs = TechSystem::Instance;
+        heroes = HeroSystem::Instance;
+        runes = RuneSystem::Instance;
+        museum = MuseumSystem::Instance;
+        fb = FBManager::Instance;
         // The panels wake after the managers, as in the client.
         RegisterHeroScreens();
         if (registerMore) registerMore(kit);
         kit.LoadPanels();
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
+        tipsController = testsupport::MakeTipsBar(kit);
         LoadSampleTexts();
         LoadSamplePlayer();
     }

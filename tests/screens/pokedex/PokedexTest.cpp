@@ -19,6 +19,7 @@
 #include "screens/pokedex/PokedexController.h"
 #include "screens/pokedex/PokedexDetails.h"
 #include "screens/pokedex/PokedexInfoButton.h"
+#include "support/ClientParts.h"
 #include "tests/screens/heroes/HeroScreensFixture.h"
 
 namespace screenstest {
@@ -310,8 +311,8 @@ protected:
     PokedexStageTest() {
         engine::Paths::SetStreamingAssetsPath(SAMPLE_DATA_DIR);
         pokedex::RegisterPokedexAssets();
-        res = kit.root()->AddComponent<ResManager>();
-        kit.root()->AddComponent<UIPool>();
+        testsupport::MakeManagers<UIPool>(*kit.root());
+        res = ResManager::Instance;
     }
     static UISpawnPool* UnitPool() { return UISpawnPool::CreatePool(PokedexSceneView::kPoolName, nullptr); }
     ResManager* res = nullptr;

@@ -14,6 +14,7 @@
 #include "protocol/player/mode_state.h"
 #include "pvp/PvpSystem.h"
 #include "screens/widgets/ModeWidgets.h"
+#include "support/ClientParts.h"
 #include "tests/modes/PveSystemFixture.h"
 
 namespace {
@@ -54,8 +55,8 @@ protected:
             t.Item.emplace_back().id = 9;
         });
         ClientRoot::Instance = &countdown;
-        pvpSystem = kit.root()->AddComponent<PvpSystem>();
-        kit.root()->AddComponent<DailyInstanceZoneSystem>();
+        testsupport::MakeManagers<PvpSystem, DailyInstanceZoneSystem>(*kit.root());
+        pvpSystem = PvpSystem::Instance;
         pve->DungenAttackRemain = 0;
         UIManager::Open(UIPanel::Rank);
         kit.Step();

@@ -33,6 +33,7 @@
 #include "protocol/player/social.h"
 #include "pvp/FriendSystem.h"
 #include "services/FBManager.h"
+#include "support/ClientParts.h"
 #include "support/FacebookDouble.h"
 #include "support/LocalHttpServer.h"
 #include "support/SecrecyCheck.h"
@@ -54,10 +55,10 @@ protected:
         Setting::ChannelType = ChannelType::Lan;
         kit.SetTexts({{"UI_FackBook_Open", "Open the network"}});
         kit.LoadPanels();
-        save = kit.root()->AddComponent<SaveManager>();
+        testsupport::MakeManagers<SaveManager, FBManager, FriendSystem>(*kit.root());
+        save = SaveManager::Instance;
         save->LoadSetting();
-        kit.root()->AddComponent<FriendSystem>();
-        fb = kit.root()->AddComponent<FBManager>();
+        fb = FBManager::Instance;
         engine::MainThreadQueue::RunPending();  // the SDK's init-complete
         log.Clear();
     }

@@ -39,11 +39,7 @@ class BrevikHandlerTest : public accounttest::AccountFixture {
 protected:
     BrevikHandlerTest() {
         brevik::BrevikListener::RegisterMessages();
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
+        tipsController = testsupport::MakeTipsBar(kit);
         account->m_login_view.Set(&groups);
         Setting::ChannelType = ChannelType::Japan_Android;
     }

@@ -28,11 +28,7 @@ protected:
         // The fixture's own handler goes: these tests make theirs on the object the SDK answers.
         engine::Object::DestroyImmediate(bridges.tavro);
         bridges.tavro = nullptr;
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
+        tipsController = testsupport::MakeTipsBar(kit);
         Setting::ChannelType = ChannelType::Tavro_Android;
     }
     ~TavroHandlerTest() override {

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "support/ui/PanelKit.h"
 
 namespace testsupport {
 
@@ -25,6 +26,17 @@ inline TipsInfo* MakeTipsLine(engine::UINode line) {
     info->m_image_get = line.Image("Icon").Raycast(false).Get<engine::Image>();
     line.Active(false);
     return info;
+}
+
+// The tips bar of the kit's UI root ("UIRoot/SortedPanel/Tips") with its line template, for the
+// fixtures whose managers show tips. The kit's tips object may carry its controller already.
+inline TipsController* MakeTipsBar(PanelKit& kit) {
+    engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
+    TipsInfo* line = MakeTipsLine(tips.Child("Line"));
+    auto* controller = tips.gameObject()->GetComponent<TipsController>();
+    if (!controller) controller = tips.Add<TipsController>();
+    controller->m_tips_info_model = line;
+    return controller;
 }
 
 // Which lines a reader takes: those showing now, or every line the bar made (a line hides when its

@@ -14,6 +14,7 @@
 #include "engine/Paths.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 #include "tests/tutorial/graph/GraphSupport.h"
@@ -90,9 +91,10 @@ protected:
         engine::Paths::SetPersistentDataPath(saves.Path());
         Trace().clear();
         engine::GameObject* root = kit.root();
-        save = root->AddComponent<SaveManager>();
+        testsupport::MakeManagers<SaveManager, PlayerSystem>(*root);
+        save = SaveManager::Instance;
         save->LoadSetting();
-        players = root->AddComponent<PlayerSystem>();
+        players = PlayerSystem::Instance;
         players->m_player = std::make_unique<PlayerModel>();
         agent = root->AddComponent<XFlow::GuideAgent>();
         kit.Step();

@@ -22,6 +22,7 @@
 #include "player/CardSetSystem.h"
 #include "player/HeroModel.h"
 #include "player/HeroSystem.h"
+#include "support/ClientParts.h"
 #include "tests/tutorial/GuideLayerFixture.h"
 #include "tests/tutorial/SampleBattles.h"
 #include "tests/tutorial/graph/GraphSupport.h"
@@ -81,8 +82,9 @@ protected:
     NodeKinds() {
         engine::GameObject* root = kit.root();
         agent = root->AddComponent<XFlow::GuideAgent>();
-        heroes = root->AddComponent<HeroSystem>();
-        cards = root->AddComponent<CardSetSystem>();
+        testsupport::MakeManagers<CardSetSystem, HeroSystem>(*root);
+        heroes = HeroSystem::Instance;
+        cards = CardSetSystem::Instance;
         XFlow::AgentRoutines& r = agent->routines;
         r.Say = [this](XFlow::GuideAgent&, const std::string& who, int32_t dir, const std::string& word,
                        std::function<void(int32_t)> answer) {

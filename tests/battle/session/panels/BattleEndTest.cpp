@@ -38,6 +38,7 @@
 #include "pvp/PvpSystem.h"
 #include "services/DataAnalytics.h"
 #include "services/sdk/SdkTrace.h"
+#include "support/ClientParts.h"
 #include "tests/battle/view/BattleScreenKit.h"
 #include "tutorial/GuideManager.h"
 
@@ -71,15 +72,12 @@ public:
     EndKit() {
         GameTime::SetGameSystemTime(1'800'000'000);
         engine::GameObject* root = panels.root();
-        lua = root->AddComponent<LuaManager>();
-        pve = root->AddComponent<PveSystem>();
-        zones = root->AddComponent<DailyInstanceZoneSystem>();
-        pvp = root->AddComponent<PvpSystem>();
-        root->AddComponent<TaskSystem>();
-        root->AddComponent<BattlePassSystem>();
-        root->AddComponent<StatSystem>();
-        root->AddComponent<PropSystem>();
-        root->AddComponent<DataAnalytics>();
+        testsupport::MakeManagers<LuaManager, PveSystem, DailyInstanceZoneSystem, PvpSystem, TaskSystem,
+                                  BattlePassSystem, StatSystem, PropSystem, DataAnalytics>(*root);
+        lua = LuaManager::Instance;
+        pve = PveSystem::Instance;
+        zones = DailyInstanceZoneSystem::Instance;
+        pvp = PvpSystem::Instance;
         EXPECT_TRUE(lua->RunConfigScript(kNotingScript));
     }
 

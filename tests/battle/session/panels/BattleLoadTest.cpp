@@ -52,6 +52,7 @@
 #include "engine/Transform.h"
 #include "engine/Web.h"
 #include "pvp/PvpSystem.h"
+#include "support/ClientParts.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 #include "tests/battle/session/panels/PanelTestNames.h"
@@ -118,8 +119,9 @@ protected:
         rootTemplate =
             std::make_shared<engine::PrefabAsset>("battle", engine::TemplateBuilders::Build("BattleRoot", "battle"));
         engine::Resources::Add("Battle/battle", rootTemplate);
-        res = kit.root()->AddComponent<ResManager>();
-        battles = kit.root()->AddComponent<BattleSystem>();
+        testsupport::MakeManagers<ResManager, BattleSystem>(*kit.root());
+        res = ResManager::Instance;
+        battles = BattleSystem::Instance;
     }
     ~BattleLoad() override {
         BattleScene::Current = nullptr;

@@ -49,6 +49,7 @@
 #include "screens/common/MailTo.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/sdk/SdkTrace.h"
+#include "support/ClientParts.h"
 #include "tests/battle/view/BattleScreenKit.h"
 #include "tutorial/GuideManager.h"
 
@@ -78,12 +79,13 @@ public:
     // `adjust` changes the tables before their indices are made.
     explicit ResultKit(const std::function<void(table::Config&)>& adjust = {}) : BattleScreenKit(RegisterResultScreen) {
         engine::GameObject* root = panels.root();
-        lua = root->AddComponent<LuaManager>();
+        testsupport::MakeManagers<LuaManager, PveSystem, ItemSystem>(*root);
+        lua = LuaManager::Instance;
+        pve = PveSystem::Instance;
+        items = ItemSystem::Instance;
         // The script's source (the published copy is compressed).
         auto script = engine::Files::ReadText(std::string(SAMPLE_SETUPS_DIR) + "/../ClientConfig.lua");
         EXPECT_TRUE(script && lua->RunConfigScript(*script));
-        pve = root->AddComponent<PveSystem>();
-        items = root->AddComponent<ItemSystem>();
         players->m_player = std::make_unique<PlayerModel>();
         items->SetItemCount(kEnergy, 100);
         panels.SetTexts({{"UI_LiverNotEnough", "no energy"}, {"UI_Day_Coin_Max", "today {0}"}, {"UI_Next", "next"}});
@@ -134,12 +136,8 @@ public:
     // The default line-up's heroes, owned at this level and experience; every hero row needs 10
     // experience a level up to level 10 and no museum level.
     std::vector<int32_t> Heroes(size_t count, int32_t level, int32_t exp) {
-        engine::GameObject* root = panels.root();
-        root->AddComponent<HeroSystem>();
-        root->AddComponent<CardSetSystem>();
-        root->AddComponent<MuseumSystem>();
-        root->AddComponent<TaskSystem>();
-        root->AddComponent<BattlePassSystem>();
+        testsupport::MakeManagers<HeroSystem, CardSetSystem, MuseumSystem, TaskSystem, BattlePassSystem>(
+            *panels.root());
         players->m_player->Init(std::make_shared<SprotoType::player::Player>(), *config);
         items->SetItemCount(kEnergy, 100);
         std::vector<int32_t> ids;

@@ -18,6 +18,7 @@
 #include "modes/PveSystem.h"
 #include "player/PlayerModel.h"
 #include "player/TechSystem.h"
+#include "support/ClientParts.h"
 #include "tests/battle/view/BattleScreenKit.h"
 
 namespace {
@@ -46,8 +47,9 @@ public:
         config->PresetTips();
         config->LoadTechTypeLevels();
         engine::GameObject* root = panels.root();
-        techs = root->AddComponent<TechSystem>();
-        pve = root->AddComponent<PveSystem>();
+        testsupport::MakeManagers<TechSystem, PveSystem>(*root);
+        techs = TechSystem::Instance;
+        pve = PveSystem::Instance;
         players->m_player = std::make_unique<PlayerModel>();
         tips = root->AddComponent<EnterBattleTips>();
         tips->LoadAllTips();

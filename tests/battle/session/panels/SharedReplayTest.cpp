@@ -31,6 +31,7 @@
 #include "services/android/AndroidDevice.h"
 #include "services/android/AndroidJava.h"
 #include "services/android/AndroidProxyBridge.h"
+#include "support/ClientParts.h"
 #include "tests/battle/view/BattleScreenKit.h"
 #include "tutorial/GuideManager.h"
 
@@ -122,8 +123,8 @@ public:
         device.StartActivity();
         engine::SystemInfo::Current().android = &bridge;
         engine::SystemInfo::Current().platform = engine::RuntimePlatform::Android;
-        guides = panels.root()->AddComponent<GuideManager>();
-        panels.root()->AddComponent<ShareManager>();
+        testsupport::MakeManagers<GuideManager, ShareManager>(*panels.root());
+        guides = GuideManager::Instance;
         Restart();
     }
     ~ClipboardKit() { engine::SystemInfo::Current().android = nullptr; }

@@ -33,6 +33,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "support/ClientParts.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -100,8 +101,9 @@ TEST_F(BattleFxViewTest, SoundsComeFromTheAudioPoolOnlyForKnownNames) {
 
 TEST_F(BattleFxViewTest, BattleSoundOffGivesNoSoundEvenWithTheTemplate) {
     engine::GameObject* go = engine::GameObject::Create("Managers");
-    go->AddComponent<SaveManager>()->LoadSetting();
-    auto* audio = go->AddComponent<AudioManager>();
+    testsupport::MakeManagers<SaveManager, AudioManager>(*go);
+    SaveManager::Instance->LoadSetting();
+    auto* audio = AudioManager::Instance;
     audio->m_battle_sound_on(false);
     EXPECT_EQ(BattleFxView::PlayPooledSound("hit", false), nullptr);
     EXPECT_EQ(fx.PlayLoopSound("hit"), nullptr);
