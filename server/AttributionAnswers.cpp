@@ -20,9 +20,6 @@ namespace server {
 
 namespace {
 
-using Response = std::unique_ptr<sproto::SprotoTypeBase>;
-using Request = TestGameServer::Request;
-
 struct DeviceRecords {
     std::mutex lock;
     // device -> key -> val, in the order the keys were first set.
@@ -38,42 +35,35 @@ bool ParseWhole(const std::string& text, int64_t& value) {
 }  // namespace
 
 void InstallAttributionAnswers(TestGameServer& server) {
+    namespace S = SprotoType;
     auto records = std::make_shared<DeviceRecords>();
-    server.SetTagHandler(SprotoType::SetAppsFlyerEvent::Tag,
-                         [records](const Request&, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto* in = static_cast<const SprotoType::SetAppsFlyerEvent::request*>(record);
-                             if (!in) return nullptr;
-                             int64_t value = 0;
-                             const bool number = ParseWhole(in->val(), value);
-                             if (!number)
-                                 base::LogWarning("testserver: attribution value of " + in->key() +
-                                                  " is not a whole number, not stored");
-                             if (!number) return nullptr;
-                             std::lock_guard hold(records->lock);
-                             auto& keys = records->devices[in->device()];
-                             auto it = keys.begin();
-                             while (it != keys.end() && it->first != in->key()) ++it;
-                             if (it != keys.end()) {
-                                 it->second = value;
-                             } else {
-                                 keys.emplace_back(in->key(), value);
-                             }
-                             return nullptr;
-                         });
-    server.SetTagHandler(SprotoType::GetAppsFlyerEvents::Tag,
-                         [records](const Request&, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto* in = static_cast<const SprotoType::GetAppsFlyerEvents::request*>(record);
-                             auto out = std::make_unique<SprotoType::GetAppsFlyerEvents::response>();
-                             std::lock_guard hold(records->lock);
-                             auto device = records->devices.find(in ? in->device() : std::string());
-                             if (device == records->devices.end() || device->second.empty()) return out;
-                             auto& events = out->mutable_events();
-                             for (const auto& [key, val] : device->second)
-                                 events.insert_or_assign(
-                                     key, std::make_shared<SprotoType::AppsFlyerEvent>(
-                                              SprotoType::AppsFlyerEvent::Values{.key = key, .val = val}));
-                             return out;
-                         });
+    server.Answer<S::SetAppsFlyerEvent>([records](const Request&, const S::SetAppsFlyerEvent::request& in) {
+        int64_t value = 0;
+        const bool number = ParseWhole(in.val(), value);
+        if (!number)
+            base::LogWarning("testserver: attribution value of " + in.key() + " is not a whole number, not stored");
+        if (!number) return;
+        std::lock_guard hold(records->lock);
+        auto& keys = records->devices[in.device()];
+        auto it = keys.begin();
+        while (it != keys.end() && it->first != in.key()) ++it;
+        if (it != keys.end()) {
+            it->second = value;
+        } else {
+            keys.emplace_back(in.key(), value);
+        }
+    });
+    server.Answer<S::GetAppsFlyerEvents>([records](const Request&, const S::GetAppsFlyerEvents::request& in) {
+        S::GetAppsFlyerEvents::response out;
+        std::lock_guard hold(records->lock);
+        auto device = records->devices.find(in.device());
+        if (device == records->devices.end() || device->second.empty()) return out;
+        auto& events = out.mutable_events();
+        for (const auto& [key, val] : device->second)
+            events.insert_or_assign(
+                key, std::make_shared<S::AppsFlyerEvent>(S::AppsFlyerEvent::Values{.key = key, .val = val}));
+        return out;
+    });
 }
 
 }  // namespace server

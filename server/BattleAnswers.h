@@ -13,11 +13,6 @@
 
 namespace server::battleanswers {
 
-template <class R>
-const R& As(const sproto::SprotoTypeBase* record) {
-    return static_cast<const R&>(*record);
-}
-
 // A copy of the template's rewards under a key (none when it names none), through the wire form so
 // that the template's records stay the template's.
 inline std::optional<TemplateAnswers::PveRewards> RewardsOf(
@@ -60,13 +55,24 @@ SprotoType::battle::BattleLog SetUp(const Start& start) {
 
 // An upload joins the battle in progress: code 0, or 1 without one.
 template <class Reply, class Update>
-std::unique_ptr<sproto::SprotoTypeBase> KeepInputs(TestGameServer& srv, const TestGameServer::Request& req,
-                                                   const Update& in) {
-    auto reply = std::make_unique<Reply>();
+Reply AddInputs(TestGameServer& srv, const Request& req, const Update& in) {
+    Reply reply;
     const bool kept = srv.Battles().AddInputs(srv.UidOf(req.sid), in.frame_id(), in.inputs());
     if (!kept) base::LogWarning("testserver: side-mode inputs without a battle in progress");
-    reply->code(kept ? 0 : 1);
+    reply.code(kept ? 0 : 1);
     return reply;
+}
+
+// The road being retired (TestGameServer::SetTagHandler): the same upload, and the request record
+// cast by hand.
+template <class Reply, class Update>
+std::unique_ptr<sproto::SprotoTypeBase> KeepInputs(TestGameServer& srv, const Request& req, const Update& in) {
+    return std::make_unique<Reply>(AddInputs<Reply>(srv, req, in));
+}
+
+template <class R>
+const R& As(const sproto::SprotoTypeBase* record) {
+    return static_cast<const R&>(*record);
 }
 
 inline void Restart(TestGameServer& srv, const TestGameServer::Request& req, int64_t seed) {

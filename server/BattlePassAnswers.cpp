@@ -20,11 +20,9 @@ void InstallBattlePassAnswers(TestGameServer& server) {
     };
     auto passes = std::make_shared<Passes>();
     const std::optional<SprotoType::player::BattlePass> made = server.NewPlayerTemplate().answers.battlePass;
-    server.SetTagHandler(
-        SprotoType::GetBattlePass::Tag,
-        [&server, passes, made](const TestGameServer::Request& req,
-                                const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            auto reply = std::make_unique<SprotoType::GetBattlePass::response>();
+    server.Answer<SprotoType::GetBattlePass>(
+        [&server, passes, made](const Request& req, const SprotoType::GetBattlePass::request&) {
+            SprotoType::GetBattlePass::response reply;
             const int64_t uid = server.UidOf(req.sid);
             if (uid == 0) return reply;
             std::lock_guard guard(passes->lock);
@@ -42,7 +40,7 @@ void InstallBattlePassAnswers(TestGameServer& server) {
                 }
                 it = passes->byUid.emplace(uid, pass).first;
             }
-            reply->battle_pass(std::make_shared<SprotoType::player::BattlePass>(it->second));
+            reply.battle_pass(std::make_shared<SprotoType::player::BattlePass>(it->second));
             return reply;
         });
 }

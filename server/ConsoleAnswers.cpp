@@ -14,27 +14,22 @@ namespace server {
 void InstallConsoleAnswers(TestGameServer& server) {
     namespace S = SprotoType;
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::GetPveabnormalLog::Tag,
-                         [srv](const TestGameServer::Request&, const sproto::SprotoTypeBase* record) {
-                             const auto& in = battleanswers::As<S::GetPveabnormalLog::request>(record);
-                             auto reply = std::make_unique<S::GetPveabnormalLog::response>();
-                             // Whoever asks: the log is looked up under the account named.
-                             for (const S::battle::BattleLog& log : srv->Battles().Logs(in.uid()))
-                                 if (log.log_id() == in.log_id()) {
-                                     reply->mutable_battle_log() = log;
-                                     break;
-                                 }
-                             return reply;
-                         });
+    server.Answer<S::GetPveabnormalLog>([srv](const Request&, const S::GetPveabnormalLog::request& in) {
+        S::GetPveabnormalLog::response reply;
+        // Whoever asks: the log is looked up under the account named.
+        for (const S::battle::BattleLog& log : srv->Battles().Logs(in.uid()))
+            if (log.log_id() == in.log_id()) {
+                reply.mutable_battle_log() = log;
+                break;
+            }
+        return reply;
+    });
     // A record id reaches any player's log: the server alone decides what is shared.
-    server.SetTagHandler(S::GetBattleLog::Tag,
-                         [srv](const TestGameServer::Request&, const sproto::SprotoTypeBase* record) {
-                             const auto& in = battleanswers::As<S::GetBattleLog::request>(record);
-                             auto reply = std::make_unique<S::GetBattleLog::response>();
-                             if (auto log = srv->Battles().LogById(in.log_id()))
-                                 reply->mutable_battle_log() = std::move(*log);
-                             return reply;
-                         });
+    server.Answer<S::GetBattleLog>([srv](const Request&, const S::GetBattleLog::request& in) {
+        S::GetBattleLog::response reply;
+        if (auto log = srv->Battles().LogById(in.log_id())) reply.mutable_battle_log() = std::move(*log);
+        return reply;
+    });
 }
 
 }  // namespace server

@@ -27,9 +27,7 @@ namespace server {
 namespace {
 
 namespace S = SprotoType;
-using Request = TestGameServer::Request;
 using battleanswers::AddRewards;
-using battleanswers::As;
 using battleanswers::CreditRewards;
 using battleanswers::RewardsOf;
 
@@ -81,107 +79,98 @@ void KeepUnfinished(TestGameServer& srv, const Request& req) {
 
 void InstallSelection(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(
-        S::SelectDailyInstanceZone::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-            const auto& in = As<S::SelectDailyInstanceZone::request>(record);
-            auto reply = std::make_unique<S::SelectDailyInstanceZone::response>();
-            const auto& named = srv->NewPlayerTemplate().answers.dailyZones;
-            std::shared_ptr<S::player::DailyInstanceZone> answer;
-            srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
-                S::player::Personal& personal = player.mutable_personal();
-                const std::shared_ptr<S::player::DailyInstanceZone> zone = ZoneOf(personal, in.instance_zone_id());
-                if (!zone || zone->is_open() != 1) return;
-                answer = std::make_shared<S::player::DailyInstanceZone>(zone->encode());
-                answer->difficult_level(in.diffculty_level());
-                // The map: the template's for the zone, else the kept zone battle's.
-                const S::player::DailyInstanceZone* map = nullptr;
-                if (auto it = named.find(in.instance_zone_id()); it != named.end()) {
-                    map = &it->second;
-                } else if (personal.instance_zone_battle_info()) {
-                    map = personal.instance_zone_battle_info().get();
-                }
-                if (map) {
-                    answer->pve_id(map->pve_id());
-                    answer->monster_id(map->monster_id());
-                    answer->limit_term(map->limit_term());
-                    answer->begin_point(map->begin_point());
-                }
-                personal.instance_zone_battle_info(std::make_shared<S::player::DailyInstanceZone>(answer->encode()));
-            });
-            if (!answer) {
-                reply->code(1);
-                return reply;
+    server.Answer<S::SelectDailyInstanceZone>([srv](const Request& req, const S::SelectDailyInstanceZone::request& in) {
+        S::SelectDailyInstanceZone::response reply;
+        const auto& named = srv->NewPlayerTemplate().answers.dailyZones;
+        std::shared_ptr<S::player::DailyInstanceZone> answer;
+        srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
+            S::player::Personal& personal = player.mutable_personal();
+            const std::shared_ptr<S::player::DailyInstanceZone> zone = ZoneOf(personal, in.instance_zone_id());
+            if (!zone || zone->is_open() != 1) return;
+            answer = std::make_shared<S::player::DailyInstanceZone>(zone->encode());
+            answer->difficult_level(in.diffculty_level());
+            // The map: the template's for the zone, else the kept zone battle's.
+            const S::player::DailyInstanceZone* map = nullptr;
+            if (auto it = named.find(in.instance_zone_id()); it != named.end()) {
+                map = &it->second;
+            } else if (personal.instance_zone_battle_info()) {
+                map = personal.instance_zone_battle_info().get();
             }
-            reply->instance_zone_info(answer);
-            reply->code(0);
-            return reply;
+            if (map) {
+                answer->pve_id(map->pve_id());
+                answer->monster_id(map->monster_id());
+                answer->limit_term(map->limit_term());
+                answer->begin_point(map->begin_point());
+            }
+            personal.instance_zone_battle_info(std::make_shared<S::player::DailyInstanceZone>(answer->encode()));
         });
+        if (!answer) {
+            reply.code(1);
+            return reply;
+        }
+        reply.instance_zone_info(answer);
+        reply.code(0);
+        return reply;
+    });
 }
 
 void InstallBattle(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::InstanceZoneBattleStart::Tag,
-                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-                             const auto& in = As<S::InstanceZoneBattleStart::request>(record);
-                             auto reply = std::make_unique<S::InstanceZoneBattleStart::response>();
-                             const int64_t uid = srv->UidOf(req.sid);
-                             if (uid == 0) return reply;
-                             reply->log_id(srv->Battles().Start(uid, battleanswers::SetUp(in)));
-                             srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
-                                 player.mutable_personal().unfinish_instance_zone_id(in.instance_zone_id());
-                             });
-                             KeepUnfinished(*srv, req);
-                             return reply;
-                         });
-    server.SetTagHandler(S::InstanceZoneBattleUpdate::Tag,
-                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-                             auto reply = battleanswers::KeepInputs<S::InstanceZoneBattleUpdate::response>(
-                                 *srv, req, As<S::InstanceZoneBattleUpdate::request>(record));
-                             KeepUnfinished(*srv, req);
-                             return reply;
-                         });
-    server.SetTagHandler(
-        S::InstanceZoneBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-            battleanswers::Restart(*srv, req, As<S::InstanceZoneBattleRestart::request>(record).random_seed());
-            KeepUnfinished(*srv, req);
-            return std::unique_ptr<sproto::SprotoTypeBase>();
+    server.Answer<S::InstanceZoneBattleStart>([srv](const Request& req, const S::InstanceZoneBattleStart::request& in) {
+        S::InstanceZoneBattleStart::response reply;
+        const int64_t uid = srv->UidOf(req.sid);
+        if (uid == 0) return reply;
+        reply.log_id(srv->Battles().Start(uid, battleanswers::SetUp(in)));
+        srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
+            player.mutable_personal().unfinish_instance_zone_id(in.instance_zone_id());
         });
-    server.SetTagHandler(
-        S::InstanceZoneBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-            if (auto refused = RefusalOf<S::InstanceZoneBattleEnd>(*srv)) return refused;
-            const auto& in = As<S::InstanceZoneBattleEnd::request>(record);
-            const auto rewards = RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id());
-            const Prices& prices = srv->NewPlayerTemplate().answers.prices;
-            S::player::Personal after;
-            bool counted = false;
-            srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
-                S::player::Personal& personal = player.mutable_personal();
-                const auto zone = ZoneOf(personal, in.instance_zone_id());
-                if (zone && !PayPlay(prices, player, *zone)) return;
-                if (zone) CountPlay(*zone, in.diffculty_level(), in.is_win() == 1);
-                CreditRewards(player, rewards);
-                // Ended: nothing to resume any more.
-                personal.unfinish_instance_zone_id(0);
-                personal.unfinish_log(nullptr);
-                after = S::player::Personal(personal.encode());
-                counted = true;
-            });
-            auto reply = std::make_unique<S::InstanceZoneBattleEnd::response>();
-            // A play past the day's limit or short of its energy: refused as a refusal of the end
-            // is (RefuseNext), the battle left as it was.
-            reply->code(counted ? 0 : 1);
-            if (!counted) return reply;
-            srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
-            AddRewards(*reply, rewards);
-            PushZones(*srv, req.sid, after);
+        KeepUnfinished(*srv, req);
+        return reply;
+    });
+    server.Answer<S::InstanceZoneBattleUpdate>(
+        [srv](const Request& req, const S::InstanceZoneBattleUpdate::request& in) {
+            auto reply = battleanswers::AddInputs<S::InstanceZoneBattleUpdate::response>(*srv, req, in);
+            KeepUnfinished(*srv, req);
             return reply;
         });
+    server.Answer<S::InstanceZoneBattleRestart>(
+        [srv](const Request& req, const S::InstanceZoneBattleRestart::request& in) {
+            battleanswers::Restart(*srv, req, in.random_seed());
+            KeepUnfinished(*srv, req);
+        });
+    server.Answer<S::InstanceZoneBattleEnd>([srv](const Request& req, const S::InstanceZoneBattleEnd::request& in) {
+        if (auto refused = Refusal<S::InstanceZoneBattleEnd>(*srv)) return *refused;
+        const auto rewards = RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id());
+        const Prices& prices = srv->NewPlayerTemplate().answers.prices;
+        S::player::Personal after;
+        bool counted = false;
+        srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
+            S::player::Personal& personal = player.mutable_personal();
+            const auto zone = ZoneOf(personal, in.instance_zone_id());
+            if (zone && !PayPlay(prices, player, *zone)) return;
+            if (zone) CountPlay(*zone, in.diffculty_level(), in.is_win() == 1);
+            CreditRewards(player, rewards);
+            // Ended: nothing to resume any more.
+            personal.unfinish_instance_zone_id(0);
+            personal.unfinish_log(nullptr);
+            after = S::player::Personal(personal.encode());
+            counted = true;
+        });
+        S::InstanceZoneBattleEnd::response reply;
+        // A play past the day's limit or short of its energy: refused as a refusal of the end
+        // is (RefuseNext), the battle left as it was.
+        reply.code(counted ? 0 : 1);
+        if (!counted) return reply;
+        srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
+        AddRewards(reply, rewards);
+        PushZones(*srv, req.sid, after);
+        return reply;
+    });
 }
 
 void InstallSweep(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::InstanceZoneSweep::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::InstanceZoneSweep::request>(record);
+    server.Answer<S::InstanceZoneSweep>([srv](const Request& req, const S::InstanceZoneSweep::request& in) {
         const auto rewards = RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id());
         const Prices& prices = srv->NewPlayerTemplate().answers.prices;
         bool swept = false;
@@ -199,10 +188,10 @@ void InstallSweep(TestGameServer& server) {
             swept = true;
             after = S::player::Personal(personal.encode());
         });
-        auto reply = std::make_unique<S::InstanceZoneSweep::response>();
-        reply->code(swept ? 0 : 1);
+        S::InstanceZoneSweep::response reply;
+        reply.code(swept ? 0 : 1);
         if (!swept) return reply;
-        AddRewards(*reply, rewards);
+        AddRewards(reply, rewards);
         PushZones(*srv, req.sid, after);
         return reply;
     });

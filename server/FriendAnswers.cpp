@@ -18,8 +18,6 @@ namespace server {
 namespace {
 
 using sp = SprotoType::player;
-using Response = std::unique_ptr<sproto::SprotoTypeBase>;
-using Request = TestGameServer::Request;
 
 constexpr int64_t kFacebook = 1;
 
@@ -27,9 +25,8 @@ constexpr int64_t kFacebook = 1;
 
 void InstallFriendAnswers(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(SprotoType::GetFriendsInfo::Tag, [srv](const Request&, const sproto::SprotoTypeBase* record) {
-        const auto& in = *static_cast<const SprotoType::GetFriendsInfo::request*>(record);
-        auto out = std::make_unique<SprotoType::GetFriendsInfo::response>();
+    server.Answer<SprotoType::GetFriendsInfo>([srv](const Request&, const SprotoType::GetFriendsInfo::request& in) {
+        SprotoType::GetFriendsInfo::response out;
         std::vector<std::shared_ptr<sp::FriendBaseInfo>> friends;
         for (const std::string& id : in.account_ids()) {
             const std::optional<Account> account = srv->FindSdkAccount(kFacebook, id);
@@ -48,24 +45,20 @@ void InstallFriendAnswers(TestGameServer& server) {
             }
             friends.push_back(std::move(info));
         }
-        out->friends(std::move(friends));
+        out.friends(std::move(friends));
         return out;
     });
-    server.SetTagHandler(SprotoType::FacebookLike::Tag, [srv](const Request& req, const sproto::SprotoTypeBase*) {
+    server.Answer<SprotoType::FacebookLike>([srv](const Request& req, const SprotoType::FacebookLike::request&) {
         srv->EditPlayerOf(req.sid, [](sp::Player& player) { player.mutable_personal().facebook_liked(1); });
-        return Response{};
     });
-    server.SetTagHandler(
-        SprotoType::FacebookInvite::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-            const auto& in = *static_cast<const SprotoType::FacebookInvite::request*>(record);
-            const auto added = static_cast<int64_t>(in.friends_ids().size());
-            srv->EditPlayerOf(req.sid, [added](sp::Player& player) {
-                sp::Personal& personal = player.mutable_personal();
-                const int64_t now = personal.facebook_invited_num();
-                personal.facebook_invited_num(now > std::numeric_limits<int64_t>::max() - added ? now : now + added);
-            });
-            return Response{};
+    server.Answer<SprotoType::FacebookInvite>([srv](const Request& req, const SprotoType::FacebookInvite::request& in) {
+        const auto added = static_cast<int64_t>(in.friends_ids().size());
+        srv->EditPlayerOf(req.sid, [added](sp::Player& player) {
+            sp::Personal& personal = player.mutable_personal();
+            const int64_t now = personal.facebook_invited_num();
+            personal.facebook_invited_num(now > std::numeric_limits<int64_t>::max() - added ? now : now + added);
         });
+    });
 }
 
 }  // namespace server

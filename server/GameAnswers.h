@@ -1,7 +1,8 @@
 #pragma once
 // The answers of the game's modes and screens, beside the log-in and load messages TestGameServer
 // answers itself. Each area of the game has an installer (server/<Area>Answers.cpp) that sets the
-// handlers of its tags (TestGameServer::SetTagHandler); a test's own handler for a tag replaces it.
+// typed answers of its messages (TestGameServer::Answer<M>, the one road: server/README.md
+// "Answers"); a test's own answer for a message replaces it.
 namespace server {
 
 class TestGameServer;

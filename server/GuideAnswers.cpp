@@ -13,19 +13,13 @@
 namespace server {
 
 void InstallGuideAnswers(TestGameServer& server) {
-    server.SetTagHandler(SprotoType::GuideUpdate::Tag,
-                         [&server](const TestGameServer::Request& req,
-                                   const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                             const auto* in = static_cast<const SprotoType::GuideUpdate::request*>(record);
-                             if (!in || !in->guide_progress()) return nullptr;
-                             // A copy of its own (through the wire form): the request is gone after this.
-                             auto progress =
-                                 std::make_shared<SprotoType::player::GuideProgress>(in->guide_progress()->encode());
-                             server.EditPlayerOf(req.sid, [&](SprotoType::player::Player& player) {
-                                 player.mutable_personal().guide_progress(progress);
-                             });
-                             return nullptr;
-                         });
+    server.Answer<SprotoType::GuideUpdate>([&server](const Request& req, const SprotoType::GuideUpdate::request& in) {
+        if (!in.guide_progress()) return;
+        // A copy of its own (through the wire form): the request is gone after this.
+        auto progress = std::make_shared<SprotoType::player::GuideProgress>(in.guide_progress()->encode());
+        server.EditPlayerOf(
+            req.sid, [&](SprotoType::player::Player& player) { player.mutable_personal().guide_progress(progress); });
+    });
 }
 
 }  // namespace server

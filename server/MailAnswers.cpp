@@ -26,52 +26,46 @@ namespace S = SprotoType;
 void InstallMailAnswers(TestGameServer& server) {
     const TemplateAnswers answers = server.NewPlayerTemplate().answers;
 
-    server.SetTagHandler(S::LoadMail::Tag,
-                         [&server](const TestGameServer::Request& request,
-                                   const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                             auto out = std::make_unique<S::LoadMail::response>();
-                             server.EditMailboxOf(request.sid, [&](S::player::Player&, ServerMailbox& box) {
-                                 for (const auto& [id, mail] : box.mails.mails())
-                                     if (mail && !box.claimed.contains(id))
-                                         out->mutable_mails()[id] = std::make_shared<S::player::Mail>(mail->encode());
-                             });
-                             return out;
-                         });
-
-    server.SetTagHandler(
-        S::MailReceive::Tag,
-        [&server, answers](const TestGameServer::Request& request,
-                           const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            const auto& in = static_cast<const S::MailReceive::request&>(*record);
-            auto out = std::make_unique<S::MailReceive::response>();
-            std::vector<std::shared_ptr<S::player::Chest>> chests;
-            server.EditMailboxOf(request.sid, [&](S::player::Player& player, ServerMailbox& box) {
-                auto it = box.mails.mails().find(in.mail_id());
-                if (it == box.mails.mails().end() || !it->second || box.claimed.contains(in.mail_id())) return;
-                box.claimed.insert(in.mail_id());
-                for (const auto& item : it->second->attachment()) {
-                    if (!item) continue;
-                    const S::UseItemChestRandom::response* random = nullptr;
-                    for (const auto& c : answers.chests)
-                        if (c.item_id() == item->id()) random = &c;
-                    if (!random) {
-                        Credit(player, item->id(), item->count());
-                        continue;
-                    }
-                    auto chest = std::make_shared<S::player::Chest>();
-                    chest->id(item->id());
-                    for (const auto& content : random->items()) {
-                        if (!content) continue;
-                        const int64_t n = Times(content->count(), item->count());
-                        Credit(player, content->id(), n);
-                        chest->mutable_items().push_back(MakeItem(content->id(), n));
-                    }
-                    chests.push_back(std::move(chest));
-                }
-            });
-            if (!chests.empty()) out->chest_items(std::move(chests));
-            return out;
+    server.Answer<S::LoadMail>([&server](const Request& request, const S::LoadMail::request&) {
+        S::LoadMail::response out;
+        server.EditMailboxOf(request.sid, [&](S::player::Player&, ServerMailbox& box) {
+            for (const auto& [id, mail] : box.mails.mails())
+                if (mail && !box.claimed.contains(id))
+                    out.mutable_mails()[id] = std::make_shared<S::player::Mail>(mail->encode());
         });
+        return out;
+    });
+
+    server.Answer<S::MailReceive>([&server, answers](const Request& request, const S::MailReceive::request& in) {
+        S::MailReceive::response out;
+        std::vector<std::shared_ptr<S::player::Chest>> chests;
+        server.EditMailboxOf(request.sid, [&](S::player::Player& player, ServerMailbox& box) {
+            auto it = box.mails.mails().find(in.mail_id());
+            if (it == box.mails.mails().end() || !it->second || box.claimed.contains(in.mail_id())) return;
+            box.claimed.insert(in.mail_id());
+            for (const auto& item : it->second->attachment()) {
+                if (!item) continue;
+                const S::UseItemChestRandom::response* random = nullptr;
+                for (const auto& c : answers.chests)
+                    if (c.item_id() == item->id()) random = &c;
+                if (!random) {
+                    Credit(player, item->id(), item->count());
+                    continue;
+                }
+                auto chest = std::make_shared<S::player::Chest>();
+                chest->id(item->id());
+                for (const auto& content : random->items()) {
+                    if (!content) continue;
+                    const int64_t n = Times(content->count(), item->count());
+                    Credit(player, content->id(), n);
+                    chest->mutable_items().push_back(MakeItem(content->id(), n));
+                }
+                chests.push_back(std::move(chest));
+            }
+        });
+        if (!chests.empty()) out.chest_items(std::move(chests));
+        return out;
+    });
 }
 
 bool PushMail(TestGameServer& server, int64_t uid, const S::player::Mail& mail) {

@@ -26,13 +26,10 @@ constexpr int64_t kCollected = 2;
 void InstallMonthlyCardAnswers(TestGameServer& server) {
     const auto cards =
         std::make_shared<const std::vector<SprotoType::PayProduct::response>>(server.NewPlayerTemplate().answers.cards);
-    server.SetTagHandler(
-        SprotoType::ReceiveMonthlyCard::Tag,
-        [&server, cards](const TestGameServer::Request& request,
-                         const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            const auto& in = static_cast<const SprotoType::ReceiveMonthlyCard::request&>(*record);
-            auto out = std::make_unique<SprotoType::ReceiveMonthlyCard::response>();
-            out->code(1);
+    server.Answer<SprotoType::ReceiveMonthlyCard>(
+        [&server, cards](const Request& request, const SprotoType::ReceiveMonthlyCard::request& in) {
+            SprotoType::ReceiveMonthlyCard::response out;
+            out.code(1);
             const SprotoType::PayProduct::response* answer = nullptr;
             for (const auto& card : *cards)
                 if (card.product_id() == in.product_id() && card.monthly_card_info()) answer = &card;
@@ -48,10 +45,10 @@ void InstallMonthlyCardAnswers(TestGameServer& server) {
                 card->get_ts(nextDay);
                 stored[goodsId] = card;
                 CreditAll(player, answer->items(), answer->chests());
-                out->code(0);
-                out->monthly_card_info(std::make_shared<SprotoType::player::MonthlyCard>(*card));
-                out->items(answer->items());
-                out->chests(answer->chests());
+                out.code(0);
+                out.monthly_card_info(std::make_shared<SprotoType::player::MonthlyCard>(*card));
+                out.items(answer->items());
+                out.chests(answer->chests());
             });
             return out;
         });

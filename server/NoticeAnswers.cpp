@@ -23,8 +23,6 @@ namespace server {
 
 namespace {
 
-using Response = std::unique_ptr<sproto::SprotoTypeBase>;
-using Request = TestGameServer::Request;
 using NoticeInfo = SprotoType::notice::NoticeInfo;
 
 constexpr int64_t kWeek = 7 * 24 * 60 * 60;
@@ -127,53 +125,49 @@ TestGameServer::NoticeList TestGameServer::NoticesOf(int64_t uid) const {
 }
 
 void InstallNoticeAnswers(TestGameServer& server) {
-    server.SetTagHandler(
-        SprotoType::GameNotice::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-            auto out = std::make_unique<SprotoType::GameNotice::response>();
-            server.EditNoticesOf(request.sid, [&](SprotoType::player::Player&, TestGameServer::NoticeList& notices) {
-                for (const NoticeInfo& notice : notices)
-                    out->mutable_notice_infoes().push_back(std::make_shared<NoticeInfo>(notice));
-            });
+    server.Answer<SprotoType::GameNotice>([&server](const Request& request, const SprotoType::GameNotice::request&) {
+        SprotoType::GameNotice::response out;
+        server.EditNoticesOf(request.sid, [&](SprotoType::player::Player&, TestGameServer::NoticeList& notices) {
+            for (const NoticeInfo& notice : notices)
+                out.mutable_notice_infoes().push_back(std::make_shared<NoticeInfo>(notice));
+        });
+        return out;
+    });
+    server.Answer<SprotoType::GetCumulativePayInfo>(
+        [&server](const Request&, const SprotoType::GetCumulativePayInfo::request&) {
+            SprotoType::GetCumulativePayInfo::response out;
+            const auto& cumulative = server.NewPlayerTemplate().answers.cumulative;
+            if (!cumulative) return out;
+            out = *cumulative;
+            out.end_time(server.Now() + cumulative->end_time());
             return out;
         });
-    server.SetTagHandler(SprotoType::GetCumulativePayInfo::Tag,
-                         [&server](const Request&, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::GetCumulativePayInfo::response>();
-                             const auto& cumulative = server.NewPlayerTemplate().answers.cumulative;
-                             if (!cumulative) return out;
-                             *out = *cumulative;
-                             out->end_time(server.Now() + cumulative->end_time());
-                             return out;
-                         });
-    server.SetTagHandler(SprotoType::BuyNoticeSell::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto* in = static_cast<const SprotoType::BuyNoticeSell::request*>(record);
-                             auto out = std::make_unique<SprotoType::BuyNoticeSell::response>();
-                             int64_t code = 1;
-                             server.EditNoticesOf(request.sid, [&](SprotoType::player::Player& player,
-                                                                   TestGameServer::NoticeList& notices) {
-                                 if (!in) return;
-                                 for (NoticeInfo& notice : notices) {
-                                     if (notice.notice_id() != in->notice_id()) continue;
-                                     for (auto& offer : notice.mutable_notice_sell()) {
-                                         if (!offer || offer->id() != in->id()) continue;
-                                         if (offer->bought_times() < offer->sell_times() &&
-                                             Held(player, offer->cost_type()) >= offer->item_price()) {
-                                             Credit(player, offer->cost_type(), -offer->item_price());
-                                             Credit(player, offer->item_id(), offer->item_count());
-                                             // The offers may be shared with the set list: the account's copy is its
-                                             // own.
-                                             offer = std::make_shared<SprotoType::notice::NoticeSell>(*offer);
-                                             offer->bought_times(offer->bought_times() + 1);
-                                             code = 0;
-                                         }
-                                     }
-                                     out->notice_info(std::make_shared<NoticeInfo>(notice));
-                                 }
-                             });
-                             out->code(code);
-                             return out;
-                         });
+    server.Answer<SprotoType::BuyNoticeSell>([&server](const Request& request,
+                                                       const SprotoType::BuyNoticeSell::request& in) {
+        SprotoType::BuyNoticeSell::response out;
+        int64_t code = 1;
+        server.EditNoticesOf(request.sid, [&](SprotoType::player::Player& player, TestGameServer::NoticeList& notices) {
+            for (NoticeInfo& notice : notices) {
+                if (notice.notice_id() != in.notice_id()) continue;
+                for (auto& offer : notice.mutable_notice_sell()) {
+                    if (!offer || offer->id() != in.id()) continue;
+                    if (offer->bought_times() < offer->sell_times() &&
+                        Held(player, offer->cost_type()) >= offer->item_price()) {
+                        Credit(player, offer->cost_type(), -offer->item_price());
+                        Credit(player, offer->item_id(), offer->item_count());
+                        // The offers may be shared with the set list: the account's copy is its
+                        // own.
+                        offer = std::make_shared<SprotoType::notice::NoticeSell>(*offer);
+                        offer->bought_times(offer->bought_times() + 1);
+                        code = 0;
+                    }
+                }
+                out.notice_info(std::make_shared<NoticeInfo>(notice));
+            }
+        });
+        out.code(code);
+        return out;
+    });
 }
 
 }  // namespace server

@@ -13,26 +13,23 @@
 namespace server {
 
 void PayOrders::Install() {
-    m_server.SetTagHandler(SprotoType::CreatePayOrder::Tag,
-                           [this](const TestGameServer::Request& req,
-                                  const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                               const auto* in = static_cast<const SprotoType::CreatePayOrder::request*>(record);
-                               auto reply = std::make_unique<SprotoType::CreatePayOrder::response>();
-                               const int64_t uid = m_server.UidOf(req.sid);
-                               reply->product_id(in ? in->product_id() : std::string());
-                               if (uid == 0 || !in || in->product_id().empty()) {
-                                   reply->code(1);
-                                   return reply;
-                               }
-                               std::lock_guard lock(m_lock);
-                               Order order{uid, in->product_id(), {}};
-                               order.payload = "order:" + std::to_string(uid) + ":" + std::to_string(++m_counter) +
-                                               ":" + order.productId;
-                               m_issued[order.payload] = order;
-                               reply->code(0);
-                               reply->payload(order.payload);
-                               return reply;
-                           });
+    m_server.Answer<SprotoType::CreatePayOrder>(
+        [this](const Request& req, const SprotoType::CreatePayOrder::request& in) {
+            SprotoType::CreatePayOrder::response reply;
+            const int64_t uid = m_server.UidOf(req.sid);
+            reply.product_id(in.product_id());
+            if (uid == 0 || in.product_id().empty()) {
+                reply.code(1);
+                return reply;
+            }
+            std::lock_guard lock(m_lock);
+            Order order{uid, in.product_id(), {}};
+            order.payload = "order:" + std::to_string(uid) + ":" + std::to_string(++m_counter) + ":" + order.productId;
+            m_issued[order.payload] = order;
+            reply.code(0);
+            reply.payload(order.payload);
+            return reply;
+        });
 }
 
 bool PayOrders::Paid(const std::string& payload, const std::string& orderId) {

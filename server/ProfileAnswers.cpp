@@ -22,13 +22,10 @@ namespace server {
 
 namespace {
 
-using Response = std::unique_ptr<sproto::SprotoTypeBase>;
-using Request = TestGameServer::Request;
-
 // Code 0 with the look stored when the record owns the item, else 1.
 template <class Reply>
-Response StoreLook(TestGameServer& server, const Request& request, int64_t itemId, bool head) {
-    auto out = std::make_unique<Reply>();
+Reply StoreLook(TestGameServer& server, const Request& request, int64_t itemId, bool head) {
+    Reply out;
     int64_t code = 1;
     server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
         if (Held(player, itemId) < 1) return;
@@ -38,7 +35,7 @@ Response StoreLook(TestGameServer& server, const Request& request, int64_t itemI
             player.mutable_basic().head_frame(itemId);
         code = 0;
     });
-    out->code(code);
+    out.code(code);
     return out;
 }
 
@@ -55,49 +52,43 @@ const Prices::Change* RenamePrice(const Prices& prices, int64_t number) {
 
 void InstallProfileAnswers(TestGameServer& server) {
     const Prices prices = server.NewPlayerTemplate().answers.prices;
-    server.SetTagHandler(SprotoType::UseItemRename::Tag,
-                         [&server, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto* in = static_cast<const SprotoType::UseItemRename::request*>(record);
-                             auto out = std::make_unique<SprotoType::UseItemRename::response>();
-                             const std::string name = in ? in->name() : std::string();
-                             const int64_t self = server.UidOf(request.sid);
-                             const bool taken =
-                                 !server
-                                      .FindPlayers([&](int64_t uid, const SprotoType::player::Player& player) {
-                                          return uid != self && player.basic() && player.basic()->name() == name;
-                                      })
-                                      .empty();
-                             if (taken || name.empty()) {
-                                 out->code(1);
-                                 return out;
-                             }
-                             bool paid = true;
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 SprotoType::player::Personal& personal = player.mutable_personal();
-                                 // The price of this rename, the last one named for those past it.
-                                 const auto* price = RenamePrice(prices, Plus(personal.rename_count(), 1));
-                                 if (price && !ApplyChange(player, *price)) {
-                                     paid = false;
-                                     return;
-                                 }
-                                 player.mutable_basic().name(name);
-                                 personal.rename_count(Plus(personal.rename_count(), 1));
-                             });
-                             out->code(paid ? 0 : 1);
-                             return out;
-                         });
-    server.SetTagHandler(SprotoType::UpdateHeadPortrait::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto* in = static_cast<const SprotoType::UpdateHeadPortrait::request*>(record);
-                             return StoreLook<SprotoType::UpdateHeadPortrait::response>(server, request,
-                                                                                        in ? in->id() : 0, true);
-                         });
-    server.SetTagHandler(SprotoType::UpdateHeadFrame::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto* in = static_cast<const SprotoType::UpdateHeadFrame::request*>(record);
-                             return StoreLook<SprotoType::UpdateHeadFrame::response>(server, request, in ? in->id() : 0,
-                                                                                     false);
-                         });
+    server.Answer<SprotoType::UseItemRename>(
+        [&server, prices](const Request& request, const SprotoType::UseItemRename::request& in) {
+            SprotoType::UseItemRename::response out;
+            const std::string name = in.name();
+            const int64_t self = server.UidOf(request.sid);
+            const bool taken = !server
+                                    .FindPlayers([&](int64_t uid, const SprotoType::player::Player& player) {
+                                        return uid != self && player.basic() && player.basic()->name() == name;
+                                    })
+                                    .empty();
+            if (taken || name.empty()) {
+                out.code(1);
+                return out;
+            }
+            bool paid = true;
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                SprotoType::player::Personal& personal = player.mutable_personal();
+                // The price of this rename, the last one named for those past it.
+                const auto* price = RenamePrice(prices, Plus(personal.rename_count(), 1));
+                if (price && !ApplyChange(player, *price)) {
+                    paid = false;
+                    return;
+                }
+                player.mutable_basic().name(name);
+                personal.rename_count(Plus(personal.rename_count(), 1));
+            });
+            out.code(paid ? 0 : 1);
+            return out;
+        });
+    server.Answer<SprotoType::UpdateHeadPortrait>(
+        [&server](const Request& request, const SprotoType::UpdateHeadPortrait::request& in) {
+            return StoreLook<SprotoType::UpdateHeadPortrait::response>(server, request, in.id(), true);
+        });
+    server.Answer<SprotoType::UpdateHeadFrame>(
+        [&server](const Request& request, const SprotoType::UpdateHeadFrame::request& in) {
+            return StoreLook<SprotoType::UpdateHeadFrame::response>(server, request, in.id(), false);
+        });
 }
 
 }  // namespace server

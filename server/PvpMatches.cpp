@@ -229,218 +229,191 @@ void PvpMatches::Tick(const MatchPtr& match) {
 
 void PvpMatches::Install() {
     TestGameServer& srv = m_server;
-    srv.SetTagHandler(S::PvpMatch::Tag,
-                      [this](const TestGameServer::Request& req,
-                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                          const auto* in = static_cast<const S::PvpMatch::request*>(record);
-                          auto reply = std::make_unique<S::PvpMatch::response>();
-                          const int64_t uid = m_server.UidOf(req.sid);
-                          std::shared_ptr<S::pvp::PvpUserInfo> entry = uid != 0 ? EntryOf(uid) : nullptr;
-                          if (!entry) {
-                              reply->code(1);
-                              return reply;
-                          }
-                          MatchPtr match;
-                          int64_t waiting = 0;
-                          std::chrono::milliseconds wait;
-                          {
-                              std::lock_guard lock(m_mutex);
-                              wait = m_options.readyWait;
-                              if (MatchOfLocked(uid) || Contains(m_queue, uid)) {
-                                  // Asked again while waiting or playing: still waiting.
-                                  reply->code(2);
-                                  return reply;
-                              }
-                              if (m_options.robot) {
-                                  auto robot = std::make_shared<S::pvp::PvpUserInfo>(*entry);
-                                  robot->uid(uid + kRobotUidOffset);
-                                  robot->robot(1);
-                                  robot->ready(1);
-                                  match = NewMatchLocked(uid, entry, robot);
-                                  match->robot = true;
-                              } else if (m_queue.empty()) {
-                                  m_queue.push_back(uid);
-                                  reply->code(2);
-                                  return reply;
-                              } else {
-                                  waiting = m_queue.front();
-                                  m_queue.erase(m_queue.begin());
-                              }
-                          }
-                          if (waiting != 0) {
-                              std::shared_ptr<S::pvp::PvpUserInfo> first = EntryOf(waiting);
-                              if (!first) {
-                                  reply->code(1);
-                                  return reply;
-                              }
-                              std::lock_guard lock(m_mutex);
-                              match = NewMatchLocked(waiting, first, entry);
-                              match->humans.push_back(uid);
-                          }
-                          {
-                              std::lock_guard lock(m_mutex);
-                              if (match->field->battle_basic()) match->field->battle_basic()->version(in->version());
-                          }
-                          reply->code(0);
-                          reply->battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
-                          if (waiting != 0) {
-                              S::PvpMatchNotify::request push;
-                              push.code(0);
-                              push.battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
-                              for (const std::string& sid : m_server.SessionsOf(waiting))
-                                  m_server.Push(sid, S::PvpMatchNotify::Tag, &push);
-                          }
-                          m_server.raw().RunAfter(wait, [this, match] { PushField(match); });
-                          return reply;
-                      });
-    srv.SetTagHandler(S::CancelPvpMatch::Tag,
-                      [this](const TestGameServer::Request& req, const sproto::SprotoTypeBase*) {
-                          auto reply = std::make_unique<S::CancelPvpMatch::response>();
-                          const int64_t uid = m_server.UidOf(req.sid);
-                          std::lock_guard lock(m_mutex);
-                          const auto it = std::find(m_queue.begin(), m_queue.end(), uid);
-                          if (it == m_queue.end()) {
-                              reply->code(1);
-                          } else {
-                              m_queue.erase(it);
-                              reply->code(0);
-                          }
-                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
-                      });
-    srv.SetTagHandler(S::ReadyForBattle::Tag,
-                      [this](const TestGameServer::Request& req,
-                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                          const auto* in = static_cast<const S::ReadyForBattle::request*>(record);
-                          const int64_t uid = m_server.UidOf(req.sid);
-                          MatchPtr match;
-                          bool allReady = true;
-                          {
-                              std::lock_guard lock(m_mutex);
-                              match = MatchOfLocked(uid);
-                              if (!match || match->pushed) return nullptr;
-                              auto& users = match->field->mutable_user_info();
-                              const auto own = users.find(uid);
-                              if (own == users.end() || !own->second) return nullptr;
-                              S::pvp::PvpUserInfo& entry = *own->second;
-                              entry.towers(in->towers());
-                              entry.heros(in->heros());
-                              entry.techs(in->techs());
-                              entry.runes(in->runes());
-                              entry.props(in->props());
-                              entry.ready(1);
-                              for (const auto& [id, user] : users)
-                                  if (!user || user->ready() == 0) allReady = false;
-                          }
-                          S::PvpReadyNotify::request push;
-                          push.uid(uid);
-                          PushToHumans(*match, S::PvpReadyNotify::Tag, push);
-                          if (allReady) PushField(match);
-                          return nullptr;
-                      });
-    srv.SetTagHandler(S::PvpLoadUpdate::Tag,
-                      [this](const TestGameServer::Request& req,
-                             const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                          const int64_t uid = m_server.UidOf(req.sid);
-                          MatchPtr match;
-                          bool all = true;
-                          {
-                              std::lock_guard lock(m_mutex);
-                              match = MatchOfLocked(uid);
-                              if (!match || !match->pushed) return nullptr;
-                              if (!Contains(match->loaded, uid)) match->loaded.push_back(uid);
-                              for (int64_t human : match->humans)
-                                  if (!Contains(match->loaded, human)) all = false;
-                          }
-                          if (all) StartRelay(match, true);
-                          return nullptr;
-                      });
-    srv.SetTagHandler(S::PvpBattleUpdate::Tag,
-                      [this](const TestGameServer::Request& req,
-                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                          const auto* in = static_cast<const S::PvpBattleUpdate::request*>(record);
-                          const int64_t uid = m_server.UidOf(req.sid);
-                          std::lock_guard lock(m_mutex);
-                          MatchPtr match = MatchOfLocked(uid);
-                          if (!match || !match->relaying || match->robot || !in->one_input()) return nullptr;
-                          auto input = std::make_shared<S::rep::PvpOneInput>(*in->one_input());
-                          // The sender is the logged-in player, whatever the record says.
-                          input->uid(uid);
-                          input->index(match->counter + 1);
-                          if (!AdmitInputLocked(*match, *input, uid)) return nullptr;
-                          ++match->counter;
-                          match->pending.push_back(std::move(input));
-                          return nullptr;
-                      });
-    srv.SetTagHandler(S::SendEmoji::Tag,
-                      [this](const TestGameServer::Request& req,
-                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                          const auto* in = static_cast<const S::SendEmoji::request*>(record);
-                          const int64_t uid = m_server.UidOf(req.sid);
-                          std::vector<int64_t> others;
-                          {
-                              std::lock_guard lock(m_mutex);
-                              const MatchPtr match = MatchOfLocked(uid);
-                              if (!match || !match->pushed || match->over) return nullptr;
-                              for (int64_t human : match->humans)
-                                  if (human != uid) others.push_back(human);
-                          }
-                          // The sender sees its own emoji at once; only the other side hears of it.
-                          S::EmojiNotify::request push;
-                          push.emoji(in->emoji());
-                          for (int64_t other : others)
-                              for (const std::string& sid : m_server.SessionsOf(other))
-                                  if (!m_server.Push(sid, S::EmojiNotify::Tag, &push))
-                                      base::LogWarning("testserver: an emoji of a PvP match could not be sent");
-                          return nullptr;
-                      });
-    srv.SetTagHandler(S::PvpBattleResult::Tag,
-                      [this](const TestGameServer::Request& req,
-                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                          const auto* in = static_cast<const S::PvpBattleResult::request*>(record);
-                          const int64_t uid = m_server.UidOf(req.sid);
-                          {
-                              // Only the result of a match the sender played, once.
-                              std::lock_guard lock(m_mutex);
-                              const MatchPtr match = MatchOfLocked(uid);
-                              if (!match || !match->relaying || Contains(match->ended, uid)) {
-                                  base::LogWarning("testserver: a PvP result without a match being played is refused");
-                                  auto refused = std::make_unique<S::PvpBattleResult::response>();
-                                  refused->code(1);
-                                  return refused;
-                              }
-                          }
-                          std::unique_ptr<sproto::SprotoTypeBase> reply = AnswerResult(req.sid, in->winner());
-                          const auto& answer = static_cast<const S::PvpBattleResult::response&>(*reply);
-                          if (answer.code() == 0) RecordResult(uid, in->result(), in->winner(), answer.medal());
-                          return reply;
-                      });
+    srv.Answer<S::PvpMatch>([this](const Request& req, const S::PvpMatch::request& in) {
+        S::PvpMatch::response reply;
+        const int64_t uid = m_server.UidOf(req.sid);
+        std::shared_ptr<S::pvp::PvpUserInfo> entry = uid != 0 ? EntryOf(uid) : nullptr;
+        if (!entry) {
+            reply.code(1);
+            return reply;
+        }
+        MatchPtr match;
+        int64_t waiting = 0;
+        std::chrono::milliseconds wait;
+        {
+            std::lock_guard lock(m_mutex);
+            wait = m_options.readyWait;
+            if (MatchOfLocked(uid) || Contains(m_queue, uid)) {
+                // Asked again while waiting or playing: still waiting.
+                reply.code(2);
+                return reply;
+            }
+            if (m_options.robot) {
+                auto robot = std::make_shared<S::pvp::PvpUserInfo>(*entry);
+                robot->uid(uid + kRobotUidOffset);
+                robot->robot(1);
+                robot->ready(1);
+                match = NewMatchLocked(uid, entry, robot);
+                match->robot = true;
+            } else if (m_queue.empty()) {
+                m_queue.push_back(uid);
+                reply.code(2);
+                return reply;
+            } else {
+                waiting = m_queue.front();
+                m_queue.erase(m_queue.begin());
+            }
+        }
+        if (waiting != 0) {
+            std::shared_ptr<S::pvp::PvpUserInfo> first = EntryOf(waiting);
+            if (!first) {
+                reply.code(1);
+                return reply;
+            }
+            std::lock_guard lock(m_mutex);
+            match = NewMatchLocked(waiting, first, entry);
+            match->humans.push_back(uid);
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            if (match->field->battle_basic()) match->field->battle_basic()->version(in.version());
+        }
+        reply.code(0);
+        reply.battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
+        if (waiting != 0) {
+            S::PvpMatchNotify::request push;
+            push.code(0);
+            push.battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
+            for (const std::string& sid : m_server.SessionsOf(waiting))
+                m_server.Push(sid, S::PvpMatchNotify::Tag, &push);
+        }
+        m_server.raw().RunAfter(wait, [this, match] { PushField(match); });
+        return reply;
+    });
+    srv.Answer<S::CancelPvpMatch>([this](const Request& req, const S::CancelPvpMatch::request&) {
+        S::CancelPvpMatch::response reply;
+        const int64_t uid = m_server.UidOf(req.sid);
+        std::lock_guard lock(m_mutex);
+        const auto it = std::find(m_queue.begin(), m_queue.end(), uid);
+        if (it == m_queue.end()) {
+            reply.code(1);
+        } else {
+            m_queue.erase(it);
+            reply.code(0);
+        }
+        return reply;
+    });
+    srv.Answer<S::ReadyForBattle>([this](const Request& req, const S::ReadyForBattle::request& in) {
+        const int64_t uid = m_server.UidOf(req.sid);
+        MatchPtr match;
+        bool allReady = true;
+        {
+            std::lock_guard lock(m_mutex);
+            match = MatchOfLocked(uid);
+            if (!match || match->pushed) return;
+            auto& users = match->field->mutable_user_info();
+            const auto own = users.find(uid);
+            if (own == users.end() || !own->second) return;
+            S::pvp::PvpUserInfo& entry = *own->second;
+            entry.towers(in.towers());
+            entry.heros(in.heros());
+            entry.techs(in.techs());
+            entry.runes(in.runes());
+            entry.props(in.props());
+            entry.ready(1);
+            for (const auto& [id, user] : users)
+                if (!user || user->ready() == 0) allReady = false;
+        }
+        S::PvpReadyNotify::request push;
+        push.uid(uid);
+        PushToHumans(*match, S::PvpReadyNotify::Tag, push);
+        if (allReady) PushField(match);
+    });
+    srv.Answer<S::PvpLoadUpdate>([this](const Request& req, const S::PvpLoadUpdate::request&) {
+        const int64_t uid = m_server.UidOf(req.sid);
+        MatchPtr match;
+        bool all = true;
+        {
+            std::lock_guard lock(m_mutex);
+            match = MatchOfLocked(uid);
+            if (!match || !match->pushed) return;
+            if (!Contains(match->loaded, uid)) match->loaded.push_back(uid);
+            for (int64_t human : match->humans)
+                if (!Contains(match->loaded, human)) all = false;
+        }
+        if (all) StartRelay(match, true);
+    });
+    srv.Answer<S::PvpBattleUpdate>([this](const Request& req, const S::PvpBattleUpdate::request& in) {
+        const int64_t uid = m_server.UidOf(req.sid);
+        std::lock_guard lock(m_mutex);
+        MatchPtr match = MatchOfLocked(uid);
+        if (!match || !match->relaying || match->robot || !in.one_input()) return;
+        auto input = std::make_shared<S::rep::PvpOneInput>(*in.one_input());
+        // The sender is the logged-in player, whatever the record says.
+        input->uid(uid);
+        input->index(match->counter + 1);
+        if (!AdmitInputLocked(*match, *input, uid)) return;
+        ++match->counter;
+        match->pending.push_back(std::move(input));
+    });
+    srv.Answer<S::SendEmoji>([this](const Request& req, const S::SendEmoji::request& in) {
+        const int64_t uid = m_server.UidOf(req.sid);
+        std::vector<int64_t> others;
+        {
+            std::lock_guard lock(m_mutex);
+            const MatchPtr match = MatchOfLocked(uid);
+            if (!match || !match->pushed || match->over) return;
+            for (int64_t human : match->humans)
+                if (human != uid) others.push_back(human);
+        }
+        // The sender sees its own emoji at once; only the other side hears of it.
+        S::EmojiNotify::request push;
+        push.emoji(in.emoji());
+        for (int64_t other : others)
+            for (const std::string& sid : m_server.SessionsOf(other))
+                if (!m_server.Push(sid, S::EmojiNotify::Tag, &push))
+                    base::LogWarning("testserver: an emoji of a PvP match could not be sent");
+    });
+    srv.Answer<S::PvpBattleResult>([this](const Request& req, const S::PvpBattleResult::request& in) {
+        const int64_t uid = m_server.UidOf(req.sid);
+        {
+            // Only the result of a match the sender played, once.
+            std::lock_guard lock(m_mutex);
+            const MatchPtr match = MatchOfLocked(uid);
+            if (!match || !match->relaying || Contains(match->ended, uid)) {
+                base::LogWarning("testserver: a PvP result without a match being played is refused");
+                S::PvpBattleResult::response refused;
+                refused.code(1);
+                return refused;
+            }
+        }
+        S::PvpBattleResult::response reply = AnswerResult(req.sid, in.winner());
+        if (reply.code() == 0) RecordResult(uid, in.result(), in.winner(), reply.medal());
+        return reply;
+    });
     InstallReplays();
     InstallGrooves();
-    srv.SetTagHandler(S::PvpBattleSaveInput::Tag,
-                      [this](const TestGameServer::Request& req,
-                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                          const auto* in = static_cast<const S::PvpBattleSaveInput::request*>(record);
-                          const int64_t uid = m_server.UidOf(req.sid);
-                          std::lock_guard lock(m_mutex);
-                          MatchPtr match = MatchOfLocked(uid);
-                          if (!match || !match->robot || !in->inputs()) return nullptr;
-                          const int64_t frame = in->inputs()->frame_id();
-                          // Each input whole or not at all, within the match's limits.
-                          std::vector<std::shared_ptr<S::rep::PvpOneInput>> admitted;
-                          for (const auto& one : in->inputs()->one_input())
-                              if (one && AdmitInputLocked(*match, *one, uid)) admitted.push_back(one);
-                          auto& kept = match->field->mutable_inputs();
-                          auto found = kept.find(frame);
-                          if (found == kept.end() || !found->second) {
-                              auto inputs = std::make_shared<S::rep::PvpInput>(*in->inputs());
-                              inputs->one_input(std::move(admitted));
-                              kept.insert_or_assign(frame, std::move(inputs));
-                          } else {
-                              for (const auto& one : admitted) found->second->mutable_one_input().push_back(one);
-                          }
-                          match->field->frame_id(std::max(match->field->frame_id(), frame));
-                          return nullptr;
-                      });
+    srv.Answer<S::PvpBattleSaveInput>([this](const Request& req, const S::PvpBattleSaveInput::request& in) {
+        const int64_t uid = m_server.UidOf(req.sid);
+        std::lock_guard lock(m_mutex);
+        MatchPtr match = MatchOfLocked(uid);
+        if (!match || !match->robot || !in.inputs()) return;
+        const int64_t frame = in.inputs()->frame_id();
+        // Each input whole or not at all, within the match's limits.
+        std::vector<std::shared_ptr<S::rep::PvpOneInput>> admitted;
+        for (const auto& one : in.inputs()->one_input())
+            if (one && AdmitInputLocked(*match, *one, uid)) admitted.push_back(one);
+        auto& kept = match->field->mutable_inputs();
+        auto found = kept.find(frame);
+        if (found == kept.end() || !found->second) {
+            auto inputs = std::make_shared<S::rep::PvpInput>(*in.inputs());
+            inputs->one_input(std::move(admitted));
+            kept.insert_or_assign(frame, std::move(inputs));
+        } else {
+            for (const auto& one : admitted) found->second->mutable_one_input().push_back(one);
+        }
+        match->field->frame_id(std::max(match->field->frame_id(), frame));
+    });
 }
 
 void PvpMatches::RecordResult(int64_t uid, const std::string& result, int64_t winner, int64_t change) {
@@ -519,10 +492,10 @@ std::vector<S::pvp::BattleField> PvpMatches::KeptBattleFields(int64_t uid) const
 
 void PvpMatches::InstallReplays() {
     TestGameServer& srv = m_server;
-    srv.SetTagHandler(S::PvpReplay::Tag, [this](const TestGameServer::Request& req, const sproto::SprotoTypeBase*) {
+    srv.Answer<S::PvpReplay>([this](const Request& req, const S::PvpReplay::request&) {
         // The asker's own battles, whatever uid the request names.
         // The newest that fit one frame: a list past the limit would never be answered at all.
-        auto reply = std::make_unique<S::PvpReplay::response>();
+        S::PvpReplay::response reply;
         SprotoType::package header;
         header.type(S::PvpReplay::Tag);
         header.session(INT32_MAX);
@@ -530,37 +503,35 @@ void PvpMatches::InstallReplays() {
         std::vector<std::shared_ptr<S::pvp::BattleField>> fields;
         for (S::pvp::BattleField& field : KeptBattleFields(m_server.UidOf(req.sid))) {
             fields.push_back(std::make_shared<S::pvp::BattleField>(std::move(field)));
-            reply->replayinfo(fields);
-            if (sproto::EncodeFrame(header, reply.get()).size() > netconn::kMaxPayload) {
+            reply.replayinfo(fields);
+            if (sproto::EncodeFrame(header, &reply).size() > netconn::kMaxPayload) {
                 fields.pop_back();
-                reply->replayinfo(fields);
+                reply.replayinfo(fields);
                 break;
             }
         }
-        return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
+        return reply;
     });
-    srv.SetTagHandler(S::GetPvpBattleLog::Tag,
-                      [this](const TestGameServer::Request&, const sproto::SprotoTypeBase* record) {
-                          const auto& in = *static_cast<const S::GetPvpBattleLog::request*>(record);
-                          auto reply = std::make_unique<S::GetPvpBattleLog::response>();
-                          std::lock_guard lock(m_mutex);
-                          for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
-                              if ((*it)->bf_id() == in.log_id()) {
-                                  reply->battlefield(std::make_shared<S::pvp::BattleField>(**it));
-                                  break;
-                              }
-                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
-                      });
+    srv.Answer<S::GetPvpBattleLog>([this](const Request&, const S::GetPvpBattleLog::request& in) {
+        S::GetPvpBattleLog::response reply;
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
+            if ((*it)->bf_id() == in.log_id()) {
+                reply.battlefield(std::make_shared<S::pvp::BattleField>(**it));
+                break;
+            }
+        return reply;
+    });
 }
 
-std::unique_ptr<sproto::SprotoTypeBase> PvpMatches::AnswerResult(const std::string& sid, int64_t winner) {
-    auto reply = std::make_unique<S::PvpBattleResult::response>();
+S::PvpBattleResult::response PvpMatches::AnswerResult(const std::string& sid, int64_t winner) {
+    S::PvpBattleResult::response reply;
     const int64_t uid = m_server.UidOf(sid);
     if (uid == 0) {
-        reply->code(1);
+        reply.code(1);
         return reply;
     }
-    if (const auto& named = m_server.NewPlayerTemplate().answers.pvpResult) *reply = *named;
+    if (const auto& named = m_server.NewPlayerTemplate().answers.pvpResult) reply = *named;
     // The winner as the battle names it: the low 32 bits of the uid, sign-extended.
     const bool won = winner != 0 && (winner == uid || winner == static_cast<int64_t>(static_cast<int32_t>(uid)));
     int64_t change = 0;
@@ -589,10 +560,10 @@ std::unique_ptr<sproto::SprotoTypeBase> PvpMatches::AnswerResult(const std::stri
             if (g && g->status() == 0 && (!lowest || g->idx() < lowest->idx())) lowest = g;
         if (lowest) lowest->status(1);
     });
-    reply->code(0);
-    reply->medal(change);
-    reply->hero_exp(0);
-    reply->daily_victory_count(wins);
+    reply.code(0);
+    reply.medal(change);
+    reply.hero_exp(0);
+    reply.daily_victory_count(wins);
     return reply;
 }
 
@@ -611,41 +582,38 @@ void PvpMatches::InstallGrooves() {
             });
             return out;
         };
-    srv.SetTagHandler(S::PvpResetTreasurebox::Tag,
-                      [answerGrooves](const TestGameServer::Request& req, const sproto::SprotoTypeBase*) {
-                          auto reply = std::make_unique<S::PvpResetTreasurebox::response>();
-                          reply->pvp_chest_groove(answerGrooves(req.sid, [](auto& grooves) {
-                              for (const auto& g : grooves)
-                                  if (g && g->status() == 1) g->status(0);
-                          }));
-                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
-                      });
-    srv.SetTagHandler(S::PvpTreasureboxCdtime::Tag,
-                      [this](const TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-                          auto reply = std::make_unique<S::PvpTreasureboxCdtime::response>();
-                          int64_t after = 0;
-                          {
-                              std::lock_guard lock(m_mutex);
-                              after = m_options.cdTime;
-                          }
-                          reply->service_cdtime(m_server.Now() + after);
-                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
-                      });
-    srv.SetTagHandler(S::PvpBuySlot::Tag,
-                      [answerGrooves](const TestGameServer::Request& req, const sproto::SprotoTypeBase* record) {
-                          const int64_t index = static_cast<const S::PvpBuySlot::request*>(record)->index();
-                          auto reply = std::make_unique<S::PvpBuySlot::response>();
-                          reply->pvp_chest_groove(answerGrooves(req.sid, [index](auto& grooves) {
-                              for (const auto& g : grooves)
-                                  if (g && g->idx() == index) {
-                                      g->status(0);
-                                      return;
-                                  }
-                              grooves.push_back(std::make_shared<S::player::PvpChestGroove>(
-                                  S::player::PvpChestGroove({.idx = index, .status = 0})));
-                          }));
-                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
-                      });
+    srv.Answer<S::PvpResetTreasurebox>([answerGrooves](const Request& req, const S::PvpResetTreasurebox::request&) {
+        S::PvpResetTreasurebox::response reply;
+        reply.pvp_chest_groove(answerGrooves(req.sid, [](auto& grooves) {
+            for (const auto& g : grooves)
+                if (g && g->status() == 1) g->status(0);
+        }));
+        return reply;
+    });
+    srv.Answer<S::PvpTreasureboxCdtime>([this](const Request&, const S::PvpTreasureboxCdtime::request&) {
+        S::PvpTreasureboxCdtime::response reply;
+        int64_t after = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            after = m_options.cdTime;
+        }
+        reply.service_cdtime(m_server.Now() + after);
+        return reply;
+    });
+    srv.Answer<S::PvpBuySlot>([answerGrooves](const Request& req, const S::PvpBuySlot::request& in) {
+        const int64_t index = in.index();
+        S::PvpBuySlot::response reply;
+        reply.pvp_chest_groove(answerGrooves(req.sid, [index](auto& grooves) {
+            for (const auto& g : grooves)
+                if (g && g->idx() == index) {
+                    g->status(0);
+                    return;
+                }
+            grooves.push_back(
+                std::make_shared<S::player::PvpChestGroove>(S::player::PvpChestGroove({.idx = index, .status = 0})));
+        }));
+        return reply;
+    });
 }
 
 void PvpMatches::OnLoaded(const std::string& sid) {

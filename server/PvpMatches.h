@@ -144,7 +144,7 @@ private:
     void Tick(const MatchPtr& match);
     void ScheduleTick(const MatchPtr& match);
     // The result's reply for the sender (its medals and grooves changed in its stored record).
-    std::unique_ptr<sproto::SprotoTypeBase> AnswerResult(const std::string& sid, int64_t winner);
+    SprotoType::PvpBattleResult::response AnswerResult(const std::string& sid, int64_t winner);
     void InstallGrooves();
 
     TestGameServer& m_server;

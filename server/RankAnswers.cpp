@@ -30,7 +30,6 @@ namespace server {
 namespace {
 
 namespace S = SprotoType;
-using Request = TestGameServer::Request;
 
 // The mode numbers of stored campaign and climbing runs (battle type x 100000 + level).
 constexpr int64_t kCampaignMode = 100000;
@@ -40,11 +39,6 @@ constexpr size_t kRecordRuns = 5;
 constexpr int64_t kMaxPageCount = 100;
 // Boards of season type 2 are the season levels'; -1 is the ladder's (type 6).
 constexpr int64_t kLadderBoard = -1;
-
-template <class R>
-const R& As(const sproto::SprotoTypeBase* record) {
-    return static_cast<const R&>(*record);
-}
 
 template <class R>
 std::shared_ptr<R> Copy(const R& r) {
@@ -215,25 +209,23 @@ std::shared_ptr<S::pvp::PvpCountryRank> OwnPvpRow(const std::vector<S::pvp::PvpC
 
 void InstallPvpRankAnswers(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::PvpRank::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::PvpRank::request>(record);
+    server.Answer<S::PvpRank>([srv](const Request& req, const S::PvpRank::request& in) {
         const int64_t uid = srv->UidOf(req.sid);
         const std::vector<S::pvp::PvpCountryRank> rows = PvpBoard(*srv);
         const auto [from, to] = PageRange(rows.size(), in.page(), in.page_count());
         std::vector<std::shared_ptr<S::pvp::PvpCountryRank>> page;
         for (size_t i = from; i < to; ++i) page.push_back(Copy(rows[i]));
-        auto reply = std::make_unique<S::PvpRank::response>();
-        reply->current_season_timeleft(std::max<int64_t>(0, SeasonEnd(*srv, uid, kPvpSeason) - srv->Now()));
-        reply->self_rankinfo(OwnPvpRow(rows, uid));
-        reply->all_rankinfo(std::move(page));
+        S::PvpRank::response reply;
+        reply.current_season_timeleft(std::max<int64_t>(0, SeasonEnd(*srv, uid, kPvpSeason) - srv->Now()));
+        reply.self_rankinfo(OwnPvpRow(rows, uid));
+        reply.all_rankinfo(std::move(page));
         std::vector<std::shared_ptr<S::pvp::PvpCountryRank>> last;
         for (const S::pvp::PvpCountryRank& row : srv->NewPlayerTemplate().answers.pvpLastSeason)
             last.push_back(Copy(row));
-        reply->last_season_rankinfo(std::move(last));
+        reply.last_season_rankinfo(std::move(last));
         return reply;
     });
-    server.SetTagHandler(S::PvpRankFriend::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::PvpRankFriend::request>(record);
+    server.Answer<S::PvpRankFriend>([srv](const Request& req, const S::PvpRankFriend::request& in) {
         std::set<int64_t> friends;
         for (const std::string& id : in.account_ids())
             if (const auto account = srv->FindSdkAccount(in.account_type(), id)) friends.insert(account->uid);
@@ -241,9 +233,9 @@ void InstallPvpRankAnswers(TestGameServer& server) {
         std::vector<std::shared_ptr<S::pvp::PvpCountryRank>> out;
         for (const S::pvp::PvpCountryRank& row : rows)
             if (friends.contains(row.player()->uid())) out.push_back(Copy(row));
-        auto reply = std::make_unique<S::PvpRankFriend::response>();
-        reply->self_rankinfo(OwnPvpRow(rows, srv->UidOf(req.sid)));
-        reply->all_rankinfo(std::move(out));
+        S::PvpRankFriend::response reply;
+        reply.self_rankinfo(OwnPvpRow(rows, srv->UidOf(req.sid)));
+        reply.all_rankinfo(std::move(out));
         return reply;
     });
 }
@@ -254,63 +246,56 @@ void InstallRankAnswers(TestGameServer& server) {
     TestGameServer* srv = &server;
     SeedBoards(server);
     InstallPvpRankAnswers(server);
-    server.SetTagHandler(S::GetPveRank::Tag, [srv](const Request&, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::GetPveRank::request>(record);
+    server.Answer<S::GetPveRank>([srv](const Request&, const S::GetPveRank::request& in) {
         const auto& seeded = srv->NewPlayerTemplate().answers.pveRanks;
         auto it = seeded.find(in.pve_id());
-        auto reply = std::make_unique<S::GetPveRank::response>();
-        reply->pve_id(in.pve_id());
-        reply->rank_player(
+        S::GetPveRank::response reply;
+        reply.pve_id(in.pve_id());
+        reply.rank_player(
             RecordList(*srv, kCampaignMode + in.pve_id(), it != seeded.end() ? &it->second.rank_player() : nullptr));
         return reply;
     });
-    server.SetTagHandler(
-        S::GetClimbingTowerBattleLog::Tag, [srv](const Request&, const sproto::SprotoTypeBase* record) {
-            const auto& in = As<S::GetClimbingTowerBattleLog::request>(record);
-            const auto& seeded = srv->NewPlayerTemplate().answers.climbRanks;
-            auto it = seeded.find(in.id());
-            auto reply = std::make_unique<S::GetClimbingTowerBattleLog::response>();
-            reply->id(in.id());
-            reply->rank_player(
-                RecordList(*srv, kClimbingMode + in.id(), it != seeded.end() ? &it->second.rank_player() : nullptr));
-            return reply;
-        });
-    server.SetTagHandler(S::GetPveBranchRank::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::GetPveBranchRank::request>(record);
+    server.Answer<S::GetClimbingTowerBattleLog>([srv](const Request&, const S::GetClimbingTowerBattleLog::request& in) {
+        const auto& seeded = srv->NewPlayerTemplate().answers.climbRanks;
+        auto it = seeded.find(in.id());
+        S::GetClimbingTowerBattleLog::response reply;
+        reply.id(in.id());
+        reply.rank_player(
+            RecordList(*srv, kClimbingMode + in.id(), it != seeded.end() ? &it->second.rank_player() : nullptr));
+        return reply;
+    });
+    server.Answer<S::GetPveBranchRank>([srv](const Request& req, const S::GetPveBranchRank::request& in) {
         const int64_t uid = srv->UidOf(req.sid);
         const std::vector<BoardRow> rows = Board(*srv, in.pve_level());
         const auto [from, to] = PageRange(rows.size(), in.page(), in.page_count());
         std::vector<std::shared_ptr<S::pvp::PveBranchRank>> page;
         for (size_t i = from; i < to; ++i) page.push_back(BranchRow(rows[i], static_cast<int64_t>(i) + 1));
-        auto reply = std::make_unique<S::GetPveBranchRank::response>();
-        reply->pve_level(in.pve_level());
-        reply->page(in.page());
-        reply->rank_player(std::move(page));
-        reply->rank(OwnPlace(rows, uid));
-        reply->rank_num(static_cast<int64_t>(rows.size()));
-        reply->end_time(SeasonEnd(*srv, uid, in.pve_level() == kLadderBoard ? 6 : 2));
+        S::GetPveBranchRank::response reply;
+        reply.pve_level(in.pve_level());
+        reply.page(in.page());
+        reply.rank_player(std::move(page));
+        reply.rank(OwnPlace(rows, uid));
+        reply.rank_num(static_cast<int64_t>(rows.size()));
+        reply.end_time(SeasonEnd(*srv, uid, in.pve_level() == kLadderBoard ? 6 : 2));
         return reply;
     });
-    server.SetTagHandler(S::GetPveBranchFriendRank::Tag,
-                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-                             const auto& in = As<S::GetPveBranchFriendRank::request>(record);
-                             const std::set<std::string> friends(in.account_ids().begin(), in.account_ids().end());
-                             const std::vector<BoardRow> rows = Board(*srv, in.pve_level());
-                             std::vector<std::shared_ptr<S::pvp::PveBranchRank>> out;
-                             for (size_t i = 0; i < rows.size(); ++i) {
-                                 if (rows[i].uid == 0) continue;
-                                 const auto account = srv->FindAccount(rows[i].uid);
-                                 if (account && !account->accountId.empty() && friends.contains(account->accountId))
-                                     out.push_back(BranchRow(rows[i], static_cast<int64_t>(i) + 1));
-                             }
-                             auto reply = std::make_unique<S::GetPveBranchFriendRank::response>();
-                             reply->pve_level(in.pve_level());
-                             reply->rank_friend(std::move(out));
-                             reply->rank(OwnPlace(rows, srv->UidOf(req.sid)));
-                             return reply;
-                         });
-    server.SetTagHandler(S::GetDungenRank::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::GetDungenRank::request>(record);
+    server.Answer<S::GetPveBranchFriendRank>([srv](const Request& req, const S::GetPveBranchFriendRank::request& in) {
+        const std::set<std::string> friends(in.account_ids().begin(), in.account_ids().end());
+        const std::vector<BoardRow> rows = Board(*srv, in.pve_level());
+        std::vector<std::shared_ptr<S::pvp::PveBranchRank>> out;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].uid == 0) continue;
+            const auto account = srv->FindAccount(rows[i].uid);
+            if (account && !account->accountId.empty() && friends.contains(account->accountId))
+                out.push_back(BranchRow(rows[i], static_cast<int64_t>(i) + 1));
+        }
+        S::GetPveBranchFriendRank::response reply;
+        reply.pve_level(in.pve_level());
+        reply.rank_friend(std::move(out));
+        reply.rank(OwnPlace(rows, srv->UidOf(req.sid)));
+        return reply;
+    });
+    server.Answer<S::GetDungenRank>([srv](const Request& req, const S::GetDungenRank::request& in) {
         const std::vector<BoardRow> rows = Board(*srv, BattleStore::kDungeonRanks);
         const auto [from, to] = PageRange(rows.size(), in.page(), in.page_count());
         std::vector<std::shared_ptr<S::pvp::DungenRank>> page;
@@ -322,11 +307,11 @@ void InstallRankAnswers(TestGameServer& server) {
             row->battle_log(Copy(rows[i].log));
             page.push_back(row);
         }
-        auto reply = std::make_unique<S::GetDungenRank::response>();
-        reply->page(in.page());
-        reply->rank(std::move(page));
-        reply->my_rank(OwnPlace(rows, srv->UidOf(req.sid)));
-        reply->rank_num(static_cast<int64_t>(rows.size()));
+        S::GetDungenRank::response reply;
+        reply.page(in.page());
+        reply.rank(std::move(page));
+        reply.my_rank(OwnPlace(rows, srv->UidOf(req.sid)));
+        reply.rank_num(static_cast<int64_t>(rows.size()));
         return reply;
     });
 }

@@ -59,28 +59,33 @@ void ClearSaved(S::player::Player& player) {
     if (personal.climbing_tower()) personal.climbing_tower()->unfinish_id(0);
 }
 
+// Before the mode's own answer of an end, the unfinished battle leaves the stored record.
+template <class End>
+void ClearSavedBefore(TestGameServer& server) {
+    auto inner = server.AnswerOf<End>();
+    server.Answer<End>([srv = &server, inner](const Request& req, const typename End::request& in) {
+        srv->EditPlayerOf(req.sid, ClearSaved);
+        return inner(req, in);
+    });
+}
+
 }  // namespace
 
 void InstallResumeAnswers(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(
-        S::SaveUnfinishBattleLog::Tag, [srv](const TestGameServer::Request& req, const sproto::SprotoTypeBase*) {
-            auto reply = std::make_unique<S::SaveUnfinishBattleLog::response>();
-            const auto running = srv->Battles().InProgress(srv->UidOf(req.sid));
-            if (!running) return reply;
-            reply->mutable_unfinish_log() = *running;
-            srv->EditPlayerOf(req.sid, [&](S::player::Player& player) { KeepSaved(player, *running); });
-            return reply;
-        });
-    for (int tag : {S::PveBattleEnd::Tag, S::PveSeasonBattleEnd::Tag, S::InvadeBattleEnd::Tag, S::DungenBattleEnd::Tag,
-                    S::ClimbingTowerBattleEnd::Tag}) {
-        TestGameServer::TagHandler inner = server.TagHandlerOf(tag);
-        server.SetTagHandler(tag,
-                             [srv, inner](const TestGameServer::Request& req, const sproto::SprotoTypeBase* record) {
-                                 srv->EditPlayerOf(req.sid, ClearSaved);
-                                 return inner(req, record);
-                             });
-    }
+    server.Answer<S::SaveUnfinishBattleLog>([srv](const Request& req, const S::SaveUnfinishBattleLog::request&) {
+        S::SaveUnfinishBattleLog::response reply;
+        const auto running = srv->Battles().InProgress(srv->UidOf(req.sid));
+        if (!running) return reply;
+        reply.mutable_unfinish_log() = *running;
+        srv->EditPlayerOf(req.sid, [&](S::player::Player& player) { KeepSaved(player, *running); });
+        return reply;
+    });
+    ClearSavedBefore<S::PveBattleEnd>(server);
+    ClearSavedBefore<S::PveSeasonBattleEnd>(server);
+    ClearSavedBefore<S::InvadeBattleEnd>(server);
+    ClearSavedBefore<S::DungenBattleEnd>(server);
+    ClearSavedBefore<S::ClimbingTowerBattleEnd>(server);
 }
 
 }  // namespace server

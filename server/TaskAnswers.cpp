@@ -21,8 +21,6 @@ using DailyTaskProgress = SprotoType::player::DailyTaskProgress;
 using Task = SprotoType::player::Task;
 using TaskGroup = SprotoType::player::TaskGroup;
 using Player = SprotoType::player::Player;
-using Request = TestGameServer::Request;
-using Reply = std::unique_ptr<sproto::SprotoTypeBase>;
 
 template <class R>
 std::shared_ptr<R> DeepCopy(const R& record) {
@@ -47,103 +45,84 @@ auto& EntryOf(Map& map, int64_t key, Init init) {
 void InstallTaskAnswers(TestGameServer& server) {
     // A task's progress is stored in its group, both made when the record lacks them (the groups
     // the client unlocked by a claim arrive this way).
-    server.SetTagHandler(
-        SprotoType::TaskUpdate::Tag, [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-            const auto* in = static_cast<const SprotoType::TaskUpdate::request*>(record);
-            if (!in) return nullptr;
-            server.EditPlayerOf(req.sid, [&](Player& player) {
-                TaskGroup& group = EntryOf(player.mutable_personal().mutable_task_groups(), in->group_id(),
-                                           [&](TaskGroup& g) { g.group_id(in->group_id()); });
-                Task& task = EntryOf(group.mutable_tasks(), in->task_id(), [&](Task& t) { t.task_id(in->task_id()); });
-                task.value(in->point());
-            });
-            return nullptr;
+    server.Answer<SprotoType::TaskUpdate>([&server](const Request& req, const SprotoType::TaskUpdate::request& in) {
+        server.EditPlayerOf(req.sid, [&](Player& player) {
+            TaskGroup& group = EntryOf(player.mutable_personal().mutable_task_groups(), in.group_id(),
+                                       [&](TaskGroup& g) { g.group_id(in.group_id()); });
+            Task& task = EntryOf(group.mutable_tasks(), in.task_id(), [&](Task& t) { t.task_id(in.task_id()); });
+            task.value(in.point());
         });
+    });
 
     // The rewards the template names for the task (none: empty lists); the task leaves its group,
     // and an emptied group leaves the record.
     const TemplateAnswers::TaskRewardsMap rewards = server.NewPlayerTemplate().answers.tasks;
-    server.SetTagHandler(SprotoType::TaskReceive::Tag,
-                         [&server, rewards](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-                             const auto* in = static_cast<const SprotoType::TaskReceive::request*>(record);
-                             auto reply = std::make_unique<SprotoType::TaskReceive::response>();
-                             if (!in) return reply;
-                             if (auto it = rewards.find(in->task_id()); it != rewards.end())
-                                 *reply = *DeepCopy(it->second);
-                             server.EditPlayerOf(req.sid, [&](Player& player) {
-                                 auto& groups = player.mutable_personal().mutable_task_groups();
-                                 auto group = groups.find(in->group_id());
-                                 if (group == groups.end() || !group->second) return;
-                                 group->second->mutable_tasks().erase(in->task_id());
-                                 if (group->second->tasks().empty()) groups.erase(in->group_id());
-                             });
-                             return reply;
-                         });
+    server.Answer<SprotoType::TaskReceive>(
+        [&server, rewards](const Request& req, const SprotoType::TaskReceive::request& in) {
+            SprotoType::TaskReceive::response reply;
+            if (auto it = rewards.find(in.task_id()); it != rewards.end()) reply = *DeepCopy(it->second);
+            server.EditPlayerOf(req.sid, [&](Player& player) {
+                auto& groups = player.mutable_personal().mutable_task_groups();
+                auto group = groups.find(in.group_id());
+                if (group == groups.end() || !group->second) return;
+                group->second->mutable_tasks().erase(in.task_id());
+                if (group->second->tasks().empty()) groups.erase(in.group_id());
+            });
+            return reply;
+        });
 
     // Code 1 with the stage, its bit set in the stored progress; a stage already claimed or out of
     // 1 to 3: code 0.
     // The stage's rewards, which the client credits from its tables, are credited as the
     // template's "prices" name them for the stage.
     const Prices prices = server.NewPlayerTemplate().answers.prices;
-    server.SetTagHandler(SprotoType::DrawDailyTaskReward::Tag,
-                         [&server, prices](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-                             const auto* in = static_cast<const SprotoType::DrawDailyTaskReward::request*>(record);
-                             auto reply = std::make_unique<SprotoType::DrawDailyTaskReward::response>();
-                             reply->code(0);
-                             if (!in) return reply;
-                             reply->progress(in->progress());
-                             if (in->progress() < 1 || in->progress() > 3) return reply;
-                             const int64_t bit = int64_t{1} << (in->progress() - 1);
-                             server.EditPlayerOf(req.sid, [&](Player& player) {
-                                 DailyTaskProgress& progress = player.mutable_personal().mutable_daily_task_progress();
-                                 if (progress.progress() & bit) return;
-                                 if (const Prices::Change* gain = prices.Of("dailyTasks", in->progress()))
-                                     if (!ApplyChange(player, *gain)) return;
-                                 progress.progress(progress.progress() | bit);
-                                 reply->code(1);
-                             });
-                             return reply;
-                         });
+    server.Answer<SprotoType::DrawDailyTaskReward>(
+        [&server, prices](const Request& req, const SprotoType::DrawDailyTaskReward::request& in) {
+            SprotoType::DrawDailyTaskReward::response reply;
+            reply.code(0);
+            reply.progress(in.progress());
+            if (in.progress() < 1 || in.progress() > 3) return reply;
+            const int64_t bit = int64_t{1} << (in.progress() - 1);
+            server.EditPlayerOf(req.sid, [&](Player& player) {
+                DailyTaskProgress& progress = player.mutable_personal().mutable_daily_task_progress();
+                if (progress.progress() & bit) return;
+                if (const Prices::Change* gain = prices.Of("dailyTasks", in.progress()))
+                    if (!ApplyChange(player, *gain)) return;
+                progress.progress(progress.progress() | bit);
+                reply.code(1);
+            });
+            return reply;
+        });
 
     // Code 0, the amount added to the last stored daily task of its type.
-    server.SetTagHandler(SprotoType::UpdateDailyTask::Tag,
-                         [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-                             const auto* in = static_cast<const SprotoType::UpdateDailyTask::request*>(record);
-                             auto reply = std::make_unique<SprotoType::UpdateDailyTask::response>();
-                             reply->code(0);
-                             if (!in) return reply;
-                             server.EditPlayerOf(req.sid, [&](Player& player) {
-                                 std::shared_ptr<DailyTaskCache> last;
-                                 for (const auto& [id, task] : player.mutable_personal().mutable_daily_task_cache())
-                                     if (task && task->type() == in->task_type()) last = task;
-                                 if (last) last->value(last->value() + in->value());
-                             });
-                             return reply;
-                         });
+    server.Answer<SprotoType::UpdateDailyTask>(
+        [&server](const Request& req, const SprotoType::UpdateDailyTask::request& in) {
+            SprotoType::UpdateDailyTask::response reply;
+            reply.code(0);
+            server.EditPlayerOf(req.sid, [&](Player& player) {
+                std::shared_ptr<DailyTaskCache> last;
+                for (const auto& [id, task] : player.mutable_personal().mutable_daily_task_cache())
+                    if (task && task->type() == in.task_type()) last = task;
+                if (last) last->value(last->value() + in.value());
+            });
+            return reply;
+        });
 
     // The achievements' points and claimed levels, stored as the client reports them.
-    server.SetTagHandler(SprotoType::AchUpdate::Tag,
-                         [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-                             const auto* in = static_cast<const SprotoType::AchUpdate::request*>(record);
-                             if (!in) return nullptr;
-                             server.EditPlayerOf(req.sid, [&](Player& player) {
-                                 EntryOf(player.mutable_personal().mutable_achs(), in->ach_id(), [&](Ach& a) {
-                                     a.ach_id(in->ach_id());
-                                 }).point(in->point());
-                             });
-                             return nullptr;
-                         });
-    server.SetTagHandler(SprotoType::AchReceive::Tag,
-                         [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-                             const auto* in = static_cast<const SprotoType::AchReceive::request*>(record);
-                             if (!in) return nullptr;
-                             server.EditPlayerOf(req.sid, [&](Player& player) {
-                                 EntryOf(player.mutable_personal().mutable_achs(), in->ach_id(), [&](Ach& a) {
-                                     a.ach_id(in->ach_id());
-                                 }).get_level(in->get_level());
-                             });
-                             return nullptr;
-                         });
+    server.Answer<SprotoType::AchUpdate>([&server](const Request& req, const SprotoType::AchUpdate::request& in) {
+        server.EditPlayerOf(req.sid, [&](Player& player) {
+            EntryOf(player.mutable_personal().mutable_achs(), in.ach_id(), [&](Ach& a) {
+                a.ach_id(in.ach_id());
+            }).point(in.point());
+        });
+    });
+    server.Answer<SprotoType::AchReceive>([&server](const Request& req, const SprotoType::AchReceive::request& in) {
+        server.EditPlayerOf(req.sid, [&](Player& player) {
+            EntryOf(player.mutable_personal().mutable_achs(), in.ach_id(), [&](Ach& a) {
+                a.ach_id(in.ach_id());
+            }).get_level(in.get_level());
+        });
+    });
 }
 
 }  // namespace server

@@ -21,8 +21,6 @@ namespace server {
 
 namespace {
 
-using Answer = std::unique_ptr<sproto::SprotoTypeBase>;
-
 // The forge's values: the template's "answers"."forges", their slot values one after the other,
 // read three at a time and round again, else a fixed triple.
 class ForgeSpins {
@@ -50,58 +48,49 @@ constexpr int64_t kNoSuchWeapon = 1;
 }  // namespace
 
 void InstallTechAnswers(TestGameServer& server) {
+    namespace S = SprotoType;
     const Prices prices = server.NewPlayerTemplate().answers.prices;
-    server.SetTagHandler(
-        SprotoType::UpgradeTech::Tag,
-        [&server, prices](const TestGameServer::Request& r, const sproto::SprotoTypeBase* record) -> Answer {
-            if (!record) return nullptr;
-            const auto& in = static_cast<const SprotoType::UpgradeTech::request&>(*record);
-            server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
-                auto& techs = player.mutable_basic().mutable_techs();
-                auto& tech = techs[in.tech_type()];
-                // A tech the record lacks was unlocked by pieces on the client, at level 1.
-                if (!tech) {
-                    tech = std::make_shared<SprotoType::player::Tech>();
-                    tech->tech_type(in.tech_type());
-                    tech->tech_level(1);
-                }
-                // The level's pieces and gem stones, as the template's prices name
-                // them: short of them, the level stays.
-                const Prices::Change* price = prices.Of("techs", Plus(Times(in.tech_type(), 1000), tech->tech_level()));
-                if (prices.Names("techs") && (!price || !ApplyChange(player, *price))) return;
-                tech->tech_level(tech->tech_level() + 1);
-            });
-            return nullptr;
+    server.Answer<S::UpgradeTech>([&server, prices](const Request& r, const S::UpgradeTech::request& in) {
+        server.EditPlayerOf(r.sid, [&](S::player::Player& player) {
+            auto& techs = player.mutable_basic().mutable_techs();
+            auto& tech = techs[in.tech_type()];
+            // A tech the record lacks was unlocked by pieces on the client, at level 1.
+            if (!tech) {
+                tech = std::make_shared<S::player::Tech>();
+                tech->tech_type(in.tech_type());
+                tech->tech_level(1);
+            }
+            // The level's pieces and gem stones, as the template's prices name
+            // them: short of them, the level stays.
+            const Prices::Change* price = prices.Of("techs", Plus(Times(in.tech_type(), 1000), tech->tech_level()));
+            if (prices.Names("techs") && (!price || !ApplyChange(player, *price))) return;
+            tech->tech_level(tech->tech_level() + 1);
         });
+    });
 
     auto spins = std::make_shared<ForgeSpins>(server.NewPlayerTemplate().answers);
-    server.SetTagHandler(
-        SprotoType::ForgeWeapon::Tag,
-        [&server, spins](const TestGameServer::Request& r, const sproto::SprotoTypeBase* record) -> Answer {
-            auto reply = std::make_unique<SprotoType::ForgeWeapon::response>();
-            if (!record) return reply;
-            const auto& in = static_cast<const SprotoType::ForgeWeapon::request&>(*record);
-            bool owned = false;
-            server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
-                owned = player.basic() && player.basic()->techs().contains(in.weapon_id());
-            });
-            if (!owned) {
-                reply->code(kNoSuchWeapon);
-                return reply;
-            }
-            reply->code(0);
-            reply->slot_info(spins->Next());
-            reply->extra_roll_times(0);
-            reply->weapon_level(in.slot_pos());
-            return reply;
+    server.Answer<S::ForgeWeapon>([&server, spins](const Request& r, const S::ForgeWeapon::request& in) {
+        S::ForgeWeapon::response reply;
+        bool owned = false;
+        server.EditPlayerOf(r.sid, [&](S::player::Player& player) {
+            owned = player.basic() && player.basic()->techs().contains(in.weapon_id());
         });
+        if (!owned) {
+            reply.code(kNoSuchWeapon);
+            return reply;
+        }
+        reply.code(0);
+        reply.slot_info(spins->Next());
+        reply.extra_roll_times(0);
+        reply.weapon_level(in.slot_pos());
+        return reply;
+    });
 
-    server.SetTagHandler(SprotoType::ExchangeTowerPiece::Tag,
-                         [](const TestGameServer::Request&, const sproto::SprotoTypeBase*) -> Answer {
-                             auto reply = std::make_unique<SprotoType::ExchangeTowerPiece::response>();
-                             reply->code(0);
-                             return reply;
-                         });
+    server.Answer<S::ExchangeTowerPiece>([](const Request&, const S::ExchangeTowerPiece::request&) {
+        S::ExchangeTowerPiece::response reply;
+        reply.code(0);
+        return reply;
+    });
 }
 
 }  // namespace server

@@ -8,7 +8,6 @@
 
 #include "base/AtomicFile.h"
 #include "base/FileRead.h"
-#include "base/IntParse.h"
 #include "base/Log.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/battle/battle_log.h"
@@ -41,6 +40,7 @@ TestGameServer::TestGameServer(Options options)
     : m_options(std::move(options)), m_accounts(m_options.accountsFile), m_server(m_options.game) {
     m_server.SetHandler([this](GameServer& s, const GameServer::Received& r) { OnFrame(s, r); });
     m_server.SetOnSessionGone([this](const std::string& sid) { OnSessionGone(sid); });
+    InstallOwnAnswers();
     InstallGameAnswers(*this);
     m_pvp = std::make_unique<PvpMatches>(*this);
     m_pvp->Install();
@@ -195,13 +195,13 @@ void TestGameServer::SetBindErrcode(int64_t code) {
 }
 
 void TestGameServer::SetTagHandler(int tag, TagHandler handler) {
+    const AnswerRow* row = FindAnswerRow(tag);
+    if (!row) {
+        base::LogWarning("testserver: no client sends tag " + std::to_string(tag) + ": its handler is not kept");
+        return;
+    }
     std::lock_guard lock(m_mutex);
-    m_handlers[tag] = std::move(handler);
-}
-
-void TestGameServer::WatchTag(int tag, TagWatcher watcher) {
-    std::lock_guard lock(m_mutex);
-    m_watchers[tag] = std::move(watcher);
+    row->adopt(m_answerSet, std::move(handler));
 }
 
 std::vector<TestGameServer::Request> TestGameServer::Requests() const {
@@ -338,12 +338,6 @@ std::optional<SprotoType::player::Player> TestGameServer::PlayerOf(int64_t uid) 
     return SprotoType::player::Player(it->second.encode());
 }
 
-TestGameServer::TagHandler TestGameServer::TagHandlerOf(int tag) const {
-    std::lock_guard lock(m_mutex);
-    auto it = m_handlers.find(tag);
-    return it == m_handlers.end() ? TagHandler() : it->second;
-}
-
 int64_t TestGameServer::LoadsOf(int64_t uid) const {
     std::lock_guard lock(m_mutex);
     auto it = m_loads.find(uid);
@@ -410,115 +404,18 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
 
 std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& req,
                                                                const sproto::SprotoTypeBase* record) {
-    TagHandler custom;
+    // The message's row (none for a push's tag: only the server sends those).
+    const AnswerRow* row = FindAnswerRow(req.tag);
+    BoundAnswer answer;
     TagWatcher watcher;
     {
         std::lock_guard lock(m_mutex);
-        if (auto it = m_handlers.find(req.tag); it != m_handlers.end()) custom = it->second;
+        if (row) answer = row->bind(m_answerSet);
         if (auto it = m_watchers.find(req.tag); it != m_watchers.end()) watcher = it->second;
     }
     if (watcher) watcher(req, record);
-    if (custom) return custom(req, record);
-
-    const int64_t now = Now();
-    std::lock_guard lock(m_mutex);
-    switch (req.tag) {
-        case SprotoType::CheckVersion::Tag: {
-            auto r = std::make_unique<SprotoType::CheckVersion::response>();
-            r->code(m_checkVersionCode);
-            return r;
-        }
-        case SprotoType::CreateAccount::Tag: {
-            auto r = std::make_unique<SprotoType::CreateAccount::response>();
-            auto made = m_accounts.CreateWithCheckString();
-            if (!made) {
-                base::LogError("testserver: " + made.Error());
-                r->errcode(-1);
-                return r;
-            }
-            r->errcode(0);
-            r->uid(made->first.uid);
-            r->check_string(made->second);
-            return r;
-        }
-        case SprotoType::Login::Tag: {
-            const auto& in = static_cast<const SprotoType::Login::request&>(*record);
-            auto r = std::make_unique<SprotoType::Login::response>();
-            std::optional<Account> acc;
-            if (in.account_type() == 0) {
-                // The uid exactly as the client writes it: digits only, no sign, no blanks.
-                int32_t uid = 0;
-                if (base::ParseCount(in.account_id(), INT32_MAX, uid)) acc = m_accounts.CheckLogin(uid, in.token());
-            } else if (!in.account_id().empty() && !in.token().empty()) {
-                // A local server cannot verify an SDK's token: any non-empty one is taken.
-                auto found = m_accounts.FindOrCreateSdk(in.account_type(), in.account_id());
-                if (found)
-                    acc = *found;
-                else
-                    base::LogError("testserver: " + found.Error());
-            }
-            if (!acc) {
-                r->errcode(-1);
-                return r;
-            }
-            m_logins[req.sid] = acc->uid;
-            m_server.MarkLoggedIn(req.sid);
-            r->errcode(0);
-            r->uid(acc->uid);
-            r->account_type(acc->accountType);
-            r->timestamp(now);
-            // The password is kept only as a salted digest, so the reply cannot carry it back.
-            r->change_token_count(acc->changeTokenCount);
-            return r;
-        }
-        case SprotoType::LoadPlayer::Tag: {
-            auto r = std::make_unique<SprotoType::LoadPlayer::response>();
-            auto login = m_logins.find(req.sid);
-            if (login == m_logins.end()) return r;  // not logged in: nothing to load
-            std::optional<Account> acc = m_accounts.Find(login->second);
-            if (!acc) return r;
-            auto pit = m_players.find(acc->uid);
-            if (pit == m_players.end()) pit = m_players.emplace(acc->uid, NewPlayerFor(acc->uid)).first;
-            r->player(std::make_shared<SprotoType::player::Player>(pit->second));
-            ++m_loads[acc->uid];
-            r->newborn(!acc->loaded);
-            if (!acc->loaded) {
-                acc->loaded = true;
-                if (auto s = m_accounts.Update(*acc); !s) base::LogError("testserver: " + s.Error());
-            }
-            return r;
-        }
-        case SprotoType::Bind::Tag: {
-            const auto& in = static_cast<const SprotoType::Bind::request&>(*record);
-            auto r = std::make_unique<SprotoType::Bind::response>();
-            r->channel_type(in.channel_type());
-            r->account_type(in.account_type());
-            r->errcode(m_bindErrcode);
-            // An accepted binding is kept: a later log-in of that type and id reaches this account.
-            if (m_bindErrcode == 0) {
-                auto login = m_logins.find(req.sid);
-                if (login != m_logins.end())
-                    if (auto s = m_accounts.Bind(login->second, in.account_type(), in.account_id()); !s)
-                        base::LogError("testserver: " + s.Error());
-            }
-            return r;
-        }
-        case SprotoType::ChangePassword::Tag: {
-            const auto& in = static_cast<const SprotoType::ChangePassword::request&>(*record);
-            auto login = m_logins.find(req.sid);
-            if (login == m_logins.end()) return nullptr;
-            if (auto s = m_accounts.ChangePassword(login->second, in.password()); !s)
-                base::LogError("testserver: " + s.Error());
-            return nullptr;
-        }
-        case SprotoType::Ping::Tag: {
-            const auto& in = static_cast<const SprotoType::Ping::request&>(*record);
-            auto r = std::make_unique<SprotoType::Ping::response>();
-            r->lag(now - in.timestamp());
-            return r;
-        }
-        default: return nullptr;  // recorded; an empty response if the message has one
-    }
+    // Without an answer the request is only recorded; a message with a response gets the empty one.
+    return answer ? answer(req, record) : nullptr;
 }
 
 void TestGameServer::Respond(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body) {

@@ -1,8 +1,9 @@
 #pragma once
-// The game side of the local test server: GameServer's frames, handshake and resume, with the
-// log-in and player-load messages answered by tag over the generated records, every other
-// request recorded (and answered with an empty response when its message has one), and the hooks
-// the client's tests need to make it misbehave. Several clients at once; one network thread.
+// The game side of the local test server: GameServer's frames, handshake and resume, every request
+// answered by the typed answer set for its message (the generated AnswerSet, filled by the server's
+// own answers, the areas' and the tests': Answer<M>), recorded (and answered with an empty response
+// when its message has one and no answer), and the hooks the client's tests need to make it
+// misbehave. Several clients at once; one network thread.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -19,11 +20,13 @@
 #include "protocol/meta/notice.h"
 #include "protocol/player/player.h"
 #include "server/Accounts.h"
+#include "server/AnswerRow.h"
 #include "server/BattleStore.h"
 #include "server/GameServer.h"
 #include "server/PayOrders.h"
 #include "server/PlayerTemplate.h"
 #include "server/PvpMatches.h"
+#include "server/answers/Answers.h"
 
 namespace server {
 
@@ -50,18 +53,9 @@ public:
         PlayerTemplate newPlayer;
     };
 
-    // A request as it arrived: the client's session id, the header's tag and session, and the
-    // record's log form (secrets masked).
-    struct Request {
-        std::string sid;
-        int tag = 0;
-        int64_t session = 0;
-        std::string text;
-    };
-
-    // A handler registered for a tag: the response record, or nullptr for an empty one.
-    using TagHandler = std::function<std::unique_ptr<sproto::SprotoTypeBase>(const Request& request,
-                                                                             const sproto::SprotoTypeBase* record)>;
+    // Who asks (server/AnswerRow.h): the client's session id, the header's tag and session, and the
+    // record's log form.
+    using Request = server::Request;
 
     explicit TestGameServer(Options options);
     ~TestGameServer();
@@ -88,13 +82,40 @@ public:
     void RefuseNext(int tag, int64_t code);
     // For the answers: the code a pending refusal of `tag` gives (and takes it); none when none.
     std::optional<int64_t> TakeRefusal(int tag);
+
+    // ---- Answers: the one road for the areas' answers and the tests' own ----
+    // From now on every request of message M is answered by `answer`, in place of the one set (the
+    // server's own, an area's or a test's): its generated signature (AnswerSlot<M>::Answer,
+    // server/answers/Answers.h) takes who asks and the request record (none for a message sent
+    // without one) and gives the response record (nothing for a message without a response, or
+    // whose response has no fields: the frame header alone). Called on the network thread.
+    template <class M>
+    void Answer(typename AnswerSlot<M>::Answer answer) {
+        std::lock_guard lock(m_mutex);
+        m_answerSet.*AnswerSlot<M>::kMember = std::move(answer);
+    }
+    // The answer set for M (empty when none), so that a test or an area can wrap it.
+    template <class M>
+    typename AnswerSlot<M>::Answer AnswerOf() const {
+        std::lock_guard lock(m_mutex);
+        return m_answerSet.*AnswerSlot<M>::kMember;
+    }
+    // Sees every request of M, its record decoded, before it is answered as it would be anyway (on
+    // the network thread): how a test reads the fields that the request log masks. One per message.
+    template <class M>
+    void Watch(std::function<void(const Request& from, const typename M::request& in)> watcher) {
+        std::lock_guard lock(m_mutex);
+        m_watchers[AnswerSlot<M>::kTag] = [watcher = std::move(watcher)](const Request& from,
+                                                                         const sproto::SprotoTypeBase* record) {
+            watcher(from, static_cast<const typename M::request&>(*record));
+        };
+    }
+
+    // The road being retired: an answer written against the decoded base record, which casts the
+    // request and makes the response itself. Only the areas not yet written against Answer<M> set
+    // theirs so (server/README.md, "Answers"); it becomes the message's answer as Answer<M> would.
+    using TagHandler = BoundAnswer;
     void SetTagHandler(int tag, TagHandler handler);
-    // The handler set for a tag (an area's or a test's; empty when none), so that a test can wrap it.
-    TagHandler TagHandlerOf(int tag) const;
-    // Sees every request of a tag, its record decoded, before it is answered as it would be anyway
-    // (on the network thread): how a test reads the fields that the request log masks.
-    using TagWatcher = std::function<void(const Request& request, const sproto::SprotoTypeBase* record)>;
-    void WatchTag(int tag, TagWatcher watcher);
 
     // The last Options::game.records requests, in order; a log form past kRecordText bytes is cut.
     static constexpr size_t kRecordText = 4096;
@@ -188,6 +209,9 @@ private:
     // A forgotten session's log-in is forgotten too; its player's last one leaves its PvP match.
     void OnSessionGone(const std::string& sid);
     std::unique_ptr<sproto::SprotoTypeBase> Handle(const Request& request, const sproto::SprotoTypeBase* record);
+    // The server's own answers: the version check, the accounts, the load and the ping
+    // (server/AccountAnswers.cpp).
+    void InstallOwnAnswers();
     void Respond(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);
     void KeepAnswer(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);
 
@@ -201,7 +225,8 @@ private:
     int64_t m_checkVersionCode = 0;
     int64_t m_bindErrcode = 0;
     std::map<int, std::vector<int64_t>> m_refusals;  // tag -> the codes of the next requests
-    std::map<int, TagHandler> m_handlers;
+    AnswerSet m_answerSet;
+    using TagWatcher = std::function<void(const Request& request, const sproto::SprotoTypeBase* record)>;
     std::map<int, TagWatcher> m_watchers;
     std::map<std::string, int64_t> m_logins;  // sid -> uid
     std::map<int64_t, SprotoType::player::Player> m_players;
@@ -236,14 +261,21 @@ private:
 };
 
 // The answer of a request of message Msg that RefuseNext refused: its response with the code
-// alone; nullptr while no refusal of it is pending.
+// alone; none while no refusal of it is pending.
+template <class Msg>
+std::optional<typename Msg::response> Refusal(TestGameServer& server) {
+    const std::optional<int64_t> code = server.TakeRefusal(Msg::Tag);
+    if (!code) return std::nullopt;
+    typename Msg::response reply;
+    reply.code(*code);
+    return reply;
+}
+
+// The same for the road being retired (TestGameServer::SetTagHandler).
 template <class Msg>
 std::unique_ptr<typename Msg::response> RefusalOf(TestGameServer& server) {
-    const std::optional<int64_t> code = server.TakeRefusal(Msg::Tag);
-    if (!code) return nullptr;
-    auto reply = std::make_unique<typename Msg::response>();
-    reply->code(*code);
-    return reply;
+    std::optional<typename Msg::response> reply = Refusal<Msg>(server);
+    return reply ? std::make_unique<typename Msg::response>(std::move(*reply)) : nullptr;
 }
 
 }  // namespace server

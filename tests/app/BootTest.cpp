@@ -478,11 +478,10 @@ TEST_F(EnterGameTest, TheGameServicesButtonsSignInOnTheirChannels) {
     // The Login records as the server decoded them.
     std::mutex seenLock;
     std::vector<SprotoType::Login::request> seen;
-    game->WatchTag(SprotoType::Login::Tag,
-                   [&](const server::TestGameServer::Request&, const sproto::SprotoTypeBase* r) {
-                       std::lock_guard lock(seenLock);
-                       seen.push_back(static_cast<const SprotoType::Login::request&>(*r));
-                   });
+    game->Watch<SprotoType::Login>([&](const server::Request&, const SprotoType::Login::request& in) {
+        std::lock_guard lock(seenLock);
+        seen.push_back(in);
+    });
     // The Login requests in the server's log (its log form masks the token).
     auto logins = [&] {
         std::vector<std::string> texts;

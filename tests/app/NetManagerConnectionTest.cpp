@@ -103,12 +103,19 @@ protected:
         const sproto::MessageInfo* info = Info(tag);
         ASSERT_NE(info, nullptr) << tag;
         if (info->response.exists) {
-            std::shared_ptr<sproto::SprotoTypeBase> answer =
-                reply ? info->response.make(reply->encode()) : EmptyRecord(info->response);
-            srv->SetTagHandler(tag,
-                               [info, answer](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-                                   return info->response.make(answer->encode());
-                               });
+            const std::vector<uint8_t> bytes =
+                reply ? reply->encode() : std::vector<uint8_t>(std::begin(kEmptyRecord), std::end(kEmptyRecord));
+            bool answered = false;
+            server::ForEachAnswerType([&]<class M>() {
+                if constexpr (requires { typename M::response; }) {
+                    if (server::AnswerSlot<M>::kTag != tag) return;
+                    answered = true;
+                    srv->Answer<M>([bytes](const server::Request&, const auto&...) {
+                        return typename M::response(std::span<const uint8_t>(bytes));
+                    });
+                }
+            });
+            ASSERT_TRUE(answered) << tag;
             net->SendToServer(nullptr, tag);
         } else {
             const auto empty = EmptyRecord(info->request);
@@ -411,14 +418,13 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine)
     net->Send(change);
     // The test server keeps only a digest of the password: a game server that sends it back is
     // played by a handler of the test's own.
-    srv->SetTagHandler(SprotoType::Login::Tag,
-                       [&](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-                           auto r = std::make_unique<SprotoType::Login::response>();
-                           r->errcode(0);
-                           r->uid(made->uid());
-                           r->password(password);
-                           return r;
-                       });
+    srv->Answer<SprotoType::Login>([&](const server::Request&, const SprotoType::Login::request&) {
+        SprotoType::Login::response r;
+        r.errcode(0);
+        r.uid(made->uid());
+        r.password(password);
+        return r;
+    });
     login();
     ASSERT_TRUE(FramesUntil([&] { return binds == 1 && logins.size() == 2; }));
     FramesFor(20ms);

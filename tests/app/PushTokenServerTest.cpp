@@ -54,12 +54,11 @@ TEST(PushTokenServerTest, TheTokenReachesTheServerAtEachPlayerLoadAndNoLog) {
         testsupport::ScreenKit kit(testsupport::ScreenKit::Guides::Closed, static_cast<int32_t>(c.channel));
         std::mutex seenLock;
         Registered seen;
-        kit.game().WatchTag(SprotoType::PushRegister::Tag,
-                            [&](const server::TestGameServer::Request&, const sproto::SprotoTypeBase* r) {
-                                const auto& in = static_cast<const SprotoType::PushRegister::request&>(*r);
-                                std::lock_guard lock(seenLock);
-                                seen.emplace_back(in.device_token(), in.platform());
-                            });
+        kit.game().Watch<SprotoType::PushRegister>(
+            [&](const server::Request&, const SprotoType::PushRegister::request& in) {
+                std::lock_guard lock(seenLock);
+                seen.emplace_back(in.device_token(), in.platform());
+            });
         auto registered = [&] {
             std::lock_guard lock(seenLock);
             return seen;

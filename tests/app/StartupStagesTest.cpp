@@ -768,12 +768,14 @@ protected:
         SdkSettings::Appkey = "feedfacefeedfacefeedfacefeedface";
         sdk.Answers("GetDeviceID", "dev-e2e-10");
         sdk.Answers("GetCountry", "zh-TW");
-        for (int tag : {SprotoType::Login::Tag, SprotoType::Bind::Tag})
-            game->WatchTag(tag, [this](const server::TestGameServer::Request&, const sproto::SprotoTypeBase* record) {
-                std::lock_guard lock(m_lock);
-                if (auto* login = dynamic_cast<const SprotoType::Login::request*>(record)) logins.push_back(*login);
-                if (auto* bind = dynamic_cast<const SprotoType::Bind::request*>(record)) binds.push_back(*bind);
-            });
+        game->Watch<SprotoType::Login>([this](const server::Request&, const SprotoType::Login::request& in) {
+            std::lock_guard lock(m_lock);
+            logins.push_back(in);
+        });
+        game->Watch<SprotoType::Bind>([this](const server::Request&, const SprotoType::Bind::request& in) {
+            std::lock_guard lock(m_lock);
+            binds.push_back(in);
+        });
     }
     ~TavroLoginTest() override { SdkSettings::Appkey = "00000000000000000000000000000000"; }
     std::vector<std::string> Calls(const std::string& method) const {

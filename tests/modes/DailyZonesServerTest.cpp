@@ -194,14 +194,14 @@ TEST_F(DailyZonesServer, AWonGradeIsSweptAndAGradeNeverWonIsRefusedAndNotCounted
 TEST_F(DailyZonesServer, ASelectionTheServerRefusesOpensNothingWhateverZoneItsReplyCarries) {
     LogInAndLoad();
     // The server's own answer, refused by its code: the zone it still carries is not prepared.
-    const server::TestGameServer::TagHandler answer = srv->TagHandlerOf(S::SelectDailyInstanceZone::Tag);
+    const auto answer = srv->AnswerOf<S::SelectDailyInstanceZone>();
     ASSERT_TRUE(answer);
-    srv->SetTagHandler(S::SelectDailyInstanceZone::Tag,
-                       [answer](const server::TestGameServer::Request& req, const sproto::SprotoTypeBase* record) {
-                           auto reply = answer(req, record);
-                           static_cast<S::SelectDailyInstanceZone::response&>(*reply).code(2);
-                           return reply;
-                       });
+    srv->Answer<S::SelectDailyInstanceZone>(
+        [answer](const server::Request& req, const S::SelectDailyInstanceZone::request& in) {
+            S::SelectDailyInstanceZone::response reply = answer(req, in);
+            reply.code(2);
+            return reply;
+        });
     zones->SendSelectDailyInstanceZone(1, 1);
     ASSERT_TRUE(StepUntil([&] { return Answered(S::SelectDailyInstanceZone::Tag) == 1; }));
     std::string answered;

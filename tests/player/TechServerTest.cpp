@@ -84,10 +84,10 @@ TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheReco
     ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::ExchangeTowerPiece::Tag, 1));
     kit.Step(3);
     EXPECT_TRUE(RootRedTipLines().empty());
-    kit.game().SetTagHandler(SprotoType::ExchangeTowerPiece::Tag, [](const auto&, const auto*) {
-        auto refusal = std::make_unique<SprotoType::ExchangeTowerPiece::response>();
-        refusal->code(2);
-        return std::unique_ptr<sproto::SprotoTypeBase>(std::move(refusal));
+    kit.game().Answer<SprotoType::ExchangeTowerPiece>([](const auto&, const auto&) {
+        SprotoType::ExchangeTowerPiece::response refusal;
+        refusal.code(2);
+        return refusal;
     });
     techs.ExchangeTower2CommonPiece(kBarracksPiece, 1, 5);
     ASSERT_TRUE(kit.StepUntil([&] { return !RootRedTipLines().empty(); }));

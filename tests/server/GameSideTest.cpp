@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "protocol/meta/sdk.h"
 #include "protocol/meta/shop.h"
 #include "protocol/meta/social.h"
+#include "protocol/meta/tasks.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/mode_state.h"
@@ -332,12 +334,41 @@ TEST_F(GameSideTest, SetCodesOtherTagsAndHandlersAnswerAsTold) {
     EXPECT_EQ(reqs[3].session, 0);
     EXPECT_EQ(reqs[3].text, "{timestamp:5;}");
 
-    s.SetTagHandler(1, [](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-        auto r = std::make_unique<SprotoType::CheckVersion::response>();
-        r->code(42);
+    s.Answer<SprotoType::CheckVersion>([](const server::Request&, const SprotoType::CheckVersion::request&) {
+        SprotoType::CheckVersion::response r;
+        r.code(42);
         return r;
     });
     EXPECT_EQ(c.Call<SprotoType::CheckVersion::response>(1, SprotoType::CheckVersion::request()).code(), 42);
+
+    // The answer set can be wrapped; a message without a response gets its request typed; one whose
+    // response has no fields is answered with the frame header alone, as the client sends such parts.
+    const auto set = s.AnswerOf<SprotoType::CheckVersion>();
+    ASSERT_TRUE(set);
+    s.Answer<SprotoType::CheckVersion>([set](const server::Request& from, const SprotoType::CheckVersion::request& in) {
+        SprotoType::CheckVersion::response r = set(from, in);
+        r.code(r.code() + 1);
+        return r;
+    });
+    EXPECT_EQ(c.Call<SprotoType::CheckVersion::response>(1, SprotoType::CheckVersion::request()).code(), 43);
+    std::atomic<int64_t> synced{0};
+    s.Answer<SprotoType::SyncTime>(
+        [&synced](const server::Request&, const SprotoType::SyncTime::request& in) { synced = in.timestamp(); });
+    std::atomic<int64_t> achieved{0};
+    s.Answer<SprotoType::AchUpdate>(
+        [&achieved](const server::Request&, const SprotoType::AchUpdate::request& in) { achieved = in.point(); });
+    st.timestamp(9);
+    c.conn.SendToServer(&st, 14);
+    SprotoType::AchUpdate::request ach;
+    ach.ach_id(1);
+    ach.point(6);
+    const size_t answers = s.Answers().size();
+    c.conn.SendToServer(&ach, SprotoType::AchUpdate::Tag);
+    ASSERT_TRUE(c.PumpUntil([&] { return s.Answers().size() == answers + 1; }));
+    EXPECT_EQ(synced, 9);
+    EXPECT_EQ(achieved, 6);
+    EXPECT_EQ(s.Answers().back().tag, SprotoType::AchUpdate::Tag);
+    EXPECT_EQ(s.Answers().back().text, "") << "the header alone";
 }
 
 // The PvE answers keep each player's battle in progress and its stored logs; the rewards come

@@ -1,6 +1,7 @@
 // sprotogen as a program: the client's schemas with a message whose tag is taken end the build with
 // one line naming both messages and write nothing; a marked field gets its log form; the dispatch
-// manifest gives a handler header per manager or stops at its bad line.
+// manifest gives a handler header per manager or stops at its bad line, and the test server's
+// typed answers.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -132,4 +133,35 @@ TEST(SprotogenProgram, TheDispatchManifestWritesAHeaderPerManagerOrStopsAtItsBad
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(dir.File("out/net/dispatch/GMSystemHandlers.h")));
     EXPECT_TRUE(fs::exists(dir.File("out/net/dispatch/PlayerSystemHandlers.h")));
+}
+
+// The same manifest and schemas give the test server one typed answer per message a client sends:
+// the manifest's pushes have none, a message without a response or whose response has no fields
+// returns nothing, and a row per message by tag.
+TEST(SprotogenProgram, TheAnswersAreOnePerMessageAClientSendsWithTheirTypedSignatures) {
+    testsupport::TempFolder dir;
+    fs::path root = dir.File("src");
+    std::vector<std::string> args = {
+        "--root",        root.string(),   "--out",      dir.File("out"),
+        "--set",         "protocol",      "--dispatch", (root / "protocol/dispatch.txt").string(),
+        "--answers-out", "server/answers"};
+    std::vector<std::string> schemas = CopyClientSchemas(root);
+    fs::copy_file("protocol/dispatch.txt", root / "protocol/dispatch.txt");
+    args.insert(args.end(), schemas.begin(), schemas.end());
+    auto run = testsupport::RunProgram(SPROTOGEN_BIN, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string header = Read(dir.File("out/server/answers/Answers.h"));
+    for (const char* member :
+         {"std::function<::SprotoType::ForgeWeapon::response(const Request&, const "
+          "::SprotoType::ForgeWeapon::request&)> ForgeWeapon;",
+          "std::function<void(const Request&, const ::SprotoType::UpgradeTech::request&)> UpgradeTech;",
+          "std::function<void(const Request&, const ::SprotoType::AchUpdate::request&)> AchUpdate;",
+          "std::function<::SprotoType::InvadeReborn::response(const Request&)> InvadeReborn;"})
+        EXPECT_NE(header.find(member), std::string::npos) << member;
+    EXPECT_EQ(header.find("> MailNotify;"), std::string::npos) << "a push of the manifest";
+    EXPECT_NE(header.find("struct AnswerSlot<::SprotoType::ForgeWeapon>"), std::string::npos);
+    const std::string rows = Read(dir.File("out/server/answers/Answers.cpp"));
+    EXPECT_NE(rows.find("{1, \"CheckVersion\", true, true, &BindAnswer1, &AdoptAnswer1},"), std::string::npos);
+    EXPECT_LT(rows.find("{1, \"CheckVersion\""), rows.find("{2, \"Login\""));
+    EXPECT_FALSE(fs::exists(dir.File("out/net/dispatch"))) << "the dispatch is the other run's";
 }

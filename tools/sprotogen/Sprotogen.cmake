@@ -71,3 +71,23 @@ function(sprotogen_dispatch out_var)
     VERBATIM)
   set(${out_var} ${gen_dir}/${ARG_OUT}/DispatchTable.cpp PARENT_SCOPE)
 endfunction()
+
+# sprotogen_answers(<out-var> SET <folder> MANIFEST <file> OUT <folder> SCHEMAS <files...>)
+# Runs tools/sprotogen over the schemas and the dispatch manifest at build time, into
+# ${PROJECT_BINARY_DIR}/generated/<OUT>/: Answers.{h,cpp}, the test server's typed answers (one
+# per message a client sends: every message but the manifest's pushes). <out-var> receives the
+# .cpp file.
+function(sprotogen_answers out_var)
+  cmake_parse_arguments(ARG "" "SET;MANIFEST;OUT" "SCHEMAS" ${ARGN})
+  set(gen_dir ${PROJECT_BINARY_DIR}/generated)
+  set(outputs ${gen_dir}/${ARG_OUT}/Answers.h ${gen_dir}/${ARG_OUT}/Answers.cpp)
+  list(SORT ARG_SCHEMAS)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND sprotogen --root ${PROJECT_SOURCE_DIR} --out ${gen_dir} --set ${ARG_SET}
+            --dispatch ${ARG_MANIFEST} --answers-out ${ARG_OUT} ${ARG_SCHEMAS}
+    DEPENDS sprotogen ${ARG_MANIFEST} ${ARG_SCHEMAS}
+    COMMENT "Generating the test server's answers (${ARG_OUT})"
+    VERBATIM)
+  set(${out_var} ${gen_dir}/${ARG_OUT}/Answers.cpp PARENT_SCOPE)
+endfunction()

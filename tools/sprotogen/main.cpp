@@ -7,12 +7,16 @@
 // writes instead the dispatch of the manifest's incoming messages into <out>/<folder>/
 // (DispatchTable.{h,cpp}, <Manager>Handlers.h per manager, Probes.h), the records left to the
 // run without it; handler headers of managers the manifest no longer names are removed.
+//   ... --dispatch <manifest> --answers-out <folder>
+// writes instead the test server's typed answers into <out>/<folder>/ (Answers.{h,cpp}): one per
+// message a client sends, that is every message but the manifest's pushes.
 // Files are only rewritten when their content changes, so an unchanged schema rebuilds nothing.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "Answers.h"
 #include "Dispatch.h"
 #include "Schema.h"
 #include "Writer.h"
@@ -32,7 +36,7 @@ std::string ReadFile(const fs::path& path) {
 
 int Usage() {
     std::cerr << "usage: sprotogen --root <dir> --out <dir> --set <folder> [--dispatch <manifest> --dispatch-out "
-                 "<folder>] <file.sproto>...\n";
+                 "<folder> | --answers-out <folder>] <file.sproto>...\n";
     return 2;
 }
 
@@ -44,10 +48,12 @@ int main(int argc, char** argv) {
     std::string set;
     fs::path manifestPath;
     std::string dispatchOut;
+    std::string answersOut;
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--root" || a == "--out" || a == "--set" || a == "--dispatch" || a == "--dispatch-out") &&
+        if ((a == "--root" || a == "--out" || a == "--set" || a == "--dispatch" || a == "--dispatch-out" ||
+             a == "--answers-out") &&
             i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--root") root = v;
@@ -55,13 +61,17 @@ int main(int argc, char** argv) {
             if (a == "--set") set = v;
             if (a == "--dispatch") manifestPath = v;
             if (a == "--dispatch-out") dispatchOut = v;
+            if (a == "--answers-out") answersOut = v;
         } else if (!a.empty() && a[0] == '-') {
             return Usage();
         } else {
             inputs.emplace_back(a);
         }
     }
-    if (root.empty() || out.empty() || set.empty() || manifestPath.empty() != dispatchOut.empty()) return Usage();
+    if (root.empty() || out.empty() || set.empty() ||
+        manifestPath.empty() != (dispatchOut.empty() && answersOut.empty()) ||
+        (!dispatchOut.empty() && !answersOut.empty()))
+        return Usage();
 
     try {
         sprotogen::Schema schema;
@@ -93,6 +103,12 @@ int main(int argc, char** argv) {
         if (shown.empty() || *shown.begin() == "..") shown = manifestPath;
         const std::string manifestName = shown.generic_string();
         const sprotogen::Manifest manifest = sprotogen::ParseManifest(schema, ReadFile(manifestPath), manifestName);
+        if (!answersOut.empty()) {
+            for (const auto& [name, content] : sprotogen::GenerateAnswers(schema, files, manifest, answersOut,
+                                                                          set + "/SprotoTypeFwd.h", manifestName))
+                write(name, content);
+            return 0;
+        }
         const sprotogen::Outputs outputs =
             sprotogen::GenerateDispatch(files, manifest, dispatchOut, set + "/SprotoTypeFwd.h", manifestName);
         for (const auto& [name, content] : outputs) write(name, content);

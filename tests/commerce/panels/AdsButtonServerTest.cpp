@@ -137,11 +137,10 @@ protected:
         aggregator.goodsReply = R"({"sample.goods.401": {"currencyCode": "USD", "price": "0.99"},)"
                                 R"( "sample.goods.402": {"currencyCode": "EUR", "price": 4.99}})";
         PaymentSystem::LocalProductInfo.clear();
-        kit.game().WatchTag(SprotoType::Login::Tag,
-                            [this](const server::TestGameServer::Request&, const sproto::SprotoTypeBase* r) {
-                                std::lock_guard lock(loginsLock);
-                                logins.push_back(static_cast<const SprotoType::Login::request&>(*r));
-                            });
+        kit.game().Watch<SprotoType::Login>([this](const server::Request&, const SprotoType::Login::request& in) {
+            std::lock_guard lock(loginsLock);
+            logins.push_back(in);
+        });
     }
     ~AdsButtonChannelFiveTest() override {
         if (common) common->ADGetRewardImmediately = sampleMode;

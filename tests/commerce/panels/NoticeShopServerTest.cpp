@@ -27,12 +27,11 @@ TEST(NoticeShopServer, APurchaseSendsOneRequestAndARefusalUndoesTheLocalChange) 
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     // The server refuses; the client bought already.
-    kit.game().SetTagHandler(SprotoType::BuyNoticeSell::Tag,
-                             [](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-                                 auto refusal = std::make_unique<SprotoType::BuyNoticeSell::response>();
-                                 refusal->code(1);
-                                 return std::unique_ptr<sproto::SprotoTypeBase>(std::move(refusal));
-                             });
+    kit.game().Answer<SprotoType::BuyNoticeSell>([](const server::Request&, const SprotoType::BuyNoticeSell::request&) {
+        SprotoType::BuyNoticeSell::response refusal;
+        refusal.code(1);
+        return refusal;
+    });
     engine::UINode cellNode = engine::UINode(kit.Find("UIRoot/UIpanel")).Child("NoticeCell");
     SellItemIcon::Build(cellNode);
     auto* cell = cellNode.Get<SellItemIcon>();

@@ -167,24 +167,24 @@ TEST_F(ShopServerTest, ACorruptReplyCreditsNothingUntilTheOrderIsAnsweredAgain) 
     // The first reply's body does not decode (its request is answered, the record lost); later
     // requests get the real answer.
     server::TestGameServer& game = kit.game();
-    const server::TestGameServer::TagHandler real = game.TagHandlerOf(kPay);
+    const auto real = game.AnswerOf<SprotoType::PayProduct>();
     ASSERT_TRUE(real);
     auto calls = std::make_shared<int>(0);
-    game.SetTagHandler(kPay, [&game, real, calls](const server::TestGameServer::Request& request,
-                                                  const sproto::SprotoTypeBase* record) {
-        std::unique_ptr<sproto::SprotoTypeBase> reply = real(request, record);
-        if ((*calls)++ == 0) {
-            SprotoType::package header;
-            header.type(request.tag);
-            header.session(request.session);
-            // A good header, then a body that claims more fields than it holds.
-            std::vector<uint8_t> plain(header.EncodedSize());
-            header.EncodeTo(plain.data());
-            plain.insert(plain.end(), {0x07, 0xff, 0xff, 0xff, 0x01});
-            game.raw().SendPayload(request.sid, sproto::Pack(plain), request.tag, request.session);
-        }
-        return reply;
-    });
+    game.Answer<SprotoType::PayProduct>(
+        [&game, real, calls](const server::Request& request, const SprotoType::PayProduct::request& in) {
+            SprotoType::PayProduct::response reply = real(request, in);
+            if ((*calls)++ == 0) {
+                SprotoType::package header;
+                header.type(request.tag);
+                header.session(request.session);
+                // A good header, then a body that claims more fields than it holds.
+                std::vector<uint8_t> plain(header.EncodedSize());
+                header.EncodeTo(plain.data());
+                plain.insert(plain.end(), {0x07, 0xff, 0xff, 0xff, 0x01});
+                game.raw().SendPayload(request.sid, sproto::Pack(plain), request.tag, request.session);
+            }
+            return reply;
+        });
     OpenShop(ShopToggle::Crystal);
     const int32_t crystals = Crystals();
     ASSERT_TRUE(kit.Click(std::string(kCell401) + "/BuyButton"));
@@ -294,12 +294,12 @@ TEST_F(ShopServerTest, ARefreshThroughItsRequestAndThePushRefillsTheMarket) {
 
 TEST_F(ShopServerTest, ARefusedRefreshGivesTheCrystalsBackAndLeavesTheMarketAsItWas) {
     PlayerModel& player = *PlayerSystem::Instance->m_player;
-    kit.game().SetTagHandler(SprotoType::HandleRefreshBlackMarket::Tag,
-                             [](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-                                 auto refusal = std::make_unique<SprotoType::HandleRefreshBlackMarket::response>();
-                                 refusal->code(1);
-                                 return std::unique_ptr<sproto::SprotoTypeBase>(std::move(refusal));
-                             });
+    kit.game().Answer<SprotoType::HandleRefreshBlackMarket>(
+        [](const server::Request&, const SprotoType::HandleRefreshBlackMarket::request&) {
+            SprotoType::HandleRefreshBlackMarket::response refusal;
+            refusal.code(1);
+            return refusal;
+        });
     OpenShop(ShopToggle::BlackShop);
     auto* shop = UIManager::Instance->GetUI<ShopController>(UIPanel::Shop);
     player.BlackShopAlreadyRefNum = 1;  // the sample script's 20 crystals

@@ -32,17 +32,16 @@ class WeaponForgeServerTest : public ::testing::Test {
 protected:
     // The next forge replies carry these symbols (none: the server refuses).
     void Serve(std::vector<int64_t> symbols) {
-        kit.game().SetTagHandler(SprotoType::ForgeWeapon::Tag,
-                                 [symbols](const server::TestGameServer::Request&,
-                                           const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                                     auto reply = std::make_unique<SprotoType::ForgeWeapon::response>();
-                                     reply->code(symbols.empty() ? 1 : 0);
-                                     if (!symbols.empty()) {
-                                         reply->slot_info(symbols);
-                                         reply->extra_roll_times(0);
-                                     }
-                                     return reply;
-                                 });
+        kit.game().Answer<SprotoType::ForgeWeapon>(
+            [symbols](const server::Request&, const SprotoType::ForgeWeapon::request&) {
+                SprotoType::ForgeWeapon::response reply;
+                reply.code(symbols.empty() ? 1 : 0);
+                if (!symbols.empty()) {
+                    reply.slot_info(symbols);
+                    reply.extra_roll_times(0);
+                }
+                return reply;
+            });
     }
     int32_t Held(int32_t id) const { return ItemSystem::Instance->GetItemCount(id); }
     const TechModel& Weapon() const { return *TechSystem::Instance->GetTechByType(kWeapon); }

@@ -79,23 +79,22 @@ protected:
     }
     // The next replies: the symbols (none: refused), extra rolls, chests.
     void Serve(std::optional<std::vector<int64_t>> symbols, int64_t extra = 0, std::vector<int64_t> chests = {}) {
-        kit.game().SetTagHandler(SprotoType::ForgeWeapon::Tag,
-                                 [=](const server::TestGameServer::Request&,
-                                     const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                                     auto reply = std::make_unique<SprotoType::ForgeWeapon::response>();
-                                     reply->code(symbols->empty() ? 1 : 0);
-                                     if (symbols->empty()) return reply;
-                                     reply->slot_info(*symbols);
-                                     reply->extra_roll_times(extra);
-                                     std::vector<std::shared_ptr<SprotoType::player::Chest>> list;
-                                     for (int64_t id : chests) {
-                                         auto chest = std::make_shared<SprotoType::player::Chest>();
-                                         chest->id(id);
-                                         list.push_back(chest);
-                                     }
-                                     reply->chests(list);
-                                     return reply;
-                                 });
+        kit.game().Answer<SprotoType::ForgeWeapon>(
+            [=](const server::Request&, const SprotoType::ForgeWeapon::request&) {
+                SprotoType::ForgeWeapon::response reply;
+                reply.code(symbols->empty() ? 1 : 0);
+                if (symbols->empty()) return reply;
+                reply.slot_info(*symbols);
+                reply.extra_roll_times(extra);
+                std::vector<std::shared_ptr<SprotoType::player::Chest>> list;
+                for (int64_t id : chests) {
+                    auto chest = std::make_shared<SprotoType::player::Chest>();
+                    chest->id(id);
+                    list.push_back(chest);
+                }
+                reply.chests(list);
+                return reply;
+            });
     }
     bool SpinDone() {
         return kit.StepUntil([&] { return !page->spinning; }, std::chrono::seconds(20));

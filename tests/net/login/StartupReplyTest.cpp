@@ -33,7 +33,7 @@ TEST_F(StartupReplyTest, ALogInReplyThatDoesNotDecodeIsReportedAtOnceAndItsRetry
     // answer is held back.
     srv->WithholdTag(SprotoType::Login::Tag);
     std::atomic<int> garbled{0};
-    srv->WatchTag(SprotoType::Login::Tag, [&](const server::TestGameServer::Request& req, const auto*) {
+    srv->Watch<SprotoType::Login>([&](const server::Request& req, const SprotoType::Login::request&) {
         if (garbled++ != 0) return;
         SprotoType::package h;
         h.type(SprotoType::Login::Tag);

@@ -66,12 +66,11 @@ TEST_F(ArenaServer, TheMatchButtonLeadsThroughPrepareAndPairingToTheBattle) {
 }
 
 TEST_F(ArenaServer, ARefusedMatchShowsTheFailureWhoseConfirmClosesTheWait) {
-    kit.game().SetTagHandler(S::PvpMatch::Tag,
-                             [](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-                                 auto reply = std::make_unique<S::PvpMatch::response>();
-                                 reply->code(1);
-                                 return reply;
-                             });
+    kit.game().Answer<S::PvpMatch>([](const server::Request&, const S::PvpMatch::request&) {
+        S::PvpMatch::response reply;
+        reply.code(1);
+        return reply;
+    });
     ASSERT_TRUE(kit.Click("UIRoot/UIpanel/Pvp/Window/ButtonFight"));
     ASSERT_TRUE(kit.StepUntil([&] { return Opened(UIPanel::WinOneButton); }));
     EXPECT_TRUE(Opened(UIPanel::Matching));

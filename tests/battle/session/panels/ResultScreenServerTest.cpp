@@ -94,27 +94,25 @@ TEST(ResultScreenServer, AnAutoPlayedCampaignBattleEndsHereCreditsTheRewardsOnce
     const Rewards r = PickRewards();
     ASSERT_TRUE(r.first && r.second && r.chest && r.inside) << "the sample's item rows";
     // The end reply as the server answers it, with two items and one chest.
-    const auto endAnswer = kit.game().TagHandlerOf(S::PveBattleEnd::Tag);
+    const auto endAnswer = kit.game().AnswerOf<S::PveBattleEnd>();
     ASSERT_TRUE(endAnswer);
-    kit.game().SetTagHandler(S::PveBattleEnd::Tag, [endAnswer, r](const server::TestGameServer::Request& request,
-                                                                  const sproto::SprotoTypeBase* record) {
-        auto reply = endAnswer(request, record);
-        auto& end = static_cast<S::PveBattleEnd::response&>(*reply);
-        end.items({ItemRecord(r.first, 3), ItemRecord(r.second, 4)});
-        auto chest = std::make_shared<S::player::Chest>();
-        chest->id(r.chest);
-        chest->items({ItemRecord(r.inside, 5)});
-        end.chests({chest});
+    kit.game().Answer<S::PveBattleEnd>(
+        [endAnswer, r](const server::Request& request, const S::PveBattleEnd::request& in) {
+            S::PveBattleEnd::response end = endAnswer(request, in);
+            end.items({ItemRecord(r.first, 3), ItemRecord(r.second, 4)});
+            auto chest = std::make_shared<S::player::Chest>();
+            chest->id(r.chest);
+            chest->items({ItemRecord(r.inside, 5)});
+            end.chests({chest});
+            return end;
+        });
+    // The stage's runs, three of this version.
+    kit.game().Answer<S::GetPveRank>([](const server::Request&, const S::GetPveRank::request& in) {
+        S::GetPveRank::response reply;
+        reply.pve_id(in.pve_id());
+        reply.rank_player({RankRecord(100), RankRecord(300), RankRecord(200)});
         return reply;
     });
-    // The stage's runs, three of this version.
-    kit.game().SetTagHandler(S::GetPveRank::Tag,
-                             [](const server::TestGameServer::Request&, const sproto::SprotoTypeBase* record) {
-                                 auto reply = std::make_unique<S::GetPveRank::response>();
-                                 reply->pve_id(static_cast<const S::GetPveRank::request&>(*record).pve_id());
-                                 reply->rank_player({RankRecord(100), RankRecord(300), RankRecord(200)});
-                                 return reply;
-                             });
     ItemSystem* items = ItemSystem::Instance;
     const auto counts = [&] {
         return std::vector<int32_t>{items->GetItemCount(r.first), items->GetItemCount(r.second),
