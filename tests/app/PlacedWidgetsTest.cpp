@@ -1,17 +1,25 @@
-// The side modes' entrances on the main screen of a client booted against the local test server
-// with the sample player: each stands over its marker on the campaign map, and the red dot of an
-// open mode lights by the mode's own rule while a closed mode's stays dark.
+// Widgets that the screens of a client booted against the local test server with the sample player
+// place: the side modes' entrances on the main screen, each over its marker on the campaign map,
+// whose red dot lights by the mode's own rule while a closed mode's stays dark; the monthly cards'
+// badge; the leaders of the rank panel's ladder and dungeon lists.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
+#include <utility>
 
+#include "commerce/panels/MonthlyCard.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Text.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "modes/map/PveMapEnter.h"
+#include "player/PlayerSystem.h"
 #include "pvp/PvpSystem.h"
+#include "pvp/panels/RankController.h"
+#include "pvp/panels/RankTop.h"
 #include "screens/main/MainController.h"
 #include "screens/widgets/ModeWidgets.h"
 #include "support/screens/ScreenKit.h"
@@ -25,7 +33,7 @@ engine::GameObject* Dot(MainController& main, const std::string& button) {
     return dot ? dot->gameObject() : nullptr;
 }
 
-TEST(MapEntranceDots, AnOpenModeLightsItsDotByItsRuleAndAClosedModesStaysDark) {
+TEST(PlacedWidgets, AnOpenModesEntranceLightsItsDotByItsRuleAndAClosedModesStaysDark) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     auto* main = UIManager::Panel<MainController>();
@@ -57,6 +65,39 @@ TEST(MapEntranceDots, AnOpenModeLightsItsDotByItsRuleAndAClosedModesStaysDark) {
     ASSERT_EQ(pvpIndex, 0);
     enter->OnClickButton(PveMapEnter::kPvp);
     EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Pvp); }));
+}
+
+TEST(PlacedWidgets, TheMainScreenShowsTheMonthlyCardsBadgeWithItsRewardDot) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    auto* main = UIManager::Panel<MainController>();
+    ASSERT_NE(main, nullptr);
+    engine::Transform* badge = main->transform()->Find("TopRight/MonthlyCardStatus");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->gameObject()->activeInHierarchy());
+    ASSERT_NE(badge->gameObject()->GetComponent<MonthlyCardStatus>(), nullptr);
+    engine::GameObject* dot = badge->Find("TipsRed/New")->gameObject();
+    const bool collectable = PlayerSystem::Instance->CanMonthlyCardReceive();
+    EXPECT_TRUE(kit.StepUntil([&] { return dot->activeSelf() == collectable; })) << "collectable: " << collectable;
+}
+
+TEST(PlacedWidgets, TheRankPanelsLadderAndDungeonPagesShowTheirListsLeaders) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    for (const auto& [tab, page] :
+         {std::pair{RankToggle::EndlessLader, "Pages/EndlessLadder"}, std::pair{RankToggle::Dungen, "Pages/Dungen"}}) {
+        SCOPED_TRACE(page);
+        UIController* panel = kit.Open(UIPanel::Rank, UIObjects{std::any(tab)});
+        ASSERT_NE(panel, nullptr);
+        engine::Transform* top = panel->transform()->Find(std::string(page) + "/RankTop");
+        ASSERT_NE(top, nullptr);
+        auto* name = top->Find("View/Name")->gameObject()->GetComponent<engine::Text>();
+        // The sample server's first row of both boards.
+        EXPECT_TRUE(kit.StepUntil([&] { return top->Find("View")->gameObject()->activeInHierarchy(); }));
+        EXPECT_EQ(name->text(), "Amber Fox");
+        UIManager::Close(UIPanel::Rank);
+        kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::Rank); });
+    }
 }
 
 }  // namespace
