@@ -10,10 +10,13 @@
 
 #include "commerce/panels/MonthlyCard.h"
 #include "core/ui/UIManager.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/ImageEffects.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
 #include "modes/map/PveMapEnter.h"
 #include "player/PlayerSystem.h"
@@ -98,6 +101,28 @@ TEST(PlacedWidgets, TheRankPanelsLadderAndDungeonPagesShowTheirListsLeaders) {
         UIManager::Close(UIPanel::Rank);
         kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::Rank); });
     }
+}
+
+TEST(PlacedWidgets, TheInvasionWindowBlursTheMapAndShowsItsMapInThePreview) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    PveSystem& pve = *PveSystem::Instance;
+    ASSERT_TRUE(kit.StepUntil([&] { return pve.m_invade_map != nullptr; })) << "the sample player's invasion";
+    const PveMapTouchView* touch = pve.MapTouchView();
+    ASSERT_NE(touch, nullptr);
+    auto* blur = touch->MapCamera()->gameObject()->GetComponent<engine::BlurEffect>();
+    ASSERT_NE(blur, nullptr);
+    EXPECT_FALSE(blur->enabled());
+    engine::GameObject* lookAt = engine::GameObject::Find("MapPVEUIRoot/LookAt");
+    ASSERT_NE(lookAt, nullptr) << "the client places the screens' map preview";
+    ASSERT_NE(kit.Open(UIPanel::PveInvade), nullptr);
+    EXPECT_TRUE(blur->enabled()) << "a window over the map blurs it";
+    ASSERT_EQ(lookAt->transform()->childCount(), 1);
+    EXPECT_EQ(lookAt->transform()->GetChild(0)->gameObject()->name(), "RoateRoot");
+    EXPECT_TRUE(engine::GameObject::Find("MapPVEUIRoot/Camera")->GetComponent<engine::Camera>()->enabled());
+    UIManager::Close(UIPanel::PveInvade);
+    kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::PveInvade); });
+    EXPECT_FALSE(blur->enabled()) << "the window that blurred the map clears it";
 }
 
 }  // namespace
