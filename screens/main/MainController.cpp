@@ -18,6 +18,7 @@
 #include "commerce/panels/InvitationController.h"
 #include "commerce/panels/MonthlyCard.h"
 #include "commerce/panels/Package.h"
+#include "commerce/panels/TaskTips.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/AudioManager.h"
@@ -136,6 +137,9 @@ void MainController::Build(engine::UINode& root) {
     DotButton(topLeft, "ButtonMail", 130, -150);
     DotButton(topLeft, "ButtonTask", 260, -150).Child("ObjHide");
     DotButton(topLeft, "ButtonTask1", 390, -150);
+    // The rotating tip of the unfinished main tasks, beside the task buttons.
+    engine::UINode taskTip = topLeft.Child("TaskTips").Pos(560, -150);
+    TaskTips::Build(taskTip);
     topLeft.Button("ButtonFB").Size(100, 100).Pos(0, -280);
     topLeft.Button("ButtonRate").Size(100, 100).Pos(130, -280);
     topLeft.Button("ButtonAI").Size(80, 80).Pos(260, -280);

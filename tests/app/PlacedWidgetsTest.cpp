@@ -70,7 +70,7 @@ TEST(PlacedWidgets, AnOpenModesEntranceLightsItsDotByItsRuleAndAClosedModesStays
     EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Pvp); }));
 }
 
-TEST(PlacedWidgets, TheMainScreenShowsTheMonthlyCardsBadgeWithItsRewardDot) {
+TEST(PlacedWidgets, TheMainScreenShowsTheMonthlyCardsBadgeAndTheTaskTip) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     auto* main = UIManager::Panel<MainController>();
@@ -79,6 +79,12 @@ TEST(PlacedWidgets, TheMainScreenShowsTheMonthlyCardsBadgeWithItsRewardDot) {
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(badge->gameObject()->activeInHierarchy());
     ASSERT_NE(badge->gameObject()->GetComponent<MonthlyCardStatus>(), nullptr);
+    // The task tip beside the task buttons shows an unfinished main task of the sample player.
+    engine::Transform* taskTip = main->transform()->Find("TopLeft/TaskTips/Body");
+    ASSERT_NE(taskTip, nullptr);
+    EXPECT_TRUE(taskTip->gameObject()->activeInHierarchy());
+    const std::string progress = taskTip->Find("Progress")->gameObject()->GetComponent<engine::Text>()->text();
+    EXPECT_NE(progress.find('/'), std::string::npos) << progress;
     engine::GameObject* dot = badge->Find("TipsRed/New")->gameObject();
     const bool collectable = PlayerSystem::Instance->CanMonthlyCardReceive();
     EXPECT_TRUE(kit.StepUntil([&] { return dot->activeSelf() == collectable; })) << "collectable: " << collectable;
