@@ -6,6 +6,7 @@
 #include "app/PanelRegistry.h"
 #include "battle/session/panels/ReplayVideo.h"
 #include "battle/view/BattleAssets.h"
+#include "battle/view/render/MapPveUILoader.h"
 #include "core/MainLoad.h"
 #include "core/SaveManager.h"
 #include "core/ui/PanelTemplates.h"
@@ -70,6 +71,8 @@ void BuildGameScene() {
     }
     // The tower screens' backdrop stage, found by the panel manager when it registers the panels.
     MapUILoader::PlaceInScene();
+    // The screens' map preview (the invasion window's), found by the panel manager the same way.
+    MapPveUILoader::PlaceInScene();
     // The help page's holder; the canvas it makes once is kept across restarts.
     HelpObj::PlaceInScene();
     // The replay-video overlay's holder; its canvas too is made once and kept.

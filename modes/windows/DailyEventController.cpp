@@ -23,6 +23,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/DailyScreenRules.h"
 #include "modes/PveSystem.h"
+#include "modes/map/PveCameraBlur.h"
 #include "modes/windows/DailyModeA.h"
 #include "modes/windows/SweepWindow.h"
 #include "modes/windows/UnlockSweepTips.h"
@@ -186,6 +187,8 @@ void DailyEventToggle::OnclickButton() {
 // ---- the window ---------------------------------------------------------------------------------
 
 void DailyEventController::Build(engine::UINode& root) {
+    // Opened over the campaign map, which blurs behind it.
+    root.Add<PveCameraBlur>();
     // The mode panels are found by the class name the zone row gives.
     engine::ComponentRegistry::Register<DailyModeA>("DailyModeA");
     root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});

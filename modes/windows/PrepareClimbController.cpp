@@ -24,6 +24,7 @@
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PersonalRules.h"
 #include "modes/PveSystem.h"
+#include "modes/map/PveCameraBlur.h"
 #include "modes/windows/PrepareDungen.h"
 #include "player/Accessors.h"
 #include "player/ItemSystem.h"
@@ -138,6 +139,8 @@ void ClimbTowerRewards::Init(int32_t lastPassId) {
 // ---- the panel ----------------------------------------------------------------------------------
 
 void PrepareClimbController::Build(engine::UINode& root) {
+    // Opened over the campaign map, which blurs behind it.
+    root.Add<PveCameraBlur>();
     root.Add<ClimbTowerRewards>();
     root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});
     engine::UINode window = root.Child("Window").Stretch();

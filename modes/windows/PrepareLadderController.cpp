@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
+#include "modes/map/PveCameraBlur.h"
 #include "modes/windows/RankRowParts.h"
 #include "modes/windows/RankRows.h"
 #include "player/Accessors.h"
@@ -89,6 +90,8 @@ std::optional<WaveReward> ParseWaveReward(const std::string& text) {
 PrepareLadderController::~PrepareLadderController() = default;
 
 void PrepareLadderController::Build(engine::UINode& root) {
+    // Opened over the campaign map, which blurs behind it.
+    root.Add<PveCameraBlur>();
     root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});
     engine::UINode window = root.Child("Window").Stretch();
     window.Text("Title", "UI_EndlessLadder").Size(500, 50).Pos(0, 330);

@@ -20,6 +20,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/ModeRules.h"
 #include "modes/PveSystem.h"
+#include "modes/map/PveCameraBlur.h"
 #include "modes/windows/RankRowParts.h"
 #include "player/Accessors.h"
 #include "player/PlayerSystem.h"
@@ -76,6 +77,8 @@ PveBranchController::PveBranchController() = default;
 PveBranchController::~PveBranchController() = default;
 
 void PveBranchController::Build(engine::UINode& root) {
+    // Opened over the campaign map, which blurs behind it.
+    root.Add<PveCameraBlur>();
     // The backdrop is a button of its own, so that a guide can make it unpressable.
     root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});
     root.Text("Name").Size(500, 50).Pos(0, 320);

@@ -38,6 +38,7 @@
 #include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
 #include "modes/dungeon/DungenRank.h"
+#include "modes/map/PveCameraBlur.h"
 #include "modes/windows/LevelWindowParts.h"
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/RankRowParts.h"
@@ -118,6 +119,8 @@ PveController::~PveController() = default;
 // ---- template ----------------------------------------------------------------------------------
 
 void PveController::Build(engine::UINode& root) {
+    // Opened over the campaign map, which blurs behind it.
+    root.Add<PveCameraBlur>();
     root.Image("Bg", "common_bg").Stretch();
     engine::UINode window = root.Child("Window").Stretch();
     engine::UINode info = window.Child("Obj_Info").Size(600, 200).Pos(-300, 300);

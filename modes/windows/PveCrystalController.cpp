@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
+#include "modes/map/PveCameraBlur.h"
 #include "modes/windows/PveBranchController.h"
 
 namespace {
@@ -79,6 +80,8 @@ void PveCrystalBar::OnClickGet() {
 // ---- the window ---------------------------------------------------------------------------------
 
 void PveCrystalController::Build(engine::UINode& root) {
+    // Opened over the campaign map, which blurs behind it.
+    root.Add<PveCameraBlur>();
     // The backdrop is a button of its own, so that a guide can make it unpressable.
     root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});
     engine::UINode window = root.Child("Window").Stretch();

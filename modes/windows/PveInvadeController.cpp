@@ -22,6 +22,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "modes/map/MapTips.h"
+#include "modes/map/PveCameraBlur.h"
 #include "modes/map/PveMapUITouch.h"
 #include "player/Accessors.h"
 #include "player/ItemSystem.h"
@@ -107,6 +108,8 @@ void PveInvadeLimit::Remove(const ItemModel& cost) {
 // ---- the window ---------------------------------------------------------------------------------
 
 void PveInvadeController::Build(engine::UINode& root) {
+    // Opened over the campaign map, which blurs behind it.
+    root.Add<PveCameraBlur>();
     engine::UINode window = root.Image("Window", "common_bg").Size(1200, 700);
     window.Text("LevelNumber").Size(300, 40).Pos(-400, 300);
     window.Text("LevelName").Size(400, 40).Pos(-100, 300);

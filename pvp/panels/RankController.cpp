@@ -1,4 +1,5 @@
 #include "pvp/panels/RankController.h"
+#include "pvp/panels/RankTop.h"
 
 #include <algorithm>
 #include <any>
@@ -423,6 +424,10 @@ void RankController::Build(engine::UINode& root) {
             page.Add<RankDungen>();
         else
             page.Add<RankEndlessLadder>();
+        // The list's leader in the page's header.
+        engine::UINode top = page.Child("RankTop").Pos(-350, 280);
+        RankTop::Build(top,
+                       static_cast<int32_t>(dungeon ? table::BattleType::Dungen : table::BattleType::EndlessLadder));
     }
     engine::UINode endless = pages.Child("Endless");
     RankEndless::Build(endless);

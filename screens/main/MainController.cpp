@@ -16,7 +16,9 @@
 #include "commerce/TaskSystem.h"
 #include "commerce/panels/EventController.h"
 #include "commerce/panels/InvitationController.h"
+#include "commerce/panels/MonthlyCard.h"
 #include "commerce/panels/Package.h"
+#include "commerce/panels/TaskTips.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/AudioManager.h"
@@ -136,6 +138,9 @@ void MainController::Build(engine::UINode& root) {
     DotButton(topLeft, "ButtonMail", 130, -150);
     DotButton(topLeft, "ButtonTask", 260, -150).Child("ObjHide");
     DotButton(topLeft, "ButtonTask1", 390, -150);
+    // The rotating tip of the unfinished main tasks, beside the task buttons.
+    engine::UINode taskTip = topLeft.Child("TaskTips").Pos(560, -150);
+    TaskTips::Build(taskTip);
     topLeft.Button("ButtonFB").Size(100, 100).Pos(0, -280);
     topLeft.Button("ButtonRate").Size(100, 100).Pos(130, -280);
     topLeft.Button("ButtonAI").Size(80, 80).Pos(260, -280);
@@ -162,6 +167,12 @@ void MainController::Build(engine::UINode& root) {
     pictures.Image("ImagePackage").Size(100, 100).Raycast(false);
     pictures.Image("ImagePackage2").Size(100, 100).Raycast(false);
     DotButton(topRight, "ButtonBattlePass", -60, -120).Image("ImageHigh").Size(40, 40).Raycast(false);
+    // The monthly cards' badge, leading to the shop's card tab, with the red dot of a daily reward
+    // to collect.
+    engine::UINode cards = topRight.Child("MonthlyCardStatus").Pos(-100, -220);
+    MonthlyCardStatus::Build(cards);
+    engine::UINode cardDot = cards.Child("TipsRed").Size(30, 30).Pos(110, 30);
+    TipsRed::Build(cardDot, TipsRed::TipsType::ShopMonthlyCard);
     topRight.Text("AiTime", "", 22).Size(200, 40).Pos(-200, -120);
 
     engine::UINode bottomLeft = root.Child("BottomLeft");

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/Vector3.h"
 #include "engine/Waits.h"
 #include "modes/map/PveMapUITouch.h"
 #include "player/Accessors.h"
@@ -16,6 +17,24 @@
 
 MapPveUILoader::MapPveUILoader() = default;
 MapPveUILoader::~MapPveUILoader() = default;
+
+engine::GameObject* MapPveUILoader::PlaceInScene() {
+    if (engine::GameObject* placed = engine::GameObject::Find(kObjectName)) return placed;
+    engine::GameObject* root = engine::GameObject::Create(kObjectName);
+    root->transform()->SetPosition(engine::Vector3{0, -200, 0});
+    engine::GameObject* eye = engine::GameObject::Create("Camera");
+    eye->transform()->SetParent(root->transform(), false);
+    eye->transform()->SetLocalPosition(engine::Vector3{0, 20, -20});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetEnabled(false);
+    engine::GameObject* lookAt = engine::GameObject::Create("LookAt");
+    lookAt->transform()->SetParent(root->transform(), false);
+    lookAt->transform()->SetLocalPosition(engine::Vector3{0, 0, 10});
+    // Tilted down onto the look-at point: 20 below and 30 ahead of the camera.
+    eye->transform()->SetLocalEulerAngles(engine::Vector3{34, 0, 0});
+    root->AddComponent<MapPveUILoader>()->m_camera_map = camera;
+    return root;
+}
 
 void MapPveUILoader::Start() { SetCamera(false); }
 

@@ -50,6 +50,12 @@ public:
     // 0 (logged) while the client has no battle field or no entry for the player.
     static int32_t OwnPvpSide();
 
+    // The preview's scene object, made once per scene before the panel manager looks it up: the
+    // loader, its camera ("Camera", off until a map is shown) and the screens' look-at point
+    // ("LookAt"), away from the campaign map so that neither shows in the other's camera.
+    static constexpr const char* kObjectName = "MapPVEUIRoot";
+    static engine::GameObject* PlaceInScene();
+
 protected:
     void Start() override;
 

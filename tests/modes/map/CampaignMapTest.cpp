@@ -388,13 +388,11 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
     BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
-    engine::GameObject* holder = engine::GameObject::Create("Enter");
-    holder->SetActive(false);
-    holder->transform()->SetParent(engine::GameObject::Find("UIRoot")->transform(), false);
-    engine::UINode node(holder);
-    PveMapEnter::Build(node);
-    auto* enter = holder->AddComponent<PveMapEnter>();
-    holder->SetActive(true);
+    // The main screen's own entrances.
+    engine::GameObject* main = engine::GameObject::Find("UIRoot/UIpanel/Main");
+    ASSERT_NE(main, nullptr);
+    auto* enter = main->GetComponent<PveMapEnter>();
+    ASSERT_NE(enter, nullptr);
     ASSERT_EQ(pve.MapEnterView(), enter);
     pve.UpdateGamePlayEnterIcon();
     // The sample player has passed 103: the arena's entrance is placed and open.
@@ -408,7 +406,12 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
     const size_t dungeon = static_cast<size_t>(enter->BattleType2Index(PveMapEnter::kDungen));
     engine::Button* centre = enter->CenterButtons[dungeon];
     EXPECT_NE(centre->GetComponent<engine::Image>()->material, nullptr);
-    EXPECT_FALSE(centre->transform()->Find("TipsRed")->gameObject()->activeSelf());
+    engine::Transform* dot = centre->transform()->Find("TipsRed");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_FALSE(dot->Find("New")->gameObject()->activeSelf());
+    auto* widget = dynamic_cast<engine::Component*>(dot->gameObject()->GetComponent<PveMapRedDotView>());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->enabled()) << "the closed mode's widget is switched off";
     EXPECT_FALSE(enter->LeftButtons[dungeon]->gameObject()->activeSelf());
     EXPECT_FALSE(enter->RightButtons[dungeon]->gameObject()->activeSelf());
     enter->OnClickCenterButtons(centre);
@@ -602,16 +605,16 @@ TEST(CampaignMap, TheInvasionPreviewIsBuiltOnceOnItsLookAtAndItsCameraIsOffWhile
     PveSystem& pve = *b.pve;
     ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
     PlayerSystem::Instance->m_player->m_invade_reset_time = GameTime::GameSystemTime() + 3600;
-    // The preview's scene objects, as the window finds them when it is made.
-    engine::GameObject* preview = engine::GameObject::Create("MapPVEUIRoot");
-    engine::GameObject* eye = engine::GameObject::Create("Camera");
-    eye->transform()->SetParent(preview->transform(), false);
-    const engine::Vector3 home{0, 20, -20};
-    eye->transform()->SetLocalPosition(home);
-    auto* camera = eye->AddComponent<engine::Camera>();
-    engine::GameObject* lookAt = engine::GameObject::Create("LookAt");
-    lookAt->transform()->SetParent(preview->transform(), false);
-    lookAt->transform()->SetLocalPosition(engine::Vector3{0, 0, 10});
+    // The preview's scene objects, which the booted client placed for the window to find.
+    engine::GameObject* preview = engine::GameObject::Find("MapPVEUIRoot");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(UIManager::Instance->MapPveLoader, preview) << "the panel manager offers it";
+    engine::GameObject* eye = preview->transform()->Find("Camera")->gameObject();
+    const engine::Vector3 home = eye->transform()->localPosition();
+    auto* camera = eye->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->enabled()) << "off until a map is shown";
+    engine::GameObject* lookAt = preview->transform()->Find("LookAt")->gameObject();
 
     ASSERT_NE(b.kit.Open(UIPanel::PveInvade), nullptr);
     auto* window = UIManager::Instance->GetUI<PveInvadeController>(UIPanel::PveInvade);
