@@ -58,7 +58,7 @@ struct Client {
     Client() {
         for (int tag : {1,   2,   3,   4,   100,  106,  107,  108,  124,  130,  139,  146, 150, 151,
                         152, 153, 165, 175, 182,  200,  201,  206,  208,  209,  211,  212, 215, 216,
-                        218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550}) {
+                        218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550, 137}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -448,12 +448,22 @@ TEST_F(GameSideTest, PveBattlesAreKeptRestartedAndStoredAndSweepsFollowTheRecord
     EXPECT_EQ(c.Call<S::PveBattleUpdate::response>(151, update).code(), 1) << "no battle in progress";
 
     start(1011, 3);
+    const auto stack = [&](int64_t id) {
+        const auto player = s.PlayerOf(uid);
+        const auto& items = player->basic()->items();
+        return items.contains(id) ? items.at(id)->count() : 0;
+    };
+    const int64_t stones = stack(5);
+    const int64_t crystals = stack(1);
     auto end = c.Call<S::PveBattleEnd::response>(152, S::PveBattleEnd::request({.pve_id = 1011, .star = 1}));
     EXPECT_EQ(end.code(), 0);
     ASSERT_EQ(end.items().size(), 2u);
     EXPECT_EQ(end.items()[0]->count(), 100);
     ASSERT_EQ(end.chests().size(), 1u);
     EXPECT_EQ(end.statues(), std::vector<int64_t>{1});
+    // What the end hands out is kept: its items, and its chest's contents.
+    EXPECT_EQ(stack(5), stones + 100 + 200);
+    EXPECT_EQ(stack(1), crystals + 5);
 
     // The sample record has won level 101 at difficulty 3.
     struct Sweep {
@@ -1180,10 +1190,11 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
     ASSERT_EQ(c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
     c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
-    const auto hold = [&](int64_t crystals, int64_t stones, int64_t energy) {
+    // Crystals, gem stones, energy, and the pieces of rune 1603010 (16301).
+    const auto hold = [&](int64_t crystals, int64_t stones, int64_t energy, int64_t runePieces) {
         s.EditPlayer(made.uid(), [&](S::player::Player& p) {
             auto& items = p.mutable_basic().mutable_items();
-            for (auto [id, count] : {std::pair{1, crystals}, {5, stones}, {9, energy}})
+            for (auto [id, count] : {std::pair{1, crystals}, {5, stones}, {9, energy}, {16301, runePieces}})
                 items.insert_or_assign(
                     id, std::make_shared<S::player::Item>(S::player::Item::Values{.id = id, .count = count}));
         });
@@ -1223,8 +1234,10 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
                      223, S::InstanceZoneSweep::request({.instance_zone_id = 1, .diffculty_level = 1}))
                  .code();
          }},
+        {"rune 1603010 from level 1 for 5 of its pieces and 200 gem stones",
+         [&] { return c.Call<S::RuneUpgrade::response>(137, S::RuneUpgrade::request({.rune_id = 1603010})).code(); }},
     };
-    hold(10, 100, 0);
+    hold(10, 100, 0, 4);
     const S::player::Personal before = personal();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -1233,16 +1246,21 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     EXPECT_EQ(held(1), 10);
     EXPECT_EQ(held(5), 100);
     EXPECT_EQ(held(9), 0);
+    EXPECT_EQ(held(16301), 4);
+    const auto runeLevel = [&] { return s.PlayerOf(made.uid())->basic()->runes().at(1603010)->level(); };
+    EXPECT_EQ(runeLevel(), 1);
     EXPECT_EQ(personal().encode(), before.encode()) << "a refusal changed the stored record";
 
-    hold(1000, 1000, 12);
+    hold(1000, 1000, 12, 5);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         EXPECT_EQ(step.send(), 0);
     }
     EXPECT_EQ(held(1), 1000 - 50 - 20 - 100);
-    EXPECT_EQ(held(5), 1000 + 2000 - 540);
+    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 200);
     EXPECT_EQ(held(9), 12 + 30 - 5);
+    EXPECT_EQ(held(16301), 0);
+    EXPECT_EQ(runeLevel(), 2);
     EXPECT_EQ(held(3201), 10) << "the market offer's items";
     EXPECT_EQ(s.PlayerOf(made.uid())->basic()->name(), "Priced");
     const S::player::Personal after = personal();
@@ -1275,6 +1293,46 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     upgrade();
     EXPECT_EQ(techLevel(), 2);
     EXPECT_EQ(held(3101), 0);
-    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 100);
+    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 200 - 100);
     EXPECT_EQ(personal().museum()->exp(), exp + 10);
+
+    // A rune at its top level has no price: refused, nothing taken.
+    s.EditPlayer(made.uid(), [](S::player::Player& p) { p.mutable_basic().mutable_runes().at(1603010)->level(5); });
+    EXPECT_EQ(steps[5].send(), 1);
+    EXPECT_EQ(runeLevel(), 5);
+    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 200 - 100);
+
+    // Goods 101 sell five times (the sample player bought two): the sixth purchase is refused
+    // as sold out, nothing taken.
+    const auto buy101 = [&] { return c.Call<S::BuyGoods::response>(124, S::BuyGoods::request({.goods_id = 101})); };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(buy101().code(), 0);
+    const int64_t crystals = held(1);
+    const auto soldOut = buy101();
+    EXPECT_EQ(soldOut.code(), 4);
+    EXPECT_TRUE(soldOut.items().empty());
+    EXPECT_EQ(held(1), crystals);
+    EXPECT_EQ(personal().purchased_records().at(101)->purchase_count(), 5);
+
+    // Experience books have no reply: short of the books, or for a hero the record lacks, nothing
+    // changes; held, they are taken and hero 1002 (level 5, 40 experience; level 5 needs 700, 6
+    // needs 1000) gains 500 each: two books reach level 6 with 340 left.
+    const auto hero = [&] { return *s.PlayerOf(made.uid())->basic()->heroes().at(1002); };
+    const auto feed = [&](int64_t heroId, int64_t count) {
+        S::UseItemExpBook::request books({.item_id = 1101, .count = count, .hero_id = heroId});
+        c.conn.SendToServer(&books, S::UseItemExpBook::Tag);
+        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    };
+    s.EditPlayer(made.uid(), [](S::player::Player& p) {
+        p.mutable_basic().mutable_items().insert_or_assign(
+            1101, std::make_shared<S::player::Item>(S::player::Item::Values{.id = 1101, .count = 2}));
+    });
+    feed(1002, 3);
+    feed(4242, 2);
+    EXPECT_EQ(held(1101), 2);
+    EXPECT_EQ(hero().level(), 5);
+    EXPECT_EQ(hero().exp(), 40);
+    feed(1002, 2);
+    EXPECT_EQ(held(1101), 0);
+    EXPECT_EQ(hero().level(), 6);
+    EXPECT_EQ(hero().exp(), 340);
 }
