@@ -56,9 +56,9 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1,   2,   3,   4,   100,  106,  107,  108,  124,  130,  139,  146, 150, 151,
-                        152, 153, 165, 175, 182,  200,  201,  206,  208,  209,  211,  212, 215, 216,
-                        218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550, 137}) {
+        for (int tag : {1,   2,   3,   4,   100, 106,  107,  108,  124,  130,  137,  139,  146, 150,
+                        151, 152, 153, 165, 175, 182,  200,  201,  206,  208,  209,  211,  212, 215,
+                        216, 218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
