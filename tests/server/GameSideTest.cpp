@@ -29,6 +29,7 @@
 #include "protocol/meta/account.h"
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
+#include "protocol/meta/museum.h"
 #include "protocol/meta/profile.h"
 #include "protocol/meta/sdk.h"
 #include "protocol/meta/shop.h"
@@ -1335,4 +1336,83 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     EXPECT_EQ(held(1101), 0);
     EXPECT_EQ(hero().level(), 6);
     EXPECT_EQ(hero().exp(), 340);
+}
+
+// The museum's requests have no reply: each is followed by a load, which the server answers after
+// it. They change the stored museum as the client changed its own before it sent them.
+TEST_F(GameSideTest, TheMuseumsRequestsChangeTheStoredMuseumAsTheClientChangedItsOwn) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
+    ASSERT_EQ(c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
+    c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    const auto send = [&](const sproto::SprotoTypeBase& request, int tag) {
+        c.conn.SendToServer(&request, tag);
+        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    };
+    const auto museum = [&] { return *s.PlayerOf(made.uid())->personal()->museum(); };
+    const auto held = [&](int64_t id) {
+        const auto player = s.PlayerOf(made.uid());
+        const auto& items = player->basic()->items();
+        return items.contains(id) ? items.at(id)->count() : 0;
+    };
+    const auto counters = [&] {
+        std::vector<std::pair<int64_t, int64_t>> out;
+        // A copy that lives while its counters are read.
+        const S::player::Museum kept = museum();
+        for (const auto& [key, counter] : kept.achievements()) out.emplace_back(key, counter->value());
+        return out;
+    };
+    // The sample museum: statues 10001 and 10004 placed, 10005 waiting, 200 experience.
+    const int64_t exp = museum().exp();
+    send(S::MuseumActiveStatue::request({.type = 5}), S::MuseumActiveStatue::Tag);
+    send(S::MuseumActiveStatue::request({.type = 5}), S::MuseumActiveStatue::Tag);  // none waits now
+    EXPECT_EQ(museum().statues().at(5)->id(), 10005);
+    EXPECT_FALSE(museum().unlock_statues().contains(5));
+    EXPECT_EQ(museum().exp(), exp + 40);
+
+    // A counter the museum keeps takes its value; another is not entered.
+    send(S::MuseumUpdateAchievement::request({.type = 3501001, .value = 3}), S::MuseumUpdateAchievement::Tag);
+    send(S::MuseumUpdateAchievement::request({.type = 999, .value = 1}), S::MuseumUpdateAchievement::Tag);
+    EXPECT_EQ(counters(), (std::vector<std::pair<int64_t, int64_t>>{{3501001, 3}, {410100, 20}}));
+
+    // Statue 1's next quality reached: its counter goes, 20001 waits; asked again while it waits,
+    // nothing more. Placed, it gives its experience and starts the counters of the quality after.
+    send(S::MuseumFinishAchievement::request({.statue = 1}), S::MuseumFinishAchievement::Tag);
+    send(S::MuseumFinishAchievement::request({.statue = 1}), S::MuseumFinishAchievement::Tag);
+    EXPECT_EQ(museum().unlock_statues().at(1)->id(), 20001);
+    EXPECT_EQ(counters(), (std::vector<std::pair<int64_t, int64_t>>{{410100, 20}}));
+    send(S::MuseumActiveStatue::request({.type = 1}), S::MuseumActiveStatue::Tag);
+    EXPECT_EQ(museum().statues().at(1)->id(), 20001);
+    EXPECT_EQ(museum().exp(), exp + 40 + 80);
+    EXPECT_EQ(counters(), (std::vector<std::pair<int64_t, int64_t>>{{410100, 20}, {3601001, 0}, {3301001, 0}}));
+
+    // A collect after the stored one: its silver and a point of experience per 10; an earlier one
+    // changes nothing.
+    const int64_t stones = held(5);
+    send(S::MuseumCollectSilver::request({.time = 1700000100, .count = 80}), S::MuseumCollectSilver::Tag);
+    send(S::MuseumCollectSilver::request({.time = 1700000050, .count = 80}), S::MuseumCollectSilver::Tag);
+    EXPECT_EQ(museum().collect_time(), 1700000100);
+    EXPECT_EQ(held(5), stones + 80);
+    EXPECT_EQ(museum().exp(), exp + 40 + 80 + 8);
+
+    // A visit's end keeps the day's drops; the pick-ups count and credit all but the random chest,
+    // which its own request opens.
+    send(S::MuseumTouristStop::request({.drop_silver_count = 3, .drop_props_count = 2}), S::MuseumTouristStop::Tag);
+    S::MuseumPickupItem::request pickups;
+    for (auto [type, count] : {std::pair{5, 10}, {502, 1}, {201, 2}})
+        pickups.mutable_items().push_back(std::make_shared<S::player::Museum::DropItem>(
+            S::player::Museum::DropItem::Values{.type = type, .count = count}));
+    const int64_t chests = held(502);
+    const int64_t pieces = held(201);
+    send(pickups, S::MuseumPickupItem::Tag);
+    EXPECT_EQ(museum().drop_silver_count(), 3);
+    EXPECT_EQ(museum().drop_props_count(), 2);
+    EXPECT_EQ(museum().pickup_silver_count(), 1);
+    EXPECT_EQ(museum().pickup_props_count(), 2);
+    EXPECT_EQ(held(5), stones + 80 + 10);
+    EXPECT_EQ(held(201), pieces + 2);
+    EXPECT_EQ(held(502), chests);
 }
