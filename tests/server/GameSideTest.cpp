@@ -117,6 +117,14 @@ protected:
         c.conn.Start("127.0.0.1", s.port());
         ASSERT_TRUE(c.PumpUntil([&] { return c.conn.status() == NetConnection::Status::Live; }));
     }
+    // A new account, logged in and loaded; its uid.
+    int64_t Join(Client& c, server::TestGameServer& s) {
+        Connect(c, s);
+        auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
+        c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string()));
+        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+        return made.uid();
+    }
     static SprotoType::Login::request LoginOf(int64_t uid, const std::string& check) {
         SprotoType::Login::request r;
         r.account_type(0);
@@ -131,14 +139,6 @@ protected:
 // Two or three players of one server matched against one another over the client's connection.
 class PvpSideTest : public GameSideTest {
 protected:
-    // A new account, logged in and loaded; its uid.
-    int64_t Join(Client& c, server::TestGameServer& s) {
-        Connect(c, s);
-        auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
-        c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string()));
-        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
-        return made.uid();
-    }
     static int64_t MatchCode(Client& c) { return c.Call<S::PvpMatch::response>(200, S::PvpMatch::request()).code(); }
     // Both ready and loaded: the start push (211) has reached each.
     void Start(Client& a, Client& b) {
@@ -1187,13 +1187,10 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     server::TestGameServer s(Options());
     ASSERT_TRUE(s.Start()) << s.error();
     Client c;
-    Connect(c, s);
-    auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
-    ASSERT_EQ(c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
-    c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    const int64_t uid = Join(c, s);
     // Crystals, gem stones, energy, and the pieces of rune 1603010 (16301).
     const auto hold = [&](int64_t crystals, int64_t stones, int64_t energy, int64_t runePieces) {
-        s.EditPlayer(made.uid(), [&](S::player::Player& p) {
+        s.EditPlayer(uid, [&](S::player::Player& p) {
             auto& items = p.mutable_basic().mutable_items();
             for (auto [id, count] : {std::pair{1, crystals}, {5, stones}, {9, energy}, {16301, runePieces}})
                 items.insert_or_assign(
@@ -1202,11 +1199,11 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     };
     const auto held = [&](int64_t id) {
         // A copy of the stored player: its stacks are read while it lives.
-        const auto player = s.PlayerOf(made.uid());
+        const auto player = s.PlayerOf(uid);
         const auto& items = player->basic()->items();
         return items.contains(id) ? items.at(id)->count() : 0;
     };
-    const auto personal = [&] { return *s.PlayerOf(made.uid())->personal(); };
+    const auto personal = [&] { return *s.PlayerOf(uid)->personal(); };
     struct Step {
         const char* what;
         std::function<int64_t()> send;  // the reply's code
@@ -1248,7 +1245,7 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     EXPECT_EQ(held(5), 100);
     EXPECT_EQ(held(9), 0);
     EXPECT_EQ(held(16301), 4);
-    const auto runeLevel = [&] { return s.PlayerOf(made.uid())->basic()->runes().at(1603010)->level(); };
+    const auto runeLevel = [&] { return s.PlayerOf(uid)->basic()->runes().at(1603010)->level(); };
     EXPECT_EQ(runeLevel(), 1);
     EXPECT_EQ(personal().encode(), before.encode()) << "a refusal changed the stored record";
 
@@ -1263,7 +1260,7 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     EXPECT_EQ(held(16301), 0);
     EXPECT_EQ(runeLevel(), 2);
     EXPECT_EQ(held(3201), 10) << "the market offer's items";
-    EXPECT_EQ(s.PlayerOf(made.uid())->basic()->name(), "Priced");
+    EXPECT_EQ(s.PlayerOf(uid)->basic()->name(), "Priced");
     const S::player::Personal after = personal();
     EXPECT_EQ(after.crystal_buy_coin_count(), 2);
     EXPECT_EQ(after.purchased_records().at(111)->purchase_count(), 1);
@@ -1278,7 +1275,7 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
 
     // A tech's upgrade has no reply: short of its pieces the level stays; covered, it rises, its
     // gem stones are taken and the museum gains the level's experience.
-    const auto techLevel = [&] { return s.PlayerOf(made.uid())->basic()->techs().at(101)->tech_level(); };
+    const auto techLevel = [&] { return s.PlayerOf(uid)->basic()->techs().at(101)->tech_level(); };
     const int64_t exp = personal().museum()->exp();
     const auto upgrade = [&] {
         S::UpgradeTech::request up({.tech_type = 101, .start_ts = 1700000000});
@@ -1287,7 +1284,7 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     };
     upgrade();
     EXPECT_EQ(techLevel(), 1);
-    s.EditPlayer(made.uid(), [](S::player::Player& p) {
+    s.EditPlayer(uid, [](S::player::Player& p) {
         p.mutable_basic().mutable_items().insert_or_assign(
             3101, std::make_shared<S::player::Item>(S::player::Item::Values{.id = 3101, .count = 10}));
     });
@@ -1298,7 +1295,7 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     EXPECT_EQ(personal().museum()->exp(), exp + 10);
 
     // A rune at its top level has no price: refused, nothing taken.
-    s.EditPlayer(made.uid(), [](S::player::Player& p) { p.mutable_basic().mutable_runes().at(1603010)->level(5); });
+    s.EditPlayer(uid, [](S::player::Player& p) { p.mutable_basic().mutable_runes().at(1603010)->level(5); });
     EXPECT_EQ(steps[5].send(), 1);
     EXPECT_EQ(runeLevel(), 5);
     EXPECT_EQ(held(5), 1000 + 2000 - 540 - 200 - 100);
@@ -1317,13 +1314,13 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     // Experience books have no reply: short of the books, or for a hero the record lacks, nothing
     // changes; held, they are taken and hero 1002 (level 5, 40 experience; level 5 needs 700, 6
     // needs 1000) gains 500 each: two books reach level 6 with 340 left.
-    const auto hero = [&] { return *s.PlayerOf(made.uid())->basic()->heroes().at(1002); };
+    const auto hero = [&] { return *s.PlayerOf(uid)->basic()->heroes().at(1002); };
     const auto feed = [&](int64_t heroId, int64_t count) {
         S::UseItemExpBook::request books({.item_id = 1101, .count = count, .hero_id = heroId});
         c.conn.SendToServer(&books, S::UseItemExpBook::Tag);
         c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
     };
-    s.EditPlayer(made.uid(), [](S::player::Player& p) {
+    s.EditPlayer(uid, [](S::player::Player& p) {
         p.mutable_basic().mutable_items().insert_or_assign(
             1101, std::make_shared<S::player::Item>(S::player::Item::Values{.id = 1101, .count = 2}));
     });
@@ -1344,17 +1341,14 @@ TEST_F(GameSideTest, TheMuseumsRequestsChangeTheStoredMuseumAsTheClientChangedIt
     server::TestGameServer s(Options());
     ASSERT_TRUE(s.Start()) << s.error();
     Client c;
-    Connect(c, s);
-    auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
-    ASSERT_EQ(c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
-    c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    const int64_t uid = Join(c, s);
     const auto send = [&](const sproto::SprotoTypeBase& request, int tag) {
         c.conn.SendToServer(&request, tag);
         c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
     };
-    const auto museum = [&] { return *s.PlayerOf(made.uid())->personal()->museum(); };
+    const auto museum = [&] { return *s.PlayerOf(uid)->personal()->museum(); };
     const auto held = [&](int64_t id) {
-        const auto player = s.PlayerOf(made.uid());
+        const auto player = s.PlayerOf(uid);
         const auto& items = player->basic()->items();
         return items.contains(id) ? items.at(id)->count() : 0;
     };
