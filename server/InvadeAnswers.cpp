@@ -1,7 +1,8 @@
 // The game side of the invasions, the climbing tower and the card dungeon, as a plausible server
 // answers them: a start gets a log id and becomes the player's battle in progress (a dungeon start
 // only while the stored record has an attempt left, which it takes), uploads and restarts change
-// it, an end stores it as a battle log and answers with the rewards the template names. The stored
+// it, an end stores it as a battle log and answers with the rewards the template names, which the
+// stored record is credited with. The stored
 // record follows what the client does locally: the climbing tower's best floor and attempts, the
 // limits bought off an invasion.
 #include "server/InvadeAnswers.h"
@@ -39,6 +40,12 @@ using battleanswers::SetUp;
 
 constexpr int64_t kCrystal = 1;
 
+// What an end's reply hands out is kept in the stored record, as the client credits it.
+void CreditEnd(TestGameServer& srv, const Request& req, const std::vector<std::shared_ptr<S::player::Item>>& items,
+               const std::vector<std::shared_ptr<S::player::Chest>>& chests) {
+    srv.EditPlayerOf(req.sid, [&](S::player::Player& player) { CreditAll(player, items, chests); });
+}
+
 void InstallInvasion(TestGameServer& server) {
     TestGameServer* srv = &server;
     server.SetTagHandler(S::InvadeBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
@@ -75,6 +82,7 @@ void InstallInvasion(TestGameServer& server) {
             const std::optional<Rewards> chest = RewardsOf(srv->NewPlayerTemplate().answers.invadeEnd, invadeId);
             if (chest && chest->HasChests()) reply->boss_chest_item(chest->chests());
         }
+        CreditEnd(*srv, req, {}, reply->boss_chest_item());
         return reply;
     });
     server.SetTagHandler(S::InvadeRemoveLimit::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
@@ -126,6 +134,7 @@ void InstallClimbingTower(TestGameServer& server) {
                              auto reply = std::make_unique<S::ClimbingTowerBattleEnd::response>();
                              reply->code(0);
                              AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.climbEnd, in.id()));
+                             CreditEnd(*srv, req, reply->items(), reply->chests());
                              return reply;
                          });
 }
@@ -165,6 +174,7 @@ void InstallDungeon(TestGameServer& server) {
         const auto& byWave = srv->NewPlayerTemplate().answers.dungenEnd;
         auto reached = byWave.upper_bound(in.wave());
         if (reached != byWave.begin()) AddRewards(*reply, RewardsOf(byWave, std::prev(reached)->first));
+        CreditEnd(*srv, req, reply->items(), reply->chests());
         return reply;
     });
 }

@@ -1,11 +1,13 @@
 // The answers of items, chests, shop goods and hero skins, as a plausible server gives them: a
 // random chest named in the template's answers is taken from the stored record and its contents
 // credited there; goods named there are sold; a skin put on is stored on the record's hero; a skin
-// bought is added unless held. The experience books (113), fixed chests (114) and piece exchanges
-// (1505) are only recorded. Goods sold are stored: their price taken, their items credited and
-// the purchase counted.
+// bought is added unless held. Experience books (113) whose experience the template's prices name
+// are taken and their experience given to the stored hero, which levels as the client levels it;
+// fixed chests (114) and piece exchanges (1505) are only recorded. Goods sold are stored: their
+// price taken, their items credited and the purchase counted, up to the goods' purchase limit.
 #include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "protocol/meta/items.h"
@@ -22,6 +24,56 @@ namespace server {
 namespace {
 
 using Item = SprotoType::player::Item;
+
+// The client's refusal text of goods sold out ("Shop_Goods4") is the one a refusal past the limit
+// shows.
+constexpr int64_t kSoldOut = 4;
+
+// The experience a hero's level needs, from the "heroes" prices (hero id x 1000 + level); none
+// past the greatest level named, the hero's top.
+struct HeroLevels {
+    const Prices::Changes* levels = nullptr;
+    int64_t hero = 0;
+
+    std::optional<int64_t> Need(int64_t level) const {
+        if (!levels) return std::nullopt;
+        auto it = levels->find(Plus(Times(hero, 1000), level));
+        return it == levels->end() ? std::nullopt : std::optional<int64_t>(it->second.exp);
+    }
+    int64_t Top() const {
+        int64_t top = 0;
+        if (!levels) return top;
+        for (auto it = levels->lower_bound(Times(hero, 1000)); it != levels->end() && it->first / 1000 == hero; ++it)
+            top = it->first % 1000;
+        return top;
+    }
+};
+
+// Experience given to a stored hero as the client's hero manager gives it: at the top level the
+// experience becomes 0; otherwise it is added and each level whose need it covers is taken, the
+// next level's need compared once more after each rise (so a remainder may stay at the top).
+void GiveHeroExp(SprotoType::player::Hero& hero, int64_t exp, const HeroLevels& table) {
+    const int64_t top = table.Top();
+    if (top == 0) {
+        hero.exp(Plus(hero.exp(), exp));
+        return;
+    }
+    int64_t add = exp;
+    while (true) {
+        if (hero.level() >= top) {
+            hero.exp(0);
+            return;
+        }
+        hero.exp(Plus(hero.exp(), add));
+        add = 0;
+        const std::optional<int64_t> need = table.Need(hero.level());
+        if (!need || hero.exp() < *need) return;
+        hero.exp(hero.exp() - *need);
+        hero.level(hero.level() + 1);
+        const std::optional<int64_t> next = table.Need(hero.level());
+        if (!next || hero.exp() < *next) return;
+    }
+}
 
 }  // namespace
 
@@ -77,11 +129,17 @@ void InstallItemAnswers(TestGameServer& server) {
             for (const auto& item : goods->items())
                 if (item) items.push_back(MakeItem(item->id(), item->count()));
             bool sold = false;
+            bool soldOut = false;
             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                if (price && !ApplyChange(player, *price)) return;
-                CreditAll(player, items);
                 auto& bought = player.mutable_personal().mutable_purchased_records();
                 auto it = bought.find(in.goods_id());
+                const int64_t before = it == bought.end() || !it->second ? 0 : it->second->purchase_count();
+                if (price && price->limit > 0 && before >= price->limit) {
+                    soldOut = true;
+                    return;
+                }
+                if (price && !ApplyChange(player, *price)) return;
+                CreditAll(player, items);
                 if (it == bought.end() || !it->second) {
                     auto entry = std::make_shared<SprotoType::player::PurchasedRecord>();
                     entry->goods_id(in.goods_id());
@@ -92,10 +150,34 @@ void InstallItemAnswers(TestGameServer& server) {
                 }
                 sold = true;
             });
+            if (soldOut) out->code(kSoldOut);
             if (!sold) return out;
             out->code(0);
             out->items(std::move(items));
             return out;
+        });
+
+    // Books the prices name, held in the request's count, for a hero the record holds: taken, and
+    // their experience given; otherwise nothing changes. The client reads no reply.
+    server.SetTagHandler(
+        SprotoType::UseItemExpBook::Tag,
+        [&server, answers](const TestGameServer::Request& request,
+                           const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+            const auto& in = static_cast<const SprotoType::UseItemExpBook::request&>(*record);
+            const Prices::Change* book = answers.prices.Of("expBooks", in.item_id());
+            if (book && in.count() >= 1) {
+                const auto levels = answers.prices.kinds.find("heroes");
+                const HeroLevels table{levels == answers.prices.kinds.end() ? nullptr : &levels->second, in.hero_id()};
+                server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                    if (Held(player, in.item_id()) < in.count()) return;
+                    auto& heroes = player.mutable_basic().mutable_heroes();
+                    auto hero = heroes.find(in.hero_id());
+                    if (hero == heroes.end() || !hero->second) return;
+                    Credit(player, in.item_id(), -in.count());
+                    GiveHeroExp(*hero->second, Times(in.count(), book->exp), table);
+                });
+            }
+            return std::make_unique<SprotoType::UseItemExpBook::response>();
         });
 
     server.SetTagHandler(SprotoType::ChangeHeroSkin::Tag,

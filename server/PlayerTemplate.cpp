@@ -111,8 +111,8 @@ void ReadCdkeys(const nlohmann::json& list, std::vector<std::pair<std::string, i
     }
 }
 
-// {"<kind>": [{"id": n, "items": [...], "exp": n}...]...}, each kind one of Prices::kKinds, each
-// number once.
+// {"<kind>": [{"id": n, "items": [...], "exp": n, "limit": n, "counters": [n...]}...]...}, each kind one of
+// Prices::kKinds, each number once.
 void ReadPrices(const nlohmann::json& prices, Prices& out) {
     if (!prices.is_object())
         throw JsonError("answers.prices: an object expected, got " + std::string(prices.type_name()));
@@ -128,7 +128,8 @@ void ReadPrices(const nlohmann::json& prices, Prices& out) {
             const nlohmann::json& entry = it.value()[i];
             if (!entry.is_object()) throw JsonError(here + ": an object expected");
             for (auto m = entry.begin(); m != entry.end(); ++m)
-                if (m.key() != "id" && m.key() != "items" && m.key() != "exp")
+                if (m.key() != "id" && m.key() != "items" && m.key() != "exp" && m.key() != "limit" &&
+                    m.key() != "counters")
                     throw JsonError(here + "." + m.key() + ": no such member");
             if (!entry.contains("id") || !entry["id"].is_number_integer())
                 throw JsonError(here + ".id: an integer expected");
@@ -143,6 +144,19 @@ void ReadPrices(const nlohmann::json& prices, Prices& out) {
             if (entry.contains("exp")) {
                 if (!entry["exp"].is_number_integer()) throw JsonError(here + ".exp: an integer expected");
                 change.exp = entry["exp"].get<int64_t>();
+            }
+            if (entry.contains("limit")) {
+                if (!entry["limit"].is_number_integer()) throw JsonError(here + ".limit: an integer expected");
+                change.limit = entry["limit"].get<int64_t>();
+            }
+            if (entry.contains("counters")) {
+                const nlohmann::json& counters = entry["counters"];
+                if (!counters.is_array()) throw JsonError(here + ".counters: an array expected");
+                for (size_t k = 0; k < counters.size(); ++k) {
+                    if (!counters[k].is_number_integer())
+                        throw JsonError(here + ".counters[" + std::to_string(k) + "]: an integer expected");
+                    change.counters.push_back(counters[k].get<int64_t>());
+                }
             }
         }
     }
@@ -324,6 +338,8 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
                         if (item) items.push_back(recordjson::ToJson(*item));
                     if (!items.empty()) entry["items"] = items;
                     if (change.exp != 0) entry["exp"] = change.exp;
+                    if (change.limit != 0) entry["limit"] = change.limit;
+                    if (!change.counters.empty()) entry["counters"] = change.counters;
                     list.push_back(std::move(entry));
                 }
                 prices[kind] = list;

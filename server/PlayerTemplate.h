@@ -135,16 +135,32 @@ namespace server {
 // number (DrawDailyTaskReward 143); "zones", a daily zone's play by zone id × 100 + the day's plays
 // before it (InstanceZoneBattleEnd 174, InstanceZoneSweep 223: a play the list does not name is
 // past the day's limit); "museum", a facility's upgrade by type × 100 + the level it leaves
-// (MuseumUpgradeFacility 1404). A kind the template does not name is taken as free.
+// (MuseumUpgradeFacility 1404); "runes", a rune's upgrade by rune id × 1000 + the level it leaves
+// (RuneUpgrade 137: taken only when the upgrade is granted); "expBooks", a hero experience book by
+// its item id, its "exp" the hero experience one book gives (UseItemExpBook 113: the books
+// themselves are the request's count); "heroes", a hero's levels by hero id × 1000 + level, its
+// "exp" the experience that level needs, the greatest level named the hero's top; "signDays", the
+// gain of a sign-in reward row by its id (SignGetReward 128: day n's row is n within the 28-day
+// cycle, plus 28 past the first cycle; a random chest's day is rolled from the "signs" answers
+// instead); "statues", a museum statue by its id, its "exp" the museum experience placing it gives
+// (MuseumActiveStatue 1401) and its "counters" the achievement keys placing it starts, the
+// counters of the next quality's targets (removed again when that quality is unlocked,
+// MuseumFinishAchievement 1403; a statue the list does not name has no next quality); "silver",
+// number 0, its "exp" the silver one museum experience point takes (MuseumCollectSilver 1405). A
+// kind the template does not name is taken as free. Shop goods' entries may also carry
+// "limit", the purchases a player may make of them (0 or none: unlimited; BuyGoods refuses past it).
 struct Prices {
     struct Change {
         std::vector<std::shared_ptr<SprotoType::player::Item>> items;
         int64_t exp = 0;
+        int64_t limit = 0;
+        std::vector<int64_t> counters;
     };
     using Changes = std::map<int64_t, Change>;
     std::map<std::string, Changes> kinds;
-    static constexpr const char* kKinds[] = {"goods", "black",      "purple", "coin",  "rename",
-                                             "techs", "dailyTasks", "zones",  "museum"};
+    static constexpr const char* kKinds[] = {"goods",    "black",      "purple",   "coin",    "rename",
+                                             "techs",    "dailyTasks", "zones",    "museum",  "runes",
+                                             "expBooks", "heroes",     "signDays", "statues", "silver"};
     // The change named for the number of a kind; nullptr when none.
     const Change* Of(const std::string& kind, int64_t number) const;
     // Whether the kind names any change (a server that knows no prices of a kind takes none).

@@ -1,7 +1,8 @@
 // The game side of campaign, endless and ladder battles, as a plausible server answers them: a
 // start gets a log id and becomes the player's battle in progress, uploads and restarts change
 // it, an end stores it as a battle log and answers with the rewards the template names for the
-// check point; an endless or ladder end also keeps its result for the rank list. A sweep is
+// check point, which the stored record is credited with; an endless or ladder end also keeps its
+// result for the rank list. A sweep is
 // granted only for a difficulty the player's record has won; the crystal claim is recorded.
 #include "server/PveAnswers.h"
 
@@ -9,6 +10,7 @@
 #include "protocol/battle/campaign.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -36,6 +38,14 @@ void AddRewards(Reply& reply, const std::map<int64_t, TemplateAnswers::PveReward
     if constexpr (requires { reply.statues(copy.statues()); }) {
         if (withStatues && copy.HasStatues()) reply.statues(copy.statues());
     }
+}
+
+// What an end's reply hands out is kept in the stored record, as the battle-end screen credits it
+// on the client (the items, and each chest's contents as it is opened).
+template <class Reply>
+void CreditRewards(TestGameServer& srv, const Request& req, const Reply& reply) {
+    srv.EditPlayerOf(req.sid,
+                     [&reply](S::player::Player& player) { CreditAll(player, reply.items(), reply.chests()); });
 }
 
 // The best difficulty the kept record has won on a level (0 when none).
@@ -90,6 +100,7 @@ void InstallPveAnswers(TestGameServer& server) {
         auto reply = std::make_unique<S::PveBattleEnd::response>();
         reply->code(0);
         AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), true);
+        CreditRewards(*srv, req, *reply);
         return reply;
     });
     server.SetTagHandler(S::PveSeasonBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
@@ -102,6 +113,7 @@ void InstallPveAnswers(TestGameServer& server) {
         auto reply = std::make_unique<S::PveSeasonBattleEnd::response>();
         reply->code(0);
         AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), false);
+        CreditRewards(*srv, req, *reply);
         return reply;
     });
     server.SetTagHandler(S::PveBattleSweep::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {

@@ -35,8 +35,41 @@ inline std::shared_ptr<SprotoType::player::Item> MakeItem(int64_t id, int64_t co
     return item;
 }
 
-// Adds to the record's stack of the item (made when absent); the stack's new count.
+// The items the client does not stack when it receives them (its item manager turns them into
+// their effect at once), so that a stored stack of them would load as items play never showed.
+// Hero experience (3) is stacked still: the stored records carry it so.
+inline constexpr int64_t kMuseumExpCard = 7;
+inline constexpr int64_t kSpeedItem = 19;
+inline constexpr int64_t kWorkerBook = 4000;
+inline constexpr int64_t kBattleSpeedFacility = 8;
+
+// Receives one of them as the client does: museum experience added, the battle-speed facility at
+// level 1; a worker is the client's alone (workers start anew at each load), so nothing is kept.
+inline void CreditEffect(SprotoType::player::Player& player, int64_t id, int64_t count) {
+    auto& museum = player.mutable_personal().mutable_museum();
+    if (id == kMuseumExpCard) {
+        museum.exp(Plus(museum.exp(), count));
+    } else if (id == kSpeedItem) {
+        auto& facilities = museum.mutable_facilities();
+        auto it = facilities.find(kBattleSpeedFacility);
+        if (it != facilities.end() && it->second) {
+            it->second->level(1);
+        } else {
+            auto facility = std::make_shared<SprotoType::player::Museum::Facility>();
+            facility->type(kBattleSpeedFacility);
+            facility->level(1);
+            facilities.insert_or_assign(kBattleSpeedFacility, facility);
+        }
+    }
+}
+
+// Adds to the record's stack of the item (made when absent); the stack's new count. A gain of an
+// item the client does not stack goes to its effect instead (CreditEffect), and answers 0.
 inline int64_t Credit(SprotoType::player::Player& player, int64_t id, int64_t count) {
+    if (count > 0 && (id == kMuseumExpCard || id == kSpeedItem || id == kWorkerBook)) {
+        CreditEffect(player, id, count);
+        return 0;
+    }
     auto& items = player.mutable_basic().mutable_items();
     auto it = items.find(id);
     if (it == items.end() || !it->second) {

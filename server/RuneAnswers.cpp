@@ -7,6 +7,8 @@
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 #include "server/GameAnswers.h"
+#include "server/PlayerTemplate.h"
+#include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -117,11 +119,16 @@ void InstallRuneAnswers(TestGameServer& server) {
             return reply;
         });
 
-    // Always a success for a rune the record holds: the level is raised and the extra chance
-    // spent. A test's own handler answers a failure.
+    // A success for a rune the record holds whose price the stored stacks cover (the template's
+    // "runes" prices by rune id x 1000 + its level; a level they do not name is past the top): the
+    // price is taken, the level raised and the extra chance spent. Otherwise code 1 with nothing
+    // taken, as the client gives back what it paid on a failure. A test's own handler answers a
+    // failure of the chance.
+    const Prices prices = server.NewPlayerTemplate().answers.prices;
     server.SetTagHandler(
         SprotoType::RuneUpgrade::Tag,
-        [&server](const Request& req, const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+        [&server, prices](const Request& req,
+                          const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
             const auto& in = static_cast<const SprotoType::RuneUpgrade::request&>(*record);
             auto reply = std::make_unique<SprotoType::RuneUpgrade::response>();
             reply->rune_id(in.rune_id());
@@ -129,8 +136,10 @@ void InstallRuneAnswers(TestGameServer& server) {
             int64_t code = 1;
             server.EditPlayerOf(req.sid, [&](Player& player) {
                 if (!HoldsRune(player, in.rune_id())) return;
-                const auto& rune = player.basic()->runes().at(in.rune_id());
-                rune->level(rune->level() + 1);
+                const auto rune = player.basic()->runes().at(in.rune_id());
+                const Prices::Change* price = prices.Of("runes", Plus(Times(in.rune_id(), 1000), rune->level()));
+                if (prices.Names("runes") && (!price || !ApplyChange(player, *price))) return;
+                rune->level(Plus(rune->level(), 1));
                 rune->extra_percent(0);
                 code = 0;
             });

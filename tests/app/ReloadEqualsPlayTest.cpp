@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "commerce/ShopToggle.h"
+#include "commerce/SignSystem.h"
 #include "commerce/TaskSystem.h"
 #include "commerce/panels/MarketShopIcon.h"
+#include "core/GameTime.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "modes/DailyInstanceZoneSystem.h"
@@ -57,7 +59,8 @@ constexpr int64_t kStill = 1700050000;
 // What the game keeps only on the client, or builds anew at every load, so that a reload may show
 // it otherwise than play left it.
 const std::vector<std::string> kRebuiltAtLoad = {
-    // Jobs and workers exist only in memory and start empty at each load.
+    // Jobs and workers exist only in the client's memory: the player model makes both lists empty
+    // at every load (the worker hired and the tech's job of play are gone after the reload).
     "player.m_wokers",
     "player.m_worker_list",
     // The gem-stone exchanges known to the client count from 0 after each log-in; the server's
@@ -87,12 +90,16 @@ TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft
     ScreenKit kit;
     kit.game().SetStillClock(kStill);
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    // The sample player with the pieces a tech upgrade takes, loaded anew.
+    // The sample player with the pieces a tech upgrade and a rune upgrade take, two experience
+    // books, and today's sign-in not yet claimed, loaded anew.
     ASSERT_TRUE(kit.game().EditPlayer(std::stoll(AccountSystem::s_uid()), [](SprotoType::player::Player& player) {
-        auto pieces = std::make_shared<SprotoType::player::Item>();
-        pieces->id(3101);
-        pieces->count(50);
-        player.mutable_basic().mutable_items().insert_or_assign(3101, pieces);
+        for (auto [id, count] : {std::pair{3101, 50}, {16301, 5}, {1101, 2}}) {
+            auto stack = std::make_shared<SprotoType::player::Item>();
+            stack->id(id);
+            stack->count(count);
+            player.mutable_basic().mutable_items().insert_or_assign(id, stack);
+        }
+        player.mutable_basic().sign_symbol(0);
     }));
     kit.Restart();
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
@@ -100,6 +107,8 @@ TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft
     const Action actions[] = {
         {"items and goods: energy goods bought", SprotoType::BuyGoods::Tag, true,
          [] { ItemSystem::Instance->CSBuyGoods(111); }},
+        {"workers: a worker hired with the worker goods", SprotoType::BuyGoods::Tag, true,
+         [] { ItemSystem::Instance->CSBuyGoods(121); }},
         {"shop and markets: a black market offer bought", SprotoType::BuyBlackMarketGoods::Tag, true,
          [&kit] {
              // The market's cell buys as its confirmation does: counted at once, charged and
@@ -117,16 +126,27 @@ TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft
          [] { PlayerSystem::Instance->CS_CrystalBuyCoin(); }},
         {"heroes: another skin put on", SprotoType::ChangeHeroSkin::Tag, true,
          [] { HeroSystem::Instance->CS_ChangeHeroSkin(10011, 1001); }},
+        {"heroes: experience books fed to a hero", SprotoType::UseItemExpBook::Tag, false,
+         [] {
+             const std::shared_ptr<HeroModel> hero = HeroSystem::Instance->GetHero(1002);
+             ASSERT_NE(hero, nullptr);
+             EXPECT_TRUE(HeroSystem::Instance->UseExpBook(*hero, 1101, 2));
+         }},
         {"techs and towers: a tech upgraded", SprotoType::UpgradeTech::Tag, false,
          [] { EXPECT_TRUE(TechSystem::Instance->UpgradeTech(101, 0)); }},
-        {"runes: a rune upgraded", SprotoType::RuneUpgrade::Tag, true,
-         [] { RuneSystem::Instance->CSRuneUpgrade(1603010); }},
+        {"runes: a rune upgraded for its price", SprotoType::RuneUpgrade::Tag, true,
+         [] { EXPECT_TRUE(RuneSystem::Instance->PayRuneUpgrade(1603010)); }},
         {"runes: a rune set in a weapon", SprotoType::EmbedRune::Tag, true,
          [] { RuneSystem::Instance->CSEmbedRune(1, 1, 1603010); }},
         {"teams: another hero in the line-up", SprotoType::RefreshCardSet::Tag, false,
          [] { CardSetSystem::Instance->ReplaceHero(1002, false); }},
         {"tasks and sign-in: the day's first task stage claimed", SprotoType::DrawDailyTaskReward::Tag, true,
          [] { TaskSystem::Instance->CSGetDailyTaskReward(1); }},
+        {"tasks and sign-in: today's sign-in claimed", SprotoType::SignGetReward::Tag, true,
+         [] {
+             EXPECT_FALSE(SignSystem::Instance->SignSymbol);
+             SignSystem::Instance->CS_SignGet();
+         }},
         {"mail: a mail's attachments claimed", SprotoType::MailReceive::Tag, true,
          [] {
              const pvp::MailModel& mail = MailSystem::Instance->m_mails.at("m-2");
@@ -145,6 +165,18 @@ TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft
                            },
                            false),
                        0);
+         }},
+        {"museum: the waiting statue placed", SprotoType::MuseumActiveStatue::Tag, false,
+         [] { EXPECT_TRUE(MuseumSystem::Instance->ActiveStatue(5)); }},
+        {"museum: the silver collected", SprotoType::MuseumCollectSilver::Tag, false,
+         [] {
+             // The museum screen's collect: it reports what the collect gave.
+             const int32_t count = MuseumSystem::Instance->CollectSilver(GameTime::GameSystemTime(), false);
+             ASSERT_GE(count, 1);
+             SprotoType::MuseumCollectSilver::request request;
+             request.time(MuseumSystem::Instance->museum->collect_time());
+             request.count(count);
+             NetManager::Instance->SendToServer(&request, SprotoType::MuseumCollectSilver::Tag);
          }},
         {"PvP rewards: a groove bought", SprotoType::PvpBuySlot::Tag, true,
          [] { PvpSystem::Instance->CSGetPvpBuySlot(2); }},

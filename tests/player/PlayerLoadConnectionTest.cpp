@@ -5,9 +5,12 @@
 // Line-ups and rune weapons changed through the server come back with a reload.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
 #include "tests/player/PlayerConnectionFixture.h"
 
 namespace {
@@ -75,6 +78,13 @@ TEST_F(PlayerLoadConnectionTest, RunesEmbeddedAndRemovedThroughTheServerComeBack
     runes->CS_RemoveRune(1, 1, 1601010);
     ASSERT_TRUE(StepUntil([&] { return FirstWeapon() == "0,1603010,0"; })) << FirstWeapon();
     EXPECT_EQ(runes->AllRuneWeaponList.at(1), std::vector<int32_t>{1603010});
+    // The server takes the upgrade's price from its stored stacks (level 2: 10 pieces 16101 and
+    // 400 gem stones; the sample player holds the stones).
+    ASSERT_TRUE(srv->EditPlayer(players->m_player->m_player_id, [](SprotoType::player::Player& p) {
+        p.mutable_basic().mutable_items().insert_or_assign(
+            16101,
+            std::make_shared<SprotoType::player::Item>(SprotoType::player::Item::Values{.id = 16101, .count = 10}));
+    }));
     runes->CSRuneUpgrade(1601010);
     ASSERT_TRUE(StepUntil([&] { return players->m_player->m_rune_info.at(1601010).Level == 3; }));
 

@@ -30,6 +30,7 @@
 #include "protocol/meta/account.h"
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
+#include "protocol/meta/museum.h"
 #include "protocol/meta/profile.h"
 #include "protocol/meta/sdk.h"
 #include "protocol/meta/shop.h"
@@ -58,9 +59,9 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1,   2,   3,   4,   100,  106,  107,  108,  124,  130,  139,  146, 150, 151,
-                        152, 153, 165, 175, 182,  200,  201,  206,  208,  209,  211,  212, 215, 216,
-                        218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550}) {
+        for (int tag : {1,   2,   3,   4,   100, 106,  107,  108,  124,  130,  137,  139,  146, 150,
+                        151, 152, 153, 165, 175, 182,  200,  201,  206,  208,  209,  211,  212, 215,
+                        216, 218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -118,6 +119,14 @@ protected:
         c.conn.Start("127.0.0.1", s.port());
         ASSERT_TRUE(c.PumpUntil([&] { return c.conn.status() == NetConnection::Status::Live; }));
     }
+    // A new account, logged in and loaded; its uid.
+    int64_t Join(Client& c, server::TestGameServer& s) {
+        Connect(c, s);
+        auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
+        c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string()));
+        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+        return made.uid();
+    }
     static SprotoType::Login::request LoginOf(int64_t uid, const std::string& check) {
         SprotoType::Login::request r;
         r.account_type(0);
@@ -132,14 +141,6 @@ protected:
 // Two or three players of one server matched against one another over the client's connection.
 class PvpSideTest : public GameSideTest {
 protected:
-    // A new account, logged in and loaded; its uid.
-    int64_t Join(Client& c, server::TestGameServer& s) {
-        Connect(c, s);
-        auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
-        c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string()));
-        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
-        return made.uid();
-    }
     static int64_t MatchCode(Client& c) { return c.Call<S::PvpMatch::response>(200, S::PvpMatch::request()).code(); }
     // Both ready and loaded: the start push (211) has reached each.
     void Start(Client& a, Client& b) {
@@ -479,12 +480,22 @@ TEST_F(GameSideTest, PveBattlesAreKeptRestartedAndStoredAndSweepsFollowTheRecord
     EXPECT_EQ(c.Call<S::PveBattleUpdate::response>(151, update).code(), 1) << "no battle in progress";
 
     start(1011, 3);
+    const auto stack = [&](int64_t id) {
+        const auto player = s.PlayerOf(uid);
+        const auto& items = player->basic()->items();
+        return items.contains(id) ? items.at(id)->count() : 0;
+    };
+    const int64_t stones = stack(5);
+    const int64_t crystals = stack(1);
     auto end = c.Call<S::PveBattleEnd::response>(152, S::PveBattleEnd::request({.pve_id = 1011, .star = 1}));
     EXPECT_EQ(end.code(), 0);
     ASSERT_EQ(end.items().size(), 2u);
     EXPECT_EQ(end.items()[0]->count(), 100);
     ASSERT_EQ(end.chests().size(), 1u);
     EXPECT_EQ(end.statues(), std::vector<int64_t>{1});
+    // What the end hands out is kept: its items, and its chest's contents.
+    EXPECT_EQ(stack(5), stones + 100 + 200);
+    EXPECT_EQ(stack(1), crystals + 5);
 
     // The sample record has won level 101 at difficulty 3.
     struct Sweep {
@@ -1207,25 +1218,23 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     server::TestGameServer s(Options());
     ASSERT_TRUE(s.Start()) << s.error();
     Client c;
-    Connect(c, s);
-    auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
-    ASSERT_EQ(c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
-    c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
-    const auto hold = [&](int64_t crystals, int64_t stones, int64_t energy) {
-        s.EditPlayer(made.uid(), [&](S::player::Player& p) {
+    const int64_t uid = Join(c, s);
+    // Crystals, gem stones, energy, and the pieces of rune 1603010 (16301).
+    const auto hold = [&](int64_t crystals, int64_t stones, int64_t energy, int64_t runePieces) {
+        s.EditPlayer(uid, [&](S::player::Player& p) {
             auto& items = p.mutable_basic().mutable_items();
-            for (auto [id, count] : {std::pair{1, crystals}, {5, stones}, {9, energy}})
+            for (auto [id, count] : {std::pair{1, crystals}, {5, stones}, {9, energy}, {16301, runePieces}})
                 items.insert_or_assign(
                     id, std::make_shared<S::player::Item>(S::player::Item::Values{.id = id, .count = count}));
         });
     };
     const auto held = [&](int64_t id) {
         // A copy of the stored player: its stacks are read while it lives.
-        const auto player = s.PlayerOf(made.uid());
+        const auto player = s.PlayerOf(uid);
         const auto& items = player->basic()->items();
         return items.contains(id) ? items.at(id)->count() : 0;
     };
-    const auto personal = [&] { return *s.PlayerOf(made.uid())->personal(); };
+    const auto personal = [&] { return *s.PlayerOf(uid)->personal(); };
     struct Step {
         const char* what;
         std::function<int64_t()> send;  // the reply's code
@@ -1254,8 +1263,10 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
                      223, S::InstanceZoneSweep::request({.instance_zone_id = 1, .diffculty_level = 1}))
                  .code();
          }},
+        {"rune 1603010 from level 1 for 5 of its pieces and 200 gem stones",
+         [&] { return c.Call<S::RuneUpgrade::response>(137, S::RuneUpgrade::request({.rune_id = 1603010})).code(); }},
     };
-    hold(10, 100, 0);
+    hold(10, 100, 0, 4);
     const S::player::Personal before = personal();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -1264,18 +1275,23 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     EXPECT_EQ(held(1), 10);
     EXPECT_EQ(held(5), 100);
     EXPECT_EQ(held(9), 0);
+    EXPECT_EQ(held(16301), 4);
+    const auto runeLevel = [&] { return s.PlayerOf(uid)->basic()->runes().at(1603010)->level(); };
+    EXPECT_EQ(runeLevel(), 1);
     EXPECT_EQ(personal().encode(), before.encode()) << "a refusal changed the stored record";
 
-    hold(1000, 1000, 12);
+    hold(1000, 1000, 12, 5);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         EXPECT_EQ(step.send(), 0);
     }
     EXPECT_EQ(held(1), 1000 - 50 - 20 - 100);
-    EXPECT_EQ(held(5), 1000 + 2000 - 540);
+    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 200);
     EXPECT_EQ(held(9), 12 + 30 - 5);
+    EXPECT_EQ(held(16301), 0);
+    EXPECT_EQ(runeLevel(), 2);
     EXPECT_EQ(held(3201), 10) << "the market offer's items";
-    EXPECT_EQ(s.PlayerOf(made.uid())->basic()->name(), "Priced");
+    EXPECT_EQ(s.PlayerOf(uid)->basic()->name(), "Priced");
     const S::player::Personal after = personal();
     EXPECT_EQ(after.crystal_buy_coin_count(), 2);
     EXPECT_EQ(after.purchased_records().at(111)->purchase_count(), 1);
@@ -1290,7 +1306,7 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
 
     // A tech's upgrade has no reply: short of its pieces the level stays; covered, it rises, its
     // gem stones are taken and the museum gains the level's experience.
-    const auto techLevel = [&] { return s.PlayerOf(made.uid())->basic()->techs().at(101)->tech_level(); };
+    const auto techLevel = [&] { return s.PlayerOf(uid)->basic()->techs().at(101)->tech_level(); };
     const int64_t exp = personal().museum()->exp();
     const auto upgrade = [&] {
         S::UpgradeTech::request up({.tech_type = 101, .start_ts = 1700000000});
@@ -1299,13 +1315,129 @@ TEST_F(GameSideTest, PricedRequestsAreRefusedUntilTheStoredStacksCoverThemAndThe
     };
     upgrade();
     EXPECT_EQ(techLevel(), 1);
-    s.EditPlayer(made.uid(), [](S::player::Player& p) {
+    s.EditPlayer(uid, [](S::player::Player& p) {
         p.mutable_basic().mutable_items().insert_or_assign(
             3101, std::make_shared<S::player::Item>(S::player::Item::Values{.id = 3101, .count = 10}));
     });
     upgrade();
     EXPECT_EQ(techLevel(), 2);
     EXPECT_EQ(held(3101), 0);
-    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 100);
+    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 200 - 100);
     EXPECT_EQ(personal().museum()->exp(), exp + 10);
+
+    // A rune at its top level has no price: refused, nothing taken.
+    s.EditPlayer(uid, [](S::player::Player& p) { p.mutable_basic().mutable_runes().at(1603010)->level(5); });
+    EXPECT_EQ(steps[5].send(), 1);
+    EXPECT_EQ(runeLevel(), 5);
+    EXPECT_EQ(held(5), 1000 + 2000 - 540 - 200 - 100);
+
+    // Goods 101 sell five times (the sample player bought two): the sixth purchase is refused
+    // as sold out, nothing taken.
+    const auto buy101 = [&] { return c.Call<S::BuyGoods::response>(124, S::BuyGoods::request({.goods_id = 101})); };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(buy101().code(), 0);
+    const int64_t crystals = held(1);
+    const auto soldOut = buy101();
+    EXPECT_EQ(soldOut.code(), 4);
+    EXPECT_TRUE(soldOut.items().empty());
+    EXPECT_EQ(held(1), crystals);
+    EXPECT_EQ(personal().purchased_records().at(101)->purchase_count(), 5);
+
+    // Experience books have no reply: short of the books, or for a hero the record lacks, nothing
+    // changes; held, they are taken and hero 1002 (level 5, 40 experience; level 5 needs 700, 6
+    // needs 1000) gains 500 each: two books reach level 6 with 340 left.
+    const auto hero = [&] { return *s.PlayerOf(uid)->basic()->heroes().at(1002); };
+    const auto feed = [&](int64_t heroId, int64_t count) {
+        S::UseItemExpBook::request books({.item_id = 1101, .count = count, .hero_id = heroId});
+        c.conn.SendToServer(&books, S::UseItemExpBook::Tag);
+        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    };
+    s.EditPlayer(uid, [](S::player::Player& p) {
+        p.mutable_basic().mutable_items().insert_or_assign(
+            1101, std::make_shared<S::player::Item>(S::player::Item::Values{.id = 1101, .count = 2}));
+    });
+    feed(1002, 3);
+    feed(4242, 2);
+    EXPECT_EQ(held(1101), 2);
+    EXPECT_EQ(hero().level(), 5);
+    EXPECT_EQ(hero().exp(), 40);
+    feed(1002, 2);
+    EXPECT_EQ(held(1101), 0);
+    EXPECT_EQ(hero().level(), 6);
+    EXPECT_EQ(hero().exp(), 340);
+}
+
+// The museum's requests have no reply: each is followed by a load, which the server answers after
+// it. They change the stored museum as the client changed its own before it sent them.
+TEST_F(GameSideTest, TheMuseumsRequestsChangeTheStoredMuseumAsTheClientChangedItsOwn) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    const int64_t uid = Join(c, s);
+    const auto send = [&](const sproto::SprotoTypeBase& request, int tag) {
+        c.conn.SendToServer(&request, tag);
+        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    };
+    const auto museum = [&] { return *s.PlayerOf(uid)->personal()->museum(); };
+    const auto held = [&](int64_t id) {
+        const auto player = s.PlayerOf(uid);
+        const auto& items = player->basic()->items();
+        return items.contains(id) ? items.at(id)->count() : 0;
+    };
+    const auto counters = [&] {
+        std::vector<std::pair<int64_t, int64_t>> out;
+        // A copy that lives while its counters are read.
+        const S::player::Museum kept = museum();
+        for (const auto& [key, counter] : kept.achievements()) out.emplace_back(key, counter->value());
+        return out;
+    };
+    // The sample museum: statues 10001 and 10004 placed, 10005 waiting, 200 experience.
+    const int64_t exp = museum().exp();
+    send(S::MuseumActiveStatue::request({.type = 5}), S::MuseumActiveStatue::Tag);
+    send(S::MuseumActiveStatue::request({.type = 5}), S::MuseumActiveStatue::Tag);  // none waits now
+    EXPECT_EQ(museum().statues().at(5)->id(), 10005);
+    EXPECT_FALSE(museum().unlock_statues().contains(5));
+    EXPECT_EQ(museum().exp(), exp + 40);
+
+    // A counter the museum keeps takes its value; another is not entered.
+    send(S::MuseumUpdateAchievement::request({.type = 3501001, .value = 3}), S::MuseumUpdateAchievement::Tag);
+    send(S::MuseumUpdateAchievement::request({.type = 999, .value = 1}), S::MuseumUpdateAchievement::Tag);
+    EXPECT_EQ(counters(), (std::vector<std::pair<int64_t, int64_t>>{{3501001, 3}, {410100, 20}}));
+
+    // Statue 1's next quality reached: its counter goes, 20001 waits; asked again while it waits,
+    // nothing more. Placed, it gives its experience and starts the counters of the quality after.
+    send(S::MuseumFinishAchievement::request({.statue = 1}), S::MuseumFinishAchievement::Tag);
+    send(S::MuseumFinishAchievement::request({.statue = 1}), S::MuseumFinishAchievement::Tag);
+    EXPECT_EQ(museum().unlock_statues().at(1)->id(), 20001);
+    EXPECT_EQ(counters(), (std::vector<std::pair<int64_t, int64_t>>{{410100, 20}}));
+    send(S::MuseumActiveStatue::request({.type = 1}), S::MuseumActiveStatue::Tag);
+    EXPECT_EQ(museum().statues().at(1)->id(), 20001);
+    EXPECT_EQ(museum().exp(), exp + 40 + 80);
+    EXPECT_EQ(counters(), (std::vector<std::pair<int64_t, int64_t>>{{410100, 20}, {3601001, 0}, {3301001, 0}}));
+
+    // A collect after the stored one: its silver and a point of experience per 10; an earlier one
+    // changes nothing.
+    const int64_t stones = held(5);
+    send(S::MuseumCollectSilver::request({.time = 1700000100, .count = 80}), S::MuseumCollectSilver::Tag);
+    send(S::MuseumCollectSilver::request({.time = 1700000050, .count = 80}), S::MuseumCollectSilver::Tag);
+    EXPECT_EQ(museum().collect_time(), 1700000100);
+    EXPECT_EQ(held(5), stones + 80);
+    EXPECT_EQ(museum().exp(), exp + 40 + 80 + 8);
+
+    // A visit's end keeps the day's drops; the pick-ups count and credit all but the random chest,
+    // which its own request opens.
+    send(S::MuseumTouristStop::request({.drop_silver_count = 3, .drop_props_count = 2}), S::MuseumTouristStop::Tag);
+    S::MuseumPickupItem::request pickups;
+    for (auto [type, count] : {std::pair{5, 10}, {502, 1}, {201, 2}})
+        pickups.mutable_items().push_back(std::make_shared<S::player::Museum::DropItem>(
+            S::player::Museum::DropItem::Values{.type = type, .count = count}));
+    const int64_t chests = held(502);
+    const int64_t pieces = held(201);
+    send(pickups, S::MuseumPickupItem::Tag);
+    EXPECT_EQ(museum().drop_silver_count(), 3);
+    EXPECT_EQ(museum().drop_props_count(), 2);
+    EXPECT_EQ(museum().pickup_silver_count(), 1);
+    EXPECT_EQ(museum().pickup_props_count(), 2);
+    EXPECT_EQ(held(5), stones + 80 + 10);
+    EXPECT_EQ(held(201), pieces + 2);
+    EXPECT_EQ(held(502), chests);
 }

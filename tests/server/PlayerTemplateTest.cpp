@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -472,6 +473,86 @@ TEST(PlayerTemplate, TheReturningPlayerFillsEveryPartThePlayerLoadReads) {
     // The grooves are numbered from 1 without gaps.
     for (size_t i = 0; i < personal.pvp_chest_groove().size(); ++i)
         EXPECT_EQ(personal.pvp_chest_groove()[i]->idx(), static_cast<int64_t>(i + 1));
+}
+
+// The prices the server takes from the sample template are the tables' own, or the server and the
+// client part ways at the first rune upgrade, experience book, sign-in, statue or collect.
+TEST_F(PlayerTemplateIds, TheTemplatesTablePricesAreTheSampleTablesValues) {
+    auto t = server::LoadPlayerTemplate(PlayerFile("sample.json"));
+    ASSERT_TRUE(t) << t.Error();
+    using Expected = std::map<int64_t, std::string>;
+    // A change as a line: its stacks, experience, limit and counters.
+    const auto line = [](const std::vector<std::pair<int64_t, int64_t>>& items, int64_t exp, int64_t limit,
+                         const std::vector<int64_t>& counters) {
+        std::string out;
+        for (const auto& [id, count] : items) out += std::to_string(id) + "x" + std::to_string(count) + " ";
+        out += "exp " + std::to_string(exp) + " limit " + std::to_string(limit) + " counters";
+        for (int64_t key : counters) out += " " + std::to_string(key);
+        return out;
+    };
+    const auto named = [&](const std::string& kind) {
+        Expected out;
+        auto it = t->answers.prices.kinds.find(kind);
+        if (it == t->answers.prices.kinds.end()) return out;
+        for (const auto& [id, change] : it->second) {
+            std::vector<std::pair<int64_t, int64_t>> items;
+            for (const auto& item : change.items) items.emplace_back(item->id(), item->count());
+            out[id] = line(items, change.exp, change.limit, change.counters);
+        }
+        return out;
+    };
+    Expected runes;
+    for (const auto& r : C().Rune)
+        for (int32_t level = 1; !r.IsMaxLevel(level); ++level) {
+            std::vector<std::pair<int64_t, int64_t>> cost;
+            const int64_t first = r.GetGoldenRuneCost1(level);
+            const int64_t second = r.GetGoldenRuneCost2(level);
+            if (r.CostItemId == r.CostItemId1) {
+                cost.emplace_back(r.CostItemId, -(first + second));
+            } else {
+                if (first > 0) cost.emplace_back(r.CostItemId, -first);
+                if (second > 0) cost.emplace_back(r.CostItemId1, -second);
+            }
+            runes[int64_t{r.Id} * 1000 + level] = line(cost, 0, 0, {});
+        }
+    EXPECT_EQ(named("runes"), runes);
+    Expected books;
+    for (const auto& r : C().Item)
+        if (r.item_type == 11) books[r.id] = line({}, r.param_int, 0, {});
+    EXPECT_EQ(named("expBooks"), books);
+    Expected heroes;
+    for (const auto& r : C().Hero)
+        for (int32_t level = 1; level <= r.LevelMax; ++level)
+            heroes[int64_t{r.id} * 1000 + level] = line({}, r.GetUpgradeExpByLevel(level), 0, {});
+    EXPECT_EQ(named("heroes"), heroes);
+    Expected signs;
+    for (const auto& r : C().DailySign) {
+        const table::ItemDefine* item = Item(r.ItemId);
+        if (item && item->item_type == 6) continue;  // a random chest's day is rolled
+        signs[r.Id] = line({{r.ItemId, r.Number}}, 0, 0, {});
+    }
+    EXPECT_EQ(named("signDays"), signs);
+    // Placing a statue starts the counters of its next quality's targets whose kinds keep one.
+    const auto counts = [](int32_t kind) { return (kind >= 4 && kind <= 8) || (kind >= 33 && kind <= 39); };
+    Expected statues;
+    for (const auto& r : C().MuseumStatue) {
+        std::vector<int64_t> counters;
+        for (const auto& next : C().MuseumStatue) {
+            if (next.Id != r.Id + 10000) continue;
+            for (auto [kind, m] : {std::pair{next.TargetType1, next.TargetTypeM1},
+                                   {next.TargetType2, next.TargetTypeM2},
+                                   {next.TargetType3, next.TargetTypeM3}})
+                if (counts(kind)) counters.push_back(int64_t{kind} * 100000 + m);
+        }
+        statues[r.Id] = line({}, r.MuseumExp, 0, counters);
+    }
+    EXPECT_EQ(named("statues"), statues);
+    EXPECT_EQ(named("silver"), (Expected{{0, line({}, C().GetCommon()->MuseumSilverExp, 0, {})}}));
+    // The goods' limits are their rows'.
+    for (const auto& [id, change] : t->answers.prices.kinds.at("goods")) {
+        ASSERT_NE(Shop(id), nullptr) << id;
+        EXPECT_EQ(change.limit, std::max(0, Shop(id)->LimitCount)) << "goods " << id;
+    }
 }
 
 TEST_F(PlayerTemplateIds, ANewAccountStartsWithItsFixedItemsAndNoGuideProgress) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/OrderedMap.h"
+#include "commerce/SignSystem.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
@@ -281,6 +282,10 @@ PlayerFields CurrentPlayerFields() {
         w("dailyZones.DailyResetTs", DailyInstanceZoneSystem::Instance->DailyResetTs);
     }
     if (PveSystem::Instance) w("pve.ClimbingTower", PveSystem::Instance->ClimbingTower);
+    if (SignSystem::Instance) {
+        w("sign.CurrentSignId", SignSystem::Instance->CurrentSignId);
+        w("sign.SignSymbol", SignSystem::Instance->SignSymbol);
+    }
     return out;
 }
 
