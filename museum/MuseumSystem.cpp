@@ -127,7 +127,7 @@ void MuseumSystem::AddExp(int32_t exp, std::string_view desc, bool isTech, bool 
 
 void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech) {
     onLevelChanged.Raise(oldLevel, newLevel);
-    if (isTech && m_towerView)
+    if (isTech && m_towerView && m_towerView->IsShown())
         m_towerView->SetMuseumUpAction(
             [oldLevel, newLevel] { UIManager::OpenWith(UIPanel::MuseumUp, oldLevel, newLevel); });
     if (TechSystem::Instance) TechSystem::Instance->OnMuseumLevelChanged();

@@ -62,12 +62,6 @@ void PveMapEnter::Awake() {
         Show(RightButtons[at], false);
         Show(CenterButtons[at], false);
     }
-    if (PveSystem::Instance) PveSystem::Instance->SetMapEnterView(this);
-}
-
-void PveMapEnter::OnDestroy() {
-    PveSystem* pve = PveSystem::Instance;
-    if (pve && pve->MapEnterView() == this) pve->SetMapEnterView(nullptr);
 }
 
 int32_t PveMapEnter::BattleType2Index(int32_t battleType) const {

@@ -78,7 +78,7 @@ protected:
         root->AddComponent<RuneSystem>();
         root->AddComponent<MuseumSystem>();
         battles = root->AddComponent<BattleSystem>();
-        pve->SetPrepareView(&views);
+        pve->m_prepare_view.Set(&views);
 
         auto sample = server::LoadPlayerTemplate(SourcePath("data/sample/player/sample.json"));
         EXPECT_TRUE(sample.Ok()) << sample.Error();

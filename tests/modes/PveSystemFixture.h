@@ -134,7 +134,7 @@ protected:
         battles = root->AddComponent<BattleSystem>();
         players->m_player = std::make_unique<PlayerModel>();
         pve->m_main_view.Set(&views);
-        pve->SetPrepareView(&views);
+        pve->m_prepare_view.Set(&views);
     }
     ~PveFixture() override {
         Setting::ResetDefaults();

@@ -51,7 +51,7 @@ TEST_F(PveProgress, TheLastPassedAndReachedLevelsFollowTheStarTableAndTheChapter
     EXPECT_TRUE(pve->IsOpenedBigLevel(0));
     EXPECT_TRUE(pve->IsOpenedBigLevel(1));
     EXPECT_FALSE(pve->IsOpenedBigLevel(2)) << "no campaign map yet";
-    pve->SetMapCloudView(&views);
+    pve->m_cloud_view.Set(&views);
     EXPECT_TRUE(pve->IsOpenedBigLevel(2));
     EXPECT_FALSE(pve->IsOpenedBigLevel(3));
 }

@@ -259,7 +259,7 @@ protected:
         root->AddComponent<WorkerSysten>();
         runes = root->AddComponent<RuneSystem>();
         root->AddComponent<PropSystem>();
-        heroes->SetInfoHeroView(&views);
+        heroes->m_infoView.Set(&views);
         heroes->m_listMarker.Set(&views);
     }
     ~RewardsFixture() override { Setting::ChannelType = ChannelType::Tavro_Android; }
