@@ -146,9 +146,9 @@ public:
     void HandleMuseumOpenRandomChest(const SprotoType::MuseumOpenRandomChest::response& response) override;
 
     // ---- panels ----
-    // The tower info panel, offered by it while it lives.
+    // The tower info panel, offered by it while it lives; its view while it is shown.
     PanelView<MuseumTowerView> m_towerView;
-    MuseumTowerView* TowerView() const { return m_towerView.get(); }
+    MuseumTowerView* TowerView() const;
     // The museum screen, offered by it while it lives.
     PanelView<MuseumScreenView> m_screenView;
     // The statue pop-up queue (the StatueGet panel takes ids from it), alive for the client's run:
