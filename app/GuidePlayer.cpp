@@ -101,7 +101,7 @@ Battle* CurrentBattle() { return BattleSystem::Instance ? BattleSystem::Instance
 
 // A world point on the battle camera's screen.
 std::optional<engine::Vector2> BattleScreenPoint(engine::Vector3 world) {
-    engine::Camera* camera = GuideBattleView::Current ? GuideBattleView::Current->BattleCamera() : nullptr;
+    engine::Camera* camera = GuideManager::BattleView() ? GuideManager::BattleView()->BattleCamera() : nullptr;
     if (!camera) return std::nullopt;
     const engine::Vector3 p = camera->WorldToScreenPoint(world);
     return engine::Vector2{p.x, p.y};
@@ -151,7 +151,7 @@ bool GuidePlayer::BuildTower() {
         auto* builder = dynamic_cast<BuildManager*>(battle->BuildManager.get());
         const table::TowerDefine* row = icon ? icon->TowerDefine : nullptr;
         const BattleCancelRegion* cancel = nullptr;
-        if (BattleScene* scene = BattleScene::Current.get(); scene && scene->RootGo)
+        if (BattleScene* scene = BattleScene::Latest().get(); scene && scene->RootGo)
             for (BattleInput* input : scene->RootGo->GetComponents<BattleInput>())
                 if (input->battle == battle && input->battleController)
                     cancel = input->battleController->CancelBuildRegion.get();
@@ -177,8 +177,8 @@ bool GuidePlayer::BuildTower() {
 bool GuidePlayer::TapTower(int32_t key) {
     BattleGuide* guide = BattleGuide::Of(CurrentBattle());
     auto it = guide ? guide->towers.find(key) : decltype(guide->towers)::iterator{};
-    if (!guide || it == guide->towers.end() || !GuideBattleView::Current) return false;
-    engine::GameObject* model = GuideBattleView::Current->UnitModel(it->second);
+    if (!guide || it == guide->towers.end() || !GuideManager::BattleView()) return false;
+    engine::GameObject* model = GuideManager::BattleView()->UnitModel(it->second);
     if (!model) return false;
     const std::optional<engine::Vector2> at = UnitScreenPoint(*model);
     if (!at) return false;
@@ -190,7 +190,7 @@ bool GuidePlayer::TapTower(int32_t key) {
 bool GuidePlayer::CastSkill() {
     Battle* battle = CurrentBattle();
     engine::GameObject* card = FirstCard<BattleSkillIcon>(m_kit.Find("UIRoot/UIpanel/Battle"));
-    if (!battle || !card || !GuideBattleView::Current) return false;
+    if (!battle || !card || !GuideManager::BattleView()) return false;
     // A button still under a fading background takes no touch yet.
     if (!tutorial::IsPartOf(m_kit.TopAt(m_kit.ScreenCenter(*card)), card)) return false;
     // The boss, else the first monster on the field.

@@ -285,7 +285,7 @@ int PlayPvpMatch(HeadlessClient& client, int32_t timeout, int32_t quitAt, const 
 // The ended battle of --battle or --pvp saved as a run folder when asked; 1 when it cannot be.
 int SaveBattleIfAsked(int played, const std::string& folder) {
     if (played != 0 || folder.empty()) return played;
-    const BattleScene* scene = BattleScene::Current.get();
+    const BattleScene* scene = BattleScene::Latest().get();
     base::Status saved =
         scene && scene->Run ? clientapp::SaveBattleRun(*scene->Run, folder) : base::Status::Fail("no battle to save");
     if (!saved) {

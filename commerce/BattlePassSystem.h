@@ -8,6 +8,7 @@
 
 #include "base/OrderedMap.h"
 #include "commerce/TaskRules.h"
+#include "core/ui/PanelViews.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/BattlePassSystemHandlers.h"
@@ -29,6 +30,16 @@ enum class EnumChallengeTask : int32_t {
     GodSkillCount = 6,
     BuildTowerCount = 7,
     UseRobbit = 8,
+};
+
+// The battle pass panel as the main screen reaches it: each open of the main screen prepares it
+// while the pass has rewards. The panel, once built, offers it (BattlePassSystem::m_panelView).
+class BattlePassPanelView {
+public:
+    virtual void InitData() = 0;
+
+protected:
+    ~BattlePassPanelView() = default;
 };
 
 class BattlePassSystem : public BoundManager<BattlePassSystem, netdispatch::BattlePassSystemHandlers> {
@@ -63,6 +74,9 @@ public:
     int32_t Pos() const;
     // The game clock is before the pass's reset time.
     bool IsActive() const;
+
+    // The battle pass panel's view while the panel lives.
+    PanelView<BattlePassPanelView> m_panelView;
 
     // The battle pass record kept here (the reply of its request sets it); nullptr before.
     std::shared_ptr<SprotoType::player::BattlePass> m_battle_pass;

@@ -19,6 +19,7 @@
 
 #include "battle/convert/BattleRequests.h"
 #include "config/gen/TableRecords.h"
+#include "core/ui/PanelViews.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/DailyInstanceZoneSystemHandlers.h"
@@ -30,8 +31,8 @@
 
 class MapInfo;
 
-// The zones window as the manager refills it and hands it sweep results. The window registers
-// itself while it lives (DailyInstanceZoneSystem::SetView); without one nothing is shown.
+// The zones window as the manager refills it and hands it sweep results. The window offers itself
+// by declaration while it lives (DailyInstanceZoneSystem::m_view); without one nothing is shown.
 class DailyZoneView {
 public:
     virtual ~DailyZoneView() = default;
@@ -94,7 +95,8 @@ public:
     const OneDailyData* CurDailyData() const { return m_cur_daily_data.get(); }
     void CurDailyData(std::shared_ptr<OneDailyData> data) { m_cur_daily_data = std::move(data); }
 
-    void SetView(DailyZoneView* view) { m_view = view; }
+    // The zones window while it lives.
+    PanelView<DailyZoneView> m_view;
 
     // ---- the list and its questions ----
     // Rebuilds the list from the server's zone records; writes one line of the load's trace
@@ -154,7 +156,6 @@ private:
                      std::function<void(std::shared_ptr<::MapInfo>)> done);
     void SetWaiting(bool active) const;
 
-    DailyZoneView* m_view = nullptr;
     // Counts the map loads: a map that finishes after a newer load was asked for is dropped.
     uint64_t m_map_loads = 0;
 };

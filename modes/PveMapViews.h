@@ -30,6 +30,13 @@ public:
     virtual void SetLockOverview(bool flag) = 0;
     // The camera glides to the ground point (x, 0, y) at the distance dist.
     virtual void SetCameraPos(float x, float y, float dist) = 0;
+    // The map is seen from far (the small view), where the roads of unplayed levels hide.
+    virtual bool ShowsSmall() const { return false; }
+    // The land centre of a chapter (its "land<n>" object); nullptr when the map has none.
+    virtual engine::Transform* GetLandCenter(int32_t chapter) const {
+        (void)chapter;
+        return nullptr;
+    }
 };
 
 // One check point icon of the map (on the level's anchor).

@@ -466,7 +466,7 @@ void PveSystem::SCPveBattleSweep(const S::PveBattleSweep::response& reply) {
         TipsRed("error");
         return;
     }
-    if (m_prepare_view) m_prepare_view->OnSweepDone(reply);
+    if (m_prepare_view && m_prepare_view->IsShown()) m_prepare_view->OnSweepDone(reply);
 }
 
 // ---- the invasion, climbing tower and card dungeon battle messages ----

@@ -56,11 +56,9 @@ class PvePrepareView;
 
 class PveSystem : public BoundManager<PveSystem, netdispatch::PveSystemHandlers>, public UIMapTouchSource {
 public:
-    // The campaign map's camera control, registered while it lives (SetMapTouchView): nothing
-    // until the map is built at entry into the game.
-    engine::MonoBehaviour* m_map_touch = nullptr;
-
-    bool HasMapTouch() const override { return m_map_touch != nullptr; }
+    // The campaign map's camera control, offered while it lives (m_touch_view): nothing until the
+    // map is built at entry into the game.
+    bool HasMapTouch() const override { return m_touch_view.get() != nullptr; }
 
     // The campaign map's build at entry into the game, awaited by the entry routine: the map
     // asset loads asynchronously (polled every 0.2 s), then the icons are placed. A second call
@@ -167,8 +165,9 @@ public:
 
     // ---- the screens refreshed directly (modes/PveViews.h); nullptr removes one ----
     PanelView<PveMainScreenView> m_main_view;
-    void SetPrepareView(PvePrepareView* view) { m_prepare_view = view; }
-    void SetMapCloudView(PveMapCloudView* view) { m_cloud_view = view; }
+    // The prepare window for its whole life: it takes a sweep's result only while it is shown.
+    PanelView<PvePrepareView> m_prepare_view;
+    PanelView<PveMapCloudView> m_cloud_view;
     PanelView<PveLadderView> m_ladder_view;
     PveLadderView* LadderView() const { return m_ladder_view.get(); }
 
@@ -355,9 +354,6 @@ private:
     std::function<void()> m_last_end;
     void TicketAnswered(bool dungeon, int64_t code);
 
-    PvePrepareView* m_prepare_view = nullptr;
-    PveMapCloudView* m_cloud_view = nullptr;
-
 public:
     // ---- the campaign world map ----
     // Shows or hides the map root (logged); nothing before the map is built.
@@ -495,18 +491,14 @@ public:
     engine::Routine PassCrystal(int32_t level);
     engine::Routine UnlockBigLevel(int32_t chapter);
 
-    // The map's parts and the main screen's, registered while they live (modes/PveMapViews.h);
-    // nullptr removes one.
-    // The camera control is also the map touch the pop-up queue waits for (m_map_touch).
-    void SetMapTouchView(PveMapTouchView* view, engine::MonoBehaviour* component) {
-        m_touch_view = view;
-        m_map_touch = component;
-    }
+    // The map's parts and the main screen's, offered while they live (modes/PveMapViews.h).
+    // The camera control is also the map touch the pop-up queue waits for (HasMapTouch).
+    PanelView<PveMapTouchView> m_touch_view;
     PanelView<PveMainMapView> m_main_map_view;
-    void SetMapEnterView(PveMapEnterView* view) { m_enter_view = view; }
-    PveMapTouchView* MapTouchView() const { return m_touch_view; }
-    PveMapCloudView* MapCloudView() const { return m_cloud_view; }
-    PveMapEnterView* MapEnterView() const { return m_enter_view; }
+    PanelView<PveMapEnterView> m_enter_view;
+    PveMapTouchView* MapTouchView() const { return m_touch_view.get(); }
+    PveMapCloudView* MapCloudView() const { return m_cloud_view.get(); }
+    PveMapEnterView* MapEnterView() const { return m_enter_view.get(); }
     PveMainMapView* MainMapView() const { return m_main_map_view.get(); }
 
     // Asset paths and names inside the map asset.
@@ -527,7 +519,5 @@ private:
     void RefreshIcon(int32_t level);
     void ShowBlocker(bool show);
 
-    PveMapTouchView* m_touch_view = nullptr;
-    PveMapEnterView* m_enter_view = nullptr;
     bool m_map_loading = false;
 };

@@ -115,8 +115,9 @@ void PveSystem::PlaceIcons() {
         m_tips_big_model->SetActive(false);
     }
 
-    if (auto* cloud = dynamic_cast<PveMapCloudView*>(m_map_root->AddComponent(kCloudComponent))) {
-        m_cloud_view = cloud;
+    // The cloud layer offers itself when it wakes, at once.
+    m_map_root->AddComponent(kCloudComponent);
+    if (PveMapCloudView* cloud = m_cloud_view.get()) {
         cloud->Load(*m_map_root);
     } else {
         base::LogError("the campaign map has no cloud layer: every chapter above 1 stays closed");

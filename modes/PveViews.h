@@ -23,6 +23,9 @@ public:
 class PvePrepareView {
 public:
     virtual ~PvePrepareView() = default;
+    // While the panel is shown: what it takes only then is not handed to it otherwise (a view that
+    // is no panel, a test's, is always shown).
+    virtual bool IsShown() const { return true; }
     // A sweep reply other than a refusal, whole.
     virtual void OnSweepDone(const SprotoType::PveBattleSweep::response& reply) = 0;
 };

@@ -120,11 +120,15 @@ void MuseumSystem::AddExp(int32_t exp, std::string_view desc, bool isTech, bool 
     if (oldLevel < newLevel) ReportLevelUp(oldLevel, newLevel, isTech);
 }
 
+MuseumTowerView* MuseumSystem::TowerView() const {
+    MuseumTowerView* view = m_towerView.get();
+    return view && view->IsShown() ? view : nullptr;
+}
+
 void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech) {
     onLevelChanged.Raise(oldLevel, newLevel);
-    if (isTech && m_towerView)
-        m_towerView->SetMuseumUpAction(
-            [oldLevel, newLevel] { UIManager::OpenWith(UIPanel::MuseumUp, oldLevel, newLevel); });
+    if (MuseumTowerView* view = isTech ? TowerView() : nullptr)
+        view->SetMuseumUpAction([oldLevel, newLevel] { UIManager::OpenWith(UIPanel::MuseumUp, oldLevel, newLevel); });
     if (TechSystem::Instance) TechSystem::Instance->OnMuseumLevelChanged();
     if (TaskSystem::Instance) TaskSystem::Instance->AddPoint(kTaskMuseumUpgradeToLevel, 0, 0);
 

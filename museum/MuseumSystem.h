@@ -146,8 +146,9 @@ public:
     void HandleMuseumOpenRandomChest(const SprotoType::MuseumOpenRandomChest::response& response) override;
 
     // ---- panels ----
-    void SetTowerView(MuseumTowerView* view) { m_towerView = view; }
-    MuseumTowerView* TowerView() const { return m_towerView; }
+    // The tower info panel, offered by it while it lives; its view while it is shown.
+    PanelView<MuseumTowerView> m_towerView;
+    MuseumTowerView* TowerView() const;
     // The museum screen, offered by it while it lives.
     PanelView<MuseumScreenView> m_screenView;
     // The statue pop-up queue (the StatueGet panel takes ids from it), alive for the client's run:
@@ -187,7 +188,6 @@ private:
     int32_t checkAchievementTime_ = 0;
     // The cadences that make no drops are logged once a visit.
     bool m_cadenceLogged = false;
-    MuseumTowerView* m_towerView = nullptr;
     engine::Subscription m_statuePopUps;
     // Ends the statue-place loads still on their way when this manager goes.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,7 +1,6 @@
 #pragma once
-// What the museum manager hands to panels directly. A panel registers its view while its object
-// lives (MuseumSystem::SetTowerView; the screen offers itself by declaration) and clears it when destroyed; without one
-// the manager does the least that keeps nothing lost.
+// What the museum manager hands to panels directly. A panel offers its view by declaration while
+// its object lives; without one the manager does the least that keeps nothing lost.
 #include <functional>
 
 #include "protocol/meta/museum.h"
@@ -12,6 +11,9 @@
 class MuseumTowerView {
 public:
     virtual ~MuseumTowerView() = default;
+    // While the panel is shown: what it takes only then is not handed to it otherwise (a view that
+    // is no panel, a test's, is always shown).
+    virtual bool IsShown() const { return true; }
     virtual void SetMuseumUpAction(std::function<void()> action) = 0;
 };
 

@@ -5,8 +5,10 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "core/ClientKept.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
+#include "engine/Engine.h"
 #include "net/connection/ClientLog.h"
 #include "net/connection/Frames.h"
 #include "net/connection/HandshakeLine.h"
@@ -59,8 +61,20 @@ bool NetConnection::MessageCheckingEnabled() { return s_messageChecking; }
 int32_t NetConnection::StartCount() { return s_startCount; }
 int32_t NetConnection::ReconnectTotal() { return s_reconnectTotal; }
 
+namespace {
+
+struct ClientConnectionSettings {
+    netconn::ConnectionSettings settings;
+};
+
+}  // namespace
+
+netconn::ConnectionSettings& NetConnection::ClientSettings() { return ClientKept<ClientConnectionSettings>().settings; }
+
 NetConnection::NetConnection(std::span<const sproto::MessageInfo> table)
-    : m_table(table.empty() ? protocol::MessageTable() : table), m_channel(Settings.resendRingBytes) {}
+    : Settings(engine::Engine::Current() ? ClientSettings() : netconn::ConnectionSettings{}),
+      m_table(table.empty() ? protocol::MessageTable() : table),
+      m_channel(Settings.resendRingBytes) {}
 
 NetConnection::~NetConnection() {
     if (m_pendingSocket) m_pendingSocket->Close();

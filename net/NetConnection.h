@@ -23,8 +23,9 @@
 
 class NetConnection : public NetSendSink {
 public:
-    // The connection's limits (timeouts, ring, attempts, liveness); read when used.
-    static inline netconn::ConnectionSettings Settings;
+    // The limits (timeouts, ring, attempts, liveness) that this client's new connections take:
+    // kept by the client across its restarts and shared with no other client. Needs an engine.
+    static netconn::ConnectionSettings& ClientSettings();
 
     // Both reconnect counters (the saved start count and the reconnect total) back to 0.
     static void ResetReconnectStatistics();
@@ -41,6 +42,11 @@ public:
 
     // `table`: the tag table received frames are read with (the protocol's by default).
     explicit NetConnection(std::span<const sproto::MessageInfo> table = {});
+
+    // This connection's limits, read when used; made from the client's (the defaults without an
+    // engine). The resend ring's size is taken at construction.
+    netconn::ConnectionSettings Settings;
+
     ~NetConnection() override;
     NetConnection(const NetConnection&) = delete;
     NetConnection& operator=(const NetConnection&) = delete;

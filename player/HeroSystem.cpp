@@ -149,7 +149,7 @@ void HeroSystem::UpdateHeroCount(int32_t heroId, int32_t pieceItemId, bool tips)
     hero->UpdateSkillInfo();
     hero->UpdateSkin();
     UpdateItemShow(false, false);
-    if (m_infoView) m_infoView->OpenNextHero(0);
+    if (InfoView()) InfoView()->OpenNextHero(0);
     on_hero_change.Raise();
     on_hero_level_change.Raise();
     if (Items()) Items()->UseItem(unlock->CostItemId, unlock->CostItemCount, false);
@@ -182,7 +182,7 @@ void HeroSystem::CheckStar(int32_t heroId, int32_t count, bool tips) {
 }
 
 void HeroSystem::HideWakeRedPoints(int32_t heroId) {
-    if (m_infoView) m_infoView->HideWakeRedPoints(heroId);
+    if (InfoView()) InfoView()->HideWakeRedPoints(heroId);
 }
 
 // ---- experience ----------------------------------------------------------------------------
@@ -289,9 +289,9 @@ void HeroSystem::CheckShowRedTips(int32_t before, int32_t after, const table::He
         for (const table::HeroFeatureDefine* feature : features->second) {
             if (!feature || feature->TriggerLevel <= before || feature->TriggerLevel > after) continue;
             HeroRedTipsDic[hero.id] = true;
-            if (m_infoView) m_infoView->ShowNewFeatureTips(true);
+            if (InfoView()) InfoView()->ShowNewFeatureTips(true);
             if (m_listMarker) m_listMarker->ShowHeroListNew(true);
-            if (m_infoView && !m_infoView->ShowFeatureRedPoint(hero.id, feature->Stage))
+            if (InfoView() && !InfoView()->ShowFeatureRedPoint(hero.id, feature->Stage))
                 base::LogInfo(base::Format("hero {0} has no feature icon of stage {1} on the hero screen", hero.id,
                                            feature->Stage));
             return;
@@ -301,9 +301,9 @@ void HeroSystem::CheckShowRedTips(int32_t before, int32_t after, const table::He
 }
 
 void HeroSystem::CheckShowRedTips(const table::HeroDefine& hero) {
-    const bool pending = m_infoView && m_infoView->HasPendingSkinTips();
+    const bool pending = InfoView() && InfoView()->HasPendingSkinTips();
     if (pending) HeroRedTipsDic[hero.id] = true;
-    if (m_infoView) m_infoView->ShowNewSkinTips(pending);
+    if (InfoView()) InfoView()->ShowNewSkinTips(pending);
     if (m_listMarker) m_listMarker->ShowHeroListNew(pending);
 }
 
@@ -359,7 +359,7 @@ void HeroSystem::UpdateSkinPiece(int32_t skinId, int32_t pieceItemId, int32_t co
 }
 
 void HeroSystem::UpdateItemShow(bool first, bool second) {
-    if (m_infoView) m_infoView->UpdateSkinIcons(first, second);
+    if (InfoView()) InfoView()->UpdateSkinIcons(first, second);
 }
 
 void HeroSystem::UpdateItemShow(int32_t heroId, int32_t skinItemId) {
@@ -403,7 +403,7 @@ void HeroSystem::CS_BuyHeroSkin(int32_t skinItemId) {
 
 void HeroSystem::SC_BuyHeroSkin(const SprotoType::BuyHeroSkin::response& reply) {
     if (reply.code() != 0) {
-        if (m_infoView) m_infoView->ShowGetButton(true);
+        if (InfoView()) InfoView()->ShowGetButton(true);
         return;
     }
     const PlayerModel* player = LoadedPlayer();
@@ -412,20 +412,20 @@ void HeroSystem::SC_BuyHeroSkin(const SprotoType::BuyHeroSkin::response& reply) 
     Items()->AddItem(skinItemId, 1, true);
     if (const table::HeroSkinDefine* skin = player->Tables().GetHeroSkinByItemId(skinItemId))
         Items()->UseItem(skin->CostType, skin->CostNumber, false);
-    if (m_infoView) m_infoView->ShowGetButton(false);
+    if (InfoView()) InfoView()->ShowGetButton(false);
 }
 
 engine::Routine HeroSystem::DelayShowHeroModel(int32_t heroId, int32_t skinItemId) {
-    if (m_infoView) {
-        if (m_infoView->HasRefreshEffect()) {
-            m_infoView->SetRefreshEffect(false);
-            m_infoView->SetRefreshEffect(true);
+    if (InfoView()) {
+        if (InfoView()->HasRefreshEffect()) {
+            InfoView()->SetRefreshEffect(false);
+            InfoView()->SetRefreshEffect(true);
         }
-        m_infoView->MarkSkinWorn(heroId, skinItemId);
+        InfoView()->MarkSkinWorn(heroId, skinItemId);
     }
     co_await engine::WaitForSeconds(kSkinEffectSeconds);
     // The screen may have gone meanwhile: asked again.
-    if (m_infoView && m_infoView->HasRefreshEffect()) m_infoView->SetRefreshEffect(false);
+    if (InfoView() && InfoView()->HasRefreshEffect()) InfoView()->SetRefreshEffect(false);
 }
 
 // ---- piece exchange ------------------------------------------------------------------------

@@ -25,11 +25,14 @@ namespace table {
 struct HeroDefine;
 }
 
-// The hero info screen (UIPanel::InfoHero) as the hero rules drive it. The screen registers it
-// (HeroSystem::SetInfoHeroView) and takes it away when it goes.
+// The hero info screen (UIPanel::InfoHero) as the hero rules drive it. The screen offers it by
+// declaration while it lives (HeroSystem::m_infoView); the rules reach it while it is shown.
 class HeroInfoView {
 public:
     virtual ~HeroInfoView() = default;
+    // While the panel is shown: what it takes only then is not handed to it otherwise (a view that
+    // is no panel, a test's, is always shown).
+    virtual bool IsShown() const { return true; }
     // Shows the current hero again with its owned state refreshed (0: the same hero).
     virtual void OpenNextHero(int32_t direction) = 0;
     // The new-feature and new-skin markers.
@@ -86,7 +89,7 @@ public:
     base::OrderedMap<int32_t, bool> HeroRedTipsDic;
 
     // ---- views (nullptr: removes) ----
-    void SetInfoHeroView(HeroInfoView* view) { m_infoView = view; }
+    PanelView<HeroInfoView> m_infoView;
     PanelView<HeroListMarkerView> m_listMarker;
 
     // ---- queries ----
@@ -167,5 +170,9 @@ protected:
 
 private:
     engine::Subscription m_loadSubscription;
-    HeroInfoView* m_infoView = nullptr;
+    // The info screen while it is shown; nullptr otherwise.
+    HeroInfoView* InfoView() const {
+        HeroInfoView* view = m_infoView.get();
+        return view && view->IsShown() ? view : nullptr;
+    }
 };

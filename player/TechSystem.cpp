@@ -231,7 +231,8 @@ void TechSystem::OnFinishUpgradeTech(int32_t type) {
     const int32_t level = tech->m_tech_level;
     if (IsTower(*row)) {
         if (GetGradeByTech(type, level) == GetGradeByTech(type, level - 1)) {
-            if (TechView* view = View(UIPanel::InfoTower)) StartCoroutine(view->ShowTowerEffect());
+            if (TechView* view = View(UIPanel::InfoTower); view && view->IsShown())
+                StartCoroutine(view->ShowTowerEffect());
             TipsRedText(Corvane::UILocalize::Get("UI_Soldier_UP", level));
         } else {
             AddTipsPanel(UIPanel::ShowTowerUp, {std::any(type), std::any(level)});

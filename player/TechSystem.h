@@ -30,12 +30,24 @@ namespace table {
 struct TechDefine;
 }
 
+// The tech screen's tower page, which the chest screen rebuilds after the last chest since a chest
+// can unlock towers; the tech screen's controller (UIPanel::Tech) implements it and offers it
+// (TechSystem::m_towerPage).
+class TowerPageView {
+public:
+    virtual ~TowerPageView() = default;
+    virtual void OpenTowerPage() = 0;
+};
+
 // What the tech manager refreshes on the tech screens directly: the tower info panel (InfoTower)
 // plays its tower-up effect, the main screen (Main) shows or hides its tech marker. A panel
 // registers while its object lives (TechSystem::m_views) and overrides what it has.
 class TechView {
 public:
     virtual ~TechView() = default;
+    // While the panel is shown: what it takes only then is not handed to it otherwise (a view that
+    // is no panel, a test's, is always shown).
+    virtual bool IsShown() const { return true; }
     // The tower info panel's tower-up effect, run as a routine of the tech manager.
     virtual engine::Routine ShowTowerEffect();
     // The main screen's tech marker (m_obj_civilization_new).
@@ -143,6 +155,7 @@ public:
     // ---- views ----
     // The views of the tower info panel and the main screen, offered by each.
     PanelViews<TechView> m_views;
+    PanelView<TowerPageView> m_towerPage;
 
     // The player load: unlocks by pieces, then the marker.
     void OnPlayerLoad();

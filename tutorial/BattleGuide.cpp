@@ -85,7 +85,7 @@ bool BattleGuide::BuildInForbidPosition(int32_t x, int32_t y) const {
         if (cell.x != Fix64(x) || cell.y != Fix64(y)) continue;
         // The refusal action may clear the list: a copy runs.
         if (Done refused = forbidBuildAction) refused();
-        if (GuideBattleView* view = GuideBattleView::Current) view->SetUINodeVisible(true);
+        if (GuideBattleView* view = GuideManager::BattleView()) view->SetUINodeVisible(true);
         return true;
     }
     return false;
@@ -106,7 +106,7 @@ void BattleGuide::TechBuildTower(int32_t id, Done done) {
 
 bool BattleGuide::TechMoveHero(Done done) {
     ActionDone = std::move(done);
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     if (!view) {
         engine::Debug::LogWarning("BattleGuide.TechMoveHero: no battle input to watch");
         return false;
@@ -180,7 +180,7 @@ engine::Routine BattleGuide::BossNearRoutine(engine::Ref<BattleGuide> self, int3
             RoadIndex(battle, battle.Hero) - RoadIndex(battle, guide->boss) <= dist) {
             SetWaiting(false);
             guide->ResetBattleState();
-            if (GuideBattleView* view = GuideBattleView::Current) view->Follow(guide->boss);
+            if (GuideBattleView* view = GuideManager::BattleView()) view->Follow(guide->boss);
             co_return;
         }
         co_await engine::NextFrame();
@@ -199,7 +199,7 @@ void BattleGuide::TechSkill1() {
             }
         }
     if (boss)
-        if (GuideBattleView* view = GuideBattleView::Current) view->Follow(boss);
+        if (GuideBattleView* view = GuideManager::BattleView()) view->Follow(boss);
     m_skill1 = battle.BattleEvent->HeroUseSkillEvent.Subscribe([this](ActiveSkillBase* skill, bool& cancel) {
         if ((boss && Targets(skill, boss)) || HeroId(battle.Hero) != kTeachHeroId) {
             if (GuideManager::Instance) GuideManager::Instance->OnEndWhileInvoke();
@@ -214,7 +214,7 @@ void BattleGuide::TechSkill1() {
 void BattleGuide::TechSkill(Done done) {
     heroSkillDone = std::move(done);
     if (boss)
-        if (GuideBattleView* view = GuideBattleView::Current) view->Follow(boss);
+        if (GuideBattleView* view = GuideManager::BattleView()) view->Follow(boss);
     m_skill = battle.BattleEvent->HeroUseSkillEvent.Subscribe([this](ActiveSkillBase* skill, bool& cancel) {
         if (boss && Targets(skill, boss))
             m_skill.Reset();
@@ -304,7 +304,7 @@ void BattleGuide::DoSpawnBoss(int32_t monsterId, int32_t dist) {
     boss = battle.Actions->SpawnMonster(monsterId, pos, Fix64::Zero, Fix64::One, Fix64::One, false, nullptr);
     if (battle.Fx)
         battle.Fx->SpawnEffect("Effect", "bosscoming", FixVector3(Fix64(cell.x), Fix64::Zero, Fix64(cell.y)));
-    if (GuideBattleView* view = GuideBattleView::Current) view->Follow(boss);
+    if (GuideBattleView* view = GuideManager::BattleView()) view->Follow(boss);
     ResetBattleState();
 }
 
@@ -331,7 +331,7 @@ void BattleGuide::PropStopWork() {
 void BattleGuide::HeroToStone() {
     Hero* hero = battle.Hero;
     if (!hero) return;
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     if (engine::GameObject* model = view ? view->UnitModel(hero) : nullptr) model->SetActive(false);
     hero->IsPause = true;
     engine::GameObject* map = view ? view->MapViewObject() : nullptr;
@@ -374,7 +374,7 @@ engine::Routine BattleGuide::StoneToHeroRoutine(engine::Ref<BattleGuide> self) {
     if (engine::GameObject* statue = guide->sculptureGo.Get()) statue->SetActive(false);
     Hero* hero = guide->battle.Hero;
     if (!hero) co_return;
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     if (engine::GameObject* model = view ? view->UnitModel(hero) : nullptr) model->SetActive(true);
     if (hero->Fsm) hero->Fsm->Pause = false;
     const FixVector3 pos = hero->Prop->Pos();
@@ -386,7 +386,7 @@ engine::Routine BattleGuide::StoneToHeroRoutine(engine::Ref<BattleGuide> self) {
 // ---- input and view ------------------------------------------------------------------------
 
 void BattleGuide::ResetBattleState() {
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     if (!view) return;
     if (view->InputState() == GuideBattleView::kSelectTower) {
         view->TapWithoutGesture();
@@ -401,7 +401,7 @@ void BattleGuide::ResetBattleState() {
 
 void BattleGuide::SelectTower(int32_t x, int32_t y) {
     ResetBattleState();
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     for (Unit* unit : battle.Towers) {
         const FixVector3 pos = unit->Prop->Pos();
         const BattleGrid cell = BattleFunc::GetGridPos(pos.x, pos.z);
@@ -417,7 +417,7 @@ void BattleGuide::SelectTower(int32_t x, int32_t y) {
 void BattleGuide::FollowTower(engine::GameObject* tips, int32_t towerId, float adjust_x, float adjust_y, float rotate,
                               Done done) {
     auto it = towers.find(towerId);
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     if (it == towers.end() || !tips || !view) return;
     Tower* tower = it->second;
     auto* follow = tips->GetComponent<UIFollowTarget>();
@@ -432,7 +432,7 @@ void BattleGuide::FollowTower(engine::GameObject* tips, int32_t towerId, float a
     if (UIManager::Instance) UIManager::Instance->SetActiveMasks(true);
     engine::Ref<engine::GameObject> tip(tips);
     onTouchUp = [this, tip, towerId, done = std::move(done)](const engine::Gesture& gesture) {
-        GuideBattleView* v = GuideBattleView::Current;
+        GuideBattleView* v = GuideManager::BattleView();
         auto recorded = towers.find(towerId);
         // A touch-up with no tower under the key does nothing.
         if (!v || recorded == towers.end() || v->GetTouchUnit(gesture) != recorded->second) return;
@@ -455,23 +455,23 @@ void BattleGuide::TouchUp(const engine::Gesture& gesture) {
 }
 
 void BattleGuide::SetCameraPos(float x, float y, float dist) {
-    if (GuideBattleView* view = GuideBattleView::Current) view->JumpTo(x, y, dist);
+    if (GuideBattleView* view = GuideManager::BattleView()) view->JumpTo(x, y, dist);
 }
 
 void BattleGuide::LockCamera() {
-    if (GuideBattleView* view = GuideBattleView::Current) view->SetCanControlCamera(false);
+    if (GuideBattleView* view = GuideManager::BattleView()) view->SetCanControlCamera(false);
 }
 
 void BattleGuide::UnlockCamera() {
-    if (GuideBattleView* view = GuideBattleView::Current) view->SetCanControlCamera(true);
+    if (GuideBattleView* view = GuideManager::BattleView()) view->SetCanControlCamera(true);
 }
 
 void BattleGuide::HideInfoPage() {
-    if (GuideBattleView* view = GuideBattleView::Current) view->HideBattleInfoPage();
+    if (GuideBattleView* view = GuideManager::BattleView()) view->HideBattleInfoPage();
 }
 
 void BattleGuide::SpawnHelper(float x, float y) {
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     engine::GameObject* map = view ? view->MapViewObject() : nullptr;
     engine::GameObject* prefab = ResManager::Instance ? ResManager::Instance->LoadPrefab("assistantnpc") : nullptr;
     if (!map || !prefab) {

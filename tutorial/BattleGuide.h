@@ -7,7 +7,7 @@
 //                 shared done action when their condition is met, inside the logic frame
 //   direct hooks  write battle state themselves, outside the input log: a battle that used them
 //                 is reproduced only with the same calls at the same frames
-//   input/view    act through the battle screen's view (GuideBattleView::Current)
+//   input/view    act through the battle screen's view (GuideManager::BattleView())
 //
 // Unlike the other view slots, the direct hooks change the battle by design.
 #include <cstdint>

@@ -236,7 +236,7 @@ float GuideManager::StepWait(const GuideEvent& e) {
             const std::optional<int32_t> x = id ? number(2) : std::nullopt;
             const std::optional<int32_t> y = x ? number(3) : std::nullopt;
             if (!y) return 0;
-            GuideMuseumView* museum = GuideMuseumView::Current;
+            GuideMuseumView* museum = GuideManager::MuseumView();
             if (!museum) {
                 LogStep(e, "no museum map; passed over");
                 return 0;
@@ -353,7 +353,7 @@ float GuideManager::StepStart(const GuideEvent& e) {
                 case GuideStartType::PveCameraVictorMove: VictorMove = *b; break;
                 case GuideStartType::SetMovePointEffect: MovePointEffect = *b; break;
                 default:
-                    if (GuideMuseumView* museum = GuideMuseumView::Current) {
+                    if (GuideMuseumView* museum = GuideManager::MuseumView()) {
                         if (k == GuideStartType::LockMuseumCamera)
                             museum->SetLockCamera(*b);
                         else
@@ -522,7 +522,7 @@ float GuideManager::StepMoveMuseumCamera(const GuideEvent& e) {
         LogStep(e, "no vector; passed over");
         return 0;
     }
-    if (GuideMuseumView* museum = GuideMuseumView::Current)
+    if (GuideMuseumView* museum = GuideManager::MuseumView())
         museum->SetCameraPos((*at)[0], (*at)[1], (*at)[2]);
     else
         LogStep(e, "no museum map; passed over");

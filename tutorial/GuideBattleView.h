@@ -1,7 +1,8 @@
 #pragma once
 // What the guide moves of the battle screen, its input and its camera. The battle screen's guide
-// view implements it over the screen and its input and is `Current` while the screen holds its
-// battle; the guide reaches them only through this pointer and includes no screen or input header.
+// view implements it over the screen and its input; the screen offers it to the guide manager by
+// declaration (GuideManager::m_battleView), and the guide reaches it only while the screen holds
+// its battle (GuideManager::BattleView()), including no screen or input header.
 //
 // Input states are the battle input's state values (SelectTower 2, DragHero 3, SelectHero 4,
 // DragSkill 6, Normal 20).
@@ -78,6 +79,6 @@ public:
     virtual engine::GameObject* UnitModel(Unit* unit) = 0;
     virtual void SetPathVisible(bool visible) = 0;
 
-    // The battle screen while it holds a battle; nullptr otherwise.
-    static inline GuideBattleView* Current = nullptr;
+    // True while the screen holds its battle; a view that is no screen (a test's) always holds.
+    virtual bool HoldsBattle() const { return true; }
 };

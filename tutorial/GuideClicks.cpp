@@ -113,13 +113,14 @@ void GuideManager::Onclick(bool isOn) {
 }
 
 void GuideManager::Onpress() {
-    if (!m_heroInfo) {
+    GuideHeroInfoView* info = m_heroInfo.get();
+    if (!info || !info->IsShown()) {
         engine::Debug::LogWarning("guided press: the hero info panel is not there");
     } else {
         const table::ItemDefine* book =
             ResManager::Config ? ResManager::Config->GetItemByid(kPressItem, nullptr) : nullptr;
-        m_heroInfo->SetCurrentSelectItem(book);
-        m_heroInfo->OnClickAdd();
+        info->SetCurrentSelectItem(book);
+        info->OnClickAdd();
     }
     // Once: left on the button, every later click of it would feed a second book.
     if (engine::Button* button = m_press_button.Get(); button && m_press_listener != 0)

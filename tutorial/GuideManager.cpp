@@ -11,6 +11,7 @@
 #include "engine/Gestures.h"
 #include "engine/ui/EventSystem.h"
 #include "modes/PveSystem.h"
+#include "tutorial/GuideBattleView.h"
 
 void GuideManager::Awake() { ManagerComponent::Awake(); }
 
@@ -44,6 +45,13 @@ void GuideManager::OnDestroy() {
         UIManager::Instance->SetGuideListener(nullptr);
     ManagerComponent::OnDestroy();
 }
+
+GuideBattleView* GuideManager::BattleView() {
+    GuideBattleView* view = Instance ? Instance->m_battleView.get() : nullptr;
+    return view && view->HoldsBattle() ? view : nullptr;
+}
+
+GuideMuseumView* GuideManager::MuseumView() { return Instance ? Instance->m_museumView.get() : nullptr; }
 
 bool GuideManager::Executed(int32_t guideId) const {
     return std::find(excuted.begin(), excuted.end(), guideId) != excuted.end();

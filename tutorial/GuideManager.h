@@ -42,7 +42,9 @@ struct Gesture;
 
 class BattleGuide;
 class GuideDialogue;
+class GuideBattleView;
 class GuideHeroInfoView;
+class GuideMuseumView;
 class GuidePrologue;
 
 // The event panel's tabs that the entry into the game opens it on when no guide starts. The event
@@ -150,8 +152,15 @@ public:
 
     // nullptr removes it.
     PanelView<GuideEventPanelView> m_eventPanel;
-    // The hero info panel, for the press step (nullptr removes it).
-    void SetHeroInfoView(GuideHeroInfoView* view) { m_heroInfo = view; }
+    // The battle screen's guide view and the museum map, which offer themselves by declaration.
+    PanelView<GuideBattleView> m_battleView;
+    PanelView<GuideMuseumView> m_museumView;
+    // The battle screen's view while the screen holds its battle, and the museum map while one
+    // lives; nullptr otherwise (or without a guide manager).
+    static GuideBattleView* BattleView();
+    static GuideMuseumView* MuseumView();
+    // The hero info panel, for the press step.
+    PanelView<GuideHeroInfoView> m_heroInfo;
 
     // ---- triggers ---------------------------------------------------------------------------
     void OnOpenedUI(UIPanel panel) override;
@@ -339,7 +348,6 @@ private:
     bool m_pass_pve_open = false;
     int32_t m_pass_pve_loop = 0;
     std::vector<std::string> m_pending_buttons;  // ButtonClick paths not found yet
-    GuideHeroInfoView* m_heroInfo = nullptr;
     // The release listener on wait_button or wait_toggle, and the press action's on its button.
     base::EventToken m_click_listener = 0;
     engine::Ref<engine::Button> m_press_button;

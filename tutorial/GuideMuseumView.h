@@ -1,7 +1,8 @@
 #pragma once
 // What the guide steps move in the museum scene: the camera, its lock, the taps' lock and a
-// tourist made on a chosen cell. The museum map implements it and registers itself while it lives;
-// the guide reaches it only through this pointer and includes no screen header.
+// tourist made on a chosen cell. The museum map implements it and offers it to the guide manager by
+// declaration while it lives (GuideManager::m_museumView); the guide reaches it only through
+// GuideManager::MuseumView() and includes no screen header.
 #include <cstdint>
 #include <functional>
 
@@ -14,7 +15,4 @@ public:
     virtual void SetLockClick(bool lockClick) = 0;
     // `afterFinish` (may be empty) runs once the tourist exists.
     virtual void CreateTourist(int32_t id, int32_t x, int32_t y, std::function<void()> afterFinish) = 0;
-
-    // The museum map while one lives; nullptr otherwise.
-    static inline GuideMuseumView* Current = nullptr;
 };

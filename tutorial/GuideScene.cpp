@@ -19,6 +19,7 @@
 #include "engine/Waits.h"
 #include "engine/ui/Image.h"
 #include "tutorial/GuideBattleView.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -65,13 +66,14 @@ void Shake(float length, float range) {
 
 // The camera's look-at point and distance moved over time, linked to the camera's object.
 void TweenLookAt(engine::Vector3 to, float seconds, engine::Ease ease) {
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     if (!view) return;
-    engine::Tweens::To([] { return GuideBattleView::Current ? GuideBattleView::Current->LookAt() : engine::Vector3(); },
-                       [](engine::Vector3 v) {
-                           if (GuideBattleView::Current) GuideBattleView::Current->SetLookAt(v);
-                       },
-                       to, seconds)
+    engine::Tweens::To(
+        [] { return GuideManager::BattleView() ? GuideManager::BattleView()->LookAt() : engine::Vector3(); },
+        [](engine::Vector3 v) {
+            if (GuideManager::BattleView()) GuideManager::BattleView()->SetLookAt(v);
+        },
+        to, seconds)
         .SetEase(ease)
         .SetTarget(view->CameraObject());
 }
@@ -130,7 +132,7 @@ engine::Routine GuideScene::Step(Done done) {
         black->SetActive(true);
         if (auto* image = black->GetComponent<engine::Image>()) image->color = engine::Color::black();
     }
-    GuideBattleView* view = GuideBattleView::Current;
+    GuideBattleView* view = GuideManager::BattleView();
     engine::GameObject* root = view ? view->BattleRoot() : nullptr;
     if (root) {
         engine::GameObject* holder = engine::GameObject::Create("guide");
@@ -147,9 +149,9 @@ engine::Routine GuideScene::Step(Done done) {
         view->SetSmoothing(false);
         view->SetLookAt(engine::Vector3(-10, 0, 26));
         view->SetDistance(16);
-        engine::Tweens::To([] { return GuideBattleView::Current ? GuideBattleView::Current->Distance() : 13.0f; },
+        engine::Tweens::To([] { return GuideManager::BattleView() ? GuideManager::BattleView()->Distance() : 13.0f; },
                            [](float d) {
-                               if (GuideBattleView::Current) GuideBattleView::Current->SetDistance(d);
+                               if (GuideManager::BattleView()) GuideManager::BattleView()->SetDistance(d);
                            },
                            13.0f, 15)
             .SetTarget(view->CameraObject());
@@ -158,7 +160,7 @@ engine::Routine GuideScene::Step(Done done) {
     // The fade runs on by itself, on the same runner.
     if (m_runner.start) m_runner.start(FadeIn());
     co_await engine::WaitForSeconds(9);
-    if (GuideBattleView* v = GuideBattleView::Current) v->SetSmoothing(true);
+    if (GuideBattleView* v = GuideManager::BattleView()) v->SetSmoothing(true);
     if (done) done();
 }
 
@@ -213,9 +215,9 @@ engine::Routine GuideScene::Step3(Done done) {
     Play(m_runner.find ? m_runner.find(kDoor) : nullptr, "dooropen", "door");
     co_await engine::WaitForSeconds(1);
     FaceToPos(m_objects.heroGo.Get(), engine::Vector3(4, 0, 0), false);
-    if (GuideBattleView* view = GuideBattleView::Current) view->SetPathVisible(true);
+    if (GuideBattleView* view = GuideManager::BattleView()) view->SetPathVisible(true);
     co_await engine::WaitForSeconds(1.5f);
-    if (GuideBattleView* view = GuideBattleView::Current) SetHeroVisible(view->HeroViewObject(), true);
+    if (GuideBattleView* view = GuideManager::BattleView()) SetHeroVisible(view->HeroViewObject(), true);
     if (engine::GameObject* hero = m_objects.heroGo.Get()) engine::Object::Destroy(hero);
     if (done) done();
 }
@@ -269,7 +271,7 @@ engine::Routine GuideScene::AssistMove(std::vector<engine::Vector2> points, Done
             if (index + 1 >= points.size()) {
                 t->SetLocalPosition(target);
                 Play(go, "stand1");
-                GuideBattleView* view = GuideBattleView::Current;
+                GuideBattleView* view = GuideManager::BattleView();
                 if (engine::GameObject* heroView = view ? view->HeroViewObject() : nullptr)
                     FaceToPos(go, heroView->transform()->position(), false);
                 if (done) done();

@@ -6,7 +6,7 @@
 //
 // The routines run on the runner's component (they end with it); the scene's objects live under
 // "guide", an object under the battle's root, so they go with the battle. The battle's camera,
-// input, map and hero view are reached through GuideBattleView::Current.
+// input, map and hero view are reached through GuideManager::BattleView().
 #include <array>
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // (the battle itself includes no engine): the root "BattleRoot" with its camera, the side objects
 // "Self" and "Opponent", "Map" with every generated world, "Dummy", "Pool" and the pooled
 // spawner's pools, the weather controllers, the tile cache the worlds shared, the parsed maps and
-// the run that owns the battle sides. The loading panel fills it; `Current` is the latest load's.
+// the run that owns the battle sides. The loading panel fills it; `Latest()` is the latest load's.
 #include <memory>
 #include <vector>
 
@@ -22,7 +22,9 @@ class MapView;
 class MapWeatherController;
 
 struct BattleScene {
-    static inline std::shared_ptr<BattleScene> Current;
+    // The latest load's scene of this client (nullptr without one): the engine keeps it, so a
+    // second client in the process has its own. Needs an engine.
+    static std::shared_ptr<BattleScene>& Latest();
 
     engine::GameObject* RootGo = nullptr;
     engine::Camera* GameCamera = nullptr;

@@ -10,6 +10,7 @@
 #include "core/UILocalize.h"
 #include "core/XUtility.h"
 #include "core/ui/ItemPicture.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "player/ItemSystem.h"
+#include "player/TechSystem.h"
 
 namespace {
 
@@ -321,6 +323,7 @@ void ChestController::Finish() {
         done();
     }
     UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->IsRegistered(UIPanel::Tech)) return;
-    if (auto* towers = dynamic_cast<TowerPageView*>(ui->GetUI(UIPanel::Tech))) towers->OpenTowerPage();
+    if (!ui || !ui->IsRegistered(UIPanel::Tech) || !TechSystem::Instance) return;
+    WakePanel(UIPanel::Tech);
+    if (TowerPageView* towers = TechSystem::Instance->m_towerPage.get()) towers->OpenTowerPage();
 }

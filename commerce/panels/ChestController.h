@@ -36,14 +36,6 @@ namespace table {
 struct ItemDefine;
 }
 
-// The tech screen's tower page, rebuilt after the last chest since a chest can unlock towers; the
-// tech screen's controller (UIPanel::Tech) implements it.
-class TowerPageView {
-public:
-    virtual ~TowerPageView() = default;
-    virtual void OpenTowerPage() = 0;
-};
-
 // One content slot: the item's picture (the item cells' one rule, core/ui/ItemPicture.h) and its
 // count.
 class ChestIcon : public engine::MonoBehaviour {

@@ -171,9 +171,7 @@ void GMSystem::DrawTech() {
 }
 
 void GMSystem::SetSpd(float spd) {
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->IsRegistered(UIPanel::Battle)) return;
-    auto* screen = dynamic_cast<ConsoleBattleScreen*>(ui->GetUI(UIPanel::Battle));
+    ConsoleBattleScreen* screen = BattleScreen();
     if (!screen) return;
     if (screen->SetCurrentSpeed(spd) == ConsoleBattleScreen::SpeedSlot::Empty) engine::Time::SetTimeScale(spd);
 }

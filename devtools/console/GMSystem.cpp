@@ -9,6 +9,7 @@
 #include "base/TextSplit.h"
 #include "core/ResManager.h"
 #include "core/XFile.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "devtools/console/ConfigCheck.h"
 
@@ -126,11 +127,18 @@ base::Status GMSystem::DoString(const Text& str) {
     return {};
 }
 
+ConsoleOutput* GMSystem::Output() {
+    WakePanel(UIPanel::Gm);
+    return m_output.get();
+}
+
+ConsoleBattleScreen* GMSystem::BattleScreen() {
+    WakePanel(UIPanel::Battle);
+    return m_battleScreen.get();
+}
+
 void GMSystem::Print(std::string_view msg) {
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->IsRegistered(UIPanel::Gm)) return;
-    if (auto* output = dynamic_cast<ConsoleOutput*>(ui->GetUI(UIPanel::Gm)))
-        output->AppendOutput(std::string(msg) + "\n");
+    if (ConsoleOutput* output = Output()) output->AppendOutput(std::string(msg) + "\n");
 }
 
 base::Status GMSystem::CheckConfig() {

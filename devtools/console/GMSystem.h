@@ -21,6 +21,7 @@
 
 #include "base/LifeToken.h"
 #include "base/Result.h"
+#include "core/ui/PanelViews.h"
 #include "devtools/console/ConsoleCommands.h"
 #include "devtools/console/GMRecord.h"
 #include "engine/Routine.h"
@@ -40,8 +41,8 @@ namespace console {
 void RemoveNoAITower(::BattleInfo& battleInfo, const table::Config& config);
 }  // namespace console
 
-// Where the console's printed lines go: the console panel's controller implements it. Print
-// finds it as the registered Gm panel; with none registered the line is dropped.
+// Where the console's printed lines go: the console panel's controller implements it and offers it
+// (GMSystem::m_output). Print wakes the registered Gm panel for it; with none the line is dropped.
 class ConsoleOutput {
 public:
     virtual ~ConsoleOutput() = default;
@@ -49,8 +50,9 @@ public:
     virtual void AppendOutput(std::string_view text) = 0;
 };
 
-// The battle screen as the console's SetSpd sees it: the battle screen's controller implements
-// it. SetSpd finds it as the registered Battle panel, open or not.
+// The battle screen as the console's SetSpd sees it: the battle screen's controller implements it
+// and offers it (GMSystem::m_battleScreen). SetSpd wakes the registered Battle panel for it, open
+// or not.
 class ConsoleBattleScreen {
 public:
     virtual ~ConsoleBattleScreen() = default;
@@ -88,6 +90,12 @@ public:
 
     // Appends the line and a line break to the console panel's output text.
     void Print(std::string_view msg);
+    // The console panel's output and the battle screen, offered by each while it lives.
+    PanelView<ConsoleOutput> m_output;
+    PanelView<ConsoleBattleScreen> m_battleScreen;
+    // The registered panel woken, then its offered view (nullptr without one).
+    ConsoleOutput* Output();
+    ConsoleBattleScreen* BattleScreen();
 
     // ---- the commands ----
     // The battle the commands act on: the own side and, in a PvP match, the opponent's. Each is

@@ -259,10 +259,7 @@ engine::Routine GMSystem::WaitTestNextClimbMap() { return WaitTestNext(RunKind::
 engine::Routine GMSystem::WaitTestNext(RunKind kind) {
     co_await engine::WaitForEndOfFrame();
     co_await engine::WaitForEndOfFrame();
-    UIManager* ui = UIManager::Instance;
-    auto* screen = ui && ui->IsRegistered(UIPanel::Battle)
-                       ? dynamic_cast<ConsoleBattleScreen*>(ui->GetUI(UIPanel::Battle))
-                       : nullptr;
+    ConsoleBattleScreen* screen = BattleScreen();
     if (!screen) {
         base::LogError("AutoTest: the battle panel is not registered; the run ends");
         co_return;

@@ -68,7 +68,7 @@ engine::GameObject* SpawnMarker(engine::SpawnPool* pool, const char* name, engin
 void DragDungenCardState::OnInit(const StateArgs& args) {
     BaseInputState::OnInit(args);
     if (!battle || !battle->BattleInfo || battle->BattleInfo->BattleType != table::BattleType::Dungen) return;
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     engine::SpawnPool* pool = scene ? scene->UIPool : nullptr;
     engine::Camera* camera = battleInput ? battleInput->gameCamera : nullptr;
     GradeUpEffect = SpawnMarker(pool, "TipsTowerGradeUp", camera);
@@ -216,7 +216,7 @@ void DragDungenCardState::BeginDragSkill() {
     }
     // 5.
     if (Range) {
-        BattleScene* scene = BattleScene::Current.get();
+        BattleScene* scene = BattleScene::Latest().get();
         if (scene && scene->EffectPool && scene->EffectPool->IsSpawned(Range->transform()))
             scene->EffectPool->Despawn(Range->transform());
         Range = nullptr;

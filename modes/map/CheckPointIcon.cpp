@@ -168,9 +168,8 @@ void CheckPointIcon::UpdateRoad() {
     // A level of a closed chapter leaves its road as it was.
     if (!road || !IsOpened()) return;
     road->SetActive(true);
-    const auto* touch =
-        PveSystem::Instance ? dynamic_cast<const PveMapTouch*>(PveSystem::Instance->m_map_touch) : nullptr;
-    const bool small = touch && touch->GetViewState() == ViewState::Small;
+    const PveMapTouchView* touch = PveSystem::Instance ? PveSystem::Instance->MapTouchView() : nullptr;
+    const bool small = touch && touch->ShowsSmall();
     if (small && state == CpState::Unpass) road->SetActive(false);
     if (!m_roadRender.Get()) m_roadRender = road->GetComponent<engine::Renderer>();
     engine::Renderer* render = m_roadRender.Get();

@@ -22,15 +22,6 @@ int32_t OpenChapters() {
 
 }  // namespace
 
-void PveMapCloud::Awake() {
-    if (PveSystem::Instance) PveSystem::Instance->SetMapCloudView(this);
-}
-
-void PveMapCloud::OnDestroy() {
-    PveSystem* pve = PveSystem::Instance;
-    if (pve && pve->MapCloudView() == this) pve->SetMapCloudView(nullptr);
-}
-
 bool PveMapCloud::CheckUnlocked(int32_t bigLevel) const {
     const PveSystem* pve = PveSystem::Instance;
     return bigLevel <= OpenChapters() && pve && pve->LastReachLevel() / 100 >= bigLevel;

@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Component.h"
 #include "engine/LifeToken.h"
 #include "engine/Vector3.h"
+#include "modes/PveSystem.h"
 #include "modes/PveViews.h"
 
 class PveMapCloud : public engine::MonoBehaviour, public PveMapCloudView {
@@ -37,7 +39,6 @@ public:
     bool IsUnlocked(int32_t bigLevel) const override { return bigLevel < 2 || IsUnlockedByChapterId(bigLevel); }
     bool IsUnlockedByChapterId(int32_t bigLevel) const override;
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
+private:
+    OffersView<&PveSystem::m_cloud_view> m_offersCloud{this};
 };

@@ -67,16 +67,8 @@ void PveMapEnter::Awake() {
         Show(RightButtons[at], false);
         Show(CenterButtons[at], false);
     }
-    if (PveSystem::Instance) {
-        PveSystem::Instance->SetMapEnterView(this);
-        // The map is loaded before the main screen is first made: its entrances are handed over now.
-        PveSystem::Instance->UpdateGamePlayEnterIcon();
-    }
-}
-
-void PveMapEnter::OnDestroy() {
-    PveSystem* pve = PveSystem::Instance;
-    if (pve && pve->MapEnterView() == this) pve->SetMapEnterView(nullptr);
+    // The map is loaded before the main screen is first made: its entrances are handed over now.
+    if (PveSystem::Instance) PveSystem::Instance->UpdateGamePlayEnterIcon();
 }
 
 int32_t PveMapEnter::BattleType2Index(int32_t battleType) const {

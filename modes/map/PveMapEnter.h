@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Component.h"
 #include "engine/LifeToken.h"
 #include "engine/Vector2.h"
 #include "modes/PveMapViews.h"
+#include "modes/PveSystem.h"
 
 namespace engine {
 class Button;
@@ -63,9 +65,9 @@ public:
 protected:
     void Awake() override;
     void LateUpdate() override { UpdatePosition(); }
-    void OnDestroy() override;
 
 private:
+    OffersView<&PveSystem::m_enter_view> m_offersEnter{this};
     bool Open(int32_t index) const;
     engine::Canvas* canvasValue = nullptr;
 };

@@ -16,15 +16,7 @@
 #include "modes/PveViews.h"
 #include "modes/map/CheckPointIcon.h"
 
-void PveMapTouch::Awake() {
-    SetUpCamera();
-    if (PveSystem::Instance) PveSystem::Instance->SetMapTouchView(this, this);
-}
-
-void PveMapTouch::OnDestroy() {
-    PveSystem* pve = PveSystem::Instance;
-    if (pve && pve->MapTouchView() == this) pve->SetMapTouchView(nullptr, nullptr);
-}
+void PveMapTouch::Awake() { SetUpCamera(); }
 
 void PveMapTouch::SetUpCamera() {
     engine::Transform* root = transform();

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "modes/PveMapViews.h"
+#include "modes/PveSystem.h"
 
 namespace engine {
 class Camera;
@@ -41,6 +43,7 @@ public:
     bool LockOverview = false;
 
     ::ViewState GetViewState() const { return viewState; }
+    bool ShowsSmall() const override { return viewState == ::ViewState::Small; }
     // Ignored while the map may not move or for the current state; else the saved distance.
     void SetViewState(::ViewState state);
     void SetMovable(bool flag) override { m_movable = flag; }
@@ -49,7 +52,7 @@ public:
     bool Movable() const { return m_movable; }
     bool LockedCheckPoints() const { return m_lock_cp; }
     // nullptr when the map has no centre for the chapter.
-    engine::Transform* GetLandCenter(int32_t bigLevel) const;
+    engine::Transform* GetLandCenter(int32_t bigLevel) const override;
     // The look-at point glides to the target ground point (x, 0, y) and the distance to dist.
     void SetCameraPos(float x, float y, float dist) override;
     // The lower x limit of the look-at point: that of the first chapter still under cloud.
@@ -73,9 +76,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
+    OffersView<&PveSystem::m_touch_view> m_offersTouch{this};
     void SetUpCamera();
     ::ViewState viewState = ::ViewState::Mid;
     bool m_movable = true;

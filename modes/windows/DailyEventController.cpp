@@ -211,17 +211,10 @@ void DailyEventController::Build(engine::UINode& root) {
 
 void DailyEventController::Awake() {
     if (CloseButton) CloseButton->onClick.AddListener([this] { UIManager::Close(this); }, Life());
-    if (DailyInstanceZoneSystem::Instance) DailyInstanceZoneSystem::Instance->SetView(this);
-}
-
-void DailyEventController::OnDestroy() {
-    if (DailyInstanceZoneSystem::Instance) DailyInstanceZoneSystem::Instance->SetView(nullptr);
 }
 
 void DailyEventController::Open() {
     UIController::Open();
-    // The manager may have been made after this panel's object.
-    if (DailyInstanceZoneSystem::Instance) DailyInstanceZoneSystem::Instance->SetView(this);
     Init();
 }
 

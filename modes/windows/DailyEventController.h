@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
@@ -94,7 +95,9 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
+
+private:
+    OffersView<&DailyInstanceZoneSystem::m_view> m_offersZones{this};
 };
 
 // The main screen's daily-event button ("BottomRight/Grid/ButtonDailyEvent" of the main panel, the

@@ -134,9 +134,9 @@ void PveDifficultItem::OnclickStart() {
 
 // ---- the window ---------------------------------------------------------------------------------
 
-PvePrepareController::~PvePrepareController() {
-    if (PveSystem::Instance) PveSystem::Instance->SetPrepareView(nullptr);
-}
+PvePrepareController::~PvePrepareController() = default;
+
+bool PvePrepareController::IsShown() const { return UIManager::IsOpened(UIPanel::PvePrepare); }
 
 void PvePrepareController::Build(engine::UINode& root) {
     root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});
@@ -209,7 +209,6 @@ std::vector<engine::Button*> PvePrepareController::PveDifficultButtons() const {
 void PvePrepareController::Open() {
     UIModelController::Open();
     level = args.level;
-    if (PveSystem::Instance) PveSystem::Instance->SetPrepareView(this);
     Show(sweepWindow.get(), false);
     const table::Config* config = Tables();
     const table::CheckPointDefine* base = config ? config->GetBaseCheckPointDefine(level) : nullptr;
@@ -244,10 +243,7 @@ void PvePrepareController::Open() {
     if (selection && selection->Toggle) selection->Toggle->SetIsOn(true);
 }
 
-void PvePrepareController::Close() {
-    if (PveSystem::Instance) PveSystem::Instance->SetPrepareView(nullptr);
-    UIModelController::Close();
-}
+void PvePrepareController::Close() { UIModelController::Close(); }
 
 PveDifficultItem* PvePrepareController::FirstActive() const {
     for (PveDifficultItem* item : PveDifficultItems())

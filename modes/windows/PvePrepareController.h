@@ -13,6 +13,7 @@
 #include "core/ItemModel.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIModelController.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "modes/PveSystem.h"
 #include "modes/PveViews.h"
 #include "modes/windows/SweepWindow.h"
 
@@ -134,4 +136,8 @@ private:
     bool SweepOpen() const;
 
     std::vector<ItemIcon*> m_rewards;
+    OffersView<&PveSystem::m_prepare_view> m_offersPrepare{this};
+
+public:
+    bool IsShown() const override;
 };

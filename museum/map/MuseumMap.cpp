@@ -90,11 +90,11 @@ MuseumMap::MuseumMap(const MuseumMap& other)
     : MonoBehaviour(other),
       GuideMuseumView(other),
       exportNavData(other.exportNavData),
-      TouristModels(other.TouristModels) {}
+      TouristModels(other.TouristModels),
+      m_offersGuide(other.m_offersGuide) {}
 
 MuseumMap::~MuseumMap() {
     if (Instance == this) Instance = nullptr;
-    if (GuideMuseumView::Current == this) GuideMuseumView::Current = nullptr;
 }
 
 int32_t MuseumMap::ChapterOf(bool newbie, int32_t lastReachLevel) {
@@ -118,7 +118,6 @@ void MuseumMap::Awake() {
 
 void MuseumMap::OnEnable() {
     Instance = this;
-    GuideMuseumView::Current = this;
     if (museumRoot_) Subscribe();
     ShowMask();
 }
@@ -128,7 +127,6 @@ void MuseumMap::OnDisable() { Unsubscribe(); }
 void MuseumMap::OnDestroy() {
     UnloadMap();
     if (Instance == this) Instance = nullptr;
-    if (GuideMuseumView::Current == this) GuideMuseumView::Current = nullptr;
 }
 
 void MuseumMap::ShowMask() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
@@ -29,6 +30,7 @@
 #include "museum/StatuePlaces.h"
 #include "museum/map/MuseumMapViews.h"
 #include "museum/map/TouristRandom.h"
+#include "tutorial/GuideManager.h"
 #include "tutorial/GuideMuseumView.h"
 
 namespace engine {
@@ -168,6 +170,9 @@ protected:
     void Update() override;
 
 private:
+    // The guide reaches the map through the guide manager while the map lives.
+    OffersView<&GuideManager::m_museumView> m_offersGuide{this};
+
     void CreateRoot();
     // The unload; `keepLoadingPanel` for a switch to another file, whose load shows the panel on.
     void Teardown(bool keepLoadingPanel);

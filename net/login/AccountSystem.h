@@ -40,6 +40,8 @@ enum class AccountTypeEnum : int32_t {
     GameCenter = 7,
 };
 
+class PasswordResultView;
+
 class AccountSystem : public BoundManager<AccountSystem, netdispatch::AccountSystemHandlers> {
 public:
     // The sub-channel of the second publisher's log-ins.
@@ -50,6 +52,8 @@ public:
     // Per instance, registered by the panels while they live.
     PanelView<AccountLoginView> m_login_view;
     PanelView<AccountBindView> m_bind_view;
+    // The settings panel's password result page, which the first publisher's handler fills.
+    PanelView<PasswordResultView> m_password_result_view;
     AccountLoginView* loginView() const { return m_login_view.get(); }
     AccountBindView* bindView() const { return m_bind_view.get(); }
 

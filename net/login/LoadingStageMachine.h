@@ -80,8 +80,9 @@ public:
     // Raised for every stage the machine enters, Begin included (the run command prints them).
     engine::Event<LoadingStage> onStageEntered;
 
-    void SetView(LoadingView* view) { m_view = view; }
-    LoadingView* view() const { return m_view; }
+    // The loading panel, offered by it while it lives.
+    PanelView<LoadingView> m_view;
+    LoadingView* view() const { return m_view.get(); }
     PanelView<LoadingMainScreenView> m_mainScreen;
 
     // A start of the client: Begin, then the first stage; the "uipanel" scene is loaded beside
@@ -117,7 +118,6 @@ private:
     void LoadResources();
     void EnterStage(LoadingStage stage);
 
-    LoadingView* m_view = nullptr;
     // The undecoded replies already seen, by tag, and of which connection.
     uint64_t m_faultSerial = 0;
     std::map<int32_t, uint64_t> m_faultsSeen;

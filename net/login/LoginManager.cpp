@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "core/ClientKept.h"
 #include "core/ClientRoot.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
@@ -171,11 +172,18 @@ engine::Routine LoginManager::DataVersionRoutine() {
 
 // --- HTTP version check ------------------------------------------------------------------------
 
+LoginManager::Timing& LoginManager::ClientTiming() {
+    struct Kept {
+        Timing timing;
+    };
+    return ClientKept<Kept>().timing;
+}
+
 void LoginManager::StartHttpCheckVersion() { StartCoroutine(HttpCheckRoutine()); }
 
 engine::Routine LoginManager::HttpCheckRoutine() {
     Funnel(LoadingStage::HttpCheckVersion, 0, "0");
-    while (!DataList) co_await engine::WaitForSeconds(DataListPoll);
+    while (!DataList) co_await engine::WaitForSeconds(ClientTiming().DataListPoll);
     Funnel(LoadingStage::HttpCheckVersion, 1, "1f");
     if (LoadingStageMachine* machine = LoadingStageMachine::Instance; machine && !machine->KeptJumpUrl.empty()) {
         Setting::SetHttpCheckVersionUrl(machine->KeptJumpUrl);
@@ -236,7 +244,7 @@ engine::Routine LoginManager::HttpCheckRoutine() {
     bool first = true;
     while (true) {
         // A reply ends the wait at once; the check is asked again only after a repeat without one.
-        const double repeatAt = engine::Time::time() + CheckRepeat;
+        const double repeatAt = engine::Time::time() + ClientTiming().CheckRepeat;
         engine::WaitUntil replyOrRepeat(
             [answer, repeatAt] { return answer->received || answer->refused || engine::Time::time() >= repeatAt; });
         co_await replyOrRepeat;

@@ -23,9 +23,13 @@ public:
     // The saved data list in the persistent folder and the package's.
     static constexpr std::string_view DataListFileName = "data_list.dat";
     static constexpr std::string_view DataVersionFileName = "data_version.lua";
-    // The seconds between the polls of the data list and between the check's requests.
-    static inline float DataListPoll = 0.5f;
-    static inline float CheckRepeat = 5.0f;
+    // The seconds between the polls of the data list and between the check's requests: this
+    // client's (tests shorten them), kept across its restarts and shared with no other client.
+    struct Timing {
+        float DataListPoll = 0.5f;
+        float CheckRepeat = 5.0f;
+    };
+    static Timing& ClientTiming();
 
     // Unset until the data version stage has run.
     std::optional<DataUpdateList> DataList;

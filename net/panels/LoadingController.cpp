@@ -73,15 +73,7 @@ void LoadingController::Awake() {
     }
 }
 
-void LoadingController::OnDestroy() {
-    if (m_machine && LoadingStageMachine::Instance == m_machine && m_machine->view() == this)
-        m_machine->SetView(nullptr);
-}
-
-void LoadingController::Show(LoadingStageMachine* machine) {
-    m_machine = machine;
-    if (machine) machine->SetView(this);
-}
+void LoadingController::Show(LoadingStageMachine* machine) { m_machine = machine; }
 
 void LoadingController::Update() { RefreshTexts(); }
 

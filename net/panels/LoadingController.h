@@ -50,7 +50,7 @@ public:
     engine::Slot<engine::Button> m_button_brevik_confirm{this, "Obj_BrevikLogin/ButtonConfirm"};
     int32_t m_hide_ads_count = 0;
 
-    // The machine this panel shows (the application root sets it, and the machine's view).
+    // The machine whose stage this panel shows (the application root sets it).
     void Show(LoadingStageMachine* machine);
 
     // LoadingView
@@ -87,10 +87,10 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     OffersView<&AccountSystem::m_login_view> m_offersLogin{this};
+    OffersView<&LoadingStageMachine::m_view> m_offersStages{this};
     void RefreshTexts();
 
     LoadingStageMachine* m_machine = nullptr;

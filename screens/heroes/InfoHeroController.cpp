@@ -242,18 +242,6 @@ void InfoHeroController::Awake() {
     }
 }
 
-void InfoHeroController::OnDestroy() { SetView(false); }
-
-void InfoHeroController::SetView(bool on) {
-    if (GuideManager::Instance) GuideManager::Instance->SetHeroInfoView(on ? this : nullptr);
-    if (on == m_isView || !HeroSystem::Instance) {
-        if (!HeroSystem::Instance) m_isView = false;
-        return;
-    }
-    m_isView = on;
-    HeroSystem::Instance->SetInfoHeroView(on ? this : nullptr);
-}
-
 void InfoHeroController::Open() {
     UIController::Open();
     BuildLists();
@@ -262,12 +250,12 @@ void InfoHeroController::Open() {
     SetShown(m_obj_exp_add.get(), false);
     SetShown(m_button_left.get(), !args.onlyClose);
     SetShown(m_button_right.get(), !args.onlyClose);
-    SetView(true);
+    m_isView = true;
     ShowHero(args.heroId);
 }
 
 void InfoHeroController::Close() {
-    SetView(false);
+    m_isView = false;
     UIController::Close();
 }
 

@@ -15,6 +15,7 @@
 #include "base/OrderedMap.h"
 #include "battle/view/hud/SkillInfo.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,7 @@
 #include "player/HeroSystem.h"
 #include "screens/heroes/SkinViewController.h"
 #include "tutorial/GuideHeroInfoView.h"
+#include "tutorial/GuideManager.h"
 
 namespace engine {
 class UINode;
@@ -173,17 +175,22 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void BuildLists();
     void ShowSkills(const HeroModel* hero, int32_t level);
     void ShowExpBooks();
-    void SetView(bool on);
 
     const void* m_listsFor = nullptr;
+    // Shown from its opening to its closing; the hero rules and the guide reach it for its whole
+    // life and hand it what they do only while it is shown.
     bool m_isView = false;
+    OffersView<&HeroSystem::m_infoView> m_offersHeroes{this};
+    OffersView<&GuideManager::m_heroInfo> m_offersGuide{this};
     WidgetSubscription m_levelChange;
     WidgetSubscription m_heroChange;
     WidgetSubscription m_skinChange;
+
+public:
+    bool IsShown() const override { return m_isView; }
 };

@@ -92,18 +92,9 @@ void InfoTowerController::Awake() {
     screenparts::SetShown(m_skill_template.get(), false);
 }
 
-void InfoTowerController::OnDestroy() { SetViews(false); }
-
-void InfoTowerController::SetViews(bool on) {
-    if (on == m_isView) return;
-    m_isView = on;
-    if (TechSystem::Instance) TechSystem::Instance->m_views.Set(UIPanel::InfoTower, on ? this : nullptr, Life());
-    if (MuseumSystem::Instance) MuseumSystem::Instance->SetTowerView(on ? this : nullptr);
-}
-
 void InfoTowerController::Open() {
     UIController::Open();
-    SetViews(true);
+    m_isView = true;
     screenparts::SetShown(m_obj_effect.get(), false);
     ShowTower();
 }
@@ -111,7 +102,7 @@ void InfoTowerController::Open() {
 void InfoTowerController::Close() {
     // A level-up that arrived without an effect to follow is shown now rather than lost.
     RunMuseumUp();
-    SetViews(false);
+    m_isView = false;
     UIController::Close();
 }
 

@@ -15,12 +15,14 @@
 
 #include "battle/view/hud/SkillInfo.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Animator.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "museum/MuseumSystem.h"
 #include "museum/MuseumViews.h"
 #include "player/TechSystem.h"
 #include "screens/heroes/WeaponInfoNode.h"
@@ -97,17 +99,21 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // True (with the red tip) while the forge page forges on its own.
     bool RefusedWhileSpinning();
     void ShowTower();
     void ShowSkills(const table::TowerDefine* row);
-    void SetViews(bool on);
     void RunMuseumUp();
 
     WeaponInfoNode* m_weapon = nullptr;
     std::function<void()> m_museumUp;
+    // Shown from its opening to its closing; the managers reach it for its whole life.
     bool m_isView = false;
+    OffersView<&TechSystem::m_views> m_offersTech{this, UIPanel::InfoTower};
+    OffersView<&MuseumSystem::m_towerView> m_offersMuseum{this};
+
+public:
+    bool IsShown() const override { return m_isView; }
 };

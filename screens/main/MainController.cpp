@@ -29,6 +29,7 @@
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
@@ -347,10 +348,10 @@ void MainController::Open() {
     if (PackageEnter) PackageEnter->Init();
     CheckTipsStatus();
     CheckLadderNewTips();
-    if (BattlePassSystem::Instance && !BattlePassSystem::Instance->BattlePassRewardDic().empty())
-        if (UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::BattlePass))
-            if (auto* pass = dynamic_cast<BattlePassPanelView*>(UIManager::Instance->GetUI(UIPanel::BattlePass)))
-                pass->InitData();
+    if (BattlePassSystem* pass = BattlePassSystem::Instance; pass && !pass->BattlePassRewardDic().empty()) {
+        WakePanel(UIPanel::BattlePass);
+        if (BattlePassPanelView* view = pass->m_panelView.get()) view->InitData();
+    }
     m_branchLoader = StartCoroutine(LoadBranchTop());
     m_unlockLoader = StartCoroutine(LoadUnlock());
     SetText(IronText, std::to_string(CountOf(ItemId::IronIngot)));

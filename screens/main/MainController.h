@@ -45,16 +45,6 @@ class WebRequest;
 class RtsCamera;
 class EventController;
 
-// The battle pass panel as the main screen reaches it: each open of the main screen prepares it
-// while the pass has rewards.
-class BattlePassPanelView {
-public:
-    virtual void InitData() = 0;
-
-protected:
-    ~BattlePassPanelView() = default;
-};
-
 class MainController : public UIController,
                        public PveMainMapView,
                        public PveMainScreenView,

@@ -93,7 +93,7 @@ void MainUnlockBigLevel::Build(engine::UINode& marker) {
 void MainUnlockBigLevel::Awake() {}
 
 void MainUnlockBigLevel::FollowLand() {
-    auto* touch = PveSystem::Instance ? dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch) : nullptr;
+    PveMapTouchView* touch = PveSystem::Instance ? PveSystem::Instance->MapTouchView() : nullptr;
     if (!m_follow_target) return;
     m_follow_target->Camera = touch ? touch->MapCamera() : nullptr;
     m_follow_target->Target = touch ? touch->GetLandCenter(chapterLevel) : nullptr;

@@ -189,6 +189,7 @@ protected:
 
 private:
     OffersView<&AccountSystem::m_bind_view> m_offersBind{this};
+    OffersView<&AccountSystem::m_password_result_view> m_offersPasswordResult{this};
     OffersView<&ShareManager::m_recordView> m_offersRecords{this};
     void BuildLanguageList();
     void ApplyChannelRules();

@@ -8,6 +8,7 @@
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/PanelWake.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
@@ -111,8 +112,10 @@ void BrevikEventHandle::onLoginFailDirected(const std::string& msg) {
 
 void BrevikEventHandle::onChangePwdSuccess(const std::string& msg) {
     engine::Debug::Log("ChangePwdSuccess:");
-    UIController* settings = UIManager::Instance ? UIManager::Instance->GetUI(UIPanel::Setting) : nullptr;
-    if (auto* page = dynamic_cast<PasswordResultView*>(settings)) page->ShowPasswordResult(BV_UserInfo.uid, msg);
+    WakePanel(UIPanel::Setting);
+    if (PasswordResultView* page =
+            AccountSystem::Instance ? AccountSystem::Instance->m_password_result_view.get() : nullptr)
+        page->ShowPasswordResult(BV_UserInfo.uid, msg);
     BV_UserInfo.token = msg;
     if (SaveManager* save = SaveManager::Instance) {
         save->m_device.BrevikAccount = BV_UserInfo.uid;

@@ -13,8 +13,8 @@
 #include "engine/WebForm.h"
 #include "services/publisher/BrevikListener.h"
 
-// The settings panel's password result page, which the panel implements; the handler reaches it
-// through UIManager::GetUI(Setting), open or not.
+// The settings panel's password result page, which the panel implements and offers to the account
+// system by declaration; the handler wakes the panel (open or not) and reaches the page there.
 class PasswordResultView {
 public:
     virtual ~PasswordResultView() = default;

@@ -81,14 +81,14 @@ protected:
         EXPECT_TRUE(game->Start()) << game->error();
         web = apptest::StartWebServer(SAMPLE_DATA_DIR);
         EXPECT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
-        LoginManager::CheckRepeat = 0.5f;
+        LoginManager::ClientTiming().CheckRepeat = 0.5f;
         Setting::ChannelType = ChannelType::Lan;
         // A device whose first language gives English, the one language the sample set has texts for.
         engine::SystemInfo::Current().systemLanguage = engine::SystemLanguage::Czech;
         machine = &LoadingStageMachine::Find();
         machine->ServerOverride = HostPort{"127.0.0.1", game->port()};
         machine->AutoEnterGame = true;
-        NetConnection::Settings = testsupport::FastConnectionSettings();
+        NetConnection::ClientSettings() = testsupport::FastConnectionSettings();
         clientapp::RegisterComponents();
         clientapp::RegisterScenes();
         stagesSeen = machine->onStageEntered.Subscribe([this](LoadingStage stage) {
@@ -113,8 +113,6 @@ protected:
     ~BootTest() override {
         engine::Debug::RemoveLogHandler(logToken);
         stagesSeen = engine::Subscription();
-        NetConnection::Settings = {};
-        LoginManager::CheckRepeat = 5.0f;
         eng.reset();
         game.reset();
     }

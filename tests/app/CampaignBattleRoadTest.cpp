@@ -68,7 +68,7 @@ TEST(CampaignBattleRoad, TheFirstCheckPointLoadsShowsPlaysToItsResultAndReplaysF
     replayed->IsReplay = true;
     BattleRun::SideSetup setup;
     setup.Info = std::shared_ptr<BattleInfo>(std::move(replayed));
-    setup.Map = BattleScene::Current->OwnMap;
+    setup.Map = BattleScene::Latest()->OwnMap;
     auto run = BattleRun::Make(*ResManager::Config, setup);
     ASSERT_TRUE(run.Ok()) << run.Error();
     (*run)->RunToEnd(side.Frame() + 100);
@@ -133,8 +133,8 @@ TEST(CampaignBattleRoad, AStoredLogReplaysBehindTheReplayLoadPanelWithoutAReques
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::BattleReplayLoad); }, std::chrono::seconds(30)));
     ASSERT_TRUE(
         kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::BattleReplayLoad); }, std::chrono::seconds(60)));
-    ASSERT_NE(BattleScene::Current, nullptr);
-    const Battle& side = BattleScene::Current->Run->Side(0);
+    ASSERT_NE(BattleScene::Latest(), nullptr);
+    const Battle& side = BattleScene::Latest()->Run->Side(0);
     EXPECT_TRUE(side.BattleInfo->IsReplay);
     EXPECT_EQ(side.BattleInfo->RandomSeed, log.random_seed());
     EXPECT_GT(side.Frame(), 0);

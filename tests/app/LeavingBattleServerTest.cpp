@@ -51,8 +51,8 @@ TEST(LeavingBattleServer, AFinishedCampaignBattleQuitReachesTheMainScreenThrough
     ASSERT_TRUE(apptest::BootAndStartCampaignBattle(kit, road));
     ASSERT_TRUE(apptest::StepRoadUntil(
         kit, road, [&] { return road.Ended(); }, std::chrono::seconds(120)));
-    ASSERT_NE(BattleScene::Current, nullptr);
-    ASSERT_NE(BattleScene::Current->RootGo, nullptr);
+    ASSERT_NE(BattleScene::Latest(), nullptr);
+    ASSERT_NE(BattleScene::Latest()->RootGo, nullptr);
     // The end reply opens the result screen; its quit: every panel closed, the scene switch with
     // the battle's type.
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::BattleEnd); }, std::chrono::seconds(20)));
@@ -63,7 +63,7 @@ TEST(LeavingBattleServer, AFinishedCampaignBattleQuitReachesTheMainScreenThrough
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Main));
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Main); }));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::ScenesLoad)) << "the cover stays over the main screen";
-    EXPECT_EQ(BattleScene::Current->RootGo, nullptr) << "the battle is cleaned away";
+    EXPECT_EQ(BattleScene::Latest()->RootGo, nullptr) << "the battle is cleaned away";
     ASSERT_TRUE(kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::ScenesLoad); }));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
 }

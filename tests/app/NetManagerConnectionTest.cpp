@@ -485,7 +485,7 @@ TEST_F(NetManagerConnectionTest, ARequestMadeByAHandlerLeavesInTheSameFrame) {
 // The latency meter pings by itself and keeps the round trip; its pings keep bytes arriving, so
 // a slow reply is never taken for a dead connection, while a withheld ping is.
 TEST_F(NetManagerConnectionTest, TheLatencyMeterReportsALagAndItsWithheldPingMakesTheConnectionResume) {
-    NetConnection::Settings.livenessTimeout = 600ms;
+    NetConnection::ClientSettings().livenessTimeout = 600ms;
     AddManagers();
     int onScPing = 0;
     ConnectLive();

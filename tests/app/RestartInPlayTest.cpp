@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,8 +271,16 @@ TEST(RestartInPlay, AfterARestartTheReopenedPanelsFollowTheNewManagers) {
 TEST(RestartInPlay, EveryDeclaredTieOfTheWokenPanelsReachesTheNewManagers) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    for (const PanelTemplates::Entry& entry : PanelTemplates::Entries()) WakePanel(entry.panel);
-    const std::vector<PanelLink*> before = PanelLinks::Live();
+    // The panels' own declarations: the scene components that declare ties (the campaign map's
+    // parts, the museum map) go with the restart's scene load, and their new copies are checked below.
+    std::set<const engine::Component*> panelParts;
+    for (const PanelTemplates::Entry& entry : PanelTemplates::Entries())
+        if (UIController* panel = WakePanel(entry.panel))
+            for (engine::Component* part : panel->gameObject()->GetComponentsInChildren<engine::Component>(true))
+                panelParts.insert(part);
+    std::vector<PanelLink*> before;
+    for (PanelLink* link : PanelLinks::Live())
+        if (panelParts.count(link->Owner())) before.push_back(link);
     ASSERT_FALSE(before.empty());
     std::vector<engine::Ref<engine::Component>> oldManagers;
     for (PanelLink* link : before) {
@@ -297,6 +306,13 @@ TEST(RestartInPlay, EveryDeclaredTieOfTheWokenPanelsReachesTheNewManagers) {
             EXPECT_EQ(link->Delivered(), heard + 1) << "the new manager's event misses it";
         }
     }
+    // What the restart made anew declares its ties to the new managers as well.
+    for (PanelLink* link : after) {
+        if (std::find(before.begin(), before.end(), link) != before.end()) continue;
+        SCOPED_TRACE(link->Describe());
+        EXPECT_FALSE(link->HeldByFreedManager());
+        EXPECT_TRUE(link->Reaches() || testsupport::SupersededOffer(link, after));
+    }
 }
 
 // The main screen's map markers stay across a restart while the map under them is built anew:
@@ -314,7 +330,7 @@ TEST(RestartInPlay, AfterARestartTheMainScreensMapMarkersFollowTheNewMap) {
     }
     ASSERT_TRUE(kit.StepUntil([&] { return main->LoadedIcon(); }));
     kit.Step();
-    auto* touch = dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch);
+    auto* touch = dynamic_cast<PveMapTouch*>(PveSystem::Instance->MapTouchView());
     ASSERT_TRUE(touch && touch->MapCamera());
     PveCheckPointIconView* icon = PveSystem::Instance->GetIconByPveLevel(108);
     ASSERT_NE(icon, nullptr);

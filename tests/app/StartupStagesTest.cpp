@@ -77,12 +77,11 @@ protected:
         machine->ServerOverride = HostPort{"127.0.0.1", game->port()};
         machine->AutoEnterGame = true;
         // The check's repeat a tenth of the client's 5 s, so that the tests wait less.
-        LoginManager::CheckRepeat = 0.5f;
+        LoginManager::ClientTiming().CheckRepeat = 0.5f;
         clientapp::RegisterComponents();
         clientapp::RegisterScenes();
     }
     ~StartupStagesTest() override {
-        LoginManager::CheckRepeat = 5.0f;
         eng.reset();
         game.reset();
     }
@@ -242,7 +241,7 @@ TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
         return step23 >= 0;
     }));
     ASSERT_EQ(requestAt.size(), 3u);
-    const double repeat = LoginManager::CheckRepeat, slack = 0.2;
+    const double repeat = LoginManager::ClientTiming().CheckRepeat, slack = 0.2;
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(requestAt[i] - firstAt, repeat * i, slack) << i;
     EXPECT_NEAR(step22 - firstAt, repeat, slack);
     EXPECT_NEAR(step23 - firstAt, 2.4 * repeat, slack);

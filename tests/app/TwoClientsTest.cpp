@@ -1,8 +1,9 @@
 // Two whole clients, one after the other, in one process against one local test server: the second,
 // with saves of its own, boots to the end as the first did, with an account of its own. Nothing of
 // the first (its root, managers, stage machine, loaded tables, hooks, and what a client keeps
-// across its restarts: the log-in's user id, the presented orders, the statue pop-up queue) is
-// left for the second.
+// across its restarts: the log-in's user id, the presented orders, the statue pop-up queue, the
+// latest battle scene, the connection's and the log-in's timings; the guide's battle and museum
+// views) is left for the second.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,14 +17,17 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessClient.h"
+#include "battle/view/BattleScene.h"
 #include "commerce/PaymentSystem.h"
 #include "core/ClientRoot.h"
 #include "core/ResManager.h"
 #include "engine/Engine.h"
 #include "museum/MuseumSystem.h"
+#include "net/NetConnection.h"
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
+#include "net/login/LoginManager.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
 #include "server/PlayerTemplate.h"
@@ -31,6 +35,7 @@
 #include "server/TestWebServer.h"
 #include "support/TempFolder.h"
 #include "tests/app/StartupServers.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -129,6 +134,10 @@ TEST_F(TwoClientsTest, WhatAClientKeepsAcrossRestartsIsItsOwn) {
         firstUid = AccountSystem::s_uid();
         PaymentSystem::Presented().insert("first-order");
         MuseumSystem::unlockStatueList_().push_back(10002);
+        BattleScene::Latest() = std::make_shared<BattleScene>();
+        NetConnection::ClientSettings().livenessTimeout = std::chrono::milliseconds(1234);
+        LoginManager::ClientTiming().CheckRepeat = 0.25f;
+        LoginManager::ClientTiming().DataListPoll = 0.125f;
     });
     ExpectNothingOfAClientLeft();
     BootOnce(secondSaves.Path(), [&] {
@@ -136,6 +145,16 @@ TEST_F(TwoClientsTest, WhatAClientKeepsAcrossRestartsIsItsOwn) {
         EXPECT_NE(AccountSystem::s_uid(), firstUid) << "the second client logs in as its own user";
         EXPECT_EQ(PaymentSystem::Presented().count("first-order"), 0u);
         EXPECT_TRUE(MuseumSystem::unlockStatueList_().empty());
+        EXPECT_EQ(BattleScene::Latest(), nullptr) << "the battle scene is the client's";
+        const netconn::ConnectionSettings defaults;
+        EXPECT_EQ(NetConnection::ClientSettings().livenessTimeout, defaults.livenessTimeout);
+        ASSERT_NE(NetManager::Instance->connection(), nullptr);
+        EXPECT_EQ(NetManager::Instance->connection()->Settings.livenessTimeout, defaults.livenessTimeout);
+        EXPECT_EQ(LoginManager::ClientTiming().CheckRepeat, LoginManager::Timing{}.CheckRepeat);
+        EXPECT_EQ(LoginManager::ClientTiming().DataListPoll, LoginManager::Timing{}.DataListPoll);
+        // The guide reaches no battle screen or museum map but this client's own.
+        EXPECT_EQ(GuideManager::BattleView(), nullptr);
+        EXPECT_EQ(GuideManager::MuseumView(), nullptr);
     });
     EXPECT_FALSE(firstUid.empty());
 }

@@ -54,14 +54,13 @@ protected:
                              [](engine::UINode& root) { root.Add<pvetest::EndPanel>(); });
           }) {
         zones = kit.root()->AddComponent<DailyInstanceZoneSystem>();
-        zones->SetView(&spy);
+        zones->m_view.Set(&spy);
         // The map files the selection names, where the resource manager reads them.
         engine::Paths::SetStreamingAssetsPath(package.Path());
         auto bytes = engine::Files::ReadBytes(std::string(SAMPLE_DATA_DIR) + "/map1021.Text");
         EXPECT_TRUE(bytes);
         EXPECT_TRUE(bytes && engine::Files::WriteBytes(package.File("map1021.Text"), *bytes));
     }
-    ~DailyZonesServer() override { zones->SetView(nullptr); }
 
     pvetest::EndPanel* Recorder(UIPanel panel) const { return UIManager::Instance->GetUI<pvetest::EndPanel>(panel); }
     std::vector<server::TestGameServer::Request> Received(int tag) const {

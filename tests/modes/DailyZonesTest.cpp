@@ -120,9 +120,8 @@ protected:
                       {"每日副本", "Daily: "},
                       {"zone_1", "Forest"}});
         zones = kit.root()->AddComponent<DailyInstanceZoneSystem>();
-        zones->SetView(&view);
+        zones->m_view.Set(&view);
     }
-    ~DailyZones() override { zones->SetView(nullptr); }
 
     void Energy(int32_t count) { items->SetItemCount(9, count); }
     void Card(bool active) {

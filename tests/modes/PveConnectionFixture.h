@@ -36,7 +36,7 @@ protected:
         pve = PveSystem::Instance;
         cards = CardSetSystem::Instance;
         battles = BattleSystem::Instance;
-        pve->SetPrepareView(&views);
+        pve->m_prepare_view.Set(&views);
         Connect();
     }
     // Logs in as a new account and loads the sample player.

@@ -131,7 +131,7 @@ protected:
         battles = BattleSystem::Instance;
         players->m_player = std::make_unique<PlayerModel>();
         pve->m_main_view.Set(&views);
-        pve->SetPrepareView(&views);
+        pve->m_prepare_view.Set(&views);
     }
     ~PveFixture() override {
         Setting::ResetDefaults();

@@ -53,7 +53,7 @@ TEST_F(PveProgress, TheLastPassedAndReachedLevelsFollowTheStarTableAndTheChapter
     EXPECT_TRUE(pve->IsOpenedBigLevel(0));
     EXPECT_TRUE(pve->IsOpenedBigLevel(1));
     EXPECT_FALSE(pve->IsOpenedBigLevel(2)) << "no campaign map yet";
-    pve->SetMapCloudView(&views);
+    pve->m_cloud_view.Set(&views);
     EXPECT_TRUE(pve->IsOpenedBigLevel(2));
     EXPECT_FALSE(pve->IsOpenedBigLevel(3));
 }
@@ -93,7 +93,7 @@ TEST_F(PveProgress, CampaignResultsRaiseTheirEventsOnlyWhenTheBestDifficultyRise
     pve->m_icon_root = map;
     pve->m_loaded_map = true;
     pve->OpenedGamePlayEnter[static_cast<int32_t>(table::BattleType::Endless)] = map;
-    pve->SetMapEnterView(&entrances);
+    pve->m_enter_view.Set(&entrances);
     int enterIcons = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.id);
@@ -107,7 +107,7 @@ TEST_F(PveProgress, CampaignResultsRaiseTheirEventsOnlyWhenTheBestDifficultyRise
         EXPECT_EQ(stars, step.stars);
         EXPECT_EQ(entrances.refreshes, ++enterIcons) << "the entrances refresh after every result";
     }
-    pve->SetMapEnterView(nullptr);
+    pve->m_enter_view.Drop(&entrances);
     EXPECT_EQ(pve->PveStars, (base::OrderedMap<int64_t, int64_t>{{1015, 1}}));
     EXPECT_EQ(pve->PveCups, (base::OrderedMap<int64_t, int64_t>{{1016, 1}}));
 

@@ -105,7 +105,7 @@ TEST_F(MuseumSystemTest, ExperienceClimbsLevelsAndReportsEachLevelUpOnce) {
 
 TEST_F(MuseumSystemTest, ALevelUpTellsTheTasksTheChannelAndTheTowerPanel) {
     TowerView view;
-    museum->SetTowerView(&view);
+    museum->m_towerView.Set(&view);
     Setting::ChannelType = ChannelType::Kelpra_Android;
     Load(4);
     base::LogCapture log;
@@ -126,7 +126,6 @@ TEST_F(MuseumSystemTest, ALevelUpTellsTheTasksTheChannelAndTheTowerPanel) {
     // The vip and the role name stop at the forwarder.
     ASSERT_EQ(TraceOf("TavroSdk.Tavro_LevelUp").size(), 1u);
     EXPECT_TRUE(TraceOf("TavroSdk.Tavro_LevelUp")[0].ends_with(", 6)"));
-    museum->SetTowerView(nullptr);
 }
 
 TEST_F(MuseumSystemTest, PlacingAStatueGrantsTheSkippedQualitiesAndOpensTheNextTargets) {

@@ -362,7 +362,7 @@ TEST_F(ConnectionTest, AResumeTheServerCannotServeFailsAndRaisesTheEventOnce) {
     }
     // The same on the client's side: the server's count is older than the client's ring holds.
     {
-        NetConnection::Settings.resendRingBytes = 64;
+        NetConnection::ClientSettings().resendRingBytes = 64;
         EchoServer es;
         ASSERT_TRUE(es.server.Listen());
         CutProxy proxy(es.server.port(), {{0, false, true, 2}});
@@ -449,7 +449,7 @@ TEST_F(ConnectionTest, AStartsFirstConnectionIsRetriedLikeALostOne) {
 TEST_F(ConnectionTest, WithTheServerBackBeforeTheLastAttemptTheSessionResumes) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen());
-    NetConnection::Settings.reconnectDelays = {20ms, 150ms, 150ms};
+    NetConnection::ClientSettings().reconnectDelays = {20ms, 150ms, 150ms};
     Client c;
     c.conn.SetClientLogSink(ClientLogSink());
     c.conn.Start("127.0.0.1", es.server.port());
@@ -491,7 +491,7 @@ TEST_F(ConnectionTest, AClosureOnPurposeRaisesNothingAndLaterSendsAreDropped) {
 // Liveness: a silent connection with a response outstanding is dropped and resumed; traffic
 // keeps it alive; with the check off nothing happens.
 TEST_F(ConnectionTest, AWithheldResponseOnASilentConnectionDropsAndResumesIt) {
-    NetConnection::Settings.livenessTimeout = 300ms;
+    NetConnection::ClientSettings().livenessTimeout = 300ms;
     EchoServer es;
     es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
@@ -516,7 +516,7 @@ TEST_F(ConnectionTest, AWithheldResponseOnASilentConnectionDropsAndResumesIt) {
 
 TEST_F(ConnectionTest, AWithheldResponseWhileOtherFramesArriveDropsNothing) {
     // Pushes every 50 ms, well inside the limit even on a loaded machine; the wait is longer.
-    NetConnection::Settings.livenessTimeout = 500ms;
+    NetConnection::ClientSettings().livenessTimeout = 500ms;
     EchoServer es;
     es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
@@ -539,7 +539,7 @@ TEST_F(ConnectionTest, AWithheldResponseWhileOtherFramesArriveDropsNothing) {
 }
 
 TEST_F(ConnectionTest, WithTheCheckOffASilentWaitChangesNothing) {
-    NetConnection::Settings.livenessTimeout = 150ms;
+    NetConnection::ClientSettings().livenessTimeout = 150ms;
     EchoServer es;
     es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
@@ -556,8 +556,8 @@ TEST_F(ConnectionTest, WithTheCheckOffASilentWaitChangesNothing) {
 }
 
 TEST_F(ConnectionTest, ServersThatMisbehaveInTheHandshakeFailCleanly) {
-    NetConnection::Settings.handshakeTimeout = 200ms;
-    NetConnection::Settings.reconnectAttempts = 1;
+    NetConnection::ClientSettings().handshakeTimeout = 200ms;
+    NetConnection::ClientSettings().reconnectAttempts = 1;
     for (auto greeting : {server::GameServer::Greeting::Silent, server::GameServer::Greeting::Garbage,
                           server::GameServer::Greeting::LongLine}) {
         server::GameServer::Options o;

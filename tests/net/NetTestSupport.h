@@ -146,13 +146,12 @@ struct Client {
 class NetFixture : public ::testing::Test {
 protected:
     NetFixture() : eng(std::make_shared<engine::ManualClock>()) {
-        NetConnection::Settings = FastSettings();
+        NetConnection::ClientSettings() = FastSettings();
         NetConnection::ResetReconnectStatistics();
         NetConnection::EnableMessageChecking(false);
         GameTime::SetGameSystemTime(1700000000);
     }
     ~NetFixture() override {
-        NetConnection::Settings = {};
         NetConnection::EnableMessageChecking(false);
         NetConnection::ResetReconnectStatistics();
         Setting::ResetDefaults();

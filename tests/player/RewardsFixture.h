@@ -259,7 +259,7 @@ protected:
         testsupport::MakeManagers<HeroSystem, WorkerSysten, RuneSystem, PropSystem>(*root);
         heroes = HeroSystem::Instance;
         runes = RuneSystem::Instance;
-        heroes->SetInfoHeroView(&views);
+        heroes->m_infoView.Set(&views);
         heroes->m_listMarker.Set(&views);
     }
     ~RewardsFixture() override { Setting::ChannelType = ChannelType::Tavro_Android; }

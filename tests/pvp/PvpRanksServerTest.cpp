@@ -189,8 +189,8 @@ TEST_F(PvpRanksServer, AStoredCampaignRunAskedForByItsIdReplaysAndAnUnknownIdSho
     ASSERT_TRUE(kit.StepUntilAnswered(S::GetBattleLog::Tag, 2));
     EXPECT_FALSE(Overlay()->activeSelf());
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Battle); }, 30s));
-    ASSERT_NE(BattleScene::Current, nullptr);
-    const Battle& side = BattleScene::Current->Run->Side(0);
+    ASSERT_NE(BattleScene::Latest(), nullptr);
+    const Battle& side = BattleScene::Latest()->Run->Side(0);
     EXPECT_TRUE(side.BattleInfo->IsReplay);
     EXPECT_EQ(side.BattleInfo->LogID, logId);
     const auto asked = kit.RequestsOf(S::GetBattleLog::Tag);

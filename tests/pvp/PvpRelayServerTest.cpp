@@ -88,7 +88,7 @@ protected:
         if (!sides) return nullptr;
         sides.self->IsReplay = true;
         sides.opponent->IsReplay = true;
-        auto scene = BattleScene::Current;
+        auto scene = BattleScene::Latest();
         std::shared_ptr<BattleInfo> self(std::move(sides.self)), opponent(std::move(sides.opponent));
         auto made =
             BattleRun::MakePair(*ResManager::Config, {self, scene->OwnMap, {}}, {opponent, scene->OpponentMap, {}});

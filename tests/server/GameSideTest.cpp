@@ -95,13 +95,12 @@ struct Client {
 class GameSideTest : public ::testing::Test {
 protected:
     GameSideTest() : eng(std::make_shared<engine::ManualClock>()) {
-        NetConnection::Settings = FastSettings();
+        NetConnection::ClientSettings() = FastSettings();
         NetConnection::ResetReconnectStatistics();
         NetConnection::EnableMessageChecking(false);
         GameTime::SetGameSystemTime(1700000000);
     }
     ~GameSideTest() override {
-        NetConnection::Settings = {};
         NetConnection::EnableMessageChecking(false);
         NetConnection::ResetReconnectStatistics();
         Setting::ResetDefaults();

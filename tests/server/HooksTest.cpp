@@ -27,7 +27,8 @@ protected:
         s.connectTimeout = 1000ms;
         s.handshakeTimeout = 1000ms;
         s.reconnectDelays = {20ms, 40ms, 80ms};
-        NetConnection::Settings = s;
+        NetConnection::ClientSettings() = s;
+        conn.Settings = s;
         NetConnection::ResetReconnectStatistics();
         NetConnection::EnableMessageChecking(false);
         GameTime::SetGameSystemTime(1700000000);
@@ -43,7 +44,6 @@ protected:
     ~HooksTest() override {
         conn.Close();
         srv.reset();
-        NetConnection::Settings = {};
         NetConnection::ResetReconnectStatistics();
         Setting::ResetDefaults();
     }

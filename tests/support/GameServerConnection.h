@@ -17,9 +17,10 @@
 
 namespace testsupport {
 
-// Started (a failure to start fails the test); NetConnection::Settings take the same short times.
+// Started (a failure to start fails the test); the client's connection settings take the same short
+// times.
 inline std::unique_ptr<server::TestGameServer> StartFastGameServer(server::TestGameServer::Options options = {}) {
-    NetConnection::Settings = FastConnectionSettings();
+    NetConnection::ClientSettings() = FastConnectionSettings();
     options.game.settings = FastConnectionSettings();
     auto srv = std::make_unique<server::TestGameServer>(std::move(options));
     EXPECT_TRUE(srv->Start()) << srv->error();
@@ -34,13 +35,11 @@ inline bool ConnectNetManager(const server::TestGameServer& srv, const std::func
         step, [] { return NetManager::Instance->IsConnected(); }, std::chrono::milliseconds(5000));
 }
 
-// Disconnects the network manager, lets one more step run its close, then stops the server and
-// puts the connection settings back.
+// Disconnects the network manager, lets one more step run its close, then stops the server.
 inline void StopFastGameServer(std::unique_ptr<server::TestGameServer>& srv, const std::function<void()>& step) {
     if (NetManager::Instance) NetManager::Instance->DisConnect();
     step();
     srv.reset();
-    NetConnection::Settings = {};
 }
 
 }  // namespace testsupport

@@ -23,6 +23,7 @@
 #include "tests/tutorial/SampleBattles.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideBattleView.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -93,9 +94,14 @@ protected:
     }
     static BattleGuide& Guide(BattleRun& run, size_t side = 0) { return samplebattles::Guide(run, side); }
 
-    void SetUp() override { GuideBattleView::Current = &view; }
-    void TearDown() override { GuideBattleView::Current = nullptr; }
+    // The hooks reach the view through the guide manager, which the screen offers it to.
+    void SetUp() override {
+        guides = engine::GameObject::Create("guides")->AddComponent<GuideManager>();
+        guides->m_battleView.Set(&view);
+    }
 
+    engine::Engine engine;
+    GuideManager* guides = nullptr;
     FakeBattleView view;
 };
 
@@ -356,7 +362,6 @@ TEST_F(BattleGuideTest, ResetBattleStateEndsEachSelectionOrDrag) {
 }
 
 TEST_F(BattleGuideTest, FollowTowerWaitsForATapOnTheRecordedTower) {
-    engine::Engine engine;
     auto run = Run();
     BattleGuide& guide = Guide(*run);
     Tower* tower = run->PlaceTower(10101, BattleGrid(1, 1));

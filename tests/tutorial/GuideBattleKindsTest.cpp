@@ -54,13 +54,11 @@ class GuideBattleKinds : public GuideFixture {
 protected:
     GuideBattleKinds() {
         cards = kit.root()->AddComponent<CardSetSystem>();
-        pve->SetMapTouchView(&touch, pve);
-        GuideMuseumView::Current = &museum;
+        pve->m_touch_view.Set(&touch);
+        onFreshGuide = [this](GuideManager& g) { g.m_museumView.Set(&museum); };
+        onFreshGuide(*guide);
     }
-    ~GuideBattleKinds() override {
-        GuideMuseumView::Current = nullptr;
-        pve->SetMapTouchView(nullptr, nullptr);
-    }
+    ~GuideBattleKinds() override { pve->m_touch_view.Set(nullptr); }
     // One guide of raw steps, then the point "after", started at once.
     void Run(const std::vector<std::pair<GuideEventType, std::string>>& steps,
              const std::function<void()>& prepare = {}) {

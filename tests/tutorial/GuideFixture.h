@@ -27,6 +27,7 @@
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
@@ -189,14 +190,17 @@ protected:
         players->m_player->m_check_points[level] = CheckPointModel(level, 1, 0);
     }
     // A new guide manager in place of the last, as a client start makes it, for a player without
-    // progress.
+    // progress: the panels' declared ties move to it, and `onFreshGuide` gives it a test's views.
     GuideManager* FreshGuide() {
         if (guide) engine::Object::DestroyImmediate(guide);
         players->m_player->m_guide_progress = nullptr;
         guide = kit.root()->AddComponent<GuideManager>();
         kit.ui().SetGuideListener(guide);
+        PanelLinks::Renew();
+        if (onFreshGuide) onFreshGuide(*guide);
         return guide;
     }
+    std::function<void(GuideManager&)> onFreshGuide;
     engine::Button* ButtonAt(std::string_view path) const { return kit.Find(path)->GetComponent<engine::Button>(); }
 
     testsupport::TempFolder saves;

@@ -89,8 +89,7 @@ TEST_F(GuideInterfaceKinds, AGuidedPressFeedsOneBookAndLaterClicksRunOnlyTheButt
         g->AddEvent(GuideEventType::Press, {"UIRoot/UIpanel/InfoHero/ButtonAdd"});
         Point(g, "after");
     });
-    // The shown panel registered itself with the manager before this fresh one.
-    guide->SetHeroInfoView(HeroInfo());
+    EXPECT_EQ(guide->m_heroInfo.get(), HeroInfo()) << "the shown panel's offer moved to the fresh manager";
     EXPECT_TRUE(MasksOn());
     kit.Click("InfoHero/ButtonAdd");
     kit.Step(4);

@@ -15,6 +15,7 @@
 
 #include "core/AudioManager.h"
 #include "core/ResManager.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIPools.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/Paths.h"
@@ -50,13 +51,9 @@ protected:
             add->gameObject()->GetComponent<engine::Button>()->onClick.AddListener([this] { OnClickAdd(); }, Life());
         }
     }
-    // The guide's hero info view while it is shown.
-    void OnEnable() override {
-        if (GuideManager::Instance) GuideManager::Instance->SetHeroInfoView(this);
-    }
-    void OnDisable() override {
-        if (GuideManager::Instance) GuideManager::Instance->SetHeroInfoView(nullptr);
-    }
+    // The guide's hero info view while it lives, reached while it is shown.
+    bool IsShown() const override { return gameObject()->activeInHierarchy(); }
+    OffersView<&GuideManager::m_heroInfo> m_offersGuide{this};
 };
 
 class GuideLayerFixture : public GuideFixture {

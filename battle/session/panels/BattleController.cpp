@@ -60,7 +60,7 @@ Battle* SideOf(const std::any& value) {
 
 // The latest load's scene when it holds this side as its own.
 BattleScene* SceneOf(const Battle& own) {
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     if (!scene || !scene->Run || scene->Run->SideCount() == 0 || &scene->Run->Side(0) != &own) return nullptr;
     return scene;
 }
@@ -103,15 +103,17 @@ void BattleController::LetGoOfFreedScene() {
     battleInput = nullptr;
     mapView = nullptr;
     // Its views are gone: the scene's sides go once nothing on the screen reads them.
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     if (scene && !scene->Run) scene = nullptr;
-    if (scene && scene->Run->SideCount() > 0 && &scene->Run->Side(0) == battle) BattleScene::Current = nullptr;
+    if (scene && scene->Run->SideCount() > 0 && &scene->Run->Side(0) == battle) BattleScene::Latest() = nullptr;
     battle = nullptr;
     opponentBattle = nullptr;
     m_battleLife.reset();
 }
 
 void BattleController::OnDestroy() { m_guideView->LetGo(); }
+
+GuideBattleView* BattleController::OfferedGuideView() const { return m_guideView.get(); }
 
 engine::GameObject* BattleController::TipsAddGoldPosition() const {
     return battleInfo && battleInfo->IsReplay ? TipsAddGoldPositionInReplay.get() : TipsAddGoldPositionInPve.get();

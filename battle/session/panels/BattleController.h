@@ -11,8 +11,8 @@
 //
 // While its object lives it is the battle screen of the battle starter (the application pause
 // rule reaches OnClickOption through it) and the player manager's encyclopedia tip view.
-// From its opening on a battle until it closes, cleans that battle or goes, its guide view
-// (BattleGuideView) is the tutorial's `GuideBattleView::Current`.
+// Its guide view (BattleGuideView) is offered to the tutorial for the screen's whole life and holds
+// from the screen's opening on a battle until it closes, cleans that battle or goes.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -47,6 +47,8 @@
 #include "modes/dungeon/BattleDungen.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerViews.h"
+#include "tutorial/GuideBattleView.h"
+#include "tutorial/GuideManager.h"
 
 namespace engine {
 class UINode;
@@ -324,6 +326,10 @@ private:
     // The application's pause and the encyclopedia tips reach the screen through these.
     OffersView<&BattleSystem::m_battleScreen> m_offersScreen{this};
     OffersView<&PlayerSystem::m_pokedexTipsViews> m_offersPokedexTips{this, UIPanel::Battle};
+    OffersView<&GMSystem::m_battleScreen> m_offersConsole{this};
+    OffersView<&GuideManager::m_battleView> m_offersGuide{this,
+                                                          [](BattleController& c) { return c.OfferedGuideView(); }};
+    GuideBattleView* OfferedGuideView() const;
     void Bind(Battle& own, Battle* opponent);
     void BindUnitFuncButtons();
     static void BuildUnitFunc(engine::UINode& root);

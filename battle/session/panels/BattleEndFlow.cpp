@@ -58,7 +58,7 @@ int32_t CheckPointId() {
 }
 
 RtsCamera* BattleCamera() {
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     return scene && scene->GameCamera ? scene->GameCamera->gameObject()->GetComponent<RtsCamera>() : nullptr;
 }
 
@@ -341,7 +341,7 @@ void BattleController::Replay(const std::shared_ptr<::BattleInfo>& info) {
 }
 
 void BattleController::CleanBattle(bool unloadResources) {
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     // Only this screen's battle, once.
     if (!BattleAlive() || !scene || !scene->RootGo || !scene->Run || scene->Run->SideCount() == 0 ||
         &scene->Run->Side(0) != battle)
@@ -369,14 +369,14 @@ void BattleController::CleanBattle(bool unloadResources) {
 
 void BattleController::ReleaseSides() {
     // A restart or replay makes new sides from the same record, which a side still holds.
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     if (!scene || !scene->Run) return;
     if (BattleSystem::Instance) BattleSystem::Instance->m_battle = nullptr;
     scene->Run.reset();
 }
 
 std::shared_ptr<::BattleInfo> BattleController::OwnInfo() const {
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     if (BattleAlive() && scene && scene->Run && scene->Run->SideCount() > 0 && &scene->Run->Side(0) == battle)
         return scene->Run->SharedInfo(0);
     if (BattleSystem::Instance && BattleSystem::Instance->BattleInfo.get() == battleInfo)

@@ -104,7 +104,7 @@ void BattleEndInvadeContinueController::OnClickReborn() {
         reborn = true;
         // Granted here at once; the reply's code may still take it back.
         if (BattleSystem::Instance)
-            BattleSystem::Instance->CSInvadeReborn(UndoOnRefusal(BattleScene::Current, battle, costItemModel));
+            BattleSystem::Instance->CSInvadeReborn(UndoOnRefusal(BattleScene::Latest(), battle, costItemModel));
     } else {
         battlepanels::TipRed("Common_Need_Crystal");
     }

@@ -21,7 +21,7 @@
 
 void BattleGuideView::Hold() {
     LetGo();
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     Battle* own = m_screen->battle;
     // Only the scene of the bound battle: a screen opened over another load's scene reaches none
     // of it, and the guide's scene steps then find nothing rather than the wrong battle's objects.
@@ -33,11 +33,11 @@ void BattleGuideView::Hold() {
         m_gameCamera = engine::Ref<engine::Camera>(scene->GameCamera);
         m_camera = engine::Ref<RtsCamera>(scene->GameCamera ? scene->GameCamera->GetComponent<RtsCamera>() : nullptr);
     }
-    Current = this;
+    m_holding = true;
 }
 
 void BattleGuideView::LetGo() {
-    if (Current == this) Current = nullptr;
+    m_holding = false;
     m_input = nullptr;
     m_camera = nullptr;
     m_gameCamera = nullptr;
@@ -77,7 +77,7 @@ void BattleGuideView::DragHeroToSelectHero() {
 }
 
 void BattleGuideView::CancelMove() {
-    if (Holding()) m_screen->CancelMove();
+    if (HoldsBattle()) m_screen->CancelMove();
 }
 
 void BattleGuideView::EndDragSkill(float x, float y) {
@@ -90,7 +90,7 @@ void BattleGuideView::EndDragSkill(float x, float y) {
 void BattleGuideView::SelectTower(Tower* tower) {
     BattleInput* input = Input();
     StateMachine* fsm = input ? input->Fsm() : nullptr;
-    if (!fsm || !tower || !Holding()) return;
+    if (!fsm || !tower || !HoldsBattle()) return;
     fsm->ChangeState(kSelectTower, {tower});
     m_screen->SelectTower(tower);
     m_screen->HideBattleInfoPage();
@@ -114,11 +114,11 @@ void BattleGuideView::SetCanControlCamera(bool can) {
 // ---- the screen -----------------------------------------------------------------------------
 
 void BattleGuideView::HideBattleInfoPage() {
-    if (Holding()) m_screen->HideBattleInfoPage();
+    if (HoldsBattle()) m_screen->HideBattleInfoPage();
 }
 
 void BattleGuideView::SetUINodeVisible(bool visible) {
-    if (Holding()) m_screen->SetUINodeVisible(visible);
+    if (HoldsBattle()) m_screen->SetUINodeVisible(visible);
 }
 
 // ---- the camera -----------------------------------------------------------------------------
@@ -174,7 +174,7 @@ engine::GameObject* BattleGuideView::MapViewObject() {
     return view ? view->gameObject() : nullptr;
 }
 
-engine::GameObject* BattleGuideView::HeroViewObject() { return Holding() ? UnitModel(m_screen->hero) : nullptr; }
+engine::GameObject* BattleGuideView::HeroViewObject() { return HoldsBattle() ? UnitModel(m_screen->hero) : nullptr; }
 
 engine::GameObject* BattleGuideView::UnitModel(Unit* unit) {
     // The views go with the battle's scene: none once it is gone.

@@ -1,9 +1,9 @@
 #pragma once
 // What the tutorial moves of the battle screen, its input and its camera (GuideBattleView): the
-// battle screen owns one and registers it as `GuideBattleView::Current` from its opening on a
-// battle until it closes, cleans the battle or goes. Everything it reaches is looked up again on
-// each call and held only through life references, so a call after the battle's scene went does
-// nothing instead of touching freed objects.
+// battle screen owns one and offers it to the guide manager for its whole life; it holds from the
+// screen's opening on a battle until the screen closes, cleans the battle or goes. Everything it reaches is looked up
+// again on each call and held only through life references, so a call after the battle's scene went does nothing
+// instead of touching freed objects.
 #include <cstdint>
 
 #include "base/Event.h"
@@ -27,11 +27,11 @@ public:
     BattleGuideView(const BattleGuideView&) = delete;
     BattleGuideView& operator=(const BattleGuideView&) = delete;
 
-    // Takes the scene of the screen's bound battle and becomes `Current`.
+    // Takes the scene of the screen's bound battle and holds it.
     void Hold();
-    // No longer `Current` (when it was) and holds nothing.
+    // Holds nothing.
     void LetGo();
-    bool Holding() const { return Current == this; }
+    bool HoldsBattle() const override { return m_holding; }
 
     int32_t InputState() const override;
     base::Event<int32_t>& InputStateChanged() override;
@@ -68,6 +68,7 @@ private:
     RtsCamera* Rts() const;
 
     BattleController* m_screen;
+    bool m_holding = false;
     engine::Ref<BattleInput> m_input;
     engine::Ref<RtsCamera> m_camera;
     engine::Ref<engine::Camera> m_gameCamera;

@@ -99,7 +99,7 @@ void BattleLoadController::Awake() {
             StopAllCoroutines();
             ++m_load;
             // A shown battle's sides go with its screen, which still reads them.
-            if (!m_shown && BattleScene::Current == scene) BattleScene::Current = nullptr;
+            if (!m_shown && BattleScene::Latest() == scene) BattleScene::Latest() = nullptr;
             scene = nullptr;
             gameObject()->SetActive(false);
         },
@@ -151,7 +151,7 @@ void BattleLoadController::OnPvpBattleStart() { StartCoroutine(WaitOneMoment());
 
 void BattleLoadController::MakeSceneRoots() {
     scene = std::make_shared<BattleScene>();
-    BattleScene::Current = scene;
+    BattleScene::Latest() = scene;
     auto prefab = engine::Resources::Load<engine::PrefabAsset>("Battle/battle");
     engine::GameObject* root = nullptr;
     if (prefab && prefab->gameObject()) {
@@ -509,7 +509,7 @@ void BattleLoadController::Fail(const std::string& why) {
     UIManager::Close(this);
     UIManager::Close(UIPanel::PvpPair);
     if (scene && scene->RootGo) engine::Object::Destroy(scene->RootGo);
-    if (BattleScene::Current == scene) BattleScene::Current = nullptr;
+    if (BattleScene::Latest() == scene) BattleScene::Latest() = nullptr;
     scene = nullptr;
     if (BattleSystem::Instance) {
         BattleSystem::Instance->m_battle = nullptr;

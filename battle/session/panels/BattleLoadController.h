@@ -60,7 +60,7 @@ public:
     std::string state;
     std::shared_ptr<BattleInfo> battleInfo;
     std::shared_ptr<BattleInfo> opponentInfo;
-    // This load's scene; also BattleScene::Current.
+    // This load's scene; also BattleScene::Latest().
     std::shared_ptr<BattleScene> scene;
     // Why the last load stopped; empty while it goes well.
     std::string failure;

@@ -119,7 +119,7 @@ void BattleReplayLoadController::Update() {
 void BattleReplayLoadController::SetUpCamera() const {
     // The battle may have ended and gone while the cover faded.
     const BattleSystem* battles = BattleSystem::Instance;
-    const std::shared_ptr<BattleScene> scene = BattleScene::Current;
+    const std::shared_ptr<BattleScene> scene = BattleScene::Latest();
     if (!battles || battles->m_battle != battle || !battle || !scene || !scene->GameCamera) return;
     RtsCamera* camera = scene->GameCamera->gameObject()->GetComponent<RtsCamera>();
     if (!camera) return;

@@ -413,7 +413,7 @@ void BattleController::OnClickDoorConfirm() {
     if (battleInput->Fsm()) battleInput->Fsm()->ChangeState(InputState::Normal);
     if (engine::Transform* arrange = door->transform()->Find("arrange")) {
         // The placing marker came from the effect pool; one that did not is only hidden.
-        BattleScene* scene = BattleScene::Current.get();
+        BattleScene* scene = BattleScene::Latest().get();
         if (scene && scene->EffectPool && scene->EffectPool->IsSpawned(arrange))
             scene->EffectPool->Despawn(arrange);
         else

@@ -31,7 +31,7 @@
 namespace {
 
 engine::Camera* BattleCamera() {
-    const auto& scene = BattleScene::Current;
+    const auto& scene = BattleScene::Latest();
     return scene ? scene->GameCamera : nullptr;
 }
 
@@ -65,7 +65,7 @@ void HeroTalk::Talk(std::string_view key) {
 }
 
 bool HeroTalk::RoutePending() const {
-    const BattleScene* scene = BattleScene::Current.get();
+    const BattleScene* scene = BattleScene::Latest().get();
     if (const BattleInput* input = scene && scene->RootGo ? scene->RootGo->GetComponent<BattleInput>() : nullptr)
         if (input->battle == battle) return input->HasPlannedMove();
     const ::Map* map = battle && battle->Map ? battle->Map->Logical() : nullptr;

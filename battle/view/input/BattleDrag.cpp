@@ -10,7 +10,7 @@
 
 BattleInput* BattleDrag::Input() const {
     if (!battle) return nullptr;
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     if (!scene || !scene->RootGo) return nullptr;
     for (BattleInput* input : scene->RootGo->GetComponents<BattleInput>())
         if (input && input->battle == battle && input->Fsm()) return input;

@@ -94,7 +94,7 @@ void BattleInput::Init(Battle* own) {
     DefineLayers();
     battle = own;
     if (!battle) return;
-    if (BattleScene* scene = BattleScene::Current.get()) {
+    if (BattleScene* scene = BattleScene::Latest().get()) {
         gameCamera = scene->GameCamera;
         mapView = scene->OwnView;
         rtsCamera = gameCamera ? gameCamera->GetComponent<RtsCamera>() : nullptr;
@@ -185,7 +185,7 @@ void BattleInput::SelectDungenCard(std::any card) {
 
 void BattleInput::SetUpDoor() {
     Door = nullptr;
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     engine::GameObject* mapGo = scene && scene->BattleGo ? scene->BattleGo : nullptr;
     if (engine::Transform* door = mapGo ? mapGo->transform()->FindDeep("door") : nullptr) Door = door->gameObject();
     const ::Map* map = battle->Map ? battle->Map->Logical() : nullptr;

@@ -67,7 +67,7 @@ engine::GameObject* BattleRegion::MakeRegion(const std::vector<const MapGridInfo
 void BattleRegion::Init(Battle* a, Battle* b) {
     own = a;
     opponent = b;
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     // The battle camera's outline register; made here on a camera that has none yet.
     highlight = scene && scene->GameCamera ? scene->GameCamera->gameObject()->GetOrAddComponent<Highlight>() : nullptr;
     const MapInfo* ownMap = MapOf(a);
@@ -118,7 +118,7 @@ engine::GameObject* BattleRegion::ShowBuildRegion(Battle* battle, int32_t towerT
     std::vector<const MapGridInfo*> cells;
     for (const auto& cell : map->MapGridSelfList)
         if (cell && cell->BrushDefine && cell->BrushDefine->CanSetTroops) cells.push_back(cell.get());
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     engine::Transform* root = scene && scene->BattleGo ? scene->BattleGo->transform() : transform();
     return MakeRegion(cells, root, "Shader/greencr");
 }

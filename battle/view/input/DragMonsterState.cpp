@@ -16,7 +16,7 @@
 namespace {
 
 engine::SpawnPool* UnitPool() {
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     return scene ? scene->UnitPool : nullptr;
 }
 

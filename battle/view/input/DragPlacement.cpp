@@ -140,7 +140,7 @@ void BattleInput::InitSampleTower() {
 }
 
 BattleRegion* BattleInput::Region() const {
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     return scene && scene->RootGo ? scene->RootGo->GetComponent<BattleRegion>() : nullptr;
 }
 
@@ -148,7 +148,7 @@ BattleRegion* BattleInput::Region() const {
 
 void BattleInput::InitBuildEffect() {
     buildEffect = gow1 = gow2 = gow3 = gow4 = moveprompt1 = moveprompt2 = nullptr;
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     engine::SpawnPool* effects = scene ? scene->EffectPool : nullptr;
     if (!effects || !effects->HasPrefab("arrange")) return;
     engine::Transform* marker = effects->Spawn("arrange", scene->BattleGo ? scene->BattleGo->transform() : nullptr);
@@ -188,7 +188,7 @@ void BattleInput::HideBuildEffect() {
 }
 
 void BattleInput::SetForbidEffectVisible(bool visible) {
-    BattleScene* scene = BattleScene::Current.get();
+    BattleScene* scene = BattleScene::Latest().get();
     if (!invalidMove && visible && scene && scene->EffectPool && scene->EffectPool->HasPrefab("prohibited"))
         if (engine::Transform* t = scene->EffectPool->Spawn("prohibited")) invalidMove = t->gameObject();
     if (invalidMove) invalidMove->SetActive(visible);

@@ -57,7 +57,7 @@ void SetLayerDeep(engine::Transform* t, int32_t layer) {
 }
 
 engine::Camera* GameCamera() {
-    const auto& scene = BattleScene::Current;
+    const auto& scene = BattleScene::Latest();
     return scene ? scene->GameCamera : nullptr;
 }
 
@@ -363,7 +363,7 @@ void BattleFxView::PlayMusic(std::string_view rowID, bool loop) {
 void BattleFxView::HideHeroView() { m_hideHero = true; }
 
 void BattleFxView::DisableStepper() {
-    const auto& scene = BattleScene::Current;
+    const auto& scene = BattleScene::Latest();
     if (auto* stepper = scene && scene->RootGo ? scene->RootGo->GetComponent<BattleStepper>() : nullptr)
         stepper->SetEnabled(false);
 }

@@ -84,7 +84,7 @@ void UnitSpawnViews::SetCamera(engine::Camera* camera) { m_camera = camera; }
 
 engine::Camera* UnitSpawnViews::Camera() const {
     if (engine::Camera* camera = m_camera.Get()) return camera;
-    return BattleScene::Current ? BattleScene::Current->GameCamera : nullptr;
+    return BattleScene::Latest() ? BattleScene::Latest()->GameCamera : nullptr;
 }
 
 engine::Transform* UnitSpawnViews::SideRoot(Unit& unit) const {

@@ -358,8 +358,8 @@ void UnitViewComponent::DespawnEffect() {
 
 Highlight* UnitViewComponent::highlight() {
     if (Highlight* h = highlightValue.Get()) return h;
-    if (BattleScene::Current && BattleScene::Current->GameCamera)
-        highlightValue = BattleScene::Current->GameCamera->gameObject()->GetComponent<Highlight>();
+    if (BattleScene::Latest() && BattleScene::Latest()->GameCamera)
+        highlightValue = BattleScene::Latest()->GameCamera->gameObject()->GetComponent<Highlight>();
     return highlightValue.Get();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIController.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/Slot.h"
@@ -71,4 +72,6 @@ private:
     engine::Text* OutputTextWidget() const;
     void SetKeyboardTestEnabled(bool enabled);
     void RunRecord(const std::string& line);
+
+    OffersView<&GMSystem::m_output> m_offersOutput{this};
 };

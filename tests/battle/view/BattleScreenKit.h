@@ -109,7 +109,7 @@ public:
         players = PlayerSystem::Instance;
     }
     ~BattleScreenKit() {
-        BattleScene::Current = nullptr;
+        BattleScene::Latest() = nullptr;
         engine::Web::Shutdown();
         ResManager::Config = nullptr;
         engine::Paths::SetStreamingAssetsPath("");
@@ -161,7 +161,7 @@ public:
     }
 
     BattleController& Screen() const { return *panels.ui().GetUI<BattleController>(UIPanel::Battle); }
-    BattleScene& Scene() const { return *BattleScene::Current; }
+    BattleScene& Scene() const { return *BattleScene::Latest(); }
     Battle& Own() const { return Scene().Run->Side(0); }
     // The objects of the recorded opens of a panel.
     static std::vector<UIObjects> OpensOf(UIPanel panel) {

@@ -14,6 +14,7 @@
 #include "commerce/RewardFixture.h"
 #include "commerce/panels/ChestController.h"
 #include "config/XTable.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/PanelTemplates.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
@@ -22,6 +23,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/TechSystem.h"
 #include "protocol/meta/shop.h"
 #include "tests/commerce/CommerceTestNames.h"
 
@@ -36,6 +38,7 @@ class TechStub : public UIController, public TowerPageView {
 public:
     static inline int rebuilt = 0;
     void OpenTowerPage() override { ++rebuilt; }
+    OffersView<&TechSystem::m_towerPage> m_offersTowerPage{this};
 };
 
 constexpr int32_t kLensFlare = 20;

@@ -19,6 +19,7 @@
 #include "core/Debuger.h"
 #include "core/Setting.h"
 #include "core/ui/ListWidgets.h"
+#include "core/ui/PanelLinks.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/Time.h"
 #include "tests/battle/view/BattleScreenKit.h"
@@ -30,6 +31,7 @@ class OutputRecorder : public UIController, public ConsoleOutput {
 public:
     std::string text;
     void AppendOutput(std::string_view t) override { text += t; }
+    OffersView<&GMSystem::m_output> m_offersOutput{this};
 };
 
 class BattleCommands : public ::testing::Test {
@@ -39,6 +41,7 @@ protected:
                             [](engine::UINode& root) { root.Add<OutputRecorder>(); });
         kit.panels.LoadPanels();
         gm = kit.panels.root()->AddComponent<GMSystem>();
+        PanelLinks::Renew();
         output = kit.panels.ui().GetUI<OutputRecorder>(UIPanel::Gm);
         EXPECT_NE(output, nullptr);
         EXPECT_TRUE(kit.Load(kit.Setup("campaign-1011")));

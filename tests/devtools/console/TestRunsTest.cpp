@@ -86,7 +86,7 @@ protected:
     bool UntilBattleOf(const std::string& map) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
-            if (UIManager::IsOpened(UIPanel::Battle) && BattleScene::Current && BattleScene::Current->Run &&
+            if (UIManager::IsOpened(UIPanel::Battle) && BattleScene::Latest() && BattleScene::Latest()->Run &&
                 kit.Own().BattleInfo->MapID == map)
                 return true;
             kit.panels.Step();
@@ -164,7 +164,7 @@ TEST_F(TestRuns, AnyResultLeadsOnThreeFrameEndsLaterAndTheEndFlowNeverOpensTheMa
         kit.panels.Step(2);
         EXPECT_EQ(Starts().size(), starts);
         // Cleaned after the second frame end: the battle's scene objects are gone.
-        EXPECT_EQ(BattleScene::Current->RootGo, nullptr);
+        EXPECT_EQ(BattleScene::Latest()->RootGo, nullptr);
         kit.panels.Step();
         ++index;
         ASSERT_EQ(Starts().size(), starts + 1);

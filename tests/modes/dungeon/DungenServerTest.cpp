@@ -86,7 +86,7 @@ TEST(DungenServer, APlayedDungeonReachesTheServerWhoseKeptInputsReplayToTheLiveH
     Battle& own = *screen->battle;
 
     // The camera straight down over the map, a ground under every screen point.
-    BattleInput* input = BattleScene::Current->RootGo->GetComponent<BattleInput>();
+    BattleInput* input = BattleScene::Latest()->RootGo->GetComponent<BattleInput>();
     ASSERT_TRUE(input && input->rtsCamera && input->gameCamera);
     const engine::Vector3 centre = testsupport::MapCentre(*own.Map->Logical()->mapInfo);
     testsupport::PinCameraOver(*input, centre);
@@ -144,7 +144,7 @@ TEST(DungenServer, APlayedDungeonReachesTheServerWhoseKeptInputsReplayToTheLiveH
     kept->IsReplay = true;
     BattleRun::SideSetup side;
     side.Info = std::shared_ptr<BattleInfo>(std::move(kept));
-    side.Map = BattleScene::Current->OwnMap;
+    side.Map = BattleScene::Latest()->OwnMap;
     auto run = BattleRun::Make(config, std::move(side));
     ASSERT_TRUE(run.Ok()) << run.Error();
     while ((*run)->Frame() < frame && !(*run)->IsOver()) (*run)->Step();

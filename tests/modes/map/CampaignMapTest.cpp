@@ -60,7 +60,7 @@ struct BootedCampaign : maptest::BootedMap {
         PlayerSystem::Instance->m_player->m_invade_reset_time = GameTime::GameSystemTime() + 3600;
         auto* icon = dynamic_cast<CheckPointIcon*>(pve->GetIconByPveLevel(102));
         if (!icon) return nullptr;
-        pve->m_map_touch = touch;
+        pve->m_touch_view.Set(touch);
         touch->LookAt(icon->Anchor(), 0);
         Settle();
         return icon;

@@ -14,6 +14,7 @@
 #include "battle/sim/map/MapTextWriter.h"
 #include "battle/view/render/RtsCamera.h"
 #include "config/Lzf.h"
+#include "core/ui/PanelLinks.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIController.h"
 #include "engine/Animator.h"
@@ -373,6 +374,7 @@ TEST_F(MapTest, TapsReachTheScreenAndTheGuideUnlessLockedOrAnotherStatueIsAskedF
     // The guide asks for type 4: a tap on type 1 does nothing, one on 4 reaches both, the movie
     // still plays.
     auto* guides = kit.root()->AddComponent<GuideManager>();
+    PanelLinks::Renew();
     guides->m_click_statue = 4;
     TapAt({2, 0.8f, 2});
     TapAt({9, 0.5f, 9});
@@ -382,8 +384,8 @@ TEST_F(MapTest, TapsReachTheScreenAndTheGuideUnlessLockedOrAnotherStatueIsAskedF
     EXPECT_EQ(screen.clicks.size(), 3u);
     EXPECT_EQ(guides->m_click_statue, 0);
     // Locked taps are dropped.
-    GuideMuseumView* guide = GuideMuseumView::Current;
-    ASSERT_EQ(guide, map);
+    GuideMuseumView* guide = GuideManager::MuseumView();
+    ASSERT_EQ(guide, map) << "the map offers itself to a guide manager made after it";
     guide->SetLockClick(true);
     TapAt({9, 0.5f, 9});
     TapAt({2, 0.8f, 2});
@@ -480,11 +482,15 @@ TEST_F(MapTest, TouristsAreCappedAtTheRoadCellsAndWalkToPlinthsWhenNoStatueStand
         EXPECT_NEAR(nearest, 0.4f, 1e-3f);
     }
     // The guide's tourist and camera.
+    kit.root()->AddComponent<GuideManager>();
+    PanelLinks::Renew();
+    GuideMuseumView* guide = GuideManager::MuseumView();
+    ASSERT_EQ(guide, map);
     bool made = false;
-    GuideMuseumView::Current->CreateTourist(9, 2, 3, [&] { made = true; });
+    guide->CreateTourist(9, 2, 3, [&] { made = true; });
     EXPECT_TRUE(made);
     EXPECT_TRUE(map->touristMap_.contains(9));
-    GuideMuseumView::Current->SetCameraPos(3, 4, 30);
+    guide->SetCameraPos(3, 4, 30);
     EXPECT_EQ(map->rtsCamera_->LookAt, Vector3(3, 0, 4));
     EXPECT_FLOAT_EQ(map->rtsCamera_->Distance, 30);
 }

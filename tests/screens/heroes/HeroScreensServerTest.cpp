@@ -8,6 +8,7 @@
 
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
+#include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -20,6 +21,17 @@
 namespace {
 
 using testsupport::ScreenKit;
+
+// A stand-in for the campaign map's touch handler, which the booted client builds no map for.
+struct NoMapTouch : PveMapTouchView {
+    engine::Camera* MapCamera() const override { return nullptr; }
+    void LookAt(engine::Transform&, float) override {}
+    bool LooAtLandCenter(int32_t, float) override { return false; }
+    void SetMovable(bool) override {}
+    void LockMap(bool) override {}
+    void SetLockOverview(bool) override {}
+    void SetCameraPos(float, float, float) override {}
+};
 
 bool Mentions(const server::TestGameServer::Request& r, const std::string& text) {
     return r.text.find(text) != std::string::npos;
@@ -34,7 +46,8 @@ TEST(HeroScreensServerTest, ATowerPieceQueuesTheNewTowerAndAHeroShareReachesTheS
     // The pop-up queue shows nothing before the campaign map's touch handler exists, and the booted
     // client builds no map yet: a component stands for the handler.
     ASSERT_NE(PveSystem::Instance, nullptr);
-    if (!PveSystem::Instance->HasMapTouch()) PveSystem::Instance->m_map_touch = PveSystem::Instance;
+    static NoMapTouch noTouch;
+    if (!PveSystem::Instance->HasMapTouch()) PveSystem::Instance->m_touch_view.Set(&noTouch);
 
     // The sample player owns every tower: the tower 105 is taken away so that its piece unlocks it.
     PlayerSystem::Instance->m_player->m_techs.erase(105);

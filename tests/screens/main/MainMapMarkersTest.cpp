@@ -86,10 +86,9 @@ class MainMapMarkers : public pvetest::PveFixture {
 protected:
     MainMapMarkers() : pvetest::PveFixture([](testsupport::PanelKit&) { PanelTemplates::Register<MainController>(); }) {
         ResManager::Config = Chapters();
-        pve->SetMapCloudView(&clouds);
+        pve->m_cloud_view.Set(&clouds);
         pve->m_loaded_map = true;
     }
-    ~MainMapMarkers() override { pve->SetMapCloudView(nullptr); }
 
     // The player passed every level up to `passed` with `stars` stars in all.
     void Passed(int32_t passed, int32_t stars) {

@@ -16,6 +16,7 @@
 #include "config/XTable.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/PanelLinks.h"
 #include "engine/Application.h"
 #include "engine/Touch.h"
 #include "modes/PveSystem.h"
@@ -62,6 +63,7 @@ class RecordingPassPanel : public RecordingPanel, public BattlePassPanelView {
 public:
     int prepared = 0;
     void InitData() override { ++prepared; }
+    OffersView<&BattlePassSystem::m_panelView> m_offersPass{this};
 };
 
 // The panels the routing buttons reach.

@@ -46,11 +46,11 @@ TEST(PokedexServer, AnEntryMetInASampleCampaignBattleIsStillMetAfterAReloadAndSh
     if (UIManager::IsOpened(UIPanel::WinTwoButton)) {
         ASSERT_TRUE(kit.Click("UIRoot/UIpanel/WinTwoButton/Buttons/ButtonOK"));
     }
-    ASSERT_TRUE(kit.StepUntil([] { return BattleScene::Current && UIManager::IsOpened(UIPanel::Battle); },
+    ASSERT_TRUE(kit.StepUntil([] { return BattleScene::Latest() && UIManager::IsOpened(UIPanel::Battle); },
                               std::chrono::seconds(20)));
 
     // The entries of the first wave's monster types that the sample player has not met yet.
-    Battle& own = BattleScene::Current->Run->Side(0);
+    Battle& own = BattleScene::Latest()->Run->Side(0);
     std::set<int32_t> fresh;
     size_t wave = 0;
     for (; wave < own.Map->Waves().size() && fresh.empty(); ++wave)

@@ -66,10 +66,10 @@ class GuideAgentScene : public GuideLayerFixture {
 protected:
     GuideAgentScene() {
         agent = kit.root()->AddComponent<XFlow::GuideAgent>();
-        GuideBattleView::Current = &view;
+        onFreshGuide = [this](GuideManager& g) { g.m_battleView.Set(&view); };
+        onFreshGuide(*guide);
         kit.Step();
     }
-    ~GuideAgentScene() override { GuideBattleView::Current = nullptr; }
 
     XFlow::GuideAgent* agent = nullptr;
     SceneBattleView view;

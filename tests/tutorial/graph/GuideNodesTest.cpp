@@ -524,13 +524,13 @@ TEST_F(NodeKinds, TeamAndCampaignMapKinds) {
 
     EXPECT_THROW(In(Make<XFlow::LockPve>({{"Lock", B(true)}})), FlowError) << "no campaign map";
     FakeMapTouch touch;
-    pve->SetMapTouchView(&touch, pve);
+    pve->m_touch_view.Set(&touch);
     In(Make<XFlow::LockPve>({{"Lock", B(true)}}));
     EXPECT_TRUE(touch.overview);
     In(Make<XFlow::LockMapCamera>({{"Lock", B(true)}}));
     EXPECT_FALSE(touch.movable);
     EXPECT_EQ(fired, Fired{"Out"});
-    pve->SetMapTouchView(nullptr, nullptr);
+    pve->m_touch_view.Set(nullptr);
 }
 
 TEST_F(NodeKinds, BattleKindsWithoutAHeldBattleFailTheChain) {

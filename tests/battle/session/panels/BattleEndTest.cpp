@@ -542,7 +542,7 @@ TEST(BattleEnd, ARestartSendsTheRunningKindsRestartOrAfterTheEndItsStartAndLoads
         info->BattleType = c.type;
         GameTime::SetGameSystemTime(1'800'000'123);
         kit.panels.sink().sent.clear();
-        const std::shared_ptr<BattleScene> before = BattleScene::Current;
+        const std::shared_ptr<BattleScene> before = BattleScene::Latest();
         kit.Screen().Restart();
         EXPECT_EQ(info->RandomSeed, 1'800'000'123);
         EXPECT_EQ(info->LastFrameID(), 0);
@@ -566,7 +566,7 @@ TEST(BattleEnd, ARestartSendsTheRunningKindsRestartOrAfterTheEndItsStartAndLoads
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(UIManager::IsOpened(UIPanel::Battle));
-        EXPECT_NE(BattleScene::Current, before);
+        EXPECT_NE(BattleScene::Latest(), before);
         EXPECT_EQ(kit.Own().BattleInfo, info.get());
     }
 }
@@ -579,7 +579,7 @@ TEST(BattleEnd, AReplayRestartsUnchangedAndSendsNothing) {
     ASSERT_TRUE(kit.Load(info));
     kit.RunEnd(1);
     kit.panels.sink().sent.clear();
-    const std::shared_ptr<BattleScene> before = BattleScene::Current;
+    const std::shared_ptr<BattleScene> before = BattleScene::Latest();
     kit.Screen().Restart();
     EXPECT_TRUE(kit.SentTags().empty());
     EXPECT_EQ(info->RandomSeed, seed);

@@ -30,6 +30,7 @@
 #include "tests/battle/session/panels/PanelTestNames.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideBattleView.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(BattleGuideView, TheGuidesHooksMoveTheRealScreenItsInputAndItsCamera) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     BattleController* screen = StartBattle(kit);
     ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(GuideBattleView::Current, &screen->GuideView());
+    ASSERT_EQ(GuideManager::BattleView(), &screen->GuideView());
     Battle& side = *screen->battle;
     BattleGuide* guide = BattleGuide::Of(&side);
     ASSERT_NE(guide, nullptr);
@@ -118,7 +119,7 @@ TEST(BattleGuideView, TheGuidesHooksMoveTheRealScreenItsInputAndItsCamera) {
     EXPECT_FALSE(input->CanControlCamera);
     guide->UnlockCamera();
     EXPECT_TRUE(input->CanControlCamera);
-    RtsCamera* camera = BattleScene::Current->GameCamera->GetComponent<RtsCamera>();
+    RtsCamera* camera = BattleScene::Latest()->GameCamera->GetComponent<RtsCamera>();
     ASSERT_NE(camera, nullptr);
     // The loading does not make unit views yet: the hero's model is made here as the spawn views
     // make it, a unit view on an object under the own side's map view.
@@ -128,8 +129,8 @@ TEST(BattleGuideView, TheGuidesHooksMoveTheRealScreenItsInputAndItsCamera) {
     auto* heroView = heroModel->AddComponent<UnitViewComponent>();
     heroView->unit = side.Hero;
     side.Hero->View = heroView;
-    EXPECT_EQ(GuideBattleView::Current->HeroViewObject(), heroModel);
-    GuideBattleView::Current->Follow(side.Hero);
+    EXPECT_EQ(GuideManager::BattleView()->HeroViewObject(), heroModel);
+    GuideManager::BattleView()->Follow(side.Hero);
     EXPECT_EQ(camera->FollowTarget(), heroModel->transform());
     guide->SetCameraPos(3, 7, 90);
     EXPECT_FALSE(camera->IsFollowing());
@@ -138,7 +139,7 @@ TEST(BattleGuideView, TheGuidesHooksMoveTheRealScreenItsInputAndItsCamera) {
     EXPECT_NE(camera->ShownLookAt(), engine::Vector3(3, 0, 7)) << "no jump cut";
     kit.Step(60);
     EXPECT_LT(engine::Vector3::Distance(camera->ShownLookAt(), engine::Vector3(3, 0, 7)), 0.5f);
-    EXPECT_EQ(GuideBattleView::Current->CameraObject(), camera->gameObject());
+    EXPECT_EQ(GuideManager::BattleView()->CameraObject(), camera->gameObject());
 
     // The road's sprites hide and stay hidden when the road is drawn again.
     MapView* mapView = screen->mapView;
@@ -151,12 +152,12 @@ TEST(BattleGuideView, TheGuidesHooksMoveTheRealScreenItsInputAndItsCamera) {
         }
         return std::pair(shown, hidden);
     };
-    GuideBattleView::Current->SetPathVisible(false);
+    GuideManager::BattleView()->SetPathVisible(false);
     mapView->RefreshPath();
     const auto [shownAfterRedraw, hiddenAfterRedraw] = shownSprites();
     EXPECT_EQ(shownAfterRedraw, 0);
     EXPECT_GT(hiddenAfterRedraw, 0) << "the sample road's sprites";
-    GuideBattleView::Current->SetPathVisible(true);
+    GuideManager::BattleView()->SetPathVisible(true);
     EXPECT_EQ(shownSprites(), std::pair(hiddenAfterRedraw, 0));
 
     // The statue stands in the hero's place under the own map's view object.
@@ -176,16 +177,16 @@ TEST(BattleGuideView, TheGuideViewLetsGoWhenTheScreenClosesOrCleansItsBattle) {
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
         BattleController* screen = StartBattle(kit);
         ASSERT_NE(screen, nullptr);
-        ASSERT_EQ(GuideBattleView::Current, &screen->GuideView());
+        ASSERT_EQ(GuideManager::BattleView(), &screen->GuideView());
         BattleGuide* guide = BattleGuide::Of(screen->battle);
         ASSERT_NE(guide, nullptr);
-        RtsCamera* camera = BattleScene::Current->GameCamera->GetComponent<RtsCamera>();
+        RtsCamera* camera = BattleScene::Latest()->GameCamera->GetComponent<RtsCamera>();
         const engine::Vector3 lookAt = camera->LookAt;
         if (clean)
             screen->CleanBattle(false);
         else
             UIManager::Close(UIPanel::Battle);
-        EXPECT_EQ(GuideBattleView::Current, nullptr);
+        EXPECT_EQ(GuideManager::BattleView(), nullptr);
         // The hooks that reach the screen are silent now.
         EXPECT_FALSE(guide->TechMoveHero([] {}));
         guide->ResetBattleState();
@@ -196,5 +197,5 @@ TEST(BattleGuideView, TheGuideViewLetsGoWhenTheScreenClosesOrCleansItsBattle) {
             kit.Step(2);
         }
     }
-    EXPECT_EQ(GuideBattleView::Current, nullptr) << "none after the kit's client went";
+    EXPECT_EQ(GuideManager::BattleView(), nullptr) << "none after the kit's client went";
 }

@@ -124,7 +124,7 @@ protected:
         battles = BattleSystem::Instance;
     }
     ~BattleLoad() override {
-        BattleScene::Current = nullptr;
+        BattleScene::Latest() = nullptr;
         engine::Web::Shutdown();
         ResManager::Config = nullptr;
         engine::Paths::SetStreamingAssetsPath("");
@@ -160,7 +160,7 @@ protected:
         return true;
     }
 
-    RtsCamera* Camera() const { return BattleScene::Current->GameCamera->gameObject()->GetComponent<RtsCamera>(); }
+    RtsCamera* Camera() const { return BattleScene::Latest()->GameCamera->gameObject()->GetComponent<RtsCamera>(); }
     // A sample match: the player on side 1 against the robot on side 2 of map3001.
     std::pair<std::shared_ptr<BattleInfo>, std::shared_ptr<BattleInfo>> Match() {
         auto own = Campaign("map3001.Text");
@@ -221,7 +221,7 @@ TEST_F(BattleLoad, AOneSidedBattleGoesFromItsMapFileToTheBattleScreen) {
     EXPECT_EQ(battles->m_stage, BattleSystem::BattleStage::Battling);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::PvpPair));
 
-    auto scene = BattleScene::Current;
+    auto scene = BattleScene::Latest();
     ASSERT_NE(scene, nullptr);
     engine::Transform* root = scene->RootGo->transform();
     EXPECT_EQ(scene->RootGo->name(), "BattleRoot");
@@ -296,7 +296,7 @@ TEST_F(BattleLoad, TheMapsLimitsAndTheDevicesQualityShapeTheLoad) {
         auto* load = kit.ui().GetUI<BattleLoadController>(UIPanel::BattleLoad);
         ASSERT_TRUE(load->failure.empty()) << load->failure;
         ASSERT_EQ(ScreenRecorder::opened.size(), 1u);
-        auto scene = BattleScene::Current;
+        auto scene = BattleScene::Latest();
         EXPECT_EQ(info->UseDefenseAI, c.automatic);
         if (c.automatic) {
             EXPECT_NE(scene->Run->Side(0).DefenseAI, nullptr);
@@ -313,11 +313,11 @@ TEST_F(BattleLoad, ARobotMatchShowsThePairPanelBuildsThreeWorldsAndOpensTheScree
     OpenMatch(own, robot);
     kit.Step(2);
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::PvpPair));
-    EXPECT_EQ(BattleScene::Current, nullptr);  // the roots wait for the pair panel's 2 s
+    EXPECT_EQ(BattleScene::Latest(), nullptr);  // the roots wait for the pair panel's 2 s
     ASSERT_TRUE(RunUntil([] { return !ScreenRecorder::opened.empty(); }));
     auto* load = kit.ui().GetUI<BattleLoadController>(UIPanel::BattleLoad);
     EXPECT_TRUE(load->failure.empty()) << load->failure;
-    auto scene = BattleScene::Current;
+    auto scene = BattleScene::Latest();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->Builders.size(), 3u);
     EXPECT_NE(scene->RootGo->transform()->Find("Opponent"), nullptr);
@@ -347,12 +347,12 @@ TEST_F(BattleLoad, ALiveMatchReportsItsLoadOnceAndWaitsPausedForTheStartSignal) 
     opponent->IsRobot = false;
     own->lastFrameID = 3;
     OpenMatch(own, opponent);
-    ASSERT_TRUE(RunUntil([] { return BattleScene::Current && BattleScene::Current->Run; }));
+    ASSERT_TRUE(RunUntil([] { return BattleScene::Latest() && BattleScene::Latest()->Run; }));
     kit.StepSeconds(3.0);
     int reports = 0;
     for (const auto& sent : kit.sink().sent) reports += sent.tag == 205;
     EXPECT_EQ(reports, 1);
-    auto scene = BattleScene::Current;
+    auto scene = BattleScene::Latest();
     EXPECT_TRUE(scene->Run->Side(0).Pause());
     EXPECT_TRUE(scene->Run->Side(1).Pause());
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleLoad));
@@ -382,7 +382,7 @@ TEST_F(BattleLoad, AMapThatCannotBeHadEndsOnTheErrorDialogAndTheMainScreen) {
         EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
         EXPECT_EQ(battles->m_stage, BattleSystem::BattleStage::UnBattle);
         EXPECT_EQ(battles->m_battle, nullptr);
-        EXPECT_EQ(BattleScene::Current, nullptr);
+        EXPECT_EQ(BattleScene::Latest(), nullptr);
         kit.Close(UIPanel::WinOneButton);
         kit.Close(UIPanel::Main);
     }
@@ -423,7 +423,7 @@ TEST_F(BattleLoad, TheSampleBundlesGiveALoadEveryTemplateItAsksFor) {
     ASSERT_TRUE(load->failure.empty()) << load->failure;
     for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("no template"), std::string::npos) << line.text;
 
-    auto scene = BattleScene::Current;
+    auto scene = BattleScene::Latest();
     ASSERT_NE(Camera(), nullptr) << "the sample's Battle/battle has the battle camera";
     engine::Transform* map = scene->MapGo->transform();
     engine::Transform* ground = map->Find("Hit");

@@ -271,7 +271,7 @@ TEST(BattleScreen, AfterACloseTheFirstBattlesEventsReachNothingAndASecondOpenSer
     BattleScreenKit kit;
     ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
     // The first battle outlives its load here, as it would until its end tears it down.
-    std::shared_ptr<BattleScene> first = BattleScene::Current;
+    std::shared_ptr<BattleScene> first = BattleScene::Latest();
     Battle& old = first->Run->Side(0);
     BattleController& screen = kit.Screen();
     old.BattleEvent->DispatchMovePointChanged(0, 20);

@@ -31,7 +31,7 @@ Played Play(bool replay) {
     auto info = kit.Setup("campaign-1011");
     info->IsReplay = replay;
     EXPECT_TRUE(kit.Load(info));
-    if (!BattleScene::Current) return run;
+    if (!BattleScene::Latest()) return run;
     Battle& own = kit.Own();
     BattleController& screen = kit.Screen();
     std::vector<int32_t> seenTips;

@@ -51,8 +51,8 @@ TEST(SharedReplayServer, ATypedRecordIdFetchesTheStoredLogAndItsReplayStarts) {
     EXPECT_NE(answered[0].text.find("log_id:" + logId + ";"), std::string::npos) << "the stored log comes back";
     // The reply's handler (the PvP manager's) replays the log it carries.
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Battle); }, 30s));
-    ASSERT_NE(BattleScene::Current, nullptr);
-    const Battle& side = BattleScene::Current->Run->Side(0);
+    ASSERT_NE(BattleScene::Latest(), nullptr);
+    const Battle& side = BattleScene::Latest()->Run->Side(0);
     EXPECT_TRUE(side.BattleInfo->IsReplay);
     EXPECT_EQ(side.BattleInfo->RandomSeed, player->m_unfinish_log->random_seed());
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Setting)) << "the replay closes every panel";
@@ -71,7 +71,7 @@ TEST(SharedReplayServer, AShareGoesOutWithItsFieldsAndAPaidRevivalSends163WhoseE
     ASSERT_TRUE(BattleSystem::Instance->StartBattlePve(*ResManager::Config->GetCheckPointByid(1011)));
     ASSERT_TRUE(kit.StepUntil(
         [] { return UIManager::IsOpened(UIPanel::Battle) && !UIManager::IsOpened(UIPanel::BattleLoad); }, 30s));
-    Battle& side = BattleScene::Current->Run->Side(0);
+    Battle& side = BattleScene::Latest()->Run->Side(0);
     side.BattleInfo->BattleType = table::BattleType::Invade;
     ItemSystem::Instance->SetItemCount(1, 100);
     kit.Open(UIPanel::BattleEndInvadeContinue, {&side});
