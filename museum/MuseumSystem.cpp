@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "museum/MuseumAchievementHandle.h"
+#include "museum/MuseumPanelArgs.h"
 #include "museum/MuseumRules.h"
 #include "museum/MuseumViews.h"
 #include "net/NetManager.h"
@@ -129,7 +130,7 @@ void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech
     onLevelChanged.Raise(oldLevel, newLevel);
     if (isTech && m_towerView)
         m_towerView->SetMuseumUpAction(
-            [oldLevel, newLevel] { UIManager::OpenWith(UIPanel::MuseumUp, oldLevel, newLevel); });
+            [oldLevel, newLevel] { UIManager::Open(MuseumUpArgs{.from = oldLevel, .to = newLevel}); });
     if (TechSystem::Instance) TechSystem::Instance->OnMuseumLevelChanged();
     if (TaskSystem::Instance) TaskSystem::Instance->AddPoint(kTaskMuseumUpgradeToLevel, 0, 0);
 

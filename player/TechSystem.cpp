@@ -18,6 +18,7 @@
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "player/TowerSystem.h"
 #include "player/WorkerSysten.h"
@@ -44,8 +45,9 @@ void TipsRed(std::string_view text) {
     if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(text);
 }
 
-void AddTipsPanel(UIPanel panel, UIObjects objs) {
-    if (UIManager::Instance) UIManager::Instance->AddTipsPanel(panel, std::move(objs));
+template <UIPanel P>
+void AddTipsPanel(typename PanelArgsOf<P>::type args) {
+    if (UIManager::Instance) UIManager::Instance->AddTipsPanel<P>(std::move(args));
 }
 
 template <class R>
@@ -175,7 +177,7 @@ bool TechSystem::CheckUnlockTech(int32_t type) {
     }
     UpdateTowers();
     if (IsTower(*row)) {
-        AddTipsPanel(UIPanel::ShowNewTower, {std::any(type)});
+        AddTipsPanel<UIPanel::ShowNewTower>({.id = type});
         OnGetNewTower.Raise(row->TowerType);
     }
     return true;
@@ -239,11 +241,11 @@ void TechSystem::OnFinishUpgradeTech(int32_t type) {
             if (TechView* view = View(UIPanel::InfoTower)) StartCoroutine(view->ShowTowerEffect());
             TipsRed(Corvane::UILocalize::Get("UI_Soldier_UP", level));
         } else {
-            AddTipsPanel(UIPanel::ShowTowerUp, {std::any(type), std::any(level)});
+            AddTipsPanel<UIPanel::ShowTowerUp>({.id = type, .level = level});
         }
         AddPlayerExp(type, level - 1);
     } else if (IsWeapon(*row)) {
-        AddTipsPanel(UIPanel::ShowWeaponUp, {std::any(type), std::any(level)});
+        AddTipsPanel<UIPanel::ShowWeaponUp>({.id = type, .level = level});
     }
     on_tech_change.Raise();
     m_on_tech_finish.Raise(type);

@@ -14,6 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/ModeRules.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "player/ItemSystem.h"
 #include "protocol/player/personal.h"
@@ -29,7 +30,6 @@ using screenparts::SetText;
 namespace {
 
 constexpr int64_t kPvpSeason = 4;
-constexpr int32_t kEndlessLadder = 6;
 constexpr int32_t kLadderCheckPoint = 10000;
 
 int32_t SeasonEnd() {
@@ -197,10 +197,7 @@ void ArenaController::JumpToEndLessLadder() {
         screenparts::TipsRed(Corvane::UILocalize::Get("UI_EndlessUnlock", LadderStars()));
         return;
     }
-    auto table = std::make_shared<XTable>();
-    table->Set("type", kEndlessLadder);
-    table->Set("CpId", kLadderCheckPoint);
-    UIManager::Open(UIPanel::Pve, {std::any(table)});
+    UIManager::Open(PveArgs{.type = table::BattleType::EndlessLadder, .checkPoint = kLadderCheckPoint});
 }
 
 void ArenaController::CloseUI() { UIManager::Open(UIPanel::Main); }

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "player/TechSystem.h"
 #include "player/WorkerSysten.h"
@@ -42,7 +43,7 @@ const decltype(PlayerModel::m_prop_info)& PropMap() {
     return none;
 }
 
-void OpenTowerInfo(int32_t towerType) { UIManager::OpenWith(UIPanel::InfoTower, towerType); }
+void OpenTowerInfo(int32_t towerType) { UIManager::Open(InfoTowerArgs{.towerType = towerType}); }
 
 std::string PieceText(int32_t held, int32_t cost) { return base::Format("{0}/{1}", held, cost); }
 
