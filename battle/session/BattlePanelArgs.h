@@ -23,6 +23,7 @@ struct BattleArgs {
     Battle* battle = nullptr;
     Battle* opponentBattle = nullptr;
     static bool FromObjects(const UIObjects& objs, BattleArgs& out, std::string& why);
+    static constexpr auto Fields() { return std::make_tuple(&BattleArgs::battle, &BattleArgs::opponentBattle); }
 };
 
 // BattleEnd: the finished battle's type and own side, and what the mode's end reply gave: the

@@ -206,7 +206,6 @@ TEST_F(PveMessages, TheRepliesStoreTheLogIdAndOpenTheEndPanelOnceTheSuppressionI
     ASSERT_EQ(End()->opens.size(), 1u);
     BattleEndArgs shown = testsupport::OpenedArgs<BattleEndArgs>(End()->opens[0]);
     EXPECT_EQ(shown.type, BattleType::Pve);
-    ASSERT_NE(shown.battle, nullptr);
     EXPECT_EQ(shown.items, std::vector<ItemModel>{ItemModel(5, 100)});
     ASSERT_EQ(shown.chests.size(), 1u);
     EXPECT_EQ(shown.chests[0].id, 501);

@@ -29,6 +29,8 @@ public:
 // order); a failure of the test when they are not that struct's.
 template <class A>
 A OpenedArgs(const UIObjects& loose) {
+    if (loose.size() == 1)
+        if (const auto* whole = std::any_cast<A>(&loose[0])) return *whole;  // the whole struct as one value
     A args{};
     std::string why;
     if (!panelargs::FromPositions(loose, args, why)) ADD_FAILURE() << "not the open's arguments: " << why;
