@@ -111,4 +111,6 @@ struct PokedexArgs {
     int32_t jumpId = 0;
     // Two whole numbers, or anything shorter, which opens like none.
     static bool FromObjects(const UIObjects& objs, PokedexArgs& out, std::string& why);
+    // The loose form a stand-in is handed (the by-value road takes FromObjects's).
+    static constexpr auto Fields() { return std::make_tuple(&PokedexArgs::pokedexId, &PokedexArgs::jumpId); }
 };

@@ -18,6 +18,8 @@ class BattleInfo;
 struct PvpGradeUpArgs {
     std::optional<std::vector<ItemModel>> items;
     static bool FromObjects(const UIObjects& objs, PvpGradeUpArgs& out, std::string& why);
+    // The loose form a stand-in is handed (the by-value road takes FromObjects's).
+    static constexpr auto Fields() { return std::make_tuple(&PvpGradeUpArgs::items); }
 };
 
 struct PvpPairArgs {

@@ -23,6 +23,7 @@ struct BattleArgs {
     Battle* battle = nullptr;
     Battle* opponentBattle = nullptr;
     static bool FromObjects(const UIObjects& objs, BattleArgs& out, std::string& why);
+    // The loose form a stand-in is handed (the by-value road takes FromObjects's).
     static constexpr auto Fields() { return std::make_tuple(&BattleArgs::battle, &BattleArgs::opponentBattle); }
 };
 

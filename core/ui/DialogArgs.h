@@ -56,4 +56,6 @@ struct WarningArgs {
     SprotoType::player::Tips tips{};
     bool given = false;
     static bool FromObjects(const UIObjects& objs, WarningArgs& out, std::string& why);
+    // The loose form a stand-in is handed (the by-value road takes FromObjects's).
+    static constexpr auto Fields() { return std::make_tuple(&WarningArgs::tips); }
 };

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/UILocalize.h"
@@ -87,10 +86,7 @@ void MatchingController::OnclickMatchCancel() {
 bool PvpGradeUpArgs::FromObjects(const UIObjects& objs, PvpGradeUpArgs& out, std::string&) {
     out.items.reset();
     if (objs.empty()) return true;
-    if (const auto* list = std::any_cast<std::vector<ItemModel>>(&objs[0]))
-        out.items = *list;
-    else if (const auto* value = std::any_cast<XValue>(&objs[0]))
-        if (const auto* held = value->As<std::vector<ItemModel>>()) out.items = *held;
+    if (const auto* list = std::any_cast<std::vector<ItemModel>>(&objs[0])) out.items = *list;
     return true;
 }
 
