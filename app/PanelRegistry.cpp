@@ -1,5 +1,7 @@
 #include "app/PanelRegistry.h"
 
+#include <type_traits>
+
 #include "core/ui/PanelTemplates.h"
 // Each panel floor's header declares its controllers.
 #include "battle/session/panels/BattleController.h"
@@ -55,8 +57,33 @@
 
 namespace clientapp {
 
+namespace {
+
+// The struct a controller's open takes: its ArgsPanel's, else none.
+template <class C>
+struct ControllerArgs {
+    using type = NoArgs;
+};
+template <class C>
+    requires requires { typename C::Args; }
+struct ControllerArgs<C> {
+    using type = typename C::Args;
+};
+
+// Each line's Args is what its controller takes, so that an open by the struct reaches a panel
+// that can take it.
+#define CLIENT_CHECK_PANEL_ARGS(Name, Value, Root, Controller, Args)      \
+    static_assert(std::is_same_v<ControllerArgs<Controller>::type, Args>, \
+                  "the panel list's line of " #Name " names another Args than what " #Controller " takes");
+#define CLIENT_SKIP_PANEL_ARGS(Name, Value)
+CLIENT_PANEL_LIST(CLIENT_CHECK_PANEL_ARGS, CLIENT_SKIP_PANEL_ARGS)
+#undef CLIENT_CHECK_PANEL_ARGS
+#undef CLIENT_SKIP_PANEL_ARGS
+
+}  // namespace
+
 void RegisterPanelTemplates() {
-#define CLIENT_REGISTER_PANEL(Name, Value, Root, Controller) PanelTemplates::Register<Controller>();
+#define CLIENT_REGISTER_PANEL(Name, Value, Root, Controller, Args) PanelTemplates::Register<Controller>();
 #define CLIENT_SKIP_PANEL(Name, Value)
     CLIENT_PANEL_LIST(CLIENT_REGISTER_PANEL, CLIENT_SKIP_PANEL)
 #undef CLIENT_REGISTER_PANEL

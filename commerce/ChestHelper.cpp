@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "commerce/CommercePanelArgs.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/UIManager.h"
@@ -149,12 +149,9 @@ void ChestHelper::OpenChest(bool addToItemSys, std::function<void()> callback, b
 
 void ChestHelper::OpenChestScreen(bool addToItemSys, const std::function<void()>& callback,
                                   const bool* showTips) const {
-    auto args = std::make_shared<XTable>();
-    args->Set("chests", XValue::Of(chests));
-    args->Set("addToItemSys", addToItemSys);
-    if (showTips) args->Set("showTips", *showTips);
-    if (callback) args->Set("callback", XValue::Of(callback));
-    UIManager::Open(UIPanel::Chest, {args});
+    ChestArgs args{.chests = chests, .addToItemSys = addToItemSys, .callback = callback};
+    if (showTips) args.showTips = *showTips;
+    UIManager::Open(std::move(args));
 }
 
 engine::Routine ChestHelper::WaitAndOpen(bool addToItemSys, std::function<void()> callback) {

@@ -5,8 +5,8 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "commerce/CommercePanelArgs.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ItemModel.h"
@@ -107,9 +107,7 @@ void SignSystem::SC_GetReward(const SprotoType::SignGetReward::response& reply) 
         Chest chest;
         chest.id = row->ItemId;
         chest.items = Common::ConvertToItemModels(reply.HasItems() ? &reply.items() : nullptr);
-        auto table = std::make_shared<XTable>();
-        table->Set("chests", XValue::Of(std::vector<Chest>{std::move(chest)}));
-        UIManager::Open(UIPanel::Chest, {table});
+        UIManager::Open(ChestArgs{.chests = {std::move(chest)}});
     } else if (ItemSystem::Instance) {
         ItemSystem::Instance->AddItem(row->ItemId, row->Number, true);
     }

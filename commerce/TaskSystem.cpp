@@ -11,13 +11,13 @@
 #include "battle/session/PropSystem.h"
 #include "commerce/ChestHelper.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/SaveManager.h"
 #include "core/XUtility.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
@@ -572,11 +572,12 @@ std::optional<UIPanel> TaskSystem::JumpView(int32_t taskId, bool isMain) {
                 const int32_t target = pve == nullptr                    ? row.Level
                                        : pve->IsReachPveLevel(row.Level) ? row.Level
                                                                          : pve->GetTartgetLevel();
-                return open(UIPanel::PvePrepare, {std::any(target)});
+                UIManager::Open(PvePrepareArgs{.level = target});
+                return UIPanel::PvePrepare;
             }
             return std::nullopt;
         }
-        case 2: return open(UIPanel::PvePrepare, {std::any(pve ? pve->GetTartgetLevel() : 0)});
+        case 2: UIManager::Open(PvePrepareArgs{.level = pve ? pve->GetTartgetLevel() : 0}); return UIPanel::PvePrepare;
         case 3: return open(UIPanel::Tech);
         case 4: return open(UIPanel::RuneWeapon);
         case 5: return open(UIPanel::HeroList);
@@ -590,9 +591,8 @@ std::optional<UIPanel> TaskSystem::JumpView(int32_t taskId, bool isMain) {
             return opened;
         }
         case 11: {
-            auto args = std::make_shared<XTable>();
-            args->Set("type", static_cast<int32_t>(table::BattleType::Dungen));
-            return open(UIPanel::Pve, {std::any(args)});
+            UIManager::Open(PveArgs{.type = table::BattleType::Dungen});
+            return UIPanel::Pve;
         }
         case 12: return open(UIPanel::PrepareClimb);
         case 13:

@@ -7,16 +7,18 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "battle/convert/BattleConvert.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/StatSystem.h"
 #include "battle/sim/map/MapInfo.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/ZoneRules.h"
 #include "museum/MuseumSystem.h"
@@ -259,10 +261,7 @@ void DailyInstanceZoneSystem::OnSelectDailyInstanceZoneResponse(const S::SelectD
 
 void DailyInstanceZoneSystem::StarOneDailyEvent(std::shared_ptr<OneDailyData> data) {
     m_cur_daily_data = data;
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", static_cast<int32_t>(table::BattleType::DailyZone));
-    bag->Set("dailyData", XValue::Of(std::move(data)));
-    UIManager::Open(UIPanel::Pve, UIObjects{std::any(bag)});
+    UIManager::Open(PveArgs{.type = table::BattleType::DailyZone, .dailyData = std::move(data)});
 }
 
 void DailyInstanceZoneSystem::SendDailyStart(int32_t seed, const table::BattleConfig* config,
@@ -353,24 +352,25 @@ void DailyInstanceZoneSystem::ReconnectDailyZone(std::function<void()> notReconn
         if (notReconnectAction) notReconnectAction();
         return;
     }
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", 1);
-    bag->Set("info", Corvane::UILocalize::Get("Pve_Continue_Fight", Corvane::UILocalize::Get("每日副本") +
-                                                                        Corvane::UILocalize::Get(row->Title)));
-    bag->Set("ok_text", "PVE_Invade_Revive_Tip");
-    bag->Set("cancel_text", "PVE_Invade_Ignore");
     engine::LifeToken life = Life();
-    bag->Set("ok", XValue::Of(std::function<void()>([this, life] {
-                 if (!life.Alive()) return;
-                 ReconnectDailyBattle();
-                 HasUnfinishBattle = false;
-             })));
-    bag->Set("cancel", XValue::Of(std::function<void()>([this, life, action = std::move(notReconnectAction)] {
-                 if (!life.Alive()) return;
-                 AbandonDailyBattle();
-                 if (action) action();
-             })));
-    UIManager::Open(UIPanel::WinTwoButton, UIObjects{std::any(bag)});
+    UIManager::Open(WinTwoButtonArgs{
+        .type = 1,
+        .info = Corvane::UILocalize::Get("Pve_Continue_Fight",
+                                         Corvane::UILocalize::Get("每日副本") + Corvane::UILocalize::Get(row->Title)),
+        .ok =
+            [this, life] {
+                if (!life.Alive()) return;
+                ReconnectDailyBattle();
+                HasUnfinishBattle = false;
+            },
+        .cancel =
+            [this, life, action = std::move(notReconnectAction)] {
+                if (!life.Alive()) return;
+                AbandonDailyBattle();
+                if (action) action();
+            },
+        .ok_text = "PVE_Invade_Revive_Tip",
+        .cancel_text = "PVE_Invade_Ignore"});
 }
 
 void DailyInstanceZoneSystem::ReconnectDailyBattle() {
@@ -405,9 +405,7 @@ void DailyInstanceZoneSystem::ReconnectDailyBattle() {
         info->LogID.clear();
         battles->BattleInfo = info;
         UIManager::CloseAll();
-        auto args = std::make_shared<XTable>();
-        args->Set("self", XValue::Of(info));
-        UIManager::Open(UIPanel::BattleLoad, UIObjects{std::any(args)});
+        UIManager::Open(BattleLoadArgs{.self = info});
         battles->SetBattleStage(BattleSystem::BattleStage::Battling);
     });
 }

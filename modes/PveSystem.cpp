@@ -17,12 +17,12 @@
 #include "commerce/TaskSystem.h"
 #include "config/CommonRules.h"
 #include "config/PerLevel.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
@@ -69,16 +69,11 @@ void StoreLogId(bool hasLogId, const std::string& logId) {
     if (hasLogId && battles && battles->BattleInfo) battles->BattleInfo->LogID = logId;
 }
 
-// The end panel's argument bag with what every mode puts in it: the battle type and the battle.
-std::shared_ptr<XTable> EndBag(table::BattleType type) {
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", static_cast<int32_t>(type));
+// The end panel's arguments with what every mode gives it: the battle type and the battle.
+BattleEndArgs EndArgs(table::BattleType type) {
     const BattleSystem* battles = BattleSystem::Instance;
-    bag->Set("battle", XValue::Of(battles ? battles->m_battle : nullptr));
-    return bag;
+    return {.type = type, .battle = battles ? battles->m_battle : nullptr};
 }
-
-void OpenEndPanel(const std::shared_ptr<XTable>& bag) { UIManager::Open(UIPanel::BattleEnd, UIObjects{std::any(bag)}); }
 
 // One point of a daily task in the task list and the same in the battle pass's.
 void AddDailyTaskPoint(EnumDailyTaskType task, EnumBattlePassDailyTask pass) {
@@ -432,21 +427,21 @@ void PveSystem::OpenBattleEnd(table::BattleType type, int32_t endTag, int64_t co
                               const Common::ChestRecords& chests, const std::vector<int64_t>* statues) {
     // The reply of the end a declined resume sent: nothing to show.
     if (TakeContinueGame(endTag)) return;
-    std::shared_ptr<XTable> bag = EndBag(type);
+    BattleEndArgs end = EndArgs(type);
     if (code != 0) {
         // The server kept no result: the panel still lets the player out of the battle, with
         // nothing of it credited.
         base::LogWarning(
             base::Format("the end of a battle of type {0} was refused (code {1})", static_cast<int32_t>(type), code));
         TipsRed("error");
-        bag->Set("refused", true);
-        OpenEndPanel(bag);
+        end.refused = true;
+        UIManager::Open(std::move(end));
         return;
     }
-    bag->Set("chests", XValue::Of(Common::ConverToChestList(&chests)));
-    bag->Set("items", XValue::Of(Common::ConvertToItemModels(&items)));
-    if (statues) bag->Set("statue", XValue::Of(*statues));
-    OpenEndPanel(bag);
+    end.chests = Common::ConverToChestList(&chests);
+    end.items = Common::ConvertToItemModels(&items);
+    if (statues) end.statues = *statues;
+    UIManager::Open(std::move(end));
 }
 
 void PveSystem::SCPveBattleEnd(const S::PveBattleEnd::response& reply) {
@@ -706,17 +701,17 @@ void PveSystem::SCInvadeBattleStart(const S::InvadeBattleStart::response& reply)
 
 void PveSystem::SCInvadeBattleEnd(const S::InvadeBattleEnd::response& reply) {
     if (TakeContinueGame(S::InvadeBattleEnd::Tag)) return;
-    std::shared_ptr<XTable> bag = EndBag(table::BattleType::Invade);
+    BattleEndArgs end = EndArgs(table::BattleType::Invade);
     if (reply.code() != 0) {
         base::LogWarning(base::Format("the end of an invasion battle was refused (code {0})", reply.code()));
         TipsRed("error");
-        bag->Set("refused", true);
-        OpenEndPanel(bag);
+        end.refused = true;
+        UIManager::Open(std::move(end));
         return;
     }
     if (reply.HasBoss_chest_item() && !reply.boss_chest_item().empty())
-        bag->Set("chest", XValue::Of(Common::ConverToChestList(&reply.boss_chest_item())));
-    OpenEndPanel(bag);
+        end.bossChests = Common::ConverToChestList(&reply.boss_chest_item());
+    UIManager::Open(std::move(end));
 }
 
 std::optional<int64_t> PveSystem::InvadeRemoveLimitCost() const {

@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "museum/MuseumAchievementHandle.h"
+#include "museum/MuseumPanelArgs.h"
 #include "museum/MuseumRules.h"
 #include "museum/MuseumViews.h"
 #include "net/NetManager.h"
@@ -128,7 +129,8 @@ MuseumTowerView* MuseumSystem::TowerView() const {
 void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech) {
     onLevelChanged.Raise(oldLevel, newLevel);
     if (MuseumTowerView* view = isTech ? TowerView() : nullptr)
-        view->SetMuseumUpAction([oldLevel, newLevel] { UIManager::OpenWith(UIPanel::MuseumUp, oldLevel, newLevel); });
+        view->SetMuseumUpAction(
+            [oldLevel, newLevel] { UIManager::Open(MuseumUpArgs{.from = oldLevel, .to = newLevel}); });
     if (TechSystem::Instance) TechSystem::Instance->OnMuseumLevelChanged();
     if (TaskSystem::Instance) TaskSystem::Instance->AddPoint(kTaskMuseumUpgradeToLevel, 0, 0);
 

@@ -20,6 +20,7 @@
 #include "player/ConfigFormulas.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerModel.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 
 namespace {
@@ -176,7 +177,7 @@ void HeroSystem::CheckStar(int32_t heroId, int32_t count, bool tips) {
     if (Items()) Items()->UseItem(next->CostItemId, next->CostItemCount, false);
     CheckStar(heroId, count - next->CostItemCount, false);
     if (hero->m_star > 1 && tips) {
-        if (UIManager::Instance) UIManager::Instance->AddTipsPanel(UIPanel::ShowHeroWake, {heroId});
+        if (UIManager::Instance) UIManager::Instance->AddTipsPanel<UIPanel::ShowHeroWake>({.id = heroId});
         HeroRedTipsDic[heroId] = true;
     }
 }
@@ -234,7 +235,7 @@ void HeroSystem::AddHeroExpByItem(int32_t exp, bool tips) {
     const PlayerModel* player = LoadedPlayer();
     if (const table::HeroDefine* row = player ? player->Tables().GetHeroByid(heroId) : nullptr)
         CheckShowRedTips(before, after, *row);
-    UIManager::Open(UIPanel::ShowHeroUp, {heroId, before, after});
+    UIManager::Open(ShowHeroUpArgs{.heroId = heroId, .before = before, .after = after});
     AddDailyTaskPoints(kDailyUpgradeHero, after - before);
 }
 
@@ -313,7 +314,7 @@ void HeroSystem::UpdateSkin(int32_t skinId, int32_t skinItemId, int32_t count) {
     const PlayerModel* player = LoadedPlayer();
     if (!player || !Items()) return;
     const int32_t held = Count(skinItemId);
-    if (count != 0 && count == held) UIManager::Open(UIPanel::ShowNewHeroSkin, {skinId});
+    if (count != 0 && count == held) UIManager::Open(ShowNewHeroSkinArgs{.skinId = skinId});
     if (held > 1) {
         const table::HeroSkinDefine* skin = player->Tables().GetHeroSkinByItemId(skinItemId);
         std::optional<ItemModel> stardust = player::GetStardust(6);
@@ -344,7 +345,7 @@ void HeroSystem::UpdateSkinPiece(int32_t skinId, int32_t pieceItemId, int32_t co
     };
     if (Count(skin->ItemId) >= 1) {
         const int32_t amount = convert(count);
-        UIManager::Open(UIPanel::SkinExchange, {skin->ItemPieceId, amount});
+        UIManager::Open(SkinExchangeArgs{.pieceItemId = skin->ItemPieceId, .amount = amount});
     }
     if (skin->ItemPieceNumber < 1) {
         base::LogWarning(base::Format("skin {0} takes {1} pieces: none assembles it", skinId, skin->ItemPieceNumber));
@@ -355,7 +356,7 @@ void HeroSystem::UpdateSkinPiece(int32_t skinId, int32_t pieceItemId, int32_t co
     const int32_t converted = convert(held - skin->ItemPieceNumber);
     Items()->UseItem(pieceItemId, skin->ItemPieceNumber, false);
     Items()->AddItem(skin->ItemId, 1, true);
-    UIManager::Open(UIPanel::ShowNewHeroSkin, {skinId, converted});
+    UIManager::Open(ShowNewHeroSkinArgs{.skinId = skinId, .converted = converted});
 }
 
 void HeroSystem::UpdateItemShow(bool first, bool second) {

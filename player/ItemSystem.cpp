@@ -10,8 +10,8 @@
 #include "base/Log.h"
 #include "battle/session/PropSystem.h"
 #include "commerce/BattlePassSystem.h"
+#include "commerce/CommercePanelArgs.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ChannelType.h"
 #include "core/Common.h"
 #include "core/Setting.h"
@@ -28,6 +28,7 @@
 #include "player/ConfigFormulas.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerModel.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
 #include "player/TechSystem.h"
@@ -206,7 +207,8 @@ void ItemSystem::Dispatch(const table::ItemDefine& row, int32_t itemId, int32_t 
         case ItemType::StarHero:
             // The pop-up credits the matching hero pieces when confirmed; the star-hero items
             // themselves stay in the stack.
-            if (UIManager::Instance) UIManager::Instance->AddTipsPanel(UIPanel::ShowNewHero, {itemId, count, true});
+            if (UIManager::Instance)
+                UIManager::Instance->AddTipsPanel(ShowNewHeroArgs{.itemId = itemId, .count = count, .fromItem = true});
             if (MuseumSystem::Instance)
                 MuseumSystem::Instance->UnlockStatueByUnit(static_cast<int32_t>(MuseumUnitKind::Hero), param);
             break;
@@ -499,9 +501,7 @@ void ItemSystem::OnBuyGoods(const SprotoType::BuyGoods::response& reply) {
             Chest chest;
             chest.id = id;
             if (type == ItemType::ChestRandom) chest.items = ReplyItems(reply.items());
-            auto table = std::make_shared<XTable>();
-            table->Set("chests", XValue::Of(std::vector<Chest>{std::move(chest)}));
-            UIManager::Open(UIPanel::Chest, {table});
+            UIManager::Open(ChestArgs{.chests = {std::move(chest)}});
         } else {
             AddItem(id, n, true);
         }

@@ -21,6 +21,7 @@
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/XUtility.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -271,7 +272,7 @@ void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request& body) {
         ClientRoot::ReloadLevel();
         channelsdk::AfterErrorNoticeRestart(Channel());
     };
-    UIManager::OpenWith(UIPanel::WinOops, std::string(body.code()), std::move(ok));
+    UIManager::Open<UIPanel::WinOops>({.message = std::string(body.code()), .ok = std::move(ok)});
 }
 
 void PlayerSystem::UploadLogsToOss() {

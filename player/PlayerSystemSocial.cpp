@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/TaskSystem.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ItemModel.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
 #include "protocol/meta/shop.h"
@@ -107,7 +108,7 @@ void PlayerSystem::SCGetPlayerInfo(const SprotoType::GetPlayerInfo::response& re
     }
     on_visit_miss = nullptr;
     const std::shared_ptr<SprotoType::player::VisiPlayer> record = it->second;
-    UIManager::OpenWith(UIPanel::InfoPlayer, record);
+    UIManager::Open(InfoPlayerArgs{.visit = record});
     VisitResult callback = std::move(on_visit_receive);
     on_visit_receive = nullptr;
     callback(record);
@@ -169,9 +170,7 @@ void PlayerSystem::SC_BindRewardResult(const SprotoType::GetBindReward::response
         for (const auto& item : body.items())
             if (item && item->id() != chestId)
                 chest.items.emplace_back(Held(item->id(), "an item id"), Held(item->count(), "an item count"));
-        auto table = std::make_shared<XTable>();
-        table->Set("chests", XValue::Of(std::vector<Chest>{std::move(chest)}));
-        UIManager::Open(UIPanel::Chest, {table});
+        UIManager::Open(ChestArgs{.chests = {std::move(chest)}});
     } else {
         Credit(body.items());
     }

@@ -20,6 +20,7 @@
 #include "net/NetManager.h"
 #include "player/Accessors.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "player/PossessionRules.h"
 #include "player/RecordAccess.h"
@@ -90,7 +91,7 @@ bool RuneSystem::Unlock(int32_t runeId) {
     }
     player->m_rune_info[runeId] = RuneItemInfo(runeId, 1, 0, 0, row->RuneType);
     if (row->RuneType != table::RuneType::Golden && UIManager::Instance)
-        UIManager::Instance->AddTipsPanel(UIPanel::ShowNewRune, {std::any(runeId)});
+        UIManager::Instance->AddTipsPanel<UIPanel::ShowNewRune>({.id = runeId});
     return true;
 }
 
@@ -292,7 +293,7 @@ void RuneSystem::SCRuneUpgrade(const SprotoType::RuneUpgrade::response& reply) {
         if (rune.Level < INT32_MAX) ++rune.Level;
         const int32_t level = rune.Level;
         EachView([](RuneWeaponView& v) { v.HideRuneScreen(); });
-        UIManager::OpenWith(UIPanel::ShowRuneUp, id, level);
+        UIManager::Open<UIPanel::ShowRuneUp>({.id = id, .level = level});
         EventRuneChange.Raise();
     }
     // Looked up again: the handlers above may have changed the player's runes.

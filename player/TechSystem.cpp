@@ -19,6 +19,7 @@
 #include "net/NetManager.h"
 #include "player/Accessors.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "player/TowerSystem.h"
 #include "player/WorkerSysten.h"
@@ -42,8 +43,9 @@ void Spend(int32_t itemId, int32_t count) {
 // `text` is shown as it is: callers localise their keys.
 using accessors::TipsRedText;
 
-void AddTipsPanel(UIPanel panel, UIObjects objs) {
-    if (UIManager::Instance) UIManager::Instance->AddTipsPanel(panel, std::move(objs));
+template <UIPanel P>
+void AddTipsPanel(typename PanelArgsOf<P>::type args) {
+    if (UIManager::Instance) UIManager::Instance->AddTipsPanel<P>(std::move(args));
 }
 
 using accessors::Send;
@@ -170,7 +172,7 @@ bool TechSystem::CheckUnlockTech(int32_t type) {
     }
     UpdateTowers();
     if (IsTower(*row)) {
-        AddTipsPanel(UIPanel::ShowNewTower, {std::any(type)});
+        AddTipsPanel<UIPanel::ShowNewTower>({.id = type});
         OnGetNewTower.Raise(row->TowerType);
     }
     return true;
@@ -235,11 +237,11 @@ void TechSystem::OnFinishUpgradeTech(int32_t type) {
                 StartCoroutine(view->ShowTowerEffect());
             TipsRedText(Corvane::UILocalize::Get("UI_Soldier_UP", level));
         } else {
-            AddTipsPanel(UIPanel::ShowTowerUp, {std::any(type), std::any(level)});
+            AddTipsPanel<UIPanel::ShowTowerUp>({.id = type, .level = level});
         }
         AddPlayerExp(type, level - 1);
     } else if (IsWeapon(*row)) {
-        AddTipsPanel(UIPanel::ShowWeaponUp, {std::any(type), std::any(level)});
+        AddTipsPanel<UIPanel::ShowWeaponUp>({.id = type, .level = level});
     }
     on_tech_change.Raise();
     m_on_tech_finish.Raise(type);

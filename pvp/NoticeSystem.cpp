@@ -5,6 +5,7 @@
 
 #include "core/GameTime.h"
 #include "core/XUtility.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
@@ -168,5 +169,5 @@ void NoticeSystem::Update() {
                 warning->SetTips(*shown);
         return;
     }
-    UIManager::Open(UIPanel::Warning, {shown});
+    UIManager::Open(WarningArgs{.tips = *shown, .given = true});
 }

@@ -10,12 +10,12 @@
 #include "base/Log.h"
 #include "battle/convert/BattleConvert.h"
 #include "battle/convert/BattleRequests.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskSystem.h"
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/ItemModel.h"
 #include "core/ResManager.h"
@@ -112,22 +112,21 @@ void PvpSystem::SCGetPvpBattleResult(const S::PvpBattleResult::response& reply) 
     std::vector<ItemModel> gradeUpItems;
     if (reply.grade_level_up() == 1 && reply.HasGrade_level_up_items())
         gradeUpItems = Common::ConvertToItemModels(&reply.grade_level_up_items());
-    auto bag = std::make_shared<XTable>();
+    BattleEndArgs end{.type = table::BattleType::Pvp,
+                      .battle = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr,
+                      .gameState = static_cast<int32_t>(selfBattleInfo->GameState),
+                      .heroMedal = Cut32(reply.medal()),
+                      .heroExp = Cut32(reply.hero_exp()),
+                      .dailyVictoryCount = Cut32(reply.daily_victory_count()),
+                      .gradeUp = reply.grade_level_up() == 1,
+                      .gradeUpItems = std::move(gradeUpItems)};
     if (reply.chest_id() > 0 && reply.HasItems() && !reply.items().empty()) {
         ::Chest chest;
         chest.id = Cut32(reply.chest_id());
         chest.items = Common::ConvertToItemModels(&reply.items());
-        bag->Set("chest", XValue::Of(std::move(chest)));
+        end.chest = std::move(chest);
     }
-    bag->Set("hero_exp", Cut32(reply.hero_exp()));
-    bag->Set("hero_medal", Cut32(reply.medal()));
-    bag->Set("game_state", static_cast<int32_t>(selfBattleInfo->GameState));
-    bag->Set("daily_victory_count", Cut32(reply.daily_victory_count()));
-    bag->Set("battle", XValue::Of(BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr));
-    bag->Set("grade_up_item", XValue::Of(std::move(gradeUpItems)));
-    bag->Set("grade_up", reply.grade_level_up() == 1);
-    bag->Set("type", static_cast<int32_t>(table::BattleType::Pvp));
-    UIManager::Open(UIPanel::BattleEnd, UIObjects{std::any(bag)});
+    UIManager::Open(std::move(end));
     ShowTreasureBoxStatus();
     RefreshPvpCount();
     // Kept as the game has it: the reply's extra_pvp_item is not read; nothing but the medals
@@ -475,10 +474,7 @@ engine::Routine PvpSystem::StartPvpGame(std::shared_ptr<S::pvp::BattleField> bat
 void PvpSystem::StartPvp(const std::shared_ptr<BattleInfo>& self, const std::shared_ptr<BattleInfo>& opponent) {
     if (PveSystem::Instance) PveSystem::Instance->SetMapVisible(false);
     UIManager::CloseAll();
-    auto args = std::make_shared<XTable>();
-    args->Set("self", XValue::Of(self));
-    args->Set("opponent", XValue::Of(opponent));
-    UIManager::Open(UIPanel::BattleLoad, {args});
+    UIManager::Open(BattleLoadArgs{.self = self, .opponent = opponent});
     if (BattleSystem::Instance) BattleSystem::Instance->SetBattleStage(BattleSystem::BattleStage::Battling);
 }
 

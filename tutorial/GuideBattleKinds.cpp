@@ -27,6 +27,7 @@
 #include "engine/Waits.h"
 #include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
+#include "museum/MuseumPanelArgs.h"
 #include "museum/MuseumSystem.h"
 #include "player/Accessors.h"
 #include "player/CardSetSystem.h"
@@ -369,7 +370,7 @@ float GuideManager::StepStart(const GuideEvent& e) {
             return 0;
         }
         case GuideStartType::EnterBigLevel: return 0;
-        case GuideStartType::GuideMuseum: UIManager::Open(UIPanel::Museum, UIObjects{std::any(true)}); return 0;
+        case GuideStartType::GuideMuseum: UIManager::Open(MuseumArgs{.newbie = true}); return 0;
         case GuideStartType::TouristCreateSliver: {
             const std::optional<int32_t> id = number(1);
             const std::optional<int32_t> count = id ? number(2) : std::nullopt;

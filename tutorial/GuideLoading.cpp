@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/IntParse.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/SignSystem.h"
 #include "core/LoadingStage.h"
 #include "core/ResManager.h"
@@ -106,11 +107,11 @@ void GuideManager::OpenEventTab() {
     if (!m_eventPanel) WakePanel(UIPanel::Event);
     if (!m_eventPanel) return;
     if (!SignSystem::Instance->SignSymbol) {
-        if (engine::Toggle* sign = m_eventPanel->SignTab()) UIManager::OpenWith(UIPanel::Event, sign);
+        if (engine::Toggle* sign = m_eventPanel->SignTab()) UIManager::Open(EventArgs{.tab = sign});
         return;
     }
     if (engine::Toggle* notice = m_eventPanel->LastNoticeTab()) {
-        UIManager::OpenWith(UIPanel::Event, notice);
+        UIManager::Open(EventArgs{.tab = notice});
         return;
     }
     // The notices asked for at the player's load may still be on their way: the first reply that
@@ -128,7 +129,7 @@ void GuideManager::OpenEventTab() {
                 return;
             if (!SignSystem::Instance || !SignSystem::Instance->SignSymbol) return;
             if (engine::Toggle* notice = manager->m_eventPanel->LastNoticeTab())
-                UIManager::OpenWith(UIPanel::Event, notice);
+                UIManager::Open(EventArgs{.tab = notice});
         },
         Life());
 }

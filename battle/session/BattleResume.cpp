@@ -8,16 +8,17 @@
 #include "battle/convert/BattleConvert.h"
 #include "battle/convert/BattleRequests.h"
 #include "battle/convert/RecordId.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/StatSystem.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/StatBattleEnd.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
@@ -114,20 +115,20 @@ void BattleSystem::TryReconnectBattle(const std::function<void()>& action) {
         return;
     }
 
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", 1);
-    bag->Set("ok_text", "PVE_Invade_Revive_Tip");
-    bag->Set("cancel_text", "PVE_Invade_Ignore");
     engine::LifeToken life = Life();
     auto offer = [&](const std::string& name, std::function<void()> ok, GiveUp variant) {
-        bag->Set("info", UILocalize::Get("Pve_Continue_Fight", name));
-        bag->Set("ok", XValue::Of(std::function<void()>([life, ok = std::move(ok)] {
-                     if (life.Alive()) ok();
-                 })));
-        bag->Set("cancel", XValue::Of(std::function<void()>([this, life, variant, action] {
-                     if (life.Alive()) GiveUpUnfinished(variant, action);
-                 })));
-        UIManager::Open(UIPanel::WinTwoButton, UIObjects{std::any(bag)});
+        UIManager::Open(WinTwoButtonArgs{.type = 1,
+                                         .info = UILocalize::Get("Pve_Continue_Fight", name),
+                                         .ok =
+                                             [life, ok = std::move(ok)] {
+                                                 if (life.Alive()) ok();
+                                             },
+                                         .cancel =
+                                             [this, life, variant, action] {
+                                                 if (life.Alive()) GiveUpUnfinished(variant, action);
+                                             },
+                                         .ok_text = "PVE_Invade_Revive_Tip",
+                                         .cancel_text = "PVE_Invade_Ignore"});
     };
 
     const table::Config* config = Tables();
@@ -241,10 +242,7 @@ std::shared_ptr<::BattleInfo> BattleSystem::UnfinishedRecord() const {
 void BattleSystem::OpenLoading(const std::shared_ptr<::BattleInfo>& self, const std::shared_ptr<::BattleInfo>& opponent,
                                bool battling) {
     UIManager::CloseAll();
-    auto args = std::make_shared<XTable>();
-    args->Set("self", XValue::Of(self));
-    if (opponent) args->Set("opponent", XValue::Of(opponent));
-    UIManager::Open(UIPanel::BattleLoad, {args});
+    UIManager::Open(BattleLoadArgs{.self = self, .opponent = opponent});
     if (battling) m_stage = BattleStage::Battling;
 }
 
@@ -289,7 +287,7 @@ bool BattleSystem::ContinueClimbingTower(int32_t levelId) {
     UIManager* ui = UIManager::Instance;
     auto failed = [](const std::string& why) {
         Refuse(why + "; nothing starts");
-        UIManager::Open(UIPanel::WinOneButton, {std::string("The battle could not be loaded.")});
+        UIManager::Open<UIPanel::WinOneButton>({.message = "The battle could not be loaded."});
     };
     if (!row || !ui) {
         failed(base::Format("the unfinished climbing floor {0} has no row", levelId));

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "base/Format.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/MapMerge.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
@@ -187,9 +187,7 @@ bool BattleSystem::Run(Start& start) {
     info.RandomSeed = now;
     // 7. - 9.
     UIManager::CloseAll();
-    auto args = std::make_shared<XTable>();
-    args->Set("self", XValue::Of(start.info));
-    UIManager::Open(UIPanel::BattleLoad, {args});
+    UIManager::Open(BattleLoadArgs{.self = start.info});
     m_stage = BattleStage::Battling;
     // 10., 11.
     if (start.request) start.request(info);
@@ -329,9 +327,7 @@ void BattleSystem::StartBattle(const std::shared_ptr<::BattleInfo>& record) {
     record->BattleType = BattleType::Pve;
     record->IsTest = true;
     UIManager::CloseAll();
-    auto args = std::make_shared<XTable>();
-    args->Set("self", XValue::Of(record));
-    UIManager::Open(UIPanel::BattleLoad, {args});
+    UIManager::Open(BattleLoadArgs{.self = record});
     m_stage = BattleStage::Battling;
 }
 

@@ -6,7 +6,6 @@
 #include "base/Log.h"
 #include "commerce/ChestHelper.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/UILocalize.h"
 #include "core/XUtility.h"
 #include "core/ui/ItemPicture.h"
@@ -55,20 +54,6 @@ void SwitchLensFlare(bool on) {
     camera->cullingMask = on ? (camera->cullingMask | mask) : (camera->cullingMask & ~mask);
 }
 
-// One key of the bag into its field; false, with the reason, for a value of another kind.
-template <class T>
-bool TakeKey(const XTable& table, std::string_view key, std::optional<T>& field, std::string& why,
-             std::string_view expected) {
-    if (!table.Contains(key) || table.Node(key).IsNull()) return true;
-    if (const T* v = table.NodeAs<T>(key)) {
-        field = *v;
-        return true;
-    }
-    why = "argument 0 key \"" + std::string(key) + "\" is " + table.Node(key).ToText() + ", expected " +
-          std::string(expected);
-    return false;
-}
-
 // The opening effect of that name, copied from its resource under the anchor; nullptr (logged)
 // without the resource.
 engine::GameObject* MakeEffect(const std::string& name, engine::Transform* anchor) {
@@ -111,30 +96,6 @@ void ChestIcon::Build(engine::UINode& cell) {
     cell.Text("Value").Size(140, 30).Pos(0, -80).Raycast(false);
     cell.Add<engine::Animation>()->AddClip(Clip("Chest", 0.3f));
     cell.Add<::ChestIcon>();
-}
-
-// ---- arguments --------------------------------------------------------------------------------
-
-bool ChestArgs::FromObjects(const UIObjects& objs, ChestArgs& out, std::string& why) {
-    std::shared_ptr<XTable> table;
-    if (objs.size() != 1 || !panelargs::Take(objs[0], table) || !table) {
-        why = objs.empty()      ? std::string("argument 0 is missing, expected a table (XTable)")
-              : objs.size() > 1 ? std::to_string(objs.size()) + " arguments given, it takes 1"
-                                : "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a table (XTable)";
-        return false;
-    }
-    ChestArgs taken;
-    std::optional<std::vector<::Chest>> list;
-    std::optional<std::function<void()>> callback;
-    if (!TakeKey(*table, "chests", list, why, "a list of chests") ||
-        !TakeKey(*table, "addToItemSys", taken.addToItemSys, why, "a switch") ||
-        !TakeKey(*table, "showTips", taken.showTips, why, "a switch") ||
-        !TakeKey(*table, "callback", callback, why, "an action"))
-        return false;
-    if (list) taken.chests = std::move(*list);
-    if (callback) taken.callback = std::move(*callback);
-    out = std::move(taken);
-    return true;
 }
 
 // ---- the screen -------------------------------------------------------------------------------

@@ -3,12 +3,12 @@
 // its 3D model with its name and a tap hint; a tap plays the opening (the model breaks, two
 // effects), then the contents appear one slot at a time and OK (or the back key, once OK shows)
 // credits them to the player when asked and moves to the next chest or closes. Every reward
-// presenter (commerce/ChestHelper.h) opens it by value with one XTable:
+// presenter (commerce/ChestHelper.h) opens it with ChestArgs (commerce/CommercePanelArgs.h):
 //
-//   "chests"        std::vector<::Chest>, at least one (required)
-//   "addToItemSys"  bool: credit the contents at OK (default true)
-//   "showTips"      bool: the gain tips of that crediting; absent, the last opening's value stays
-//   "callback"      std::function<void()>: run once after the last chest
+//   chests        at least one
+//   addToItemSys  credit the contents at OK (default true)
+//   showTips      the gain tips of that crediting; absent, the last opening's value stays
+//   callback      run once after the last chest
 //
 // A chest whose contents are absent is a fixed chest, its contents read from its item row.
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commerce/CommercePanelArgs.h"
 #include "core/ItemModel.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/UIModelController.h"
@@ -59,16 +60,6 @@ public:
     // "Icon", "Value", "God", "Stars/Star", "Quality" and "Head" under the slot, and its
     // animation with the clip "Chest".
     static void Build(engine::UINode& cell);
-};
-
-struct ChestArgs {
-    std::vector<::Chest> chests{};
-    std::optional<bool> addToItemSys{};
-    std::optional<bool> showTips{};
-    std::function<void()> callback{};
-    // [0] the XTable of the keys above. A key holding another kind of value refuses the open; a
-    // missing or empty "chests" opens and closes again at once.
-    static bool FromObjects(const UIObjects& objs, ChestArgs& out, std::string& why);
 };
 
 class ChestController : public ArgsPanel<ChestArgs, UIModelController> {

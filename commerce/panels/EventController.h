@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/SignSystem.h"
 #include "commerce/panels/EventPages.h"
 #include "commerce/panels/NoticePages.h"
@@ -30,13 +31,6 @@ namespace engine {
 class GameObject;
 class UINode;
 }  // namespace engine
-
-struct EventArgs {
-    // The tab to show; absent: the first tab.
-    engine::Toggle* tab = nullptr;
-    static constexpr size_t kRequired = 0;
-    static constexpr auto Fields() { return std::make_tuple(&EventArgs::tab); }
-};
 
 class EventController : public ArgsPanel<EventArgs>, public EventNoticeView, public GuideEventPanelView {
 public:

@@ -231,7 +231,6 @@ void MonthlyCardStatus::Awake() {
             [] {
                 ShopArgs shop;
                 shop.toggle = ShopToggle::Card;
-                shop.count = 1;
                 UIManager::Open<ShopController>(std::move(shop));
             },
             Life());

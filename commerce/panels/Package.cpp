@@ -379,7 +379,7 @@ void PackageIcon::Awake() {
     if (IconButton)
         IconButton->onClick.AddListener(
             [this] {
-                if (pack.packDef) UIManager::Open(UIPanel::Package, {pack});
+                if (pack.packDef) UIManager::Open(PackageArgs{.package = pack});
             },
             Life());
     SubscribePicture(

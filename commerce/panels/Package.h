@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "commerce/CommercePanelArgs.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/PanelLinks.h"
@@ -65,13 +66,6 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-};
-
-struct PackageArgs {
-    // The offer whose tab is selected; without a row (not given) the first tab is.
-    PlayerModel::IntroduceGift package;
-    static constexpr size_t kRequired = 0;
-    static constexpr auto Fields() { return std::make_tuple(&PackageArgs::package); }
 };
 
 class PackageController : public ArgsPanel<PackageArgs> {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "base/Log.h"
+#include "commerce/CommercePanelArgs.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/ItemPicture.h"
 #include "core/ui/Tips.h"
-#include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/LifeToken.h"
@@ -111,15 +111,13 @@ void SellItemIcon::OnClickBuy() {
     base::LogInfo("开始购买公告商品");
     // A press after the cell is gone buys nothing.
     engine::Ref<SellItemIcon> self(this);
-    UIArgs bag;
-    bag["itemType"] = ItemId;
-    bag["itemCount"] = ItemCount;
-    bag["priceType"] = CostItemId;
-    bag["priceCount"] = CostItemCount;
-    bag["buyAction"] = std::function<void()>([self] {
-        if (SellItemIcon* cell = self.Get()) cell->Buy();
-    });
-    UIManager::Open(UIPanel::ShopInfo2, {bag});
+    UIManager::Open(ShopInfo2Args{.itemType = ItemId,
+                                  .itemCount = ItemCount,
+                                  .priceType = CostItemId,
+                                  .priceCount = CostItemCount,
+                                  .buyAction = [self] {
+                                      if (SellItemIcon* cell = self.Get()) cell->Buy();
+                                  }});
 }
 
 void SellItemIcon::Buy() {

@@ -48,19 +48,6 @@ constexpr float kNeedCrystalDelay = 0.3f;
 using accessors::LoadedPlayer;
 using accessors::Tables;
 
-template <class T>
-bool TakeEnum(const std::any& value, T& out) {
-    if (const T* v = std::any_cast<T>(&value)) {
-        out = *v;
-        return true;
-    }
-    if (const int32_t* n = std::any_cast<int32_t>(&value)) {
-        out = static_cast<T>(*n);
-        return true;
-    }
-    return false;
-}
-
 // The cells of a page in rows of five.
 void PlaceCell(engine::GameObject* cell, size_t index) {
     const auto column = static_cast<float>(index % 5), row = static_cast<float>(index / 5);
@@ -130,35 +117,6 @@ std::vector<ShopGoods*> ShopGroup::Cells() const {
     for (int32_t i = 0; i < parent->childCount(); ++i)
         if (auto* cell = parent->GetChild(i)->gameObject()->GetComponent<ShopGoods>()) cells.push_back(cell);
     return cells;
-}
-
-// ---- arguments ------------------------------------------------------------------------------
-
-bool ShopArgs::FromObjects(const UIObjects& objs, ShopArgs& out, std::string& why) {
-    if (objs.size() > 3) {
-        why = std::to_string(objs.size()) + " arguments given, it takes at most 3";
-        return false;
-    }
-    ShopArgs taken;
-    taken.count = objs.size();
-    if (!objs.empty() && !panelargs::IsNothing(objs[0]) && !TakeEnum(objs[0], taken.toggle)) {
-        why = "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a ShopToggle";
-        return false;
-    }
-    if (objs.size() > 1 && !panelargs::IsNothing(objs[1]) && !TakeEnum(objs[1], taken.back)) {
-        why = "argument 1 is " + panelargs::HeldName(objs[1]) + ", expected a UIPanel";
-        return false;
-    }
-    if (objs.size() > 2 && !panelargs::IsNothing(objs[2])) {
-        if (auto* const* go = std::any_cast<engine::GameObject*>(&objs[2])) {
-            taken.backObject = *go;
-        } else {
-            why = "argument 2 is " + panelargs::HeldName(objs[2]) + ", expected a scene object";
-            return false;
-        }
-    }
-    out = std::move(taken);
-    return true;
 }
 
 // ---- the panel ------------------------------------------------------------------------------
@@ -247,7 +205,6 @@ void ShopController::Awake() {
         AddCrystal->onClick.AddListener(
             [this] {
                 args.toggle = ShopToggle::Crystal;
-                if (args.count < 1) args.count = 1;
                 SelectTab();
             },
             Life());
@@ -281,7 +238,7 @@ void ShopController::Open() {
 }
 
 void ShopController::SelectTab() {
-    const int32_t index = args.count > 0 ? static_cast<int32_t>(args.toggle) : 0;
+    const int32_t index = args.toggle ? static_cast<int32_t>(*args.toggle) : 0;
     for (engine::Toggle* toggle : Toggles)
         if (toggle) toggle->SetIsOn(false);
     for (size_t i = 0; i < m_pages.size(); ++i)
@@ -321,7 +278,7 @@ void ShopController::OnToggleCrystalChange(bool on) {
 void ShopController::BuyGoods(ShopGoods& goods) {
     ShopGoodsInfo::Args info;
     info.row = goods.goodsDefine;
-    if (args.count >= 2) info.back = args.back;
+    info.back = args.back;
     UIManager::Open<ShopGoodsInfo>(std::move(info));
 }
 
@@ -397,7 +354,7 @@ engine::Routine ShopController::NeedCrystal() {
     WinTwoButtonArgs dialog;
     dialog.type = 1;
     dialog.info = "Common_Need_Crystal";
-    const std::optional<UIPanel> back = args.count >= 2 ? std::optional<UIPanel>(args.back) : std::nullopt;
+    const std::optional<UIPanel> back = args.back;
     dialog.ok = [back] { OpenCrystalTab(back); };
     UIManager::Open<WinTwoButtonController>(std::move(dialog));
 }
@@ -421,15 +378,14 @@ void ShopController::SplashPurpleResult(bool success) {
 void ShopController::OpenCrystalTab(std::optional<UIPanel> back) {
     ShopArgs shop;
     shop.toggle = ShopToggle::Crystal;
-    shop.count = back ? 2 : 1;
-    if (back) shop.back = *back;
+    shop.back = back;
     UIManager::Open<ShopController>(std::move(shop));
 }
 
 void ShopController::Close() {
     UIController::Close();
-    if (args.count > 1) UIManager::Open(args.back);
-    if (args.count > 2 && args.back == UIPanel::RuneWeapon && args.backObject) args.backObject->SetActive(true);
+    if (args.back) UIManager::Open(*args.back);
+    if (args.back == UIPanel::RuneWeapon && args.backObject) args.backObject->SetActive(true);
     if (MainController* main = UIManager::Panel<MainController>()) {
         main->UpdateChestTipsRed();
         if (main->TipsFunctionGo) main->TipsFunctionGo->SetActive(true);

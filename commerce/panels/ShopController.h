@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/ShopToggle.h"
 #include "commerce/panels/MarketShopIcon.h"
 #include "commerce/panels/MonthlyCard.h"
@@ -58,14 +59,6 @@ private:
     // The configuration goodsList points into, held: a restart loads another while this panel
     // stays, and the rows are found again in it.
     std::shared_ptr<const table::Config> m_listedFrom;
-};
-
-struct ShopArgs {
-    size_t count = 0;  // how many arguments the open gave
-    ShopToggle toggle = ShopToggle::Chest;
-    UIPanel back = UIPanel::Battle;
-    engine::GameObject* backObject = nullptr;
-    static bool FromObjects(const UIObjects& objs, ShopArgs& out, std::string& why);
 };
 
 class ShopController : public ArgsPanel<ShopArgs> {

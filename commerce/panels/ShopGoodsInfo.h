@@ -8,6 +8,7 @@
 #include <optional>
 #include <tuple>
 
+#include "commerce/CommercePanelArgs.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/UIPanel.h"
 #include "engine/Slot.h"
@@ -22,14 +23,6 @@ class UINode;
 namespace table {
 struct ShopDefine;
 }
-
-struct ShopGoodsInfoArgs {
-    const table::ShopDefine* row = nullptr;
-    // The shop's panel to open again when it closes, passed on when the shop had one.
-    std::optional<UIPanel> back{};
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&ShopGoodsInfoArgs::row, &ShopGoodsInfoArgs::back); }
-};
 
 class ShopGoodsInfo : public ArgsPanel<ShopGoodsInfoArgs> {
 public:

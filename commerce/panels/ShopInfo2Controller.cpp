@@ -12,39 +12,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 
-namespace {
-
-// The bag's value under the key into the field (left as it is when absent); false, with the
-// reason, for a value of another kind.
-template <class T>
-bool TakeKey(const UIArgs& bag, const std::string& key, T& field, std::string& why, std::string_view expected) {
-    auto it = bag.find(key);
-    if (it == bag.end() || panelargs::IsNothing(it->second)) return true;
-    if (panelargs::Take(it->second, field)) return true;
-    why =
-        "argument 0 key \"" + key + "\" is " + panelargs::HeldName(it->second) + ", expected " + std::string(expected);
-    return false;
-}
-
-}  // namespace
-
-bool ShopInfo2Args::FromObjects(const UIObjects& objs, ShopInfo2Args& out, std::string& why) {
-    const UIArgs* bag = objs.size() == 1 ? std::any_cast<UIArgs>(&objs[0]) : nullptr;
-    if (!bag) {
-        why = objs.empty()      ? std::string("argument 0 is missing, expected a bag (UIArgs)")
-              : objs.size() > 1 ? std::to_string(objs.size()) + " arguments given, it takes 1"
-                                : "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a bag (UIArgs)";
-        return false;
-    }
-    ShopInfo2Args taken;
-    for (auto [key, field] : {std::pair{"itemType", &taken.itemType}, std::pair{"itemCount", &taken.itemCount},
-                              std::pair{"priceType", &taken.priceType}, std::pair{"priceCount", &taken.priceCount}})
-        if (!TakeKey(*bag, key, *field, why, "a whole number")) return false;
-    if (!TakeKey(*bag, "buyAction", taken.buyAction, why, "an action")) return false;
-    out = std::move(taken);
-    return true;
-}
-
 void ShopInfo2Controller::Build(engine::UINode& root) {
     root.Image("Bg").Size(800, 520).Tint({0, 0, 0, 0.8f});
     engine::UINode item = root.Image("Item").Size(120, 120).Pos(0, 140);

@@ -1,16 +1,13 @@
 #pragma once
 // The item-for-item confirm dialog (UIPanel::ShopInfo2): the item sold with its count and
 // description, the price as the currency's picture and the amount, and a buy button that runs the
-// opening's purchase and closes. The notice-shop cells and the markets' cells open it by value
-// with one UIArgs bag:
-//
-//   "itemType", "itemCount"    the item sold (int32_t; 0 when absent)
-//   "priceType", "priceCount"  the currency's item id and the amount (int32_t; 0 when absent)
-//   "buyAction"                std::function<void()>: the purchase
+// opening's purchase and closes. The notice-shop cells and the markets' cells open it with
+// ShopInfo2Args (commerce/CommercePanelArgs.h).
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "commerce/CommercePanelArgs.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
 #include "engine/Slot.h"
@@ -22,16 +19,6 @@ namespace engine {
 class GameObject;
 class UINode;
 }  // namespace engine
-
-struct ShopInfo2Args {
-    int32_t itemType = 0;
-    int32_t itemCount = 0;
-    int32_t priceType = 0;
-    int32_t priceCount = 0;
-    std::function<void()> buyAction{};
-    // [0] the UIArgs bag above; a key holding another kind of value refuses the open.
-    static bool FromObjects(const UIObjects& objs, ShopInfo2Args& out, std::string& why);
-};
 
 class ShopInfo2Controller : public ArgsPanel<ShopInfo2Args> {
 public:

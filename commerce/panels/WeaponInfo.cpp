@@ -6,6 +6,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/ShopToggle.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
@@ -694,7 +695,7 @@ void WeaponInfo::Exit() {
     RefreshWeaponTips();
 }
 
-void WeaponInfo::OnClickGetCrystal() { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal)); }
+void WeaponInfo::OnClickGetCrystal() { UIManager::Open(ShopArgs{.toggle = ShopToggle::Crystal}); }
 
 void WeaponInfo::RefreshLevelTexts() {
     const int32_t forged = weaponModel.ForgeLevel();

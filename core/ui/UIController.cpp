@@ -34,6 +34,10 @@ bool UIController::TakeArgs(const UIObjects& objs, std::string& why) {
     return true;
 }
 
+bool UIController::TakeTypedArgs(const std::any&, const UIObjects& loose, std::string& why) {
+    return TakeArgs(loose, why);
+}
+
 void UIModelController::Open() {
     base::LogInfo("UIModelController open");
     UIController::Open();

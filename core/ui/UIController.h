@@ -63,6 +63,10 @@ public:
     // them into its typed Args (ArgsPanel, core/ui/PanelArgs.h); false, with the reason, when they
     // are not what it declares. A panel without arguments takes none.
     virtual bool TakeArgs(const UIObjects& objs, std::string& why);
+    // The typed road's arguments (UIManager::Open(Args{...})): the struct, which a panel with
+    // arguments takes when it is its Args; false, with the reason, otherwise. Any other controller
+    // (a stand-in) takes the same as loose values, the struct's fields in order.
+    virtual bool TakeTypedArgs(const std::any& args, const UIObjects& loose, std::string& why);
 };
 
 // A panel with a base behaviour only.

@@ -60,9 +60,17 @@ bool UIManager::TryGetPanel(const UIController* controller, UIPanel& panel) cons
 
 // ---- open -------------------------------------------------------------------------------
 
-UIController* UIManager::Open(UIPanel panel, UIObjects objs) {
+namespace {
+
+std::function<bool(UIController&, std::string&)> ValueTaker(UIObjects objs) {
     auto shared = std::make_shared<UIObjects>(std::move(objs));
-    return OpenWithTaker(panel, [shared](UIController& c, std::string& why) { return c.TakeArgs(*shared, why); });
+    return [shared](UIController& c, std::string& why) { return c.TakeArgs(*shared, why); };
+}
+
+}  // namespace
+
+UIController* UIManager::Open(UIPanel panel, UIObjects objs) {
+    return OpenWithTaker(panel, ValueTaker(std::move(objs)));
 }
 
 UIController* UIManager::OpenWithTaker(UIPanel panel, ArgsTaker take) {
@@ -238,7 +246,12 @@ void UIManager::RefreshBlur() {
 void UIManager::AddTipsPanel(UIPanel panel, UIObjects objs) {
     auto entry = std::make_shared<TipsPanel>();
     entry->m_panel = panel;
-    entry->m_objs = std::move(objs);
+    entry->m_objs = objs;
+    QueueTips(std::move(entry), ValueTaker(std::move(objs)));
+}
+
+void UIManager::QueueTips(std::shared_ptr<TipsPanel> entry, ArgsTaker take) {
+    entry->m_take = std::move(take);
     m_tips_panels.push_back(std::move(entry));
     // One routine at a time: a routine still in its last wait after a close reaches this entry
     // itself; a second routine would open it twice and drop the entry after it.
@@ -246,7 +259,7 @@ void UIManager::AddTipsPanel(UIPanel panel, UIObjects objs) {
 }
 
 void UIManager::OpenTipsEntry(const std::shared_ptr<TipsPanel>& entry) {
-    UIController* controller = Open(entry->m_panel, entry->m_objs);
+    UIController* controller = OpenWithTaker(entry->m_panel, entry->m_take);
     if (!controller) {
         // The panel is registered, so it refused the arguments (the open said why): a pop-up that
         // never opens would never close and hold back every one after it.

@@ -21,6 +21,7 @@
 
 #include "base/Event.h"
 #include "base/OrderedMap.h"
+#include "core/ui/PanelArgs.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIHooks.h"
@@ -42,11 +43,19 @@ struct Material;
 class Transform;
 }  // namespace engine
 
-// One queued pop-up.
+// One queued pop-up: its arguments as loose values (m_objs) and, queued typed, as the struct
+// (m_args, which Args<A>() reads).
 struct TipsPanel {
     UIPanel m_panel = UIPanel::Battle;
     UIObjects m_objs;
+    std::any m_args;
+    // How its open hands the controller the arguments.
+    std::function<bool(UIController& controller, std::string& why)> m_take;
     bool m_closed = false;
+    template <class A>
+    const A* Args() const {
+        return std::any_cast<A>(&m_args);
+    }
 };
 
 class UIManager : public engine::MonoBehaviour {
@@ -116,20 +125,23 @@ public:
     static UIController* OpenWith(UIPanel panel, Args&&... args) {
         return Open(panel, UIObjects{std::any(std::forward<Args>(args))...});
     }
+    // Opens the panel that takes the struct (the one line of the panel list that names it) with
+    // it: the typed road of managers and panels alike, UIManager::Open(ChestArgs{...}).
+    template <OnePanelArgs A>
+    static UIController* Open(A args) {
+        return OpenTyped(PanelTaking<A>, std::move(args));
+    }
+    // Opens that panel with its typed arguments, for a struct several panels take:
+    // UIManager::Open<UIPanel::WinOops>({.message = text}).
+    template <UIPanel P>
+    static UIController* Open(typename PanelArgsOf<P>::type args) {
+        return OpenTyped(P, std::move(args));
+    }
     // Opens a panel of the list by its controller class with its typed arguments.
     template <class C>
     static C* Open(typename C::Args args = {}) {
-        auto set = std::make_shared<typename C::Args>(std::move(args));
-        UIController* opened = OpenWithTaker(PanelOf<C>::value, [set](UIController& c, std::string& why) {
-            auto* typed = dynamic_cast<C*>(&c);
-            if (!typed) {
-                why = "its controller is of another class";
-                return false;
-            }
-            typed->SetArgs(*set);
-            return true;
-        });
-        return static_cast<C*>(opened);
+        UIController* opened = OpenTyped(PanelOf<C>::value, std::move(args));
+        return opened ? dynamic_cast<C*>(opened) : nullptr;
     }
     // Sends a close report, then closes by controller (which sends another).
     static void Close(UIPanel panel);
@@ -142,6 +154,15 @@ public:
     void EnableBackKey(bool enable) { enable_back_key = enable; }
     void SetOpenedUIVisible(bool visible, const std::vector<UIController*>& excludeUI);
     void AddTipsPanel(UIPanel panel, UIObjects objs = {});
+    // Queues the pop-up that takes the struct (or the one named) with its typed arguments.
+    template <OnePanelArgs A>
+    void AddTipsPanel(A args) {
+        AddTypedTips(PanelTaking<A>, std::move(args));
+    }
+    template <UIPanel P>
+    void AddTipsPanel(typename PanelArgsOf<P>::type args) {
+        AddTypedTips(P, std::move(args));
+    }
     // Shows the help page whose address is the text of the key.
     void OpenHelp(std::string_view link);
     static void SubMitWinInfo(UIPanel panel, bool open);
@@ -271,6 +292,25 @@ protected:
 private:
     // How an open hands a controller its arguments: false, with the reason, refuses the open.
     using ArgsTaker = std::function<bool(UIController& controller, std::string& why)>;
+    template <class A>
+    static ArgsTaker TypedTaker(A args) {
+        auto loose = std::make_shared<UIObjects>(panelargs::ToPositions(args));
+        auto set = std::make_shared<std::any>(std::move(args));
+        return [set, loose](UIController& c, std::string& why) { return c.TakeTypedArgs(*set, *loose, why); };
+    }
+    template <class A>
+    static UIController* OpenTyped(UIPanel panel, A args) {
+        return OpenWithTaker(panel, TypedTaker(std::move(args)));
+    }
+    template <class A>
+    void AddTypedTips(UIPanel panel, A args) {
+        auto entry = std::make_shared<TipsPanel>();
+        entry->m_panel = panel;
+        entry->m_objs = panelargs::ToPositions(args);
+        entry->m_args = args;
+        QueueTips(std::move(entry), TypedTaker(std::move(args)));
+    }
+    void QueueTips(std::shared_ptr<TipsPanel> entry, ArgsTaker take);
     static UIController* OpenWithTaker(UIPanel panel, ArgsTaker take);
     engine::Routine DeferredOpen(UIPanel panel, ArgsTaker take);
     engine::Routine TipsRoutine();

@@ -15,12 +15,12 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/XFile.h"
@@ -79,9 +79,7 @@ bool TestPanelsRegistered() {
 void OpenLoading(const std::shared_ptr<BattleInfo>& record) {
     if (PveSystem::Instance) PveSystem::Instance->SetMapVisible(false);
     UIManager::CloseAll();
-    auto args = std::make_shared<XTable>();
-    args->Set("self", XValue::Of(record));
-    UIManager::Open(UIPanel::BattleLoad, {args});
+    UIManager::Open(BattleLoadArgs{.self = record});
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/AudioManager.h"
 #include "core/ResManager.h"
 #include "core/XUtility.h"
@@ -20,6 +19,7 @@
 #include "engine/Waits.h"
 #include "engine/ui/Image.h"
 #include "modes/CheckPointModel.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/map/MapTips.h"
 #include "modes/map/PveMapTouch.h"
@@ -311,17 +311,14 @@ void CheckPointIcon::Onclick() {
         if (GuideManager::Instance) GuideManager::Instance->OnClickRuQin();
     } else if (row.is_crystal_level()) {
         if (pve->HasReceivedAllCrystal(row.id))
-            UIManager::Open(UIPanel::PveBranch, UIObjects{std::any(row.Level + 10000)});
+            UIManager::Open(PveBranchArgs{.pveId = row.Level + 10000});
         else
-            UIManager::Open(UIPanel::PveCrystal, UIObjects{std::any(row.Level)});
+            UIManager::Open(PveCrystalArgs{.level = row.Level});
     } else if (row.Difficult == 0) {
-        auto bag = std::make_shared<XTable>();
-        bag->Set("type", static_cast<int32_t>(table::BattleType::Endless));
-        bag->Set("pveid", row.id);
-        UIManager::Open(UIPanel::Pve, UIObjects{std::any(bag)});
+        UIManager::Open(PveArgs{.type = table::BattleType::Endless, .checkPoint = row.id});
         if (GuideManager::Instance) GuideManager::Instance->OnClickWuJin();
     } else {
-        UIManager::Open(UIPanel::PvePrepare, UIObjects{std::any(row.Level)});
+        UIManager::Open(PvePrepareArgs{.level = row.Level});
     }
     if (AudioManager::Instance) AudioManager::Instance->PlaySound("Door_Click");
 }

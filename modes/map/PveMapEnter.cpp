@@ -6,7 +6,6 @@
 #include <string>
 
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "core/XUtility.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/map/MapTips.h"
 #include "tutorial/GuideManager.h"
@@ -203,9 +203,7 @@ void PveMapEnter::OnClickButton(int32_t battleType) {
         case kDailyZone: UIManager::Open(UIPanel::DailyEvent); break;
         case kEndlessLadder: UIManager::Open(UIPanel::PrepareLadder); break;
         case kDungen: {
-            auto bag = std::make_shared<XTable>();
-            bag->Set("type", kDungen);
-            UIManager::Open(UIPanel::Pve, UIObjects{std::any(bag)});
+            UIManager::Open(PveArgs{.type = table::BattleType::Dungen});
             break;
         }
         case kClimbingTower: UIManager::Open(UIPanel::PrepareClimb); break;

@@ -102,7 +102,6 @@ void DailyEventToggle::Awake() {
             [] {
                 ShopArgs shop;
                 shop.toggle = ShopToggle::Card;
-                shop.count = 1;
                 UIManager::Open<ShopController>(std::move(shop));
             },
             Life());

@@ -8,7 +8,6 @@
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PersonalRules.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/map/PveCameraBlur.h"
 #include "modes/windows/PrepareDungen.h"
@@ -323,10 +323,7 @@ void PrepareClimbController::Fight() {
         base::LogWarning(base::Format("climbing tower: floor {0} has no tower row, no fight opened", climbingTowerId));
         return;
     }
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", static_cast<int32_t>(table::BattleType::ClimbingTower));
-    bag->Set("level", climbingTowerId);
-    UIManager::Open(UIPanel::Pve, UIObjects{std::any(bag)});
+    UIManager::Open(PveArgs{.type = table::BattleType::ClimbingTower, .climbLevel = climbingTowerId});
 }
 
 void PrepareClimbController::OnClickPassed() {

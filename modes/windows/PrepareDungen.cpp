@@ -9,12 +9,12 @@
 #include "base/Format.h"
 #include "commerce/panels/ShopController.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "core/XUtility.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -129,11 +129,8 @@ void BuyTicket::OnclickBuyTicketConfirm() {
     const int32_t cost = CostCrystal();
     ItemSystem* items = ItemSystem::Instance;
     if (!items || items->GetItemCount(ItemId::Crystal) < cost) {
-        auto bag = std::make_shared<XTable>();
-        bag->Set("type", 1);
-        bag->Set("info", "Common_Need_Crystal");
-        bag->Set("ok", XValue::Of(std::function<void()>([] { ShopController::OpenCrystalTab(std::nullopt); })));
-        UIManager::Open(UIPanel::WinTwoButton, UIObjects{std::any(bag)});
+        UIManager::Open(WinTwoButtonArgs{
+            .type = 1, .info = "Common_Need_Crystal", .ok = [] { ShopController::OpenCrystalTab(std::nullopt); }});
         return;
     }
     // Client-first: the purchase shows at once; the campaign manager undoes one the server

@@ -11,7 +11,6 @@
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/map/PveCameraBlur.h"
 #include "modes/windows/RankRowParts.h"
@@ -299,10 +299,7 @@ void PrepareLadderController::Fight() {
 }
 
 void PrepareLadderController::RealFight() {
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", kLadderType);
-    bag->Set("CpId", CheckPointId);
-    UIManager::Open(UIPanel::Pve, UIObjects{std::any(bag)});
+    UIManager::Open(PveArgs{.type = table::BattleType::EndlessLadder, .checkPoint = CheckPointId});
 }
 
 void PrepareLadderController::OnRankButtonClicked() {

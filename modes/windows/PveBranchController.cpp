@@ -9,7 +9,6 @@
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
@@ -232,10 +231,7 @@ void PveBranchController::OnClickFight() {
 }
 
 void PveBranchController::PrepareBattle() {
-    auto table = std::make_shared<XTable>();
-    table->Set("type", static_cast<int32_t>(table::BattleType::Endless));
-    table->Set("pveid", m_pve_id);
-    UIManager::Open(UIPanel::Pve, UIObjects{std::any(table)});
+    UIManager::Open(PveArgs{.type = table::BattleType::Endless, .checkPoint = m_pve_id});
 }
 
 // ---- the level window's rank section -----------------------------------------------------------

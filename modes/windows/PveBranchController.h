@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/windows/RankRows.h"
 #include "pvp/panels/SeasonRewards.h"
 
@@ -35,13 +36,6 @@ class RankEndlessSourceMrg;
 // The battle type a branch level's rank rows replay under: the ladder's for a row of non-zero
 // Difficult, else the endless one.
 int32_t BranchBattleType(const table::CheckPointDefine& row);
-
-struct PveBranchArgs {
-    // The branch level: the crystal check point's level + 10000 (also found as a row id).
-    int32_t pveId = 0;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&PveBranchArgs::pveId); }
-};
 
 class PveBranchController : public ArgsPanel<PveBranchArgs> {
 public:

@@ -16,7 +16,6 @@
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskSystem.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/LanguageType.h"
 #include "core/ResManager.h"
@@ -247,7 +246,7 @@ void PveController::OnPopUp() {
 }
 
 void PveController::Reset() {
-    battleType = args.table ? args.table->Int("type") : 0;
+    battleType = static_cast<int32_t>(args.type);
     for (engine::GameObject* go : {BigLimitNode.get(), VideoNode.get(), BranchRankGo.get(), DifficultGo.get(),
                                    Obj_SuggestLadder.get(), Obj_NeedLv.get(), EndlessSuggestGo.get(),
                                    SmallLimitGo.get(), TeamDungenGo.get(), DungenRewardGo.get(), DungenRankGo.get()})
@@ -293,10 +292,10 @@ void PveController::ShowRequirements(int32_t hero, int32_t rune, int32_t tower, 
 
 namespace {
 
-const table::CheckPointDefine* CheckPointOf(const XTable* args, std::string_view key) {
+const table::CheckPointDefine* CheckPointOf(std::optional<int32_t> checkPoint) {
     const table::Config* config = Tables();
-    if (!args || !config || args->Node(key).IsNull()) return nullptr;
-    const int32_t id = args->Int(key);
+    if (!checkPoint || !config) return nullptr;
+    const int32_t id = *checkPoint;
     const table::CheckPointDefine* row = config->GetCheckPointByid(id);
     if (!row) base::LogWarning(base::Format("level window: check point {0} has no row", id));
     return row;
@@ -311,7 +310,7 @@ void HideMarks(PveController& w) {
 
 bool PveController::SetUpPve() {
     SetShown(MiniMapBorn.get(), true);
-    checkPointDefine = CheckPointOf(args.table.get(), "pveId");
+    checkPointDefine = CheckPointOf(args.checkPoint);
     if (!checkPointDefine) return false;
     const table::CheckPointDefine& row = *checkPointDefine;
     const PlayerModel* player = LoadedPlayer();
@@ -343,7 +342,7 @@ bool PveController::SetUpEndless() {
     SetShown(EndlessRankButton.get(), true);
     SetShown(MiniMapBorn.get(), true);
     SetShown(EndlessSuggestGo.get(), true);
-    checkPointDefine = CheckPointOf(args.table.get(), "pveid");
+    checkPointDefine = CheckPointOf(args.checkPoint);
     if (!checkPointDefine) return false;
     const table::CheckPointDefine& row = *checkPointDefine;
     HideMarks(*this);
@@ -368,9 +367,8 @@ bool PveController::SetUpEndless() {
 
 bool PveController::SetUpDailyZone() {
     SetShown(MiniMapBorn.get(), true);
-    const XValue entry = args.table ? args.table->Node("dailyData") : XValue();
-    const auto* data = entry.As<std::shared_ptr<DailyInstanceZoneSystem::OneDailyData>>();
-    if (!data || !*data || !(*data)->MapInfo) return false;
+    const auto* data = &args.dailyData;
+    if (!*data || !(*data)->MapInfo) return false;
     HideMarks(*this);
     const table::Config* config = Tables();
     const table::DailyModeADefine* row =
@@ -389,7 +387,7 @@ bool PveController::SetUpLadder() {
     SetShown(Obj_Info.get(), true);
     SetShown(Obj_ButtonMap.get(), false);
     SetShown(Obj_SuggestLadder.get(), true);
-    checkPointDefine = CheckPointOf(args.table.get(), "CpId");
+    checkPointDefine = CheckPointOf(args.checkPoint);
     if (!checkPointDefine) return false;
     const table::CheckPointDefine& row = *checkPointDefine;
     HideMarks(*this);
@@ -444,8 +442,8 @@ void PveController::SetUpDungen() {
 bool PveController::SetUpClimbingTower() {
     SetShown(MiniMapBorn.get(), true);
     const table::Config* config = Tables();
-    if (!args.table || args.table->Node("level").IsNull() || !config) return false;
-    climbingTowerId = args.table->Int("level");
+    if (!args.climbLevel || !config) return false;
+    climbingTowerId = *args.climbLevel;
     const table::ClimbingTowerDefine* row = config->GetClimbingTowerByid(climbingTowerId);
     if (!row) {
         base::LogWarning(base::Format("level window: climbing level {0} has no row", climbingTowerId));

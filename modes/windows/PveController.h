@@ -25,6 +25,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/LevelWindowParts.h"
 #include "modes/windows/PveBranchController.h"
@@ -41,17 +42,9 @@ namespace table {
 struct CheckPointDefine;
 struct BattleConfig;
 }  // namespace table
-class XTable;
 class MapInfo;
 class BattleRun;
 class RankDungenSourceMgr;
-
-struct PveArgs {
-    // "type" (a table::BattleType) and the key of that type.
-    std::shared_ptr<XTable> table;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&PveArgs::table); }
-};
 
 class PveController : public ArgsPanel<PveArgs, UIModelController> {
 public:

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/PvePanelArgs.h"
 
 namespace engine {
 class UINode;
@@ -42,12 +43,6 @@ protected:
 
 private:
     std::vector<engine::GameObject*> m_items;
-};
-
-struct PveCrystalArgs {
-    int32_t level = 0;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&PveCrystalArgs::level); }
 };
 
 class PveCrystalController : public ArgsPanel<PveCrystalArgs> {

@@ -13,7 +13,6 @@
 #include "commerce/TaskSystem.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "core/XUtility.h"
@@ -126,10 +125,7 @@ void PveDifficultItem::Init(const table::CheckPointDefine& row, bool previousPas
 
 void PveDifficultItem::OnclickStart() {
     if (locked || !CheckPointDef) return;
-    auto args = std::make_shared<XTable>();
-    args->Set("type", static_cast<int32_t>(table::BattleType::Pve));
-    args->Set("pveId", CheckPointDef->id);
-    UIManager::Open(UIPanel::Pve, {std::any(args)});
+    UIManager::Open(PveArgs{.type = table::BattleType::Pve, .checkPoint = CheckPointDef->id});
 }
 
 // ---- the window ---------------------------------------------------------------------------------

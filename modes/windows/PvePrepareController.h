@@ -21,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/PveViews.h"
 #include "modes/windows/SweepWindow.h"
@@ -66,13 +67,6 @@ std::vector<ItemModel> BranchRewardPairs(const std::vector<std::string>& texts);
 // Difficulties 2 to 4 wait for the campaign to reach element difficulty - 2 of PVEUnlock; a list
 // too short for the difficulty keeps it locked (logged) rather than reading past its end.
 bool LockedByDifficulty(const table::CommonDefine& common, int32_t difficult, int32_t lastPassLevel);
-
-struct PvePrepareArgs {
-    // Chapter x 100 + index.
-    int32_t level = 0;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&PvePrepareArgs::level); }
-};
 
 class PvePrepareController : public ArgsPanel<PvePrepareArgs, UIModelController>, public PvePrepareView {
 public:

@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "museum/MuseumPanelArgs.h"
 #include "museum/MuseumSystem.h"
 #include "protocol/SprotoTypeFwd.h"
 
@@ -72,11 +73,10 @@ private:
     // A rise of the museum level while this window is shown shows the level-up panel: the sweep's
     // experience, credited as the result opens, is the cause. Windows held hidden by other panels
     // (the daily zones keep one too) stay quiet, so one rise opens the panel once.
-    Follows<&MuseumSystem::onLevelChanged> m_followsMuseumLevel{this, [](SweepWindow& c, int32_t from, int32_t to) {
-                                                                    if (c.gameObject()->activeInHierarchy())
-                                                                        UIManager::OpenWith(UIPanel::MuseumUp, from,
-                                                                                            to);
-                                                                }};
+    Follows<&MuseumSystem::onLevelChanged> m_followsMuseumLevel{
+        this, [](SweepWindow& c, int32_t from, int32_t to) {
+            if (c.gameObject()->activeInHierarchy()) UIManager::Open(MuseumUpArgs{.from = from, .to = to});
+        }};
     engine::Routine Reveal(std::vector<::Chest> chests, std::vector<ItemModel> items);
     void ShowButtons(bool shown);
 

@@ -5,6 +5,7 @@
 
 #include "base/IntParse.h"
 #include "base/Log.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/view/render/MapSceneBuilder.h"
@@ -170,9 +171,7 @@ void MuseumMap::LoadMap(const std::string& mapFile, int32_t touristCount, bool n
     m_touristCount = touristCount;
     if (exportNavData) engine::GameObject::Create("blocks");
     base::LogInfo("MuseumMap.LoadMap start create root node");
-    UIArgs args;
-    args["type"] = table::BattleType::Museum;
-    UIManager::Open(UIPanel::ScenesLoad, {args});
+    UIManager::Open(ScenesLoadArgs{.type = table::BattleType::Museum});
     stopLoadingTime_ = engine::Time::realtimeSinceStartup();
     asyncLoadObjectCount_ += 1;
     m_loadCounted = true;

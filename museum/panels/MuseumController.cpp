@@ -9,6 +9,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "commerce/ChestHelper.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/ShopToggle.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
@@ -134,11 +135,11 @@ void MuseumController::Awake() {
     });
     route(ironShop.get(), [this] {
         HideSelf();
-        UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Other));
+        UIManager::Open(ShopArgs{.toggle = ShopToggle::Other});
     });
     route(crystalShop.get(), [this] {
         HideSelf();
-        UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal));
+        UIManager::Open(ShopArgs{.toggle = ShopToggle::Crystal});
     });
     route(pokedexEntry.get(), [this] {
         HideSelf();
@@ -913,7 +914,7 @@ void MuseumController::ExchangeCrystal(int32_t itemId, int32_t exchangeCount, st
             return;
         }
         if (MuseumController* screen = self.Get()) screen->HideSelf();
-        UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal));
+        UIManager::Open(ShopArgs{.toggle = ShopToggle::Crystal});
     };
     UIManager::Open<WinTwoButtonController>(std::move(dialog));
 }

@@ -6,7 +6,7 @@
 // shows their results and tells the server afterwards (1404, 1405, 1408, 1409).
 //
 //   UIManager::Open(UIPanel::Museum);                    // the regular museum, by campaign chapter
-//   UIManager::OpenWith(UIPanel::Museum, true);          // the new-player museum
+//   UIManager::Open(MuseumArgs{.newbie = true});         // the new-player museum
 //
 // The object lives for the process once made: the item, experience and drop subscriptions of its
 // creation stay for its life; what Open subscribes Close ends. Pick-ups are reported in batches
@@ -36,6 +36,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "museum/MuseumPanelArgs.h"
 #include "museum/MuseumSystem.h"
 #include "museum/MuseumViews.h"
 #include "museum/map/MuseumMapViews.h"
@@ -55,13 +56,6 @@ class Transform;
 class UINode;
 }  // namespace engine
 class MuseumMap;
-
-// [0] (optional) the new-player museum.
-struct MuseumArgs {
-    bool newbie = false;
-    static constexpr size_t kRequired = 0;
-    static constexpr auto Fields() { return std::make_tuple(&MuseumArgs::newbie); }
-};
 
 class MuseumController : public ArgsPanel<MuseumArgs>,
                          public MuseumMapScreen,

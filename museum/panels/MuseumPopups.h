@@ -5,7 +5,7 @@
 //
 //   UIManager::Open(UIPanel::MuseumMov);                         // from the museum screen
 //   UIManager::Open<MuseumUpgradeController>({.from = 4, .to = 6});
-//   UIManager::OpenWith(UIPanel::MuseumUp, int32_t{4}, int32_t{6});
+//   UIManager::Open(MuseumUpArgs{.from = 4, .to = 6});            // from a manager
 //
 // StatueGet takes its ids from MuseumSystem::unlockStatueList_, which the manager fills and opens
 // the panel for at every unlock, so ids added while it is shown join the same showing.
@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "museum/MuseumPanelArgs.h"
 
 namespace engine {
 class GameObject;
@@ -79,14 +80,6 @@ public:
 
 protected:
     void Update() override;
-};
-
-// MuseumUp: [0] the museum level before the rise, [1] the level after it.
-struct MuseumUpArgs {
-    int32_t from = 0;
-    int32_t to = 0;
-    static constexpr size_t kRequired = 2;
-    static constexpr auto Fields() { return std::make_tuple(&MuseumUpArgs::from, &MuseumUpArgs::to); }
 };
 
 class MuseumUpgradeController : public ArgsPanel<MuseumUpArgs> {

@@ -17,6 +17,7 @@
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/XFile.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
 #include "engine/LifeToken.h"
@@ -110,7 +111,7 @@ void SaveSetting() {
 void Funnel(float step, std::string_view text) { LoginManager::Funnel(LoadingStage::LoginAccount, step, text); }
 
 void ShowDialog(std::string text) {
-    if (UIManager::Instance) UIManager::OpenWith(UIPanel::WinOneButton, std::move(text));
+    if (UIManager::Instance) UIManager::Open<UIPanel::WinOneButton>({.message = std::move(text)});
 }
 
 // 16 random lower-case letters from the system's cryptographic source.
@@ -559,9 +560,9 @@ void AccountSystem::LoginRefused(int32_t code) {
     }
     if (channel == 1 || channel == 3) {
         if (UIManager::Instance)
-            UIManager::OpenWith(UIPanel::WinOneButton,
-                                "The log-in failed (code " + std::to_string(code) + "). Try again.",
-                                std::function<void()>([] { LoadingStageMachine::Next(LoadingStage::LoginAccount); }));
+            UIManager::Open<UIPanel::WinOneButton>(
+                {.message = "The log-in failed (code " + std::to_string(code) + "). Try again.",
+                 .ok = [] { LoadingStageMachine::Next(LoadingStage::LoginAccount); }});
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
@@ -45,7 +46,8 @@ namespace {
 int32_t ChannelNumber() { return static_cast<int32_t>(Setting::ChannelType); }
 
 void ShowRetry(std::string text, std::function<void()> retry) {
-    if (UIManager::Instance) UIManager::OpenWith(UIPanel::WinOneButton, std::move(text), std::move(retry));
+    if (UIManager::Instance)
+        UIManager::Open<UIPanel::WinOneButton>({.message = std::move(text), .ok = std::move(retry)});
 }
 
 // Whether the entry opens the main screen: guides off, progress kept on the device, or the first

@@ -14,6 +14,7 @@
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "core/XFile.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
@@ -43,10 +44,7 @@ std::shared_ptr<engine::WebRequest> FetchNow(const std::string& address) {
 
 void ShowMessage(std::string text, std::function<void()> action = {}) {
     if (!UIManager::Instance) return;
-    if (action)
-        UIManager::OpenWith(UIPanel::WinOneButton, std::move(text), std::function<void()>(std::move(action)));
-    else
-        UIManager::OpenWith(UIPanel::WinOneButton, std::move(text));
+    UIManager::Open<UIPanel::WinOneButton>({.message = std::move(text), .ok = std::move(action)});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "protocol/player/social.h"
 #include "pvp/panels/RankUnit.h"
@@ -63,13 +64,6 @@ protected:
 
 private:
     void ShowDetail() const;
-};
-
-struct InfoPlayerArgs {
-    // None: the own profile.
-    std::shared_ptr<SprotoType::player::VisiPlayer> visit;
-    static constexpr size_t kRequired = 0;
-    static constexpr auto Fields() { return std::make_tuple(&InfoPlayerArgs::visit); }
 };
 
 class InfoPlayerController : public ArgsPanel<InfoPlayerArgs>, public PlayerRedTipsView {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/ShopToggle.h"
 #include "config/Config.h"
 #include "core/Common.h"
@@ -30,7 +31,7 @@ const WorkingModel* LiveJob(int32_t type) {
     return WorkerSysten::Instance ? std::as_const(*WorkerSysten::Instance).GetWorkingTech(type) : nullptr;
 }
 
-void OpenShop(ShopToggle page) { UIManager::Open(UIPanel::Shop, {std::any(page)}); }
+void OpenShop(ShopToggle page) { UIManager::Open(ShopArgs{.toggle = page}); }
 
 void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject()->SetActive(shown);

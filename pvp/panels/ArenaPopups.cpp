@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/UILocalize.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/ModeRules.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "player/ItemSystem.h"
 #include "protocol/player/personal.h"
@@ -29,7 +29,6 @@ using screenparts::SetText;
 namespace {
 
 constexpr int64_t kPvpSeason = 4;
-constexpr int32_t kEndlessLadder = 6;
 constexpr int32_t kLadderCheckPoint = 10000;
 
 int32_t SeasonEnd() {
@@ -87,10 +86,7 @@ void MatchingController::OnclickMatchCancel() {
 bool PvpGradeUpArgs::FromObjects(const UIObjects& objs, PvpGradeUpArgs& out, std::string&) {
     out.items.reset();
     if (objs.empty()) return true;
-    if (const auto* list = std::any_cast<std::vector<ItemModel>>(&objs[0]))
-        out.items = *list;
-    else if (const auto* value = std::any_cast<XValue>(&objs[0]))
-        if (const auto* held = value->As<std::vector<ItemModel>>()) out.items = *held;
+    if (const auto* list = std::any_cast<std::vector<ItemModel>>(&objs[0])) out.items = *list;
     return true;
 }
 
@@ -197,10 +193,7 @@ void ArenaController::JumpToEndLessLadder() {
         screenparts::TipsRedText(Corvane::UILocalize::Get("UI_EndlessUnlock", LadderStars()));
         return;
     }
-    auto table = std::make_shared<XTable>();
-    table->Set("type", kEndlessLadder);
-    table->Set("CpId", kLadderCheckPoint);
-    UIManager::Open(UIPanel::Pve, {std::any(table)});
+    UIManager::Open(PveArgs{.type = table::BattleType::EndlessLadder, .checkPoint = kLadderCheckPoint});
 }
 
 void ArenaController::CloseUI() { UIManager::Open(UIPanel::Main); }

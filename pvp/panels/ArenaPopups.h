@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "pvp/PvpPanelArgs.h"
 
 namespace engine {
 class GameObject;
@@ -39,12 +40,6 @@ public:
 
 protected:
     void Awake() override;
-};
-
-// [0] the items granted for the grade (a list of ItemModel); anything else grants nothing.
-struct PvpGradeUpArgs {
-    std::optional<std::vector<ItemModel>> items;
-    static bool FromObjects(const UIObjects& objs, PvpGradeUpArgs& out, std::string& why);
 };
 
 class PvpGradeUpController : public ArgsPanel<PvpGradeUpArgs> {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/ShopToggle.h"
 #include "config/Config.h"
 #include "core/Common.h"
@@ -68,7 +69,7 @@ std::optional<int32_t> ScriptPrice(const char* formula, const std::vector<LuaArg
     return *price;
 }
 
-void OpenCrystalShop() { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal)); }
+void OpenCrystalShop() { UIManager::Open(ShopArgs{.toggle = ShopToggle::Crystal}); }
 
 void NeedCrystal() {
     UIManager::Open<WinTwoButtonController>(
@@ -515,7 +516,7 @@ engine::Routine PvpController::GuideMatch() {
     UIManager::Close(UIPanel::Matching);
 }
 
-void PvpController::OnClickJump() { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Card)); }
+void PvpController::OnClickJump() { UIManager::Open(ShopArgs{.toggle = ShopToggle::Card}); }
 
 void PvpController::OnClickReward() {
     SetShown(RewardView.get(), true);

@@ -16,6 +16,7 @@
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "pvp/PvpPanelArgs.h"
 
 namespace engine {
 class GameObject;
@@ -48,13 +49,6 @@ public:
     engine::Slot<engine::Image> Image_Tower{this, ""};
 
     void InitShow(const std::string& picture);
-};
-
-struct PvpPairArgs {
-    std::shared_ptr<BattleInfo> self;
-    std::shared_ptr<BattleInfo> opponent;
-    static constexpr size_t kRequired = 2;
-    static constexpr auto Fields() { return std::make_tuple(&PvpPairArgs::self, &PvpPairArgs::opponent); }
 };
 
 class PvpPairController : public ArgsPanel<PvpPairArgs> {

@@ -9,7 +9,6 @@
 #include "base/Log.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
@@ -20,6 +19,7 @@
 #include "engine/Waits.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/RankRows.h"
 #include "player/Accessors.h"
@@ -298,9 +298,8 @@ void RankDungen::OnDataChanged() {
 }
 
 void RankDungen::OnclickJump() {
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", kDungen);
-    Jump(kDungen, UIPanel::Pve, UIObjects{std::any(bag)}, "Rank_Open_Tips_Dungeons");
+    Jump(kDungen, UIPanel::Pve, UIObjects{std::any(PveArgs{.type = table::BattleType::Dungen})},
+         "Rank_Open_Tips_Dungeons");
 }
 
 // ---- the chapters' endless ranks ----------------------------------------------------------------
@@ -399,7 +398,7 @@ void RankEndless::OnclickJump() {
         return;
     }
     UIManager::Close(UIPanel::Rank);
-    UIManager::Open(UIPanel::PveBranch, UIObjects{std::any(int32_t{it->second})});
+    UIManager::Open(PveBranchArgs{.pveId = it->second});
 }
 
 // ---- the panel ----------------------------------------------------------------------------------

@@ -14,31 +14,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerPanelArgs.h"
 
 namespace engine {
 class UINode;
 }  // namespace engine
-
-// [id]: a hero, tower tech or rune.
-struct AnnounceIdArgs {
-    int32_t id = 0;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&AnnounceIdArgs::id); }
-};
-
-// [id, level]: the thing and the level it reached.
-struct AnnounceLevelArgs {
-    int32_t id = 0;
-    int32_t level = 0;
-    static constexpr size_t kRequired = 2;
-    static constexpr auto Fields() { return std::make_tuple(&AnnounceLevelArgs::id, &AnnounceLevelArgs::level); }
-};
-
-// No arguments.
-struct AnnounceNoArgs {
-    static constexpr size_t kRequired = 0;
-    static constexpr auto Fields() { return std::tuple<>(); }
-};
 
 namespace announce {
 

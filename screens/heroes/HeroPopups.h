@@ -8,23 +8,13 @@
 #include <string>
 #include <tuple>
 
+#include "player/PlayerPanelArgs.h"
 #include "screens/heroes/AnnouncePopup.h"
 #include "screens/heroes/ShareLink.h"
 
 namespace engine {
 class UINode;
 }  // namespace engine
-
-// ShowHeroUp: [hero id, level before, level after].
-struct ShowHeroUpArgs {
-    int32_t heroId = 0;
-    int32_t before = 0;
-    int32_t after = 0;
-    static constexpr size_t kRequired = 3;
-    static constexpr auto Fields() {
-        return std::make_tuple(&ShowHeroUpArgs::heroId, &ShowHeroUpArgs::before, &ShowHeroUpArgs::after);
-    }
-};
 
 class ShowHeroUpController : public AnnouncePopup<ShowHeroUpArgs> {
 public:
@@ -42,18 +32,6 @@ public:
 
     void Open() override;
     static void Build(engine::UINode& root);
-};
-
-// ShowNewHero: (star-hero item id, count, true). Shows the hero the item names (`param_int`) at its
-// star (`param_int_list`[0]).
-struct ShowNewHeroArgs {
-    int32_t itemId = 0;
-    int32_t count = 0;
-    bool fromItem = false;
-    static constexpr size_t kRequired = 3;
-    static constexpr auto Fields() {
-        return std::make_tuple(&ShowNewHeroArgs::itemId, &ShowNewHeroArgs::count, &ShowNewHeroArgs::fromItem);
-    }
 };
 
 class ShowNewHeroController : public AnnouncePopup<ShowNewHeroArgs> {
@@ -90,16 +68,6 @@ public:
     static void Build(engine::UINode& root);
 };
 
-// ShowNewHeroSkin: [skin id] or [skin id, amount of stardust the surplus pieces became].
-struct ShowNewHeroSkinArgs {
-    int32_t skinId = 0;
-    int32_t converted = 0;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() {
-        return std::make_tuple(&ShowNewHeroSkinArgs::skinId, &ShowNewHeroSkinArgs::converted);
-    }
-};
-
 class ShowNewHeroSkinController : public AnnouncePopup<ShowNewHeroSkinArgs> {
 public:
     engine::Slot<engine::Text> m_text_hero{this, "HeroName"};
@@ -117,16 +85,6 @@ public:
 
 protected:
     void Awake() override;
-};
-
-// SkinExchange: [skin piece item id, amount of stardust given for them].
-struct SkinExchangeArgs {
-    int32_t pieceItemId = 0;
-    int32_t amount = 0;
-    static constexpr size_t kRequired = 2;
-    static constexpr auto Fields() {
-        return std::make_tuple(&SkinExchangeArgs::pieceItemId, &SkinExchangeArgs::amount);
-    }
 };
 
 class SkinExchangeController : public AnnouncePopup<SkinExchangeArgs> {

@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "player/HeroSystem.h"
+#include "player/PlayerPanelArgs.h"
 #include "screens/heroes/SkinViewController.h"
 #include "tutorial/GuideHeroInfoView.h"
 #include "tutorial/GuideManager.h"
@@ -87,18 +88,6 @@ public:
 
 protected:
     void Awake() override;
-};
-
-struct InfoHeroArgs {
-    int32_t heroId = 0;
-    const table::BattleConfig* config = nullptr;
-    bool locked = false;
-    bool onlyClose = false;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() {
-        return std::make_tuple(&InfoHeroArgs::heroId, &InfoHeroArgs::config, &InfoHeroArgs::locked,
-                               &InfoHeroArgs::onlyClose);
-    }
 };
 
 // Also the guide's way to its add button (the guided press), registered while the panel is the

@@ -6,6 +6,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/ShopToggle.h"
 #include "commerce/panels/WeaponInfo.h"
 #include "config/Config.h"
@@ -197,7 +198,7 @@ void InfoTowerController::OnClickWeapon() {
 
 void InfoTowerController::OnClickCrystalShop() {
     if (RefusedWhileSpinning()) return;
-    UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal));
+    UIManager::Open(ShopArgs{.toggle = ShopToggle::Crystal});
 }
 
 void InfoTowerController::OnClickGemStoneShop() {

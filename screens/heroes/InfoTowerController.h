@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "museum/MuseumSystem.h"
 #include "museum/MuseumViews.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/TechSystem.h"
 #include "screens/heroes/WeaponInfoNode.h"
 
@@ -35,13 +36,6 @@ namespace table {
 struct BattleConfig;
 struct TowerDefine;
 }  // namespace table
-
-struct InfoTowerArgs {
-    int32_t towerType = 0;
-    const table::BattleConfig* config = nullptr;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&InfoTowerArgs::towerType, &InfoTowerArgs::config); }
-};
 
 class InfoTowerController : public ArgsPanel<InfoTowerArgs>, public TechView, public MuseumTowerView {
 public:

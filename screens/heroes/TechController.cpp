@@ -17,6 +17,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "player/Accessors.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "player/TechSystem.h"
 #include "player/WorkerSysten.h"
@@ -43,7 +44,7 @@ const decltype(PlayerModel::m_prop_info)& PropMap() {
     return none;
 }
 
-void OpenTowerInfo(int32_t towerType) { UIManager::OpenWith(UIPanel::InfoTower, towerType); }
+void OpenTowerInfo(int32_t towerType) { UIManager::Open(InfoTowerArgs{.towerType = towerType}); }
 
 std::string PieceText(int32_t held, int32_t cost) { return base::Format("{0}/{1}", held, cost); }
 

@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "battle/view/render/RtsCamera.h"
 #include "commerce/BattlePassSystem.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/ShopToggle.h"
 #include "commerce/SignSystem.h"
 #include "commerce/TaskSystem.h"
@@ -20,7 +21,6 @@
 #include "commerce/panels/Package.h"
 #include "commerce/panels/TaskTips.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/AudioManager.h"
 #include "core/ClientRoot.h"
 #include "core/Common.h"
@@ -29,6 +29,7 @@
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/PanelWake.h"
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
@@ -265,7 +266,7 @@ void MainController::Awake() {
     Route(m_button_mail, [] { UIManager::Open(UIPanel::Mail); });
     Route(m_button_achive, [] { UIManager::Open(UIPanel::Task); });
     Route(m_button_achive1, [] { UIManager::Open(UIPanel::Task); });
-    Route(m_button_crystal_add, [] { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal)); });
+    Route(m_button_crystal_add, [] { UIManager::Open(ShopArgs{.toggle = ShopToggle::Crystal}); });
     Route(Button_GemAdd, [] { UIManager::Open(UIPanel::WinBuyCoin); });
     Route(m_button_civilization, [] {
         UIManager::Open(UIPanel::Tech);
@@ -275,8 +276,8 @@ void MainController::Awake() {
     Route(m_button_pokedex, [] { UIManager::Open(UIPanel::Pokedex); });
     Route(Button_OpenAdsView, [this] { SetShown(Obj_AdsView.get(), true); });
     Route(Button_WatchClose, [this] { SetShown(Obj_AdsView.get(), false); });
-    Route(m_button_shop, [] { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::BlackShop)); });
-    Route(ChestShopButton, [] { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Chest)); });
+    Route(m_button_shop, [] { UIManager::Open(ShopArgs{.toggle = ShopToggle::BlackShop}); });
+    Route(ChestShopButton, [] { UIManager::Open(ShopArgs{.toggle = ShopToggle::Chest}); });
     Route(museumButtton, [this] {
         UIManager::Open(UIPanel::Museum);
         UIManager::Close(this);
@@ -622,16 +623,12 @@ void MainController::OnClickEscape() {
         ChannelAggregatorSdk::Exit();
         return;
     }
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", 1);
-    bag->Set("info", "Common_Tips_Quit");
-    bag->Set("ok", XValue::Of(std::function<void()>([aggregator] {
-                 if (aggregator)
-                     ChannelAggregatorSdk::Exit();
-                 else
-                     engine::Application::Quit();
-             })));
-    UIManager::Open(UIPanel::WinTwoButton, UIObjects{std::any(bag)});
+    UIManager::Open(WinTwoButtonArgs{.type = 1, .info = "Common_Tips_Quit", .ok = [aggregator] {
+                                         if (aggregator)
+                                             ChannelAggregatorSdk::Exit();
+                                         else
+                                             engine::Application::Quit();
+                                     }});
 }
 
 void MainController::BlockBg(bool show) { SetShown(BlockBgGo.get(), show); }

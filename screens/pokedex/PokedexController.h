@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerViews.h"
 #include "screens/pokedex/PokedexDetails.h"
@@ -94,13 +95,6 @@ public:
 
 protected:
     void Awake() override;
-};
-
-struct PokedexArgs {
-    int32_t pokedexId = 0;
-    int32_t jumpId = 0;
-    // Two whole numbers, or anything shorter, which opens like none.
-    static bool FromObjects(const UIObjects& objs, PokedexArgs& out, std::string& why);
 };
 
 class PokedexController : public ArgsPanel<PokedexArgs, UIModelController>, public PokedexMarkersView {

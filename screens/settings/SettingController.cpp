@@ -20,6 +20,7 @@
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/XCopyStr.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -78,7 +79,7 @@ void OnClick(engine::Button* button, engine::Component* owner, F action) {
 
 // The result dialog of a binding, with the localised text of its key.
 void ShowBindResult(const char* key) {
-    if (UIManager::Instance) UIManager::OpenWith(UIPanel::WinOneButton, Corvane::UILocalize::Get(key));
+    if (UIManager::Instance) UIManager::Open<UIPanel::WinOneButton>({.message = Corvane::UILocalize::Get(key)});
 }
 
 // The social network's result table: 0 and −1 to −4; any other code (1: the sign-in failed) shows

@@ -13,7 +13,6 @@
 #include "battle/session/PropSystem.h"
 #include "battle/view/BattleScene.h"
 #include "core/ResManager.h"
-#include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -57,9 +56,7 @@ TEST(LeavingBattleServer, AFinishedCampaignBattleQuitReachesTheMainScreenThrough
     // the battle's type.
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::BattleEnd); }, std::chrono::seconds(20)));
     UIManager::CloseAll();
-    UIArgs args;
-    args["type"] = table::BattleType::Pve;
-    ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {args}), nullptr);
+    ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {table::BattleType::Pve}), nullptr);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Main));
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Main); }));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::ScenesLoad)) << "the cover stays over the main screen";

@@ -28,7 +28,6 @@
 #include "core/ui/PanelLinks.h"
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/PanelWake.h"
-#include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -106,9 +105,7 @@ TEST(RestartInPlay, ARestartDuringABattleLeavesNothingOfItAndTheNextBattlePlaysT
         // clears once the map's camera has zoomed.
         ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::BattleEnd); }, std::chrono::seconds(20)));
         UIManager::CloseAll();
-        UIArgs args;
-        args["type"] = table::BattleType::Pve;
-        ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {args}), nullptr);
+        ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {table::BattleType::Pve}), nullptr);
         ASSERT_TRUE(kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::ScenesLoad); }));
         ASSERT_TRUE(UIManager::IsOpened(UIPanel::Main));
         const MainController* main = UIManager::Panel<MainController>();
@@ -130,9 +127,7 @@ TEST(RestartInPlay, ARestartLeavesOneCampaignMapWhoseCameraTheMainScreensFadeInZ
     engine::GameObject* map = PveSystem::Instance->m_map_root;
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(engine::GameObject::Find("PveMap(Clone)"), map);
-    UIArgs args;
-    args["type"] = table::BattleType::Pve;
-    ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {args}), nullptr);
+    ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {table::BattleType::Pve}), nullptr);
     ASSERT_TRUE(kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::ScenesLoad); }));
     const MainController* main = UIManager::Panel<MainController>();
     ASSERT_NE(main, nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/XTable.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/UIManager.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/energy.h"
@@ -48,14 +48,12 @@ TEST(ScreenKitTest, ABootedClientOpensPressesAndClosesPanelsAndTheServerSideIsRe
     EXPECT_TRUE(Mentions(reports[0], "operate:1;")) << reports[0].text;
     EXPECT_TRUE(Mentions(reports[1], "operate:2;")) << reports[1].text;
 
-    // A confirmation by value, as a manager opens it: its OK asks the server for the energy count,
-    // which answers.
-    auto table = std::make_shared<XTable>();
-    table->Set("type", 1);
-    table->Set("info", "UI_Sure");
-    table->Set("ok", XValue::Of(std::function<void()>([] { PlayerSystem::Instance->ResumeEnergy(); })));
+    // A confirmation with its typed arguments, as a manager opens it: its OK asks the server for
+    // the energy count, which answers.
     const size_t asked = kit.RequestsOf(SprotoType::RegenEnergy::Tag).size();
-    ASSERT_NE(kit.Open(UIPanel::WinTwoButton, {table}), nullptr);
+    ASSERT_NE(UIManager::Open(
+                  WinTwoButtonArgs{.type = 1, .info = "UI_Sure", .ok = [] { PlayerSystem::Instance->ResumeEnergy(); }}),
+              nullptr);
     kit.Step();
     EXPECT_TRUE(kit.IsActive("WinTwoButton/Type1"));
     EXPECT_EQ(kit.Stack().back(), UIPanel::WinTwoButton);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "commerce/ChestHelper.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/RewardFixture.h"
-#include "config/XTable.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/UIController.h"
 #include "engine/GameObject.h"
@@ -22,16 +22,17 @@
 namespace rewardtest {
 namespace {
 
-// The chest screen as far as the helper reaches it: the table of each open.
+// The chest screen as far as the helper reaches it: the arguments of each open.
 class ChestStub : public UIController {
 public:
-    static inline std::vector<std::shared_ptr<XTable>> opened;
-    bool TakeArgs(const UIObjects& objs, std::string& why) override {
-        (void)why;
-        std::shared_ptr<XTable> table;
-        if (objs.size() == 1)
-            if (const auto* t = std::any_cast<std::shared_ptr<XTable>>(&objs[0])) table = *t;
-        opened.push_back(table);
+    static inline std::vector<ChestArgs> opened;
+    bool TakeTypedArgs(const std::any& typed, const UIObjects&, std::string& why) override {
+        const auto* args = std::any_cast<ChestArgs>(&typed);
+        if (!args) {
+            why = "not the chest screen's arguments";
+            return false;
+        }
+        opened.push_back(*args);
         return true;
     }
 };
@@ -140,16 +141,15 @@ TEST_F(ChestHelperTest, ARewardIsSplitCreditedAndItsChestsOpened) {
             continue;
         }
         ASSERT_EQ(ChestStub::opened.size(), 1u);
-        const XTable& args = *ChestStub::opened[0];
-        ASSERT_NE(args.NodeAs<std::vector<::Chest>>("chests"), nullptr);
-        EXPECT_EQ(Text(*args.NodeAs<std::vector<::Chest>>("chests")), c.chests);
-        EXPECT_TRUE(args.Bool("addToItemSys"));
-        EXPECT_EQ(args.Contains("showTips"), c.serverOpened);
-        EXPECT_NE(args.NodeAs<std::function<void()>>("callback"), nullptr);
+        const ChestArgs& args = ChestStub::opened[0];
+        EXPECT_EQ(Text(args.chests), c.chests);
+        EXPECT_EQ(args.addToItemSys, true);
+        EXPECT_EQ(args.showTips.has_value(), c.serverOpened);
+        EXPECT_TRUE(static_cast<bool>(args.callback));
         ASSERT_NE(helper->GetFirstChestContent(), nullptr);
     }
 
-    // Cleared by an empty list; no callback key when none is given.
+    // Cleared by an empty list; no callback when none is given.
     helper->SetItems({});
     EXPECT_FALSE(helper->HasChest());
     EXPECT_EQ(helper->GetFirstChestContent(), nullptr);
@@ -157,9 +157,9 @@ TEST_F(ChestHelperTest, ARewardIsSplitCreditedAndItsChestsOpened) {
     ChestStub::opened.clear();
     helper->OpenChest(false, nullptr, false);
     ASSERT_EQ(ChestStub::opened.size(), 1u);
-    EXPECT_FALSE(ChestStub::opened[0]->Bool("addToItemSys"));
-    EXPECT_FALSE(ChestStub::opened[0]->Bool("showTips"));
-    EXPECT_FALSE(ChestStub::opened[0]->Contains("callback"));
+    EXPECT_EQ(ChestStub::opened[0].addToItemSys, false);
+    EXPECT_EQ(ChestStub::opened[0].showTips, false);
+    EXPECT_FALSE(static_cast<bool>(ChestStub::opened[0].callback));
 }
 
 TEST_F(ChestHelperTest, RandomChestsAreAwaitedUnderTheWaitingOverlayBeforeTheScreenOpens) {
@@ -176,11 +176,11 @@ TEST_F(ChestHelperTest, RandomChestsAreAwaitedUnderTheWaitingOverlayBeforeTheScr
     kit.StepSeconds(0.3);
     EXPECT_FALSE(kit.IsActive("UIRoot/SortedPanel/Waiting"));
     ASSERT_EQ(ChestStub::opened.size(), 1u);
-    const XTable& args = *ChestStub::opened[0];
-    EXPECT_EQ(Text(*args.NodeAs<std::vector<::Chest>>("chests")), "701:8x30,;702:1x5,;");
-    EXPECT_FALSE(args.Bool("addToItemSys"));
-    EXPECT_FALSE(args.Contains("showTips"));
-    EXPECT_FALSE(args.Contains("callback"));
+    const ChestArgs& args = ChestStub::opened[0];
+    EXPECT_EQ(Text(args.chests), "701:8x30,;702:1x5,;");
+    EXPECT_EQ(args.addToItemSys, false);
+    EXPECT_FALSE(args.showTips.has_value());
+    EXPECT_FALSE(static_cast<bool>(args.callback));
 }
 
 TEST_F(ChestHelperTest, ItemCellsAreReusedClonedAndHidden) {

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "battle/run/BattleRun.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSenders.h"
 #include "battle/sim/map/MapInfo.h"
-#include "config/XTable.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
 #include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PvePanelArgs.h"
 #include "protocol/battle/daily_zone.h"
 #include "protocol/battle/stat.h"
 #include "protocol/player/personal.h"
@@ -132,11 +133,9 @@ TEST_F(DailyZonesServer, ASelectedZoneIsPreparedStartedUploadedAndEndedAndThePus
     EXPECT_EQ(data->MapName, "map1021.Text");
     ASSERT_NE(data->MapInfo, nullptr);
     EXPECT_EQ(data->MapInfo->MapEnemyInfos->DifficultValue, 12500) << "grade 1's value for the second play";
-    auto bag = std::any_cast<std::shared_ptr<XTable>>(Recorder(UIPanel::Pve)->opens[0].at(0));
-    EXPECT_EQ(bag->Int("type"), 5);
-    const auto* handed = bag->NodeAs<std::shared_ptr<Zones::OneDailyData>>("dailyData");
-    ASSERT_NE(handed, nullptr);
-    EXPECT_EQ(handed->get(), data);
+    const auto level = testsupport::OpenedArgs<PveArgs>(Recorder(UIPanel::Pve)->opens[0]);
+    EXPECT_EQ(level.type, table::BattleType::DailyZone);
+    EXPECT_EQ(level.dailyData.get(), data);
 
     const int32_t clock = GameTime::GameSystemTime();
     StartAndPlay(20);
@@ -155,7 +154,7 @@ TEST_F(DailyZonesServer, ASelectedZoneIsPreparedStartedUploadedAndEndedAndThePus
 
     zones->SendDailyBattleEnd("won", 1);
     ASSERT_TRUE(StepUntil([&] { return End()->opens.size() == 1; })) << "the end reply opens the end panel";
-    EXPECT_EQ(std::any_cast<std::shared_ptr<XTable>>(End()->opens[0].at(0))->Int("type"), 5);
+    EXPECT_EQ(testsupport::OpenedArgs<BattleEndArgs>(End()->opens[0]).type, table::BattleType::DailyZone);
     ASSERT_TRUE(StepUntil([&] { return zones->GetDailyEventDataById(1)->playTimes == 2; })) << "the pushed list";
     EXPECT_EQ(zones->GetDailyEventDataById(1)->winCount, 4);
     const S::player::DailyInstanceZone stored = StoredZone(1);
@@ -229,10 +228,9 @@ TEST_F(DailyZonesServer, ABattleLeftUnfinishedIsResumedToTheStateOfTheServersLas
     ASSERT_TRUE(StepUntil([&] { return Recorder(UIPanel::BattleLoad)->opens.size() == 2; }));
     EXPECT_EQ(wanted, 0);
     EXPECT_FALSE(zones->HasUnfinishBattle);
-    auto args = std::any_cast<std::shared_ptr<XTable>>(Recorder(UIPanel::BattleLoad)->opens[1].at(0));
-    const auto* self = args->NodeAs<std::shared_ptr<BattleInfo>>("self");
-    ASSERT_TRUE(self && *self);
-    const std::shared_ptr<BattleInfo> resumed = *self;
+    const std::shared_ptr<BattleInfo> resumed =
+        testsupport::OpenedArgs<BattleLoadArgs>(Recorder(UIPanel::BattleLoad)->opens[1]).self;
+    ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(resumed->BattleType, table::BattleType::DailyZone);
     EXPECT_EQ(resumed->MapID, "map1021.Text");
     EXPECT_TRUE(resumed->LogID.empty()) << resumed->LogID;

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "core/ui/panels/Dialogs.h"
 #include "modes/DailyInstanceZoneSystem.h"
@@ -484,20 +485,17 @@ TEST_F(DailyZones, AnAbandonedBattleEndsUnseenAndTheNextEndOpensTheEndScreen) {
     auto item = std::make_shared<S::player::Item>(S::player::Item::Values{.id = 5, .count = 300});
     zones->OnInstanceZoneBattleEnd(S::InstanceZoneBattleEnd::response({.code = 0, .items = Common::ItemRecords{item}}));
     ASSERT_EQ(End()->opens.size(), 1u);
-    auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[0][0]);
-    EXPECT_EQ(bag->Int("type"), 5);
-    const auto* items = bag->NodeAs<std::vector<ItemModel>>("items");
-    ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->size(), 1u);
-    EXPECT_EQ((*items)[0].m_count, 300);
+    BattleEndArgs shown = testsupport::OpenedArgs<BattleEndArgs>(End()->opens[0]);
+    EXPECT_EQ(shown.type, table::BattleType::DailyZone);
+    ASSERT_EQ(shown.items.size(), 1u);
+    EXPECT_EQ(shown.items[0].m_count, 300);
 
     // A refused end: the panel still opens to let the player out, marked, without the rewards.
     zones->OnInstanceZoneBattleEnd(S::InstanceZoneBattleEnd::response({.code = 1, .items = Common::ItemRecords{item}}));
     ASSERT_EQ(End()->opens.size(), 2u);
-    bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[1][0]);
-    ASSERT_NE(bag->NodeAs<bool>("refused"), nullptr);
-    EXPECT_TRUE(*bag->NodeAs<bool>("refused"));
-    EXPECT_FALSE(bag->Contains("items"));
+    shown = testsupport::OpenedArgs<BattleEndArgs>(End()->opens[1]);
+    EXPECT_TRUE(shown.refused);
+    EXPECT_TRUE(shown.items.empty());
 }
 
 TEST_F(DailyZones, ARefusedSelectionOpensNothingEvenWithAZoneInTheReply) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/sim/map/MapEnemyInfos.h"
 #include "battle/sim/map/MapInfo.h"
 #include "commerce/TaskSystem.h"
@@ -261,14 +262,12 @@ TEST_F(Invasions, TheEndCountsAWinsTasksAndItsReplyShowsTheBossChestOnlyWhenTher
     pve->SCInvadeBattleEnd(reply);
     ASSERT_EQ(End()->opens.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[i][0]);
-        EXPECT_EQ(bag->Int("type"), 3);
-        EXPECT_TRUE(bag->Contains("battle"));
-        EXPECT_EQ(bag->Contains("chest"), i == 2) << i;
-        EXPECT_FALSE(bag->Contains("items"));
+        const BattleEndArgs end = testsupport::OpenedArgs<BattleEndArgs>(End()->opens[i]);
+        EXPECT_EQ(end.type, table::BattleType::Invade);
+        EXPECT_EQ(end.bossChests.has_value(), i == 2) << i;
+        EXPECT_TRUE(end.items.empty());
     }
-    EXPECT_EQ(std::any_cast<std::shared_ptr<XTable>>(End()->opens[2][0])->NodeAs<std::vector<Chest>>("chest")->at(0).id,
-              502);
+    EXPECT_EQ(testsupport::OpenedArgs<BattleEndArgs>(End()->opens[2]).bossChests->at(0).id, 502);
 
     // The end of a declined resume: its reply shows nothing, once.
     pve->CSInvadeBattleEnd(1012, false, "", true);

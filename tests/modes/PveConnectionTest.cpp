@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/LuaManager.h"
 #include "core/ui/Tips.h"
 #include "engine/ui/UIBuilder.h"
@@ -66,13 +66,12 @@ TEST_F(PveConnection, ACampaignBattleIsStartedUploadedAndEndedAndTheServerKeepsI
     pve->CSPveBattleEnd(row->id, true, 900, "win-result", 3, true, false);
 
     ASSERT_TRUE(StepUntil([&] { return End() && End()->opens.size() == 1; })) << "the end reply opens the end panel";
-    auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[0].at(0));
-    EXPECT_EQ(bag->Int("type"), 1);
-    EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("items"),
-              (std::vector<ItemModel>{ItemModel(5, 100), ItemModel(1, 5)}))
+    const BattleEndArgs end = testsupport::OpenedArgs<BattleEndArgs>(End()->opens[0]);
+    EXPECT_EQ(end.type, table::BattleType::Pve);
+    EXPECT_EQ(end.items, (std::vector<ItemModel>{ItemModel(5, 100), ItemModel(1, 5)}))
         << "the rewards the sample template names for check point 1011";
-    ASSERT_EQ(bag->NodeAs<std::vector<Chest>>("chests")->size(), 1u);
-    EXPECT_EQ(*bag->NodeAs<std::vector<int64_t>>("statue"), std::vector<int64_t>{1});
+    ASSERT_EQ(end.chests.size(), 1u);
+    EXPECT_EQ(end.statues, std::vector<int64_t>{1});
 
     const auto logs = srv->Battles().Logs(uid);
     ASSERT_EQ(logs.size(), 1u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "modes/PveRules.h"
 #include "protocol/battle/campaign.h"
 #include "services/ChannelSdks.h"
@@ -203,27 +204,23 @@ TEST_F(PveMessages, TheRepliesStoreTheLogIdAndOpenTheEndPanelOnceTheSuppressionI
     EXPECT_FALSE(pve->continueGame);
     pve->SCPveBattleEnd(end);
     ASSERT_EQ(End()->opens.size(), 1u);
-    ASSERT_EQ(End()->opens[0].size(), 1u);
-    auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[0][0]);
-    EXPECT_EQ(bag->Int("type"), 1);
-    ASSERT_NE(bag->NodeAs<Battle*>("battle"), nullptr);
-    EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("items"), std::vector<ItemModel>{ItemModel(5, 100)});
-    const auto* chests = bag->NodeAs<std::vector<Chest>>("chests");
-    ASSERT_NE(chests, nullptr);
-    ASSERT_EQ(chests->size(), 1u);
-    EXPECT_EQ((*chests)[0].id, 501);
-    EXPECT_EQ((*chests)[0].items, std::vector<ItemModel>{ItemModel(1, 3)});
-    EXPECT_EQ(*bag->NodeAs<std::vector<int64_t>>("statue"), std::vector<int64_t>{4});
+    BattleEndArgs shown = testsupport::OpenedArgs<BattleEndArgs>(End()->opens[0]);
+    EXPECT_EQ(shown.type, BattleType::Pve);
+    EXPECT_EQ(shown.items, std::vector<ItemModel>{ItemModel(5, 100)});
+    ASSERT_EQ(shown.chests.size(), 1u);
+    EXPECT_EQ(shown.chests[0].id, 501);
+    EXPECT_EQ(shown.chests[0].items, std::vector<ItemModel>{ItemModel(1, 3)});
+    EXPECT_EQ(shown.statues, std::vector<int64_t>{4});
 
     info->BattleType = BattleType::EndlessLadder;
     S::PveSeasonBattleEnd::response season;
     season.mutable_items().push_back(std::make_shared<S::player::Item>(S::player::Item::Values{.id = 1, .count = 9}));
     pve->SCPveBranchBattleEnd(season);
     ASSERT_EQ(End()->opens.size(), 2u);
-    bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[1][0]);
-    EXPECT_EQ(bag->Int("type"), 6);
-    EXPECT_FALSE(bag->Contains("statue"));
-    EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("items"), std::vector<ItemModel>{ItemModel(1, 9)});
+    shown = testsupport::OpenedArgs<BattleEndArgs>(End()->opens[1]);
+    EXPECT_EQ(shown.type, BattleType::EndlessLadder);
+    EXPECT_TRUE(shown.statues.empty());
+    EXPECT_EQ(shown.items, std::vector<ItemModel>{ItemModel(1, 9)});
 }
 
 TEST_F(PveMessages, ASuppressionTakesOnlyTheReplyOfTheEndItWasSetForAndARefusedEndCreditsNothing) {
@@ -251,12 +248,11 @@ TEST_F(PveMessages, ASuppressionTakesOnlyTheReplyOfTheEndItWasSetForAndARefusedE
     end.code(4);
     pve->SCPveBattleEnd(end);
     ASSERT_EQ(End()->opens.size(), 4u);
-    auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[3][0]);
-    EXPECT_EQ(bag->Int("type"), 1);
-    ASSERT_NE(bag->NodeAs<bool>("refused"), nullptr);
-    EXPECT_TRUE(*bag->NodeAs<bool>("refused"));
-    EXPECT_FALSE(bag->Contains("items"));
-    EXPECT_FALSE(bag->Contains("statue"));
+    const BattleEndArgs shown = testsupport::OpenedArgs<BattleEndArgs>(End()->opens[3]);
+    EXPECT_EQ(shown.type, BattleType::Pve);
+    EXPECT_TRUE(shown.refused);
+    EXPECT_TRUE(shown.items.empty());
+    EXPECT_TRUE(shown.statues.empty());
     EXPECT_EQ(RedTips(), std::vector<std::string>{"The server refused"});
 }
 

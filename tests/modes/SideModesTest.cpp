@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskSystem.h"
 #include "protocol/battle/climbing_tower.h"
@@ -48,9 +49,7 @@ protected:
         EXPECT_FALSE(sent.empty()) << tag;
         return sent.empty() ? R() : R(std::span<const uint8_t>(sent.back().bytes));
     }
-    std::shared_ptr<XTable> Bag(size_t open) const {
-        return std::any_cast<std::shared_ptr<XTable>>(End()->opens.at(open).at(0));
-    }
+    BattleEndArgs Bag(size_t open) const { return testsupport::OpenedArgs<BattleEndArgs>(End()->opens.at(open)); }
     static std::vector<std::string> DailyPoints(const SdkTrace& trace) {
         std::vector<std::string> out;
         for (const std::string& line : trace.Lines())
@@ -175,11 +174,12 @@ TEST_F(SideModes, TheDungeonEndCountsItsDailyTaskAndBothEndRepliesOpenTheEndPane
     pve->continueGame = true;
     pve->SCClimbingTowerBattleEnd(climb);
     ASSERT_EQ(End()->opens.size(), 2u) << "the declined resume's end shows nothing";
-    EXPECT_EQ(Bag(0)->Int("type"), 7);
-    EXPECT_EQ(*Bag(0)->NodeAs<std::vector<ItemModel>>("items"), std::vector<ItemModel>{ItemModel(5, 1000)});
-    EXPECT_EQ(Bag(1)->Int("type"), 9);
-    EXPECT_EQ(Bag(1)->NodeAs<std::vector<Chest>>("chests")->at(0).id, 502);
-    EXPECT_FALSE(Bag(1)->Contains("statue"));
+    EXPECT_EQ(Bag(0).type, table::BattleType::Dungen);
+    EXPECT_EQ(Bag(0).items, std::vector<ItemModel>{ItemModel(5, 1000)});
+    EXPECT_EQ(Bag(1).type, table::BattleType::ClimbingTower);
+    ASSERT_FALSE(Bag(1).chests.empty());
+    EXPECT_EQ(Bag(1).chests.at(0).id, 502);
+    EXPECT_TRUE(Bag(1).statues.empty());
 }
 
 TEST_F(SideModes, ARefusedClimbingEndGivesBackItsAttemptAndFloorAndEveryRefusedEndCreditsNothing) {
@@ -202,16 +202,16 @@ TEST_F(SideModes, ARefusedClimbingEndGivesBackItsAttemptAndFloorAndEveryRefusedE
         << "the replayed floor had changed nothing";
     ASSERT_EQ(End()->opens.size(), 2u) << "each refusal still lets the player out of the battle";
     for (size_t i = 0; i < 2; ++i) {
-        ASSERT_NE(Bag(i)->NodeAs<bool>("refused"), nullptr);
-        EXPECT_FALSE(Bag(i)->Contains("chests")) << "no rewards for a refused end";
+        EXPECT_TRUE(Bag(i).refused);
+        EXPECT_TRUE(Bag(i).chests.empty()) << "no rewards for a refused end";
     }
     EXPECT_EQ(RedTips(), (std::vector<std::string>{"The server refused", "The server refused"}));
 
     // A dungeon end refused the same way.
     pve->SCDungenBattleEnd(S::DungenBattleEnd::response({.code = 2}));
     ASSERT_EQ(End()->opens.size(), 3u);
-    EXPECT_EQ(Bag(2)->Int("type"), 7);
-    EXPECT_NE(Bag(2)->NodeAs<bool>("refused"), nullptr);
+    EXPECT_EQ(Bag(2).type, table::BattleType::Dungen);
+    EXPECT_TRUE(Bag(2).refused);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "config/XTable.h"
+#include "commerce/CommercePanelArgs.h"
+#include "support/ui/RecordingPanel.h"
 #include "tests/player/PlayerConnectionFixture.h"
 #include "tests/player/RewardsFixture.h"
 
@@ -64,10 +65,8 @@ TEST_F(ItemConnectionTest, GoodsBoughtCreditTheirItemsAndUnknownGoodsAreRefused)
     ASSERT_NE(chest, nullptr);
     items->CSBuyGoods(102);
     ASSERT_TRUE(StepUntil([&] { return !chest->opens.empty(); }));
-    auto table = rewardstest::Arg<std::shared_ptr<XTable>>(chest->opens[0], 0);
-    ASSERT_NE(table, nullptr);
-    const auto* chests = table->NodeAs<std::vector<Chest>>("chests");
-    ASSERT_NE(chests, nullptr);
+    const auto opened = testsupport::OpenedArgs<ChestArgs>(chest->opens[0]);
+    const std::vector<Chest>* chests = &opened.chests;
     ASSERT_EQ(chests->size(), 1u);
     EXPECT_EQ(chests->front().id, 502);
     EXPECT_EQ(chests->front().items, (std::vector<ItemModel>{{5, 300}, {202, 10}}));

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "config/XTable.h"
+#include "commerce/CommercePanelArgs.h"
 #include "core/ChannelType.h"
 #include "core/Setting.h"
 #include "player/TechSystem.h"
 #include "protocol/meta/items.h"
 #include "protocol/meta/shop.h"
+#include "support/ui/RecordingPanel.h"
 #include "tests/player/RewardsFixture.h"
 
 namespace {
@@ -327,10 +328,8 @@ TEST_F(ItemSystemTest, BoughtGoodsTakeTheirPriceAndGrantTheirItems) {
     EXPECT_EQ(Count(kGem), 7);
     EXPECT_EQ(Count(kArenaChest), 0);
     ASSERT_EQ(Popup(UIPanel::Chest)->opens.size(), 1u);
-    auto table = Arg<std::shared_ptr<XTable>>(Popup(UIPanel::Chest)->opens[0], 0);
-    ASSERT_NE(table, nullptr);
-    const auto* chests = table->NodeAs<std::vector<Chest>>("chests");
-    ASSERT_NE(chests, nullptr);
+    const auto opened = testsupport::OpenedArgs<ChestArgs>(Popup(UIPanel::Chest)->opens[0]);
+    const std::vector<Chest>* chests = &opened.chests;
     ASSERT_EQ(chests->size(), 1u);
     EXPECT_EQ(chests->front().id, kArenaChest);
     EXPECT_EQ(chests->front().items, std::vector<ItemModel>{ItemModel(kCoin, 12)});

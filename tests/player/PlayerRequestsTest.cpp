@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "battle/session/BattleSystem.h"
-#include "config/XTable.h"
+#include "commerce/CommercePanelArgs.h"
 #include "player/WorkerSysten.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/battle/pvp_result.h"
@@ -22,6 +22,7 @@
 #include "protocol/player/markets.h"
 #include "protocol/player/social.h"
 #include "support/ClientParts.h"
+#include "support/ui/RecordingPanel.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/player/PlayerTestNames.h"
 #include "tests/player/RewardsFixture.h"
@@ -437,10 +438,8 @@ TEST_F(PlayerRequestsTest, ATierRewardOpensTheLastRandomChestOrCreditsItsItems) 
     EXPECT_EQ(Count(1), 500);
     EXPECT_EQ(Count(kChestA), 0);
     ASSERT_EQ(Panel(UIPanel::Chest)->opens.size(), 1u);
-    auto table = Arg<std::shared_ptr<XTable>>(Panel(UIPanel::Chest)->opens[0], 0);
-    ASSERT_NE(table, nullptr);
-    const auto* chests = table->NodeAs<std::vector<Chest>>("chests");
-    ASSERT_NE(chests, nullptr);
+    const auto opened = testsupport::OpenedArgs<ChestArgs>(Panel(UIPanel::Chest)->opens[0]);
+    const std::vector<Chest>* chests = &opened.chests;
     ASSERT_EQ(chests->size(), 1u);
     EXPECT_EQ(chests->front().id, kChestB);
     EXPECT_EQ(chests->front().items, (std::vector<ItemModel>{{kChestA, 1}, {1, 50}}));

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "config/XTable.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "core/ItemModel.h"
 #include "player/PlayerFixture.h"
 #include "protocol/battle/pvp_result.h"
@@ -77,11 +77,11 @@ protected:
     testsupport::RecordingPanel* End() const {
         return UIManager::Instance->GetUI<testsupport::RecordingPanel>(UIPanel::BattleEnd);
     }
-    std::shared_ptr<XTable> LastTable() const {
+    // The result screen's arguments of the last open.
+    std::optional<BattleEndArgs> LastArgs() const {
         testsupport::RecordingPanel* end = End();
-        if (!end || end->opens.empty() || end->opens.back().empty()) return nullptr;
-        const auto* bag = std::any_cast<std::shared_ptr<XTable>>(&end->opens.back()[0]);
-        return bag ? *bag : nullptr;
+        if (!end || end->opens.empty()) return std::nullopt;
+        return testsupport::OpenedArgs<BattleEndArgs>(end->opens.back());
     }
     // A match's own side, as the battlefield push would have built it.
     void MatchBuilt(GameState state) {
@@ -190,21 +190,21 @@ TEST_F(PvpResult, TheReplyChangesTheMedalsAndOpensTheEndScreenWithItsTable) {
         EXPECT_EQ(players->m_player->m_medal, c.medalsAfter);
         EXPECT_EQ(players->m_player->m_medal_max, std::max(50, c.medalsAfter));
         ASSERT_EQ(End()->opens.size(), opens + 1);
-        std::shared_ptr<XTable> bag = LastTable();
-        ASSERT_NE(bag, nullptr);
-        EXPECT_EQ(bag->NodeAs<::Chest>("chest") != nullptr, c.chest);
+        const std::optional<BattleEndArgs> end = LastArgs();
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->chest.has_value(), c.chest);
         if (c.chest) {
-            EXPECT_EQ(bag->NodeAs<::Chest>("chest")->id, c.chestId);
-            EXPECT_EQ(bag->NodeAs<::Chest>("chest")->items, (std::vector<ItemModel>{{1, 5}}));
+            EXPECT_EQ(end->chest->id, c.chestId);
+            EXPECT_EQ(end->chest->items, (std::vector<ItemModel>{{1, 5}}));
         }
-        EXPECT_EQ(*bag->NodeAs<int32_t>("hero_medal"), c.change);
-        EXPECT_EQ(*bag->NodeAs<int32_t>("hero_exp"), 12);
-        EXPECT_EQ(*bag->NodeAs<int32_t>("daily_victory_count"), 3);
-        EXPECT_EQ(*bag->NodeAs<int32_t>("game_state"), 1);
-        EXPECT_EQ(*bag->NodeAs<int32_t>("type"), 4);
-        EXPECT_EQ(bag->Bool("grade_up"), c.gradeUp == 1);
-        ASSERT_NE(bag->NodeAs<std::vector<ItemModel>>("grade_up_item"), nullptr);
-        EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("grade_up_item"), c.gradeUpItems);
+        EXPECT_EQ(end->heroMedal, c.change);
+        EXPECT_EQ(end->heroExp, 12);
+        EXPECT_EQ(end->dailyVictoryCount, 3);
+        EXPECT_EQ(end->gameState, 1);
+        EXPECT_EQ(end->type, table::BattleType::Pvp);
+        EXPECT_EQ(end->gradeUp, c.gradeUp == 1);
+        ASSERT_TRUE(end->gradeUpItems.has_value());
+        EXPECT_EQ(*end->gradeUpItems, c.gradeUpItems);
         EXPECT_EQ(view.calls, std::vector<std::string>{"ShowTreasureBoxStatus"});
         UIManager::Close(UIPanel::BattleEnd);
         pvp->m_arena_view.Set(nullptr);

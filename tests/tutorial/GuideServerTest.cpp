@@ -12,10 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/LuaManager.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
@@ -63,14 +63,10 @@ GuideConfig Content() {
 class LoadingPanel : public UIController {
 public:
     static inline std::shared_ptr<BattleInfo> self, opponent;
-    bool TakeArgs(const UIObjects& objs, std::string&) override {
-        const auto* table = objs.empty() ? nullptr : std::any_cast<std::shared_ptr<XTable>>(&objs[0]);
-        auto side = [&](const char* key) {
-            const auto* info = table && *table ? (*table)->NodeAs<std::shared_ptr<BattleInfo>>(key) : nullptr;
-            return info ? *info : nullptr;
-        };
-        self = side("self");
-        opponent = side("opponent");
+    bool TakeTypedArgs(const std::any& typed, const UIObjects&, std::string&) override {
+        const auto* args = std::any_cast<BattleLoadArgs>(&typed);
+        self = args ? args->self : nullptr;
+        opponent = args ? args->opponent : nullptr;
         return true;
     }
 };

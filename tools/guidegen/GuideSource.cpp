@@ -25,7 +25,7 @@ struct PanelName {
     std::string_view name;
     int32_t value;
 };
-#define GUIDEGEN_PANEL(Name, value, root, Controller) {#Name, value},
+#define GUIDEGEN_PANEL(Name, value, root, Controller, Args) {#Name, value},
 #define GUIDEGEN_LATER(Name, value) {#Name, value},
 constexpr PanelName kPanels[] = {CLIENT_PANEL_LIST(GUIDEGEN_PANEL, GUIDEGEN_LATER)};
 #undef GUIDEGEN_PANEL

@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/panels/BattleGuideView.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleUpdate.h"
@@ -151,7 +152,7 @@ void BattleController::Open() {
     // 8. A resumed or replayed log first runs behind the replay loading's cover.
     if (battle->Frame() < battleInfo->LastFrameID() || (battleInfo->IsReplay && !battleInfo->IsPvp())) {
         BattleUpdate* driven = stepper ? stepper->Stepper() : nullptr;
-        UIManager::Open(UIPanel::BattleReplayLoad, {battle, driven});
+        UIManager::Open(BattleReplayLoadArgs{.battle = battle, .battleUpdate = driven});
     }
     // 9. The hero's road range is the marker its view made beside the model ("RoadSing").
     auto* heroView = hero ? dynamic_cast<UnitViewComponent*>(hero->View) : nullptr;
@@ -334,7 +335,7 @@ void BattleController::OnOpponentGoldChanged(Fix64 gold) {
 void BattleController::OnHeroLifeChange(int32_t& life, int32_t maxLife) {
     if (BattleCommonUI) BattleCommonUI->OnHeroLifeChange(life, maxLife);
     if (battleInfo->BattleType == table::BattleType::Invade && !battleInfo->IsReplay && life <= 0)
-        UIManager::Open(UIPanel::BattleEndInvadeContinue, {battle});
+        UIManager::Open(BattleEndInvadeContinueArgs{.battle = battle});
 }
 
 void BattleController::OnOpponentHeroLifeChange(int32_t life, int32_t maxLife) {

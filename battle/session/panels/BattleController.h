@@ -25,6 +25,7 @@
 
 #include "base/Event.h"
 #include "base/Fix64.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/view/hud/BattleCommonUI.h"
 #include "battle/view/hud/BattleModePage.h"
@@ -70,13 +71,6 @@ class IBuildManager;
 class ISpawnManager;
 class MapView;
 class Unit;
-
-// [0] the own side, [1] the opponent's (PvP) or none; anything else is none.
-struct BattleArgs {
-    Battle* battle = nullptr;
-    Battle* opponentBattle = nullptr;
-    static bool FromObjects(const UIObjects& objs, BattleArgs& out, std::string& why);
-};
 
 class ActiveSkillBase;
 class PropItemData;

@@ -10,6 +10,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "battle/convert/BattleConvert.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleScores.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleController.h"
@@ -27,7 +28,6 @@
 #include "commerce/ChestHelper.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
@@ -49,6 +49,7 @@
 #include "modes/PveSystem.h"
 #include "modes/windows/RankRowParts.h"
 #include "modes/windows/RankRows.h"
+#include "museum/MuseumPanelArgs.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "player/Accessors.h"
@@ -59,6 +60,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/meta/guide.h"
+#include "pvp/PvpPanelArgs.h"
 #include "screens/common/MailTo.h"
 #include "screens/main/MainController.h"
 #include "services/AppsFlyerHandle.h"
@@ -97,11 +99,9 @@ void Attribution(const std::string& name) {
     if (AttributionChannel() && AppsFlyerHandle::Instance) AppsFlyerHandle::Instance->AddAppsflyEvent(name);
 }
 
-// The battle type of an open's "type", or none when it names none.
-std::optional<BattleType> TypeOf(const XTable& table) {
-    const int32_t* value = table.NodeAs<int32_t>("type");
-    if (!value) return std::nullopt;
-    switch (static_cast<BattleType>(*value)) {
+// The open's battle type, or none when it is no type the screen shows.
+std::optional<BattleType> TypeOf(BattleType value) {
+    switch (value) {
         case BattleType::Pve:
         case BattleType::Endless:
         case BattleType::Invade:
@@ -110,7 +110,7 @@ std::optional<BattleType> TypeOf(const XTable& table) {
         case BattleType::Dungen:
         case BattleType::DailyZone:
         case BattleType::ClimbingTower:
-        case BattleType::Museum: return static_cast<BattleType>(*value);
+        case BattleType::Museum: return value;
         default: return std::nullopt;
     }
 }
@@ -195,10 +195,8 @@ const table::CheckPointDefine* BattleEndController::CheckPoint() const {
 
 void BattleEndController::Open() {
     UIController::Open();
-    m_table = args.table;
-    const std::optional<BattleType> kind = m_table ? TypeOf(*m_table) : std::nullopt;
-    Battle* const* side = m_table ? m_table->NodeAs<Battle*>("battle") : nullptr;
-    if (!kind || !side || !*side) {
+    const std::optional<BattleType> kind = TypeOf(args.type);
+    if (!kind || !args.battle) {
         // A broken open: nothing is shown and the opener goes on.
         base::LogError("BattleEnd: the open names no battle type or no battle; nothing shown");
         UIManager::Close(this);
@@ -217,11 +215,10 @@ void BattleEndController::Open() {
     itemModeList.clear();
     ShowAddItemList.clear();
     type = *kind;
-    battle = *side;
-    const bool* refusal = m_table->NodeAs<bool>("refused");
-    refused = refusal && *refusal;
-    if (const auto* chests = m_table->NodeAs<std::vector<::Chest>>("chests")) chestList = *chests;
-    if (const auto* items = m_table->NodeAs<std::vector<ItemModel>>("items")) itemModeList = *items;
+    battle = args.battle;
+    refused = args.refused;
+    chestList = args.chests;
+    itemModeList = args.items;
     if (GuideManager::Instance) GuideManager::Instance->InvokeAction(GuideAction::OnBattleEnd);
 
     for (engine::GameObject* go :
@@ -392,7 +389,7 @@ void BattleEndController::InitInvade() {
     const bool won = ShowOutcome(false);
     ShowReplayList(false);
     if (!won || !Credited()) return;
-    if (const auto* chests = m_table->NodeAs<std::vector<::Chest>>("chest")) {
+    if (const auto& chests = args.bossChests) {
         if (chestHelper) chestHelper->SetItems({}, {}, *chests, false);
         Show(LootGo.get(), true);
         if (chestHelper) chestHelper->InitAllItemNodes(ItemParent.get(), ItemTemplate.get());
@@ -403,8 +400,7 @@ void BattleEndController::InitInvade() {
 }
 
 void BattleEndController::InitPvp() {
-    const int32_t* state = m_table->NodeAs<int32_t>("game_state");
-    const bool won = state && *state == 1;
+    const bool won = args.gameState == 1;
     Show(WinGo.get(), won);
     Show(FireworkGo.get(), won);
     Show(LoseGo.get(), !won);
@@ -429,39 +425,36 @@ void BattleEndController::InitPvp() {
             for (size_t i = 0; i + 1 < row->Rewards.size(); i += 2)
                 chest.items.emplace_back(row->Rewards[i], row->Rewards[i + 1]);
         chest.id = chest.items.empty() ? 0 : kTutorialChest;
-        m_table->Set("chest", XValue::Of(chest));
+        args.chest = chest;
     }
     engine::GameObject* layout = nullptr;
     if (LootGo)
         if (engine::Transform* t = LootGo->transform()->Find("Loot/Layout/Layout")) layout = t->gameObject();
-    const int32_t* medalValue = m_table->NodeAs<int32_t>("hero_medal");
-    const int32_t medal = medalValue ? *medalValue : 0;
+    const int32_t medal = args.heroMedal;
     const auto showMedal = [&] {
         Show(PvpMedalGo.get(), medal != 0);
         SetText(PvpMedalText.get(), (medal > 0 ? "+" : "") + std::to_string(medal));
     };
     if (won) {
         const int32_t daily = CommonRow() ? CommonRow()->PvpDailyRewardTime : 0;
-        const int32_t* countValue = m_table->NodeAs<int32_t>("daily_victory_count");
-        int32_t count = countValue ? *countValue : 0;
+        int32_t count = args.dailyVictoryCount;
         if (count > daily) {
             count = daily;
             if (HasGetExpToday) HasGetExpToday->color = kRed;
         }
         SetText(HasGetExpToday.get(), Corvane::UILocalize::Get("PVP_Tip_Exp_limit", count, daily));
         Show(HasGetExpToday.get(), true);
-        const int32_t* exp = m_table->NodeAs<int32_t>("hero_exp");
-        heroExp = exp ? *exp : 0;
+        heroExp = args.heroExp;
         showMedal();
         Show(LootGo.get(), true);
         if (LootGo)
             if (engine::Transform* text = LootGo->transform()->Find("Text")) text->gameObject()->SetActive(true);
-        const ::Chest* chest = m_table->NodeAs<::Chest>("chest");
+        const std::optional<::Chest>& chest = args.chest;
         if (chest && chestHelper) {
             chestHelper->SetItems({}, {}, {*chest}, false);
             chestHelper->InitAllItemNodes(ItemParent.get(), ItemTemplate.get());
         }
-        Show(layout, chest != nullptr);
+        Show(layout, chest.has_value());
         const PlayerModel* player = accessors::LoadedPlayer();
         const table::ArenaDefine* grade =
             Tables() && player ? BattleFunc::GetGrade(*Tables(), player->m_medal) : nullptr;
@@ -634,11 +627,7 @@ void BattleEndController::OnclickRestart() {
     }
     const bool won = battle->BattleResult && battle->BattleResult->Star() >= 1;
     if (type == BattleType::ClimbingTower && won) {
-        UIArgs named;
-        named["type"] = type;
-        named["climbId"] = ModeArgument();
-        named["nextLevel"] = true;
-        UIManager::Open(UIPanel::ScenesLoad, {named});
+        UIManager::Open(ScenesLoadArgs{.type = type, .climbId = ModeArgument(), .nextLevel = true});
         UIManager::Close(this);
         return;
     }
@@ -664,16 +653,14 @@ void BattleEndController::OnclickQuit() {
         UIManager::Open(UIPanel::Main);
         return;
     }
-    UIArgs named;
-    named["type"] = type;
-    named["jumpId"] = JumpId;
+    ScenesLoadArgs leave{.type = type, .jumpId = JumpId};
     if (JumpId == kJumpHero) {
         auto set = CardSetSystem::Instance ? CardSetSystem::Instance->GetDefaultCardSet() : nullptr;
-        named["heroId"] = set && !set->m_heros.empty() ? set->m_heros.front() : 0;
+        leave.heroId = set && !set->m_heros.empty() ? set->m_heros.front() : 0;
     } else {
-        named["pveId"] = ModeArgument();
+        leave.pveId = ModeArgument();
     }
-    UIManager::Open(UIPanel::ScenesLoad, {named});
+    UIManager::Open(leave);
     if (chestHelper) {
         if (chestHelper->HasNotInChestItem())
             ShowAddItemList.insert(ShowAddItemList.end(), chestHelper->notInChestItems.begin(),
@@ -716,7 +703,7 @@ void BattleEndController::JumpToTower() {
 }
 
 void BattleEndController::OnMuseumLevelChanged(int32_t from, int32_t to) {
-    UIManager::Open(UIPanel::MuseumUp, {std::any(from), std::any(to)});
+    UIManager::Open(MuseumUpArgs{.from = from, .to = to});
 }
 
 // ---- the replay list ------------------------------------------------------------------------------
@@ -815,7 +802,10 @@ void BattleEndController::ShowDetail(PveRank* row) {
 // ---- the sequence ----------------------------------------------------------------------------------
 
 engine::Routine BattleEndController::Run() {
-    const std::shared_ptr<XTable> table = m_table;
+    // What this open gave, kept while the sequence runs (a later open replaces the arguments).
+    const std::vector<int64_t> statues = args.statues;
+    const bool gradeUp = args.gradeUp;
+    const std::optional<std::vector<ItemModel>> gradeUpItems = args.gradeUpItems;
     if (::PlayerExpBar* bar = PlayerExpBar.get()) {
         if (playerExp < 1) {
             bar->gameObject()->SetActive(false);
@@ -834,13 +824,12 @@ engine::Routine BattleEndController::Run() {
     if (icons)
         for (int32_t i = 0; i < icons->childCount(); ++i) Show(countOf(icons->GetChild(i)), true);
     while (UIManager::IsOpened(UIPanel::MuseumUp)) co_await engine::WaitForSeconds(1);
-    if (const auto* statues = table ? table->NodeAs<std::vector<int64_t>>("statue") : nullptr)
-        for (int64_t id : *statues)
-            if (MuseumSystem::Instance) MuseumSystem::Instance->UnlockStatue(id);
+    for (int64_t id : statues)
+        if (MuseumSystem::Instance) MuseumSystem::Instance->UnlockStatue(id);
     if (chestHelper && chestHelper->HasChest() && icons && icons->childCount() > 0)
         Show(countOf(icons->GetChild(0)), false);
-    if (table && table->Bool("grade_up")) {
-        UIManager::Open(UIPanel::PvpGradeUp, {std::any(table->Node("grade_up_item"))});
+    if (gradeUp) {
+        UIManager::Open(PvpGradeUpArgs{.items = gradeUpItems});
         while (UIManager::IsOpened(UIPanel::PvpGradeUp)) co_await engine::WaitForSeconds(1);
     }
     if (!godTowerExpList.empty()) PlayQueued("BattleEnd2");

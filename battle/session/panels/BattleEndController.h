@@ -1,11 +1,12 @@
 #pragma once
-// The result screen (BattleEnd, 1): opened once per finished battle with one XTable ("type" the
-// battle type, "battle" the finished side, and the rewards each mode's end reply passes). It shows
-// the outcome and each mode's figures, pays the crystals of a campaign battle under the daily cap,
-// spends the energy and turns it into player experience, commits the battle's museum achievements
-// and battle-pass progress and runs the timed result sequence; its buttons share, restart or go to
-// the next level, quit (optionally to the hero or tower screen) and replay. The back key is
-// ignored. An open whose "type" is no battle type is logged and shows nothing.
+// The result screen (BattleEnd, 1): opened once per finished battle with BattleEndArgs
+// (battle/session/BattlePanelArgs.h: the battle type, the finished side, and the rewards each
+// mode's end reply passes). It shows the outcome and each mode's figures, pays the crystals of a
+// campaign battle under the daily cap, spends the energy and turns it into player experience,
+// commits the battle's museum achievements and battle-pass progress and runs the timed result
+// sequence; its buttons share, restart or go to the next level, quit (optionally to the hero or
+// tower screen) and replay. The back key is ignored. An open whose type is no battle type it
+// shows, or without a side, is logged and shows nothing.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/panels/BattleEndHeroExp.h"
 #include "battle/view/hud/VideoReport.h"
 #include "config/gen/TableEnums.h"
@@ -41,13 +43,6 @@ struct CheckPointDefine;
 class Battle;
 class ChestHelper;
 class ReplayVideoController;
-class XTable;
-
-struct BattleEndArgs {
-    std::shared_ptr<XTable> table;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&BattleEndArgs::table); }
-};
 
 class BattleEndController : public ArgsPanel<BattleEndArgs> {
 public:
@@ -215,6 +210,4 @@ private:
     void ShowChestContent();
     std::vector<PveRank*> m_video_rows;
     bool m_ranksAsked = false;
-
-    std::shared_ptr<XTable> m_table;
 };

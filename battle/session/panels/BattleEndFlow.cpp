@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "battle/ai/DefenseAI.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleScores.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
@@ -20,7 +21,6 @@
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskSystem.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/ui/UIArgs.h"
@@ -94,9 +94,7 @@ engine::Routine BattleController::OpenEnd(int32_t result) {
     if (battleInfo->IsTest) {
         endStep = -1;
         CloseSelf();
-        UIArgs args;
-        args["type"] = battleInfo->BattleType;
-        UIManager::Open(UIPanel::ScenesLoad, {args});
+        UIManager::Open(ScenesLoadArgs{.type = battleInfo->BattleType});
         co_return;
     }
     ::Hero* loser = nullptr;
@@ -133,18 +131,11 @@ void BattleController::EndByKind(int32_t result) {
         if (result == -1 && info.OpponentBattle) winner = info.OpponentBattle->BattleInfo->Playerinfo.uid;
         if (result == 1) winner = info.Playerinfo.uid;
         if (info.IsReplay) {
-            UIManager::Open(UIPanel::BattleEndPvPReplay, {&own});
+            UIManager::Open(BattleEndPvpReplayArgs{.battle = &own});
             return;
         }
         if (GuideManager::Instance && GuideManager::Instance->pvp_guide_id != 0) {
-            auto bag = std::make_shared<XTable>();
-            bag->Set("hero_exp", 0);
-            bag->Set("hero_medal", 0);
-            bag->Set("game_state", result);
-            bag->Set("daily_victory_count", 0);
-            bag->Set("battle", XValue::Of(&own));
-            bag->Set("type", static_cast<int32_t>(BattleType::Pvp));
-            UIManager::Open(UIPanel::BattleEnd, UIObjects{std::any(bag)});
+            UIManager::Open(BattleEndArgs{.type = BattleType::Pvp, .battle = &own, .gameState = result});
             return;
         }
         if (PvpSystem::Instance) PvpSystem::Instance->CSPvpBattleResult(own, winner, info.Result);
@@ -153,10 +144,7 @@ void BattleController::EndByKind(int32_t result) {
         return;
     }
     if (info.IsReplay) {
-        auto bag = std::make_shared<XTable>();
-        bag->Set("type", static_cast<int32_t>(info.BattleType));
-        bag->Set("battle", XValue::Of(&own));
-        UIManager::Open(UIPanel::BattleEnd, UIObjects{std::any(bag)});
+        UIManager::Open(BattleEndArgs{.type = info.BattleType, .battle = &own});
         return;
     }
     AddDaily(EnumDailyTaskType::KillEnemy, killed, true);
@@ -176,10 +164,7 @@ void BattleController::EndByKind(int32_t result) {
         robotUsed = true;
     }
     if (!sends) {
-        auto bag = std::make_shared<XTable>();
-        bag->Set("type", static_cast<int32_t>(type));
-        bag->Set("battle", XValue::Of(&own));
-        UIManager::Open(UIPanel::BattleEnd, UIObjects{std::any(bag)});
+        UIManager::Open(BattleEndArgs{.type = type, .battle = &own});
         return;
     }
     if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(true);
@@ -272,10 +257,7 @@ void BattleController::SaveAndLeave(std::optional<BattleType> type) {
     constexpr int32_t kJumpBack = 3;
     if (NetManager::Instance) NetManager::Instance->SendToServer(nullptr, kSaveUnfinishBattleLog);
     UIManager::CloseAll();
-    UIArgs args;
-    if (type) args["type"] = *type;
-    args["jumpId"] = kJumpBack;
-    UIManager::Open(UIPanel::ScenesLoad, {args});
+    UIManager::Open(ScenesLoadArgs{.type = type.value_or(BattleType::None), .jumpId = kJumpBack});
 }
 
 void BattleController::Restart() {
@@ -325,9 +307,7 @@ void BattleController::Restart() {
     }
     UIManager::CloseAll();
     ReleaseSides();
-    auto table = std::make_shared<XTable>();
-    table->Set("self", XValue::Of(info));
-    UIManager::Open(UIPanel::BattleLoad, UIObjects{std::any(table)});
+    UIManager::Open(BattleLoadArgs{.self = info});
 }
 
 void BattleController::Replay(const std::shared_ptr<::BattleInfo>& info) {
@@ -335,9 +315,7 @@ void BattleController::Replay(const std::shared_ptr<::BattleInfo>& info) {
     info->IsReplay = true;
     UIManager::CloseAll();
     ReleaseSides();
-    auto table = std::make_shared<XTable>();
-    table->Set("self", XValue::Of(info));
-    UIManager::Open(UIPanel::BattleLoad, UIObjects{std::any(table)});
+    UIManager::Open(BattleLoadArgs{.self = info});
 }
 
 void BattleController::CleanBattle(bool unloadResources) {

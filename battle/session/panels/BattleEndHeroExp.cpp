@@ -23,6 +23,7 @@
 #include "player/HeroModel.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerModel.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 
 namespace {
@@ -132,7 +133,7 @@ engine::Routine BattleEndHeroExp::ShowExpUp(int32_t fromExp, int32_t fromLevel, 
                     const int32_t heroId = heroModel ? heroModel->m_hero_id : 0;
                     if (HeroSystem::Instance && heroDef)
                         HeroSystem::Instance->CheckShowRedTips(fromLevel, toLevel, *heroDef);
-                    UIManager::Open(UIPanel::ShowHeroUp, {std::any(heroId), std::any(fromLevel), std::any(toLevel)});
+                    UIManager::Open(ShowHeroUpArgs{.heroId = heroId, .before = fromLevel, .after = toLevel});
                     const int32_t gained = toLevel - fromLevel;
                     if (TaskSystem::Instance)
                         TaskSystem::Instance->AddDailyTaskPoint(EnumDailyTaskType::UpgradeHero, gained);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "core/ItemModel.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
@@ -21,12 +22,6 @@ namespace engine {
 class UINode;
 }
 class Battle;
-
-struct BattleEndInvadeContinueArgs {
-    Battle* battle = nullptr;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&BattleEndInvadeContinueArgs::battle); }
-};
 
 class BattleEndInvadeContinueController : public ArgsPanel<BattleEndInvadeContinueArgs> {
 public:

@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
@@ -85,9 +86,7 @@ void BattleEndPvpReplayController::Open() {
 
 void BattleEndPvpReplayController::OnClickQuit() {
     UIManager::Close(this);
-    UIArgs named;
-    named["type"] = battle ? battle->BattleInfo->BattleType : table::BattleType::Pvp;
-    UIManager::Open(UIPanel::ScenesLoad, {named});
+    UIManager::Open(ScenesLoadArgs{.type = battle ? battle->BattleInfo->BattleType : table::BattleType::Pvp});
     if (BattleSystem::Instance) BattleSystem::Instance->OnResultEnd();
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <tuple>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "core/ui/PanelArgs.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -35,12 +36,6 @@ public:
     // id from the server without a row leaves that picture empty, logged), the outcome marker.
     void Init(const Battle& side);
     static void Build(engine::UINode& node);
-};
-
-struct BattleEndPvpReplayArgs {
-    Battle* battle = nullptr;
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&BattleEndPvpReplayArgs::battle); }
 };
 
 class BattleEndPvpReplayController : public ArgsPanel<BattleEndPvpReplayArgs> {

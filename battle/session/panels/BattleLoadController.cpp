@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "battle/convert/BattleRequests.h"
 #include "battle/session/BattleLogFiles.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSenders.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
@@ -24,11 +25,11 @@
 #include "battle/view/render/UnitSpawnViews.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/AudioManager.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/UIPools.h"
 #include "devtools/console/GMSystem.h"
@@ -50,15 +51,11 @@
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "net/NetManager.h"
+#include "pvp/PvpPanelArgs.h"
 #include "pvp/PvpSystem.h"
 #include "tutorial/BattleGuide.h"
 
 namespace {
-
-std::shared_ptr<BattleInfo> InfoOf(const XTable& table, const char* key) {
-    const auto* info = table.NodeAs<std::shared_ptr<BattleInfo>>(key);
-    return info ? *info : nullptr;
-}
 
 engine::GameObject* Child(const char* name, engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(name);
@@ -115,8 +112,8 @@ void BattleLoadController::Open() {
     state.clear();
     const uint64_t load = ++m_load;
     m_shown = false;
-    battleInfo = args.table ? InfoOf(*args.table, "self") : nullptr;
-    opponentInfo = args.table && args.table->Contains("opponent") ? InfoOf(*args.table, "opponent") : nullptr;
+    battleInfo = args.self;
+    opponentInfo = args.opponent;
     if (opponentInfo) {
         // One handler: a later two-sided load replaces an earlier one's.
         if (PvpSystem::Instance) PvpSystem::Instance->OnPvpBattleStart = [this] { OnPvpBattleStart(); };
@@ -194,7 +191,7 @@ engine::Routine BattleLoadController::Load(uint64_t load) {
     co_await engine::WaitForEndOfFrame();
     if (load != m_load) co_return;
     if (opponentInfo) {
-        UIManager::Open(UIPanel::PvpPair, {battleInfo, opponentInfo});
+        UIManager::Open(PvpPairArgs{.self = battleInfo, .opponent = opponentInfo});
         co_await engine::WaitForSeconds(2.0f);
         if (load != m_load) co_return;
     }
@@ -429,7 +426,7 @@ void BattleLoadController::OpenScreen() {
     UIManager::Close(this);
     Battle* own = &scene->Run->Side(0);
     Battle* opponent = scene->Run->SideCount() > 1 ? &scene->Run->Side(1) : nullptr;
-    UIManager::Open(UIPanel::Battle, {own, opponent});
+    UIManager::Open(BattleArgs{.battle = own, .opponentBattle = opponent});
     if (!scene->OwnMap->IsPlaceDoor(*m_config)) scene->MapGo->GetOrAddComponent<MeshCombine>();
 }
 
@@ -516,5 +513,5 @@ void BattleLoadController::Fail(const std::string& why) {
         BattleSystem::Instance->SetBattleStage(BattleSystem::BattleStage::UnBattle);
     }
     UIManager::Open(UIPanel::Main);
-    UIManager::Open(UIPanel::WinOneButton, {std::string("The battle could not be loaded.")});
+    UIManager::Open<UIPanel::WinOneButton>({.message = "The battle could not be loaded."});
 }

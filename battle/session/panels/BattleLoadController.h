@@ -1,7 +1,7 @@
 #pragma once
 // The loading panel (BattleLoad): turns one or two set-up records into running battle sides with
-// their scene, then hands them to the battle screen. Its open argument is a table with "self"
-// (the own BattleInfo) and, for a two-sided battle, "opponent".
+// their scene, then hands them to the battle screen. Its open arguments are BattleLoadArgs
+// (battle/session/BattlePanelArgs.h): the own set-up and, for a two-sided battle, the opponent's.
 //
 // Load runs over frames: the pair panel (two-sided), the scene roots and pools (BattleScene), the
 // map of every side (InitMap: the invasion's or daily zone's prepared map, the climbing floor
@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/Tips.h"
 #include "engine/LifeToken.h"
@@ -39,14 +40,7 @@ class BattleInfo;
 class MapInfo;
 class RtsCamera;
 class UnitSpawnViews;
-class XTable;
 struct BattleScene;
-
-struct BattleLoadArgs {
-    std::shared_ptr<XTable> table{};
-    static constexpr size_t kRequired = 1;
-    static constexpr auto Fields() { return std::make_tuple(&BattleLoadArgs::table); }
-};
 
 class BattleLoadController : public ArgsPanel<BattleLoadArgs> {
 public:

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "core/ui/PanelArgs.h"
 #include "engine/Slot.h"
 #include "engine/ui/Canvas.h"
@@ -25,15 +26,6 @@ class UINode;
 }  // namespace engine
 class Battle;
 class BattleUpdate;
-
-struct BattleReplayLoadArgs {
-    Battle* battle = nullptr;
-    BattleUpdate* battleUpdate = nullptr;
-    static constexpr size_t kRequired = 2;
-    static constexpr auto Fields() {
-        return std::make_tuple(&BattleReplayLoadArgs::battle, &BattleReplayLoadArgs::battleUpdate);
-    }
-};
 
 class BattleReplayLoadController : public ArgsPanel<BattleReplayLoadArgs> {
 public:

@@ -7,7 +7,6 @@
 #include "base/Log.h"
 #include "battle/session/panels/BattleController.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
@@ -16,7 +15,9 @@
 #include "engine/Waits.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
+#include "player/PlayerPanelArgs.h"
 #include "screens/main/MainController.h"
 
 namespace {
@@ -42,13 +43,12 @@ void ScenesLoadController::Build(engine::UINode& root) {
 void ScenesLoadController::Open() {
     UIController::Open();
     engine::Time::SetTimeScale(1);
-    const UIArgs& named = args.named;
-    named.TryGet("type", Type, table::BattleType::None);
-    named.TryGet("jumpId", JumpId, 0);
-    named.TryGet("pveId", pveId, 0);
-    named.TryGet("heroId", heroId, 0);
-    named.TryGet("climbId", climbId, 0);
-    named.TryGet("nextLevel", nextLevel, false);
+    Type = args.type;
+    JumpId = args.jumpId;
+    pveId = args.pveId;
+    heroId = args.heroId;
+    climbId = args.climbId;
+    nextLevel = args.nextLevel;
     if (Text_Tips) Text_Tips->gameObject()->SetActive(true);
     if (Bg) Bg->raycastTarget = Type != table::BattleType::Museum;
     if (Type != table::BattleType::Museum) {
@@ -79,7 +79,7 @@ engine::Routine ScenesLoadController::WaitForResUnLoad() {
 
 void ScenesLoadController::Jump() const {
     if (JumpId == kJumpHero) {
-        UIManager::Open(UIPanel::InfoHero, {std::any(heroId), std::any(), std::any(false)});
+        UIManager::Open(InfoHeroArgs{.heroId = heroId});
         return;
     }
     if (JumpId == kJumpTech) {
@@ -91,16 +91,13 @@ void ScenesLoadController::Jump() const {
         case table::BattleType::Pvp: UIManager::Open(UIPanel::Pvp); break;
         case table::BattleType::ClimbingTower:
             if (nextLevel) {
-                auto bag = std::make_shared<XTable>();
-                bag->Set("type", static_cast<int32_t>(table::BattleType::ClimbingTower));
-                bag->Set("level", climbId + 1);
-                UIManager::Open(UIPanel::Pve, {std::any(bag)});
+                UIManager::Open(PveArgs{.type = table::BattleType::ClimbingTower, .climbLevel = climbId + 1});
             } else {
                 UIManager::Open(UIPanel::PrepareClimb);
             }
             break;
         case table::BattleType::EndlessLadder: UIManager::Open(UIPanel::PrepareLadder); break;
-        case table::BattleType::Endless: UIManager::Open(UIPanel::PveBranch, {std::any(pveId)}); break;
+        case table::BattleType::Endless: UIManager::Open(PveBranchArgs{.pveId = pveId}); break;
         case table::BattleType::DailyZone: UIManager::Open(UIPanel::DailyEvent); break;
         default: break;
     }

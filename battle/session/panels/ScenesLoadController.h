@@ -2,16 +2,16 @@
 // The scene-switch panel (ScenesLoad): the cover shown while the client leaves a battle. It waits
 // a second, cleans the finished battle away, shows the campaign map and the main screen, waits two
 // more seconds, closes and opens the screen the player returns to (the hero or tower screen by
-// "jumpId", else the battle type's own screen). Its tip comes from the battle-tips picker
+// jump, else the battle type's own screen). Its tip comes from the battle-tips picker
 // (TipsImage::Load). Opened with the museum's type it is the museum map's loading cover: a random
 // museum tip, no routine, closed by the museum map. Every close lets the main screen fade in.
 //
-// Its one open argument is a UIArgs with the optional keys "type" (table::BattleType, None),
-// "jumpId", "pveId", "heroId", "climbId" (int32_t, 0) and "nextLevel" (bool, false).
+// Its open arguments are ScenesLoadArgs (battle/session/BattlePanelArgs.h).
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "config/gen/TableEnums.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/Tips.h"
@@ -24,12 +24,6 @@
 namespace engine {
 class UINode;
 }
-
-struct ScenesLoadArgs {
-    UIArgs named{};
-    static constexpr size_t kRequired = 0;
-    static constexpr auto Fields() { return std::make_tuple(&ScenesLoadArgs::named); }
-};
 
 class ScenesLoadController : public ArgsPanel<ScenesLoadArgs> {
 public:

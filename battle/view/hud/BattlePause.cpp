@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
@@ -73,9 +74,7 @@ void BattlePause::OnClickExit() {
     const BattleInfo* info = screen ? screen->battleInfo : nullptr;
     if (info && info->IsReplay) {
         UIManager::CloseAll();
-        UIArgs args;
-        args["type"] = info->BattleType;
-        UIManager::Open(UIPanel::ScenesLoad, {args});
+        UIManager::Open(ScenesLoadArgs{.type = info->BattleType});
     } else if (battle && battle->BattleInfo) {
         // Ends the battle through the simulation: it is lost and the end flow follows. The battle
         // stands paused behind the panel, so the forced step applies it at once (live PvP runs on

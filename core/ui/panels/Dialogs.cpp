@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/UILocalize.h"
 #include "core/ui/ItemIcon.h"
@@ -96,86 +95,6 @@ void WinOopsController::Open() {
 }
 
 // ---- WinTwoButton -----------------------------------------------------------------------------
-
-namespace {
-
-// One key of the by-value table into its field: false, with the reason, when it holds what the
-// field cannot take.
-bool TakeInt(const XTable& table, std::string_view key, int32_t& field, std::string& why) {
-    if (!table.Contains(key)) return true;
-    try {
-        field = table.Int(key);
-        return true;
-    } catch (const XTableValueError& e) {
-        why = "argument 0 key \"" + std::string(key) + "\" is not a whole number: " + e.what();
-        return false;
-    }
-}
-
-template <class T>
-bool TakeNode(const XTable& table, std::string_view key, std::optional<T>& field, std::string& why,
-              std::string_view expected) {
-    if (!table.Contains(key) || table.Node(key).IsNull()) return true;
-    if (const T* v = table.NodeAs<T>(key)) {
-        field = *v;
-        return true;
-    }
-    why = "argument 0 key \"" + std::string(key) + "\" is " + table.Node(key).ToText() + ", expected " +
-          std::string(expected);
-    return false;
-}
-
-bool TakeAction(const XTable& table, std::string_view key, Action& field, std::string& why) {
-    if (!table.Contains(key) || table.Node(key).IsNull()) return true;
-    if (const auto* v = table.NodeAs<Action>(key)) {
-        field = *v;
-        return true;
-    }
-    why = "argument 0 key \"" + std::string(key) + "\" is " + table.Node(key).ToText() + ", expected an action";
-    return false;
-}
-
-}  // namespace
-
-bool WinTwoButtonArgs::FromObjects(const UIObjects& objs, WinTwoButtonArgs& out, std::string& why) {
-    std::shared_ptr<XTable> table;
-    if (objs.size() != 1 || !panelargs::Take(objs[0], table) || !table) {
-        why = objs.empty()      ? std::string("argument 0 is missing, expected a table (XTable)")
-              : objs.size() > 1 ? std::to_string(objs.size()) + " arguments given, it takes 1"
-                                : "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a table (XTable)";
-        return false;
-    }
-    WinTwoButtonArgs taken;
-    if (!TakeInt(*table, "type", taken.type, why)) return false;
-    taken.info = table->String("info");
-    taken.title = table->String("title");
-    if (table->Contains("ok_text")) taken.ok_text = table->String("ok_text");
-    if (table->Contains("cancel_text")) taken.cancel_text = table->String("cancel_text");
-    std::optional<std::vector<ItemModel>> items;
-    if (table->Contains("items") && !table->Node("items").IsNull()) {
-        if (const auto* list = table->NodeAs<std::vector<ItemModel>>("items")) {
-            taken.items = *list;
-        } else {
-            why = "argument 0 key \"items\" is " + table->Node("items").ToText() + ", expected a list of items";
-            return false;
-        }
-    }
-    if (!TakeNode(*table, "item", taken.item, why, "an item")) return false;
-    if (table->Contains("number")) {
-        int32_t number = 0;
-        if (!TakeInt(*table, "number", number, why)) return false;
-        taken.number = number;
-    }
-    if (!TakeAction(*table, "ok", taken.ok, why) || !TakeAction(*table, "cancel", taken.cancel, why)) return false;
-    for (auto [key, field] : {std::pair{"p_type", &taken.p_type}, std::pair{"p_value", &taken.p_value}}) {
-        if (!table->Contains(key)) continue;
-        int32_t value = 0;
-        if (!TakeInt(*table, key, value, why)) return false;
-        *field = value;
-    }
-    out = std::move(taken);
-    return true;
-}
 
 void WinTwoButtonController::Build(engine::UINode& root) {
     root.Image("Bg").Size(900, 560).Tint({0, 0, 0, 0.8f});

@@ -2,17 +2,12 @@
 // The dialogs every screen uses: the one-button message boxes (WinOneButton, WinTipsOneButton,
 // WinOops with its support-mail link), the configurable two-button confirmation WinTwoButton and
 // the server warning banner Warning. Each is a panel of the list (core/ui/UIPanelList.h) with its
-// typed arguments (core/ui/PanelArgs.h), opened through UIManager::Open and closed through
-// UIManager::Close:
+// typed arguments (core/ui/DialogArgs.h, beside the panel manager so that every manager opens them
+// typed), opened through UIManager::Open and closed through UIManager::Close:
 //
-//   UIManager::Open<WinOneButtonController>({.message = "Saved", .ok = done});
-//   UIManager::Open(UIPanel::WinOneButton, {std::string("Saved"), std::function<void()>(done)});
-//   UIManager::Open<WinTwoButtonController>({.type = 1, .info = "UI_Confirm_Buy", .ok = buy});
-//   auto t = std::make_shared<XTable>();          // the by-value form: the table of the keys
-//   t->Set("type", 1);
-//   t->Set("info", "UI_Confirm_Buy");
-//   t->Set("ok", XValue::Of(std::function<void()>(buy)));
-//   UIManager::Open(UIPanel::WinTwoButton, {t});
+//   UIManager::Open(WinTwoButtonArgs{.type = 1, .info = "UI_Confirm_Buy", .ok = buy});
+//   UIManager::Open<UIPanel::WinOneButton>({.message = "Saved", .ok = done});
+//   UIManager::Open(UIPanel::WinOneButton, {std::string("Saved"), std::function<void()>(done)});  // by value
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +17,7 @@
 #include <vector>
 
 #include "core/ItemModel.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/WidgetHooks.h"
@@ -33,16 +29,6 @@
 namespace engine {
 class UINode;
 }  // namespace engine
-
-// WinOneButton, WinTipsOneButton, WinOops: [0] the finished message, [1] the button's action.
-// Every open takes the action of its own arguments (none without it), so a press never runs an
-// earlier dialog's.
-struct WinOneButtonArgs {
-    std::string message{};
-    std::function<void()> ok{};
-    static constexpr size_t kRequired = 0;
-    static constexpr auto Fields() { return std::make_tuple(&WinOneButtonArgs::message, &WinOneButtonArgs::ok); }
-};
 
 class WinOneButtonController : public ArgsPanel<WinOneButtonArgs> {
 public:
@@ -77,29 +63,6 @@ public:
     engine::Slot<MailLink> m_mail_to{this, "MailTo", engine::SlotKind::Optional};
     void Open() override;
     static void Build(engine::UINode& root);
-};
-
-// WinTwoButton: what the dialog shows (`type` 1 a text; 2 a title and a text; 3 a title and a row
-// of item cells; 4 a title, a text with `number` as {0} and one item cell; 5 a text with the
-// buttons swapped), its button labels, the actions, and the tech upgrade it is tied to. The
-// by-value form is [0] a shared XTable with the keys "type", "info", "title", "items", "item",
-// "number", "ok", "cancel", "ok_text", "cancel_text", "p_type", "p_value".
-struct WinTwoButtonArgs {
-    int32_t type = 0;
-    std::string info{};
-    std::string title{};
-    std::vector<ItemModel> items{};
-    std::optional<ItemModel> item{};
-    std::optional<int32_t> number{};
-    std::function<void()> ok{};
-    std::function<void()> cancel{};
-    std::string ok_text = "Common_Button_Yes";
-    std::string cancel_text = "Common_Button_No";
-    // A tech upgrade (1 and the tech type) whose finish closes the dialog; an open without them
-    // keeps the tie of the one before.
-    std::optional<int32_t> p_type{};
-    std::optional<int32_t> p_value{};
-    static bool FromObjects(const UIObjects& objs, WinTwoButtonArgs& out, std::string& why);
 };
 
 class WinTwoButtonController : public ArgsPanel<WinTwoButtonArgs> {
@@ -144,13 +107,6 @@ protected:
 private:
     void ShowButtons(bool show);
     WidgetSubscription m_techFinish;
-};
-
-// Warning: [0] a SprotoType::player::Tips record (shared or by value).
-struct WarningArgs {
-    SprotoType::player::Tips tips{};
-    bool given = false;
-    static bool FromObjects(const UIObjects& objs, WarningArgs& out, std::string& why);
 };
 
 class WarningController : public ArgsPanel<WarningArgs> {

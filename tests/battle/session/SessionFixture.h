@@ -15,10 +15,10 @@
 
 #include "base/Log.h"
 #include "battle/run/FixtureSide.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/ui/UIController.h"
@@ -151,22 +151,20 @@ inline std::shared_ptr<const MapInfo> FixtureMap(const table::Config& config) {
     return MapInfoLoad(config).StringToData(FixtureSide::MapText(), 0);
 }
 
-// The loading panel: keeps the record each open handed it under "self".
+// The loading panel: keeps the own record each open handed it.
 class LoadRecorder : public UIController {
 public:
     static inline std::vector<std::shared_ptr<BattleInfo>> opened;
-    // Beside opened: the record under "opponent", or none.
+    // Beside opened: the opponent's record, or none.
     static inline std::vector<std::shared_ptr<BattleInfo>> opponents;
-    bool TakeArgs(const UIObjects& objs, std::string& why) override {
-        const auto* args = objs.empty() ? nullptr : std::any_cast<std::shared_ptr<XTable>>(&objs[0]);
-        const auto* self = args && *args ? (*args)->NodeAs<std::shared_ptr<BattleInfo>>("self") : nullptr;
-        if (!self) {
-            why = "no record under self";
+    bool TakeTypedArgs(const std::any& typed, const UIObjects&, std::string& why) override {
+        const auto* args = std::any_cast<BattleLoadArgs>(&typed);
+        if (!args || !args->self) {
+            why = "no own record";
             return false;
         }
-        opened.push_back(*self);
-        const auto* opponent = (*args)->NodeAs<std::shared_ptr<BattleInfo>>("opponent");
-        opponents.push_back(opponent ? *opponent : nullptr);
+        opened.push_back(args->self);
+        opponents.push_back(args->opponent);
         return true;
     }
 };

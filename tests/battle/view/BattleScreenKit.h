@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/convert/RunFiles.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/session/panels/BattleLoadController.h"
@@ -33,7 +34,6 @@
 #include "battle/view/BattleScene.h"
 #include "battle/view/render/ShadowProjector.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
@@ -146,10 +146,7 @@ public:
     bool Load(const std::shared_ptr<BattleInfo>& own, const std::shared_ptr<BattleInfo>& opponent = nullptr) {
         battles->m_battle_type = own->BattleType;
         battles->BattleInfo = own;
-        auto table = std::make_shared<XTable>();
-        table->Set("self", XValue::Of(own));
-        if (opponent) table->Set("opponent", XValue::Of(opponent));
-        panels.Open(UIPanel::BattleLoad, {table});
+        panels.Open(BattleLoadArgs{.self = own, .opponent = opponent});
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (UIManager::IsOpened(UIPanel::BattleLoad) || !UIManager::IsOpened(UIPanel::Battle)) {
             auto* load = panels.ui().GetUI<BattleLoadController>(UIPanel::BattleLoad);

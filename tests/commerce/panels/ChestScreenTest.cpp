@@ -11,9 +11,9 @@
 
 #include "base/Log.h"
 #include "commerce/ChestHelper.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/RewardFixture.h"
 #include "commerce/panels/ChestController.h"
-#include "config/XTable.h"
 #include "core/ui/PanelLinks.h"
 #include "core/ui/PanelTemplates.h"
 #include "engine/Animator.h"
@@ -70,12 +70,8 @@ protected:
 
     UIController* OpenChests(std::vector<::Chest> chests, std::optional<bool> add = {}, std::optional<bool> tips = {},
                              std::function<void()> callback = nullptr) {
-        auto t = std::make_shared<XTable>();
-        t->Set("chests", XValue::Of(std::move(chests)));
-        if (add) t->Set("addToItemSys", *add);
-        if (tips) t->Set("showTips", *tips);
-        if (callback) t->Set("callback", XValue::Of(std::move(callback)));
-        UIController* opened = kit.Open(UIPanel::Chest, {t});
+        UIController* opened = kit.Open(ChestArgs{
+            .chests = std::move(chests), .addToItemSys = add, .showTips = tips, .callback = std::move(callback)});
         kit.Step();
         return opened;
     }
@@ -253,15 +249,12 @@ TEST_F(ChestScreenTest, BrokenChestsStillLetThePlayerLeave) {
     {
         base::LogCapture log;
         int done = 0;
-        auto t = std::make_shared<XTable>();
-        t->Set("callback", XValue::Of(std::function<void()>([&] { ++done; })));
-        EXPECT_NE(kit.Open(UIPanel::Chest, {t}), nullptr);
+        EXPECT_NE(kit.Open(ChestArgs{.callback = [&] { ++done; }}), nullptr);
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::Chest));
         EXPECT_EQ(done, 1);
         EXPECT_TRUE(log.Contains("opened without chests"));
-        t->Set("chests", 3);
-        EXPECT_EQ(kit.Open(UIPanel::Chest, {t}), nullptr);
-        EXPECT_TRUE(log.Contains("Chest does not open: argument 0 key \"chests\" is 3, expected a list of chests"));
+        EXPECT_EQ(kit.Open(UIPanel::Chest, {int32_t{3}}), nullptr);
+        EXPECT_TRUE(log.Contains("Chest does not open: argument 0 is a whole number, expected a list of Chest"));
         EXPECT_EQ(done, 1);
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "commerce/CommercePanelArgs.h"
 #include "commerce/RewardFixture.h"
 #include "commerce/panels/SellItemIcon.h"
 #include "commerce/panels/ShopInfo2Controller.h"
@@ -122,29 +123,25 @@ TEST_F(NoticeShopTest, ABuyIsRefusedForASoldOutOfferThenAnOwnedSkinThenAShortPri
     EXPECT_TRUE(Sent(SprotoType::BuyNoticeSell::Tag).empty());
 }
 
-TEST_F(NoticeShopTest, TheConfirmDialogReadsItsBagAndItsButtonRunsOnlyTheLatestPurchase) {
+TEST_F(NoticeShopTest, TheConfirmDialogReadsItsArgumentsAndItsButtonRunsOnlyTheLatestPurchase) {
     int first = 0, second = 0;
-    UIArgs bag;
-    bag["itemType"] = kCoin;
-    bag["itemCount"] = int32_t{5};
-    bag["priceType"] = kCrystal;
-    bag["buyAction"] = std::function<void()>([&] { ++first; });
-    ASSERT_NE(kit.Open(UIPanel::ShopInfo2, {bag}), nullptr);
-    EXPECT_EQ(kit.TextOf("ShopInfo2/Price/Count"), "0") << "no priceCount";
-    bag["priceCount"] = int32_t{7};
-    bag["buyAction"] = std::function<void()>([&] { ++second; });
-    ASSERT_NE(kit.Open(UIPanel::ShopInfo2, {bag}), nullptr);
+    ShopInfo2Args args{.itemType = kCoin, .itemCount = 5, .priceType = kCrystal, .buyAction = [&] { ++first; }};
+    ASSERT_NE(kit.Open(args), nullptr);
+    EXPECT_EQ(kit.TextOf("ShopInfo2/Price/Count"), "0") << "no price count";
+    args.priceCount = 7;
+    args.buyAction = [&] { ++second; };
+    ASSERT_NE(kit.Open(args), nullptr);
     EXPECT_EQ(kit.TextOf("ShopInfo2/Price/Count"), "7");
     ASSERT_TRUE(kit.Click("ShopInfo2/ButtonBuy"));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::ShopInfo2));
 
-    // A count of another kind is the caller's mistake: nothing opens rather than a price of 0.
+    // By value, a count of another kind is the caller's mistake: nothing opens rather than a price
+    // of 0.
     base::LogCapture log;
-    bag["priceCount"] = int64_t{7};
-    EXPECT_EQ(kit.Open(UIPanel::ShopInfo2, {bag}), nullptr);
-    EXPECT_TRUE(log.Contains("ShopInfo2 does not open: argument 0 key \"priceCount\""));
+    EXPECT_EQ(kit.Open(UIPanel::ShopInfo2, {kCoin, int32_t{5}, kCrystal, int64_t{7}}), nullptr);
+    EXPECT_TRUE(log.Contains("ShopInfo2 does not open: argument 3 is a 64-bit whole number, expected a whole number"));
 }
 
 }  // namespace

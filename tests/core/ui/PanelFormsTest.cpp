@@ -3,13 +3,18 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "config/XTable.h"
+#include "core/ItemModel.h"
+#include "core/ui/DialogArgs.h"
+#include "core/ui/PanelArgs.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
@@ -89,12 +94,6 @@ TEST(PanelFormsMissing, ATemplateWithoutASlotsChildNamesItAndOpensNothing) {
 }
 
 TEST_F(PanelForms, AnOpenByValueWithArgumentsOfTheWrongTypeOpensNothing) {
-    auto table = [](std::string_view key, XValue value) {
-        auto t = std::make_shared<XTable>();
-        t->Set("type", 1);
-        t->Set(key, std::move(value));
-        return t;
-    };
     struct Case {
         const char* name;
         UIPanel panel;
@@ -114,15 +113,18 @@ TEST_F(PanelForms, AnOpenByValueWithArgumentsOfTheWrongTypeOpensNothing) {
          UIPanel::WinTipsOneButton,
          {std::string("a"), nullptr, int32_t{3}},
          "3 arguments given, it takes at most 2"},
-        {"no table", UIPanel::WinTwoButton, {std::string("UI_Buy")}, "argument 0 is a text, expected a table (XTable)"},
-        {"a type that is no number",
+        {"a dialog type that is a text",
          UIPanel::WinTwoButton,
-         {table("type", "two")},
-         "argument 0 key \"type\" is not a whole number"},
+         {std::string("UI_Buy")},
+         "argument 0 is a text, expected a whole number"},
         {"an action that is a number",
          UIPanel::WinTwoButton,
-         {table("ok", 3)},
-         "argument 0 key \"ok\" is 3, expected an action"},
+         {int32_t{1}, std::string("UI_Buy"), nullptr, nullptr, nullptr, nullptr, int32_t{3}},
+         "argument 6 is a whole number, expected an action"},
+        {"a list of items that is one item",
+         UIPanel::WinTwoButton,
+         {int32_t{3}, std::string("UI_Buy"), std::string("UI_Title"), ItemModel{2, 7}},
+         "argument 3 is ItemModel, expected a list of ItemModel"},
         {"a warning without its record",
          UIPanel::Warning,
          {int32_t{1}},
@@ -143,6 +145,100 @@ TEST_F(PanelForms, AnOpenByValueWithArgumentsOfTheWrongTypeOpensNothing) {
     EXPECT_TRUE(kit.Reports().empty());
     // Nothing in an optional place is its default: the box opens with an empty message.
     EXPECT_NE(kit.Open(UIPanel::WinOneButton, {nullptr, nullptr}), nullptr);
+}
+
+// The one conversion from loose values, over a struct with every kind of field it takes.
+enum class Page : int32_t { First = 0, Second = 1 };
+struct Sample {
+    Page page = Page::First;
+    std::optional<int32_t> level{};
+    std::vector<int32_t> ids{};
+    const int32_t* counter = nullptr;
+    std::string name{};
+    static constexpr size_t kRequired = 1;
+    static constexpr auto Fields() {
+        return std::make_tuple(&Sample::page, &Sample::level, &Sample::ids, &Sample::counter, &Sample::name);
+    }
+};
+
+TEST(PanelArgsConversion, LooseValuesTakeTheirFieldsOrAreRefusedByPosition) {
+    const int32_t held = 3;
+    const int32_t* go = &held;
+    struct Case {
+        const char* name;
+        UIObjects loose;
+        const char* why;  // empty: taken
+    };
+    const Case cases[] = {
+        {"the enumeration itself", {Page::Second}, ""},
+        {"an enumeration as its whole number", {int32_t{1}, int32_t{4}}, ""},
+        {"every field", {Page::Second, int32_t{4}, std::vector<int32_t>{7, 8}, go, "Back"}, ""},
+        {"nothing in optional places", {Page::Second, nullptr, std::any(), nullptr, nullptr}, ""},
+        {"the required field missing",
+         {},
+         "argument 0 is missing, expected (anonymous namespace)::Page (or its whole number)"},
+        {"a text for the enumeration",
+         {std::string("Second")},
+         "argument 0 is a text, expected (anonymous namespace)::Page (or its whole number)"},
+        {"a 64-bit number for an optional one",
+         {Page::Second, int64_t{4}},
+         "argument 1 is a 64-bit whole number, expected a whole number"},
+        {"one number for a list",
+         {Page::Second, nullptr, int32_t{7}},
+         "argument 2 is a whole number, expected a list of a whole number"},
+        {"too many",
+         {Page::Second, nullptr, nullptr, nullptr, nullptr, nullptr},
+         "6 arguments given, it takes at most 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample taken{.page = Page::First, .level = 9};
+        std::string why;
+        const bool ok = panelargs::FromPositions(c.loose, taken, why);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(ok, std::string(c.why).empty());
+        if (!ok) {
+            EXPECT_EQ(taken.level, 9) << "a refused list leaves the struct as it was";
+        }
+    }
+    Sample all;
+    std::string why;
+    ASSERT_TRUE(panelargs::FromPositions({int32_t{1}, int32_t{4}, std::vector<int32_t>{7, 8}, go, "Back"}, all, why));
+    EXPECT_EQ(all.page, Page::Second);
+    EXPECT_EQ(all.level, 4);
+    EXPECT_EQ(all.ids, (std::vector<int32_t>{7, 8}));
+    EXPECT_EQ(all.counter, go);
+    EXPECT_EQ(all.name, "Back");
+    // The way back: a typed open's struct as a stand-in sees it, taken again the same.
+    Sample again;
+    ASSERT_TRUE(panelargs::FromPositions(panelargs::ToPositions(all), again, why)) << why;
+    EXPECT_EQ(again.page, Page::Second);
+    EXPECT_EQ(again.level, 4);
+    EXPECT_EQ(again.ids, all.ids);
+    EXPECT_EQ(again.name, "Back");
+}
+
+TEST_F(PanelForms, TypedOpensFindThePanelByTheirArguments) {
+    // The struct names its panel: the open of a manager, which knows no controller.
+    UIController* two = UIManager::Open(WinTwoButtonArgs{.type = 2, .info = "UI_Buy", .title = "UI_Title"});
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two, kit.ui().GetUI(UIPanel::WinTwoButton));
+    kit.Step();
+    EXPECT_EQ(kit.TextOf("WinTwoButton/Type2/Title"), "Shop");
+    UIManager::CloseAll();
+    // A struct three panels share opens the one named.
+    int runs = 0;
+    UIController* oops = UIManager::Open<UIPanel::WinOops>({.message = "Lost", .ok = [&] { ++runs; }});
+    ASSERT_NE(oops, nullptr);
+    EXPECT_EQ(oops, kit.ui().GetUI(UIPanel::WinOops));
+    EXPECT_FALSE(Opened(UIPanel::WinOneButton));
+    kit.Step();
+    EXPECT_EQ(kit.TextOf("WinOops/Content"), "Lost");
+    EXPECT_TRUE(kit.Click("WinOops/ButtonOK"));
+    EXPECT_EQ(runs, 1);
+    static_assert(PanelTaking<WinTwoButtonArgs> == UIPanel::WinTwoButton);
+    static_assert(!OnePanelArgs<WinOneButtonArgs>, "three panels take it: the open names the panel");
+    static_assert(std::is_same_v<PanelArgsOf<UIPanel::ShowNewRune>::type, AnnounceIdArgs>);
 }
 
 TEST_F(PanelForms, TypedOpensTakeTheControllersArguments) {

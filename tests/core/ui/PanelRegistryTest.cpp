@@ -110,27 +110,6 @@ TEST(PanelTable, ValuesAndNames) {
     for (size_t i = 1; i < kAllPanels.size(); ++i) EXPECT_LT(kAllPanels[i - 1], kAllPanels[i]);
 }
 
-TEST(UIArgsTest, TryGetMatchesTheExactTypeOnly) {
-    UIArgs args;
-    args["type"] = table::BattleType::Pvp;
-    args["pveId"] = int32_t{12};
-    args["nextLevel"] = true;
-    args["none"] = std::any();
-    int32_t i = -1;
-    EXPECT_FALSE(args.TryGet<int32_t>("type", i, 99));
-    EXPECT_EQ(i, 99);
-    EXPECT_TRUE(args.TryGet<int32_t>("pveId", i, 0));
-    EXPECT_EQ(i, 12);
-    table::BattleType t{};
-    EXPECT_FALSE(args.TryGet("pveId", t, table::BattleType::Pve));
-    EXPECT_TRUE(args.TryGet("type", t));
-    EXPECT_EQ(t, table::BattleType::Pvp);
-    bool b = false;
-    EXPECT_FALSE(args.TryGet("none", b, true));
-    EXPECT_TRUE(b);
-    EXPECT_FALSE(args.TryGet("missing", b, false));
-}
-
 class Items : public Registry {
 protected:
     // A parent with the template and n - 1 copies, each named by its index.

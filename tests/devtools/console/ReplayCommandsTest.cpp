@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
-#include "config/XTable.h"
 #include "core/Base64.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
@@ -39,11 +39,10 @@ std::vector<std::string> InfoLines(const base::LogCapture& capture) {
 class LoadPanel : public UIController {
 public:
     static inline std::vector<std::shared_ptr<BattleInfo>> opened;
-    bool TakeArgs(const UIObjects& objs, std::string&) override {
-        const auto* args = objs.empty() ? nullptr : std::any_cast<std::shared_ptr<XTable>>(&objs[0]);
-        const auto* self = args && *args ? (*args)->NodeAs<std::shared_ptr<BattleInfo>>("self") : nullptr;
-        if (self) opened.push_back(*self);
-        return self != nullptr;
+    bool TakeTypedArgs(const std::any& typed, const UIObjects&, std::string&) override {
+        const auto* args = std::any_cast<BattleLoadArgs>(&typed);
+        if (args && args->self) opened.push_back(args->self);
+        return args && args->self;
     }
 };
 

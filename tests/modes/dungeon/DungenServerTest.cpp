@@ -21,7 +21,6 @@
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/render/RtsCamera.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/ui/UIManager.h"
 #include "engine/Camera.h"
@@ -31,6 +30,7 @@
 #include "engine/Time.h"
 #include "engine/Touch.h"
 #include "engine/Transform.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/dungeon/BattleDungen.h"
 #include "support/screens/ScreenKit.h"
@@ -66,9 +66,7 @@ TEST(DungenServer, APlayedDungeonReachesTheServerWhoseKeptInputsReplayToTheLiveH
     for (const table::DungeonsTechDefine& tech : config.DungeonsTech)
         const_cast<table::DungeonsTechDefine&>(tech).WaveLimit = 0;
 
-    auto args = std::make_shared<XTable>();
-    args->Set("type", static_cast<int32_t>(table::BattleType::Dungen));
-    kit.Open(UIPanel::Pve, UIObjects{std::any(args)});
+    UIManager::Open(PveArgs{.type = table::BattleType::Dungen});
     PveSystem::Instance->DungenAttackRemain = std::max(PveSystem::Instance->DungenAttackRemain, 1);
     EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonFight"));
     kit.Step();

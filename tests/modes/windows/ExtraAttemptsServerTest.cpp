@@ -14,10 +14,10 @@
 
 #include "commerce/ShopToggle.h"
 #include "commerce/panels/ShopController.h"
-#include "config/XTable.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/ui/Toggle.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/PrepareClimbController.h"
 #include "modes/windows/PveController.h"
@@ -91,11 +91,7 @@ void Fight(ScreenKit& kit, int startTag) {
     ASSERT_TRUE(kit.StepUntilAnswered(startTag, 1)) << startTag;
 }
 
-std::shared_ptr<XTable> DungeonArgs() {
-    auto args = std::make_shared<XTable>();
-    args->Set("type", static_cast<int32_t>(table::BattleType::Dungen));
-    return args;
-}
+PveArgs DungeonArgs() { return {.type = table::BattleType::Dungen}; }
 
 TEST(ExtraAttemptsServer, AClimbingPurchaseIsCountedByTheServerAndTheNextFloorReachesItsStart) {
     ScreenKit kit;
@@ -137,7 +133,7 @@ TEST(ExtraAttemptsServer, ADungeonPurchaseLetsTheServerAcceptTheStartOnceTheDays
                                       [](S::player::Player& p) { p.mutable_personal().dungen_attend_remain(0); }));
     PlayerSystem::Instance->m_player->playerData->personal()->dungen_attend_remain(0);
     PveSystem::Instance->DungenAttackRemain = 0;
-    kit.Open(UIPanel::Pve, UIObjects{std::any(DungeonArgs())});
+    UIManager::Open(DungeonArgs());
     kit.Step();
     const std::string block = std::string(kWindow) + "/PrepareDungen";
     ASSERT_TRUE(kit.IsActive(block));
@@ -165,7 +161,7 @@ TEST(ExtraAttemptsServer, AfterBothPurchasesAReloadGivesTheClientTheCountersItSh
     Buy(kit, std::string(kClimb) + "/BuyTicket", 1430);
     Buy(kit, std::string(kClimb) + "/BuyTicket", 1430);
     UIManager::Close(UIPanel::PrepareClimb);
-    kit.Open(UIPanel::Pve, UIObjects{std::any(DungeonArgs())});
+    UIManager::Open(DungeonArgs());
     kit.Step();
     Buy(kit, std::string(kWindow) + "/PrepareDungen/BuyTicket", 1429);
     const Counters shown = Client();
@@ -219,7 +215,7 @@ TEST(ExtraAttemptsServer, APurchaseTheServerRefusesIsUndoneAndTheScreenShowsTheC
         std::string at;
         std::string shown;
         if (c.dungeon) {
-            kit.Open(UIPanel::Pve, UIObjects{std::any(DungeonArgs())});
+            UIManager::Open(DungeonArgs());
             at = std::string(kWindow) + "/PrepareDungen";
             shown = at + "/PlayTimes";
         } else {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "battle/sim/map/MapInfo.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/PveController.h"
 #include "modes/windows/RankRows.h"
@@ -35,11 +35,12 @@ using windowtest::kWindow;
 
 PveController* PveWindow() { return UIManager::Instance->GetUI<PveController>(UIPanel::Pve); }
 
-std::shared_ptr<XTable> OpenArgs(BattleType type, const char* key, XValue value) {
-    auto args = std::make_shared<XTable>();
-    args->Set("type", static_cast<int32_t>(type));
-    if (key) args->Set(key, std::move(value));
-    return args;
+// The window's arguments for a level of that type: a climbing floor, else a check point (the
+// dungeon takes neither).
+PveArgs OpenArgs(BattleType type, int32_t value) {
+    if (type == BattleType::Dungen) return {.type = type};
+    if (type == BattleType::ClimbingTower) return {.type = type, .climbLevel = value};
+    return {.type = type, .checkPoint = value};
 }
 
 // The first shown reserve tower cell under the editor.
@@ -63,7 +64,6 @@ bool Has(const std::vector<server::TestGameServer::Request>& requests, const std
 struct Case {
     const char* name;
     BattleType type;
-    const char* key;
     int32_t value;
     int startTag;
 };
@@ -77,7 +77,7 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
     const Case& c = GetParam();
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    std::shared_ptr<XTable> args;
+    PveArgs args;
     if (c.type == BattleType::DailyZone) {
         // The zone of the sample player with its map prepared, as the daily zones' screen hands it.
         auto entry = std::make_shared<DailyInstanceZoneSystem::OneDailyData>();
@@ -89,9 +89,9 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
         });
         ASSERT_TRUE(kit.StepUntil([&] { return entry->MapInfo != nullptr; }));
         DailyInstanceZoneSystem::Instance->m_cur_daily_data = entry;
-        args = OpenArgs(c.type, c.key, XValue::Of(entry));
+        args = {.type = c.type, .dailyData = entry};
     } else {
-        args = OpenArgs(c.type, c.key, c.value);
+        args = OpenArgs(c.type, c.value);
     }
     if (c.type == BattleType::EndlessLadder) {
         // The sample ladder row names its map only among the season maps; the window shows the
@@ -99,7 +99,7 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
         auto& row = const_cast<table::CheckPointDefine&>(*ResManager::Config->GetCheckPointByid(c.value));
         if (row.MapInfo.empty() && !row.BranchMap.empty()) row.MapInfo = row.BranchMap.front();
     }
-    kit.Open(UIPanel::Pve, UIObjects{std::any(args)});
+    UIManager::Open(std::move(args));
     PveController* window = PveWindow();
     ASSERT_NE(window, nullptr);
     if (c.type == BattleType::Dungen) {
@@ -151,12 +151,12 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachType, LevelWindowServer,
-                         ::testing::Values(Case{"campaign", BattleType::Pve, "pveId", 1012, 150},
-                                           Case{"season level", BattleType::Endless, "pveid", 11081, 150},
-                                           Case{"endless ladder", BattleType::EndlessLadder, "CpId", 10000, 150},
-                                           Case{"daily zone", BattleType::DailyZone, "dailyData", 0, 172},
-                                           Case{"dungeon", BattleType::Dungen, nullptr, 0, 179},
-                                           Case{"climbing tower", BattleType::ClimbingTower, "level", 1, 182}),
+                         ::testing::Values(Case{"campaign", BattleType::Pve, 1012, 150},
+                                           Case{"season level", BattleType::Endless, 11081, 150},
+                                           Case{"endless ladder", BattleType::EndlessLadder, 10000, 150},
+                                           Case{"daily zone", BattleType::DailyZone, 0, 172},
+                                           Case{"dungeon", BattleType::Dungen, 0, 179},
+                                           Case{"climbing tower", BattleType::ClimbingTower, 1, 182}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(EachType, LevelWindowServer,
 TEST(LevelWindowReplays, TheListFillsFromTheServersAnswer) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    kit.Open(UIPanel::Pve, UIObjects{std::any(OpenArgs(BattleType::Pve, "pveId", 1011))});
+    UIManager::Open(OpenArgs(BattleType::Pve, 1011));
     PveController* window = PveWindow();
     ASSERT_TRUE(kit.StepUntil([&] { return window->mapInfo != nullptr; }));
     EXPECT_TRUE(kit.Click(std::string(kWindow) + "/VideoButton"));

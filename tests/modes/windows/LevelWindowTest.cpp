@@ -12,7 +12,6 @@
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/MapInfo.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
@@ -23,6 +22,7 @@
 #include "engine/Web.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveMapViews.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/LevelWindowParts.h"
 #include "modes/windows/PveController.h"
@@ -83,15 +83,13 @@ protected:
         engine::Paths::SetPersistentDataPath("");
     }
 
-    static std::shared_ptr<XTable> Args(BattleType type, const char* key = nullptr, XValue value = {}) {
-        auto args = std::make_shared<XTable>();
-        args->Set("type", static_cast<int32_t>(type));
-        if (key) args->Set(key, std::move(value));
-        return args;
+    // The window's arguments for a level named by its check point (or by nothing).
+    static PveArgs Args(BattleType type, std::optional<int32_t> checkPoint = {}) {
+        return {.type = type, .checkPoint = checkPoint};
     }
     // Opens and waits for the map (the dungeon loads none).
-    void Open(const std::shared_ptr<XTable>& args, bool waitMap = true) {
-        kit.Open(UIPanel::Pve, UIObjects{std::any(args)});
+    void Open(PveArgs args, bool waitMap = true) {
+        kit.Open(std::move(args));
         kit.Step();
         // The level's map is read on a pool thread: on a loaded machine it can take longer than
         // any fixed number of frames, so the wait is for the map, within a deadline.
@@ -168,17 +166,17 @@ protected:
 TEST_F(LevelWindowTest, EachTypeSetsItsWindowUp) {
     struct Case {
         const char* name;
-        std::shared_ptr<XTable> args;
+        PveArgs args;
         bool video, cup, star, difficulty;
         const char* difficultySprite;
         const char* waves;  // nullptr: the number of the map's sheets
     };
     const std::vector<Case> cases = {
-        {"campaign", Args(BattleType::Pve, "pveId", kCampaign), true, false, true, true, "diftg5", nullptr},
-        {"cup level", Args(BattleType::Pve, "pveId", kCup), false, true, false, true, "diftg8", nullptr},
-        {"season level", Args(BattleType::Endless, "pveid", kSeason), false, false, false, false, "", "\xE2\x88\x9E"},
-        {"ladder", Args(BattleType::EndlessLadder, "CpId", kCampaign), false, false, false, false, "", "\xE2\x88\x9E"},
-        {"climbing", Args(BattleType::ClimbingTower, "level", 1), true, false, false, false, "", "1"},
+        {"campaign", Args(BattleType::Pve, kCampaign), true, false, true, true, "diftg5", nullptr},
+        {"cup level", Args(BattleType::Pve, kCup), false, true, false, true, "diftg8", nullptr},
+        {"season level", Args(BattleType::Endless, kSeason), false, false, false, false, "", "\xE2\x88\x9E"},
+        {"ladder", Args(BattleType::EndlessLadder, kCampaign), false, false, false, false, "", "\xE2\x88\x9E"},
+        {"climbing", PveArgs{.type = BattleType::ClimbingTower, .climbLevel = 1}, true, false, false, false, "", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +211,7 @@ TEST_F(LevelWindowTest, MonstersAppearOncePerPictureAndOnlyWhenMet) {
     entry->DailyZoneId = 1;
     entry->Grade = 1;
     entry->MapInfo = Map({{5003, 5001}, {5002, 5004}}, {kNoGold, kSlotCount});
-    Open(Args(BattleType::DailyZone, "dailyData", XValue::Of(entry)));
+    Open({.type = BattleType::DailyZone, .dailyData = entry});
     EXPECT_EQ(ShownSprites("MonsterGo/List"), (std::vector<std::string>{monster(5001)->Icon, "enemy"}));
     // A daily zone shows its limits; its waves are its sheets.
     EXPECT_EQ(ShownSprites("SmallLimitGo"), (std::vector<std::string>{"Icon_MapLimit_1013", "Icon_MapLimit_1009"}));
@@ -223,13 +221,13 @@ TEST_F(LevelWindowTest, MonstersAppearOncePerPictureAndOnlyWhenMet) {
 
 TEST_F(LevelWindowTest, SmallLimitsShowOnCupLevelsOfTheCampaignOnly) {
     struct Case {
-        std::shared_ptr<XTable> args;
+        PveArgs args;
         bool shown;
     };
-    for (const Case& c : std::vector<Case>{{Args(BattleType::Pve, "pveId", kCampaign), false},
-                                           {Args(BattleType::Pve, "pveId", kCup), true},
-                                           {Args(BattleType::Endless, "pveid", kSeason), false},
-                                           {Args(BattleType::ClimbingTower, "level", 1), true}}) {
+    for (const Case& c : std::vector<Case>{{Args(BattleType::Pve, kCampaign), false},
+                                           {Args(BattleType::Pve, kCup), true},
+                                           {Args(BattleType::Endless, kSeason), false},
+                                           {PveArgs{.type = BattleType::ClimbingTower, .climbLevel = 1}, true}}) {
         Open(c.args);
         Arrive(Map({{5001}}, {kNoGold}));
         EXPECT_EQ(Shown("SmallLimitGo"), c.shown) << window->battleType;
@@ -243,7 +241,7 @@ TEST_F(LevelWindowTest, SmallLimitsShowOnCupLevelsOfTheCampaignOnly) {
 }
 
 TEST_F(LevelWindowTest, FightChecksRefuseOrAskInTheirOrder) {
-    Open(Args(BattleType::Pve, "pveId", kCampaign));
+    Open(Args(BattleType::Pve, kCampaign));
     // A banned tower of the line-up: the Default line-up holds tower 301 (a machine).
     Arrive(Map({{5001}}, {kBanMachines}));
     ASSERT_TRUE(window->editTeam->TowerLocked());
@@ -264,7 +262,7 @@ TEST_F(LevelWindowTest, FightChecksRefuseOrAskInTheirOrder) {
         kit.sink().sent.clear();
         BattleSystem::Instance->SetBattleStage(BattleSystem::BattleStage::UnBattle);
         // A start closes every panel.
-        if (!UIManager::IsOpened(UIPanel::Pve)) Open(Args(BattleType::Pve, "pveId", kCampaign));
+        if (!UIManager::IsOpened(UIPanel::Pve)) Open(Args(BattleType::Pve, kCampaign));
         Arrive(Map({{5001}}, {}));
         EditTeam::TeamData& team = *window->editTeam->teamData;
         team.HeroId = kRanger;
@@ -300,7 +298,7 @@ TEST_F(LevelWindowTest, FightChecksRefuseOrAskInTheirOrder) {
 }
 
 TEST_F(LevelWindowTest, AFightBeforeTheMapArrivesOrWithoutAKeyDoesNothing) {
-    for (const auto& args : {Args(BattleType::Pve), Args(BattleType::Pve, "pveId", 424242)}) {
+    for (const auto& args : {Args(BattleType::Pve), Args(BattleType::Pve, 424242)}) {
         Open(args, false);
         EXPECT_EQ(window->mapInfo, nullptr);
         EXPECT_TRUE(Press("Hor/ButtonFight"));
@@ -312,7 +310,7 @@ TEST_F(LevelWindowTest, AFightBeforeTheMapArrivesOrWithoutAKeyDoesNothing) {
 }
 
 TEST_F(LevelWindowTest, AConfiguredStartMakesTheEditedLineUpTheBranchLineUp) {
-    Open(Args(BattleType::Pve, "pveId", kCampaign));
+    Open(Args(BattleType::Pve, kCampaign));
     Arrive(Map({{5001}}, {kUseConfig}));
     EditTeam::TeamData& team = *window->editTeam->teamData;
     while (!team.PreTowers.empty()) {
@@ -331,14 +329,12 @@ TEST_F(LevelWindowTest, TheDeveloperSkipReportsAWonEndAtOnce) {
     struct Case {
         int32_t checkPoint;
         BattleType type;
-        const char* key;
         int32_t end;
     };
-    for (const Case& c :
-         std::vector<Case>{{kCampaign, BattleType::Pve, "pveId", 152}, {kSeason, BattleType::Endless, "pveid", 153}}) {
+    for (const Case& c : std::vector<Case>{{kCampaign, BattleType::Pve, 152}, {kSeason, BattleType::Endless, 153}}) {
         SCOPED_TRACE(c.checkPoint);
         kit.sink().sent.clear();
-        Open(Args(c.type, c.key, c.checkPoint));
+        Open(Args(c.type, c.checkPoint));
         window->editTeam->teamData->GodTowers = {};
         window->editTeam->teamData->PreHeros = {};
         window->editTeam->teamData->PreTowers = {};
@@ -477,7 +473,7 @@ TEST_F(LevelWindowTest, ReplayRowsComeNewestFirstWithTheFirstDetailShown) {
     const std::string current = Setting::RepVersion();
     reply->mutable_rank_player() = {row(5, current, "old"), row(9, "other-version", "new"), row(7, current, "mid")};
     pve->m_ranks.insert({kCampaign, reply});
-    Open(Args(BattleType::Pve, "pveId", kCampaign));
+    Open(Args(BattleType::Pve, kCampaign));
     EXPECT_TRUE(Press("VideoButton"));
     EXPECT_TRUE(Shown("VideoNode"));
     std::vector<std::string> names;
@@ -502,7 +498,7 @@ TEST_F(LevelWindowTest, ReplayRowsComeNewestFirstWithTheFirstDetailShown) {
 }
 
 TEST_F(LevelWindowTest, WithoutACachedListTheWindowAsksAndBuildsOnTheReply) {
-    Open(Args(BattleType::Pve, "pveId", kCampaign));
+    Open(Args(BattleType::Pve, kCampaign));
     EXPECT_TRUE(Press("VideoButton"));
     EXPECT_TRUE(SentTag(155));
     ASSERT_TRUE(pve->m_action_on_rank_load);
@@ -517,7 +513,7 @@ TEST_F(LevelWindowTest, WithoutACachedListTheWindowAsksAndBuildsOnTheReply) {
 }
 
 TEST_F(LevelWindowTest, ASeasonResetRebuildsAnOpenSeasonWindow) {
-    Open(Args(BattleType::Endless, "pveid", kSeason));
+    Open(Args(BattleType::Endless, kSeason));
     window->NameText->SetText("stale");
     pve->BranchSeasonReseted.Raise();
     EXPECT_EQ(Text("Obj_Info/NameText"), Corvane::UILocalize::Get(Tables().GetCheckPointByid(kSeason)->Name));
@@ -533,7 +529,7 @@ struct MainMarkers : PveMainMapView {
 TEST_F(LevelWindowTest, TheSeasonTopOfItsOwnLevelRedrawsTheMainScreensBranchMarkers) {
     MainMarkers main;
     pve->m_main_map_view.Set(&main);
-    Open(Args(BattleType::Endless, "pveid", kSeason));
+    Open(Args(BattleType::Endless, kSeason));
     ASSERT_TRUE(SentTag(S::GetPveBranchRank::Tag));
     ASSERT_TRUE(pve->m_action_on_rank_branch_load);
     const int32_t level = Tables().GetCheckPointByid(kSeason)->Level;
@@ -546,7 +542,7 @@ TEST_F(LevelWindowTest, TheSeasonTopOfItsOwnLevelRedrawsTheMainScreensBranchMark
 }
 
 TEST_F(LevelWindowTest, BackFromAPopUpTheEditorShowsTheTowerLevelsAsTheyAreNow) {
-    Open(Args(BattleType::Pve, "pveId", kCampaign));
+    Open(Args(BattleType::Pve, kCampaign));
     ASSERT_TRUE(window->editTeam->Inited());
     auto& towers = Player().m_tower.m_towers;
     ASSERT_FALSE(towers.empty());
@@ -565,7 +561,7 @@ TEST_F(LevelWindowTest, BackFromAPopUpTheEditorShowsTheTowerLevelsAsTheyAreNow) 
 
 TEST_F(LevelWindowTest, TheVideoAddressEncodesEachValue) {
     Player().m_name = "a&b=c d";
-    Open(Args(BattleType::Pve, "pveId", kCampaign));
+    Open(Args(BattleType::Pve, kCampaign));
     EXPECT_NE(window->videoUrl.find("&nickname=a%26b%3Dc%20d&"), std::string::npos) << window->videoUrl;
     EXPECT_NE(window->videoUrl.find("&language=en"), std::string::npos);
 }

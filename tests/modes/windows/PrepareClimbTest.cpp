@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "config/XTable.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelTemplates.h"
 #include "engine/Transform.h"
 #include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/windows/PrepareClimbController.h"
 #include "support/ui/RecordingPanel.h"
 #include "tests/modes/PveSystemFixture.h"
@@ -186,9 +186,9 @@ TEST_F(PrepareClimb, TheFightChecksAttemptsThenReachThenEnergyAndOpensTheLevelWi
     panel->OnClickPassed();
     panel->OnClickFight();
     ASSERT_EQ(Opens(), 1u);
-    auto args = std::any_cast<std::shared_ptr<XTable>>(Window()->opens[0][0]);
-    EXPECT_EQ(args->Int("type"), 9);
-    EXPECT_EQ(args->Int("level"), 5);
+    const auto args = testsupport::OpenedArgs<PveArgs>(Window()->opens[0]);
+    EXPECT_EQ(args.type, table::BattleType::ClimbingTower);
+    EXPECT_EQ(args.climbLevel, 5);
     UIManager::Close(Window());
     UIManager::Close(panel);
     kit.Step();
@@ -203,7 +203,7 @@ TEST_F(PrepareClimb, TheFightChecksAttemptsThenReachThenEnergyAndOpensTheLevelWi
     panel->OnClickFight();
     EXPECT_EQ(RedTips(), (std::vector<std::string>{"No attempts", "Passed", "Too high", "No energy"}));
     ASSERT_EQ(Opens(), before + 1);
-    EXPECT_EQ(std::any_cast<std::shared_ptr<XTable>>(Window()->opens.back()[0])->Int("level"), 13);
+    EXPECT_EQ(testsupport::OpenedArgs<PveArgs>(Window()->opens.back()).climbLevel, 13);
 }
 
 TEST_F(PrepareClimb, APlaceholderTapThenAFightOpensNothing) {

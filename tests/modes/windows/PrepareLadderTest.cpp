@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "modes/CheckPointModel.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/windows/PrepareLadderController.h"
 #include "modes/windows/RankRows.h"
 #include "pvp/panels/RankFixture.h"
@@ -187,9 +187,9 @@ TEST_F(PrepareLadder, TheFightAsksForConfirmationInTheSeasonsLastTwoMinutes) {
             kit.Step();
         }
         ASSERT_EQ(Level()->opens.size(), before + 1) << c.left;
-        const auto bag = std::any_cast<std::shared_ptr<XTable>>(Level()->opens.back().at(0));
-        EXPECT_EQ(bag->Int("type"), 6);
-        EXPECT_EQ(bag->Int("CpId"), 10000);
+        const auto level = testsupport::OpenedArgs<PveArgs>(Level()->opens.back());
+        EXPECT_EQ(level.type, table::BattleType::EndlessLadder);
+        EXPECT_EQ(level.checkPoint, 10000);
         kit.Close(UIPanel::Pve);
         kit.Close(UIPanel::PrepareLadder);
     }

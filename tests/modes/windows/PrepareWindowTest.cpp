@@ -14,7 +14,6 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "commerce/panels/ChestController.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
@@ -239,8 +238,8 @@ TEST_F(PrepareWindow, StartOpensTheLevelWindowOfTheChosenCheckPointWhenAllowed) 
         if (c.opened) {
             auto* level = UIManager::Instance->GetUI<PveController>(UIPanel::Pve);
             ASSERT_NE(level, nullptr);
-            EXPECT_EQ(level->args.table->Int("pveId"), c.opened);
-            EXPECT_EQ(level->args.table->Int("type"), static_cast<int32_t>(table::BattleType::Pve));
+            EXPECT_EQ(level->args.checkPoint, c.opened);
+            EXPECT_EQ(level->args.type, table::BattleType::Pve);
             UIManager::Close(UIPanel::Pve);
         }
         if (c.tip.empty())

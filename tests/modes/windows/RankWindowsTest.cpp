@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "battle/session/BattleSystem.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
@@ -19,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveRules.h"
 #include "modes/PveSystem.h"
 #include "modes/PveViews.h"
@@ -393,9 +393,9 @@ TEST_F(RankWindows, TheFightAsksUnderTwoMinutesLeftAndOpensTheLevelWindowOtherwi
     kit.Step();
     ASSERT_EQ(level->opens.size(), 2u);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinTwoButton));
-    const auto bag = std::any_cast<std::shared_ptr<XTable>>(level->opens.back().at(0));
-    EXPECT_EQ(bag->Int("type"), 2);
-    EXPECT_EQ(bag->Int("pveid"), 10103);
+    const auto opened = testsupport::OpenedArgs<PveArgs>(level->opens.back());
+    EXPECT_EQ(opened.type, table::BattleType::Endless);
+    EXPECT_EQ(opened.checkPoint, 10103);
 }
 
 TEST_F(RankWindows, TheLevelWindowsSectionDrawsTheGlobalListAndNeverAsksFriendsForAnUnboundAccount) {

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/sim/map/MapTextWriter.h"
 #include "battle/view/render/RtsCamera.h"
 #include "config/Lzf.h"
 #include "core/ui/PanelLinks.h"
-#include "core/ui/UIArgs.h"
 #include "core/ui/UIController.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
@@ -501,9 +501,7 @@ TEST_F(MapTest, ShowingTheScreenFadesItsMaskAndOnlyAShownMuseumTakesGestures) {
     ASSERT_TRUE(LoadAndSettle("Museum1.Text", 0, false));
     screen.mask = engine::GameObject::Create("Mask")->AddComponent<engine::Image>();
     // The loading panel open again, as while a map loads: its look goes as the fade starts.
-    UIArgs args;
-    args["type"] = table::BattleType::Museum;
-    UIManager::Open(UIPanel::ScenesLoad, {args});
+    UIManager::Open(ScenesLoadArgs{.type = table::BattleType::Museum});
     engine::GameObject* loading = UIManager::Instance->GetUI(UIPanel::ScenesLoad)->gameObject();
     host->SetActive(false);
     host->SetActive(true);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "config/XTable.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -99,9 +98,8 @@ TEST(RankPanelServer, TheLaddersJumpLeadsThroughThePrepareScreenToTheLevelWindow
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Pve); }));
     auto* window = UIManager::Instance->GetUI<PveController>(UIPanel::Pve);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->args.table, nullptr);
-    EXPECT_EQ(window->args.table->Int("type"), 6);
-    EXPECT_EQ(window->args.table->Int("CpId"), 10000);
+    EXPECT_EQ(window->args.type, table::BattleType::EndlessLadder);
+    EXPECT_EQ(window->args.checkPoint, 10000);
 }
 
 }  // namespace

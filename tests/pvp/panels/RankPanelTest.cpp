@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "engine/Transform.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveRules.h"
 #include "pvp/panels/ArenaInfoIcon.h"
 #include "pvp/panels/RankController.h"
@@ -269,7 +269,7 @@ TEST_F(RankPanel, TheJumpsOpenTheirModeOnlyPastItsGate) {
     ASSERT_TRUE(kit.Click("Rank/Pages/Dungen/Jump"));
     kit.Step();
     ASSERT_EQ(Window(UIPanel::Pve)->opens.size(), 1u);
-    EXPECT_EQ(std::any_cast<std::shared_ptr<XTable>>(Window(UIPanel::Pve)->opens[0].at(0))->Int("type"), 7);
+    EXPECT_EQ(testsupport::OpenedArgs<PveArgs>(Window(UIPanel::Pve)->opens[0]).type, table::BattleType::Dungen);
 
     // The chapter's jump waits for every crystal step of its campaign level (10101 -> 101).
     Open({std::any(RankToggle::Endless)});

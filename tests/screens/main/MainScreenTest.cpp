@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "commerce/BattlePassSystem.h"
-#include "config/XTable.h"
+#include "commerce/ShopToggle.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/PanelLinks.h"
 #include "engine/Application.h"
 #include "engine/Touch.h"
@@ -24,6 +25,7 @@
 #include "screens/main/MainController.h"
 #include "screens/main/MainMapMarkers.h"
 #include "services/sdk/SdkTrace.h"
+#include "support/ui/RecordingPanel.h"
 #include "tests/screens/heroes/HeroScreensFixture.h"
 #include "tests/services/ads/AdSdkDouble.h"
 #include "tests/services/channel/AggregatorDouble.h"
@@ -50,8 +52,12 @@ public:
     UIPanel panel = UIPanel::Main;
     bool TakeArgs(const UIObjects& objs, std::string&) override {
         std::optional<int32_t> arg;
-        if (!objs.empty())
-            if (const auto* n = std::any_cast<int32_t>(&objs.front())) arg = *n;
+        if (!objs.empty()) {
+            if (const auto* n = std::any_cast<int32_t>(&objs.front()))
+                arg = *n;
+            else if (const auto* page = std::any_cast<ShopToggle>(&objs.front()))
+                arg = static_cast<int32_t>(*page);
+        }
         AskedLog().push_back({panel, arg});
         LastArgs() = objs;
         return true;
@@ -313,13 +319,10 @@ TEST_F(MainScreenTest, TheBackKeyAsksToQuitOrLeavesItToTheAggregatorsOwnDialog) 
     ASSERT_EQ(AskedLog().size(), 1u);
     EXPECT_EQ(AskedLog().front().panel, UIPanel::WinTwoButton);
     // The dialog's OK quits.
-    ASSERT_EQ(RecordingPanel::LastArgs().size(), 1u);
-    const auto* bag = std::any_cast<std::shared_ptr<XTable>>(&RecordingPanel::LastArgs().front());
-    ASSERT_NE(bag, nullptr);
-    EXPECT_EQ((*bag)->String("info"), "Common_Tips_Quit");
-    const auto* okAction = (*bag)->NodeAs<std::function<void()>>("ok");
-    ASSERT_NE(okAction, nullptr);
-    const std::function<void()> ok = *okAction;
+    const auto quit = testsupport::OpenedArgs<WinTwoButtonArgs>(RecordingPanel::LastArgs());
+    EXPECT_EQ(quit.info, "Common_Tips_Quit");
+    ASSERT_TRUE(static_cast<bool>(quit.ok));
+    const std::function<void()> ok = quit.ok;
     UIManager::Close(UIPanel::WinTwoButton);
     AskedLog().clear();
 
@@ -331,9 +334,9 @@ TEST_F(MainScreenTest, TheBackKeyAsksToQuitOrLeavesItToTheAggregatorsOwnDialog) 
         kit.BackKey();
         kit.Step();
         ASSERT_EQ(AskedLog().size(), 1u);
-        const auto* sdkBag = std::any_cast<std::shared_ptr<XTable>>(&RecordingPanel::LastArgs().front());
-        ASSERT_NE(sdkBag, nullptr);
-        (*(*sdkBag)->NodeAs<std::function<void()>>("ok"))();
+        const auto sdkQuit = testsupport::OpenedArgs<WinTwoButtonArgs>(RecordingPanel::LastArgs());
+        ASSERT_TRUE(static_cast<bool>(sdkQuit.ok));
+        sdkQuit.ok();
         EXPECT_EQ(aggregator.calls, std::vector<std::string>{"Exit"});
         UIManager::Close(UIPanel::WinTwoButton);
         AskedLog().clear();

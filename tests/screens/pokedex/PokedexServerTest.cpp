@@ -13,10 +13,10 @@
 #include "battle/sim/units/SpawnManager.h"
 #include "battle/view/BattleScene.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/windows/PveController.h"
 #include "player/PlayerSystem.h"
 #include "screens/pokedex/PokedexController.h"
@@ -33,10 +33,7 @@ TEST(PokedexServer, AnEntryMetInASampleCampaignBattleIsStillMetAfterAReloadAndSh
     PlayerSystem* players = PlayerSystem::Instance;
     const table::Config& config = *ResManager::Config;
 
-    auto args = std::make_shared<XTable>();
-    args->Set("type", static_cast<int32_t>(table::BattleType::Pve));
-    args->Set("pveId", 1012);
-    kit.Open(UIPanel::Pve, UIObjects{std::any(args)});
+    UIManager::Open(PveArgs{.type = table::BattleType::Pve, .checkPoint = 1012});
     auto* window = UIManager::Instance->GetUI<PveController>(UIPanel::Pve);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(kit.StepUntil([&] { return window->mapInfo != nullptr && window->editTeam->Inited(); }));

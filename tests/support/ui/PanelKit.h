@@ -11,7 +11,7 @@
 //         root.Button("ButtonOK", "", "UI_OK").Size(200, 80);
 //     });
 //     kit.LoadPanels();
-//     kit.Open(UIPanel::WinOneButton, {UIArgs{...}});
+//     kit.Open(UIPanel::WinOneButton, {std::string("Saved")});  // by value, or kit.Open(Args{...})
 //     EXPECT_TRUE(kit.Click("WinOneButton/ButtonOK"));
 //     kit.Step();
 //     EXPECT_EQ(kit.Reports().back(), (PanelKit::Report{2, 34}));
@@ -29,6 +29,7 @@
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIFinger.h"
 #include "core/ui/UIHooks.h"
+#include "core/ui/UIManager.h"
 #include "core/ui/UIPanel.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -95,6 +96,11 @@ public:
 
     // ---- driving and reading: UIFinger's (Click, Drag, TextOf, Stack...) -------------------
     UIController* Open(UIPanel panel, UIObjects objs = {});
+    // A typed open: UIManager::Open(Args{...}).
+    template <OnePanelArgs A>
+    UIController* Open(A args) {
+        return UIManager::Open(std::move(args));
+    }
     void Close(UIPanel panel);
     // The panel reports sent to the sink.
     std::vector<Report> Reports() const;

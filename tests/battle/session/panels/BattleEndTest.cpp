@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleScores.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
@@ -25,7 +26,7 @@
 #include "commerce/TaskSystem.h"
 #include "core/GameTime.h"
 #include "core/LuaManager.h"
-#include "core/ui/UIArgs.h"
+#include "core/ui/PanelArgs.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "protocol/battle/campaign.h"
@@ -120,9 +121,12 @@ public:
     PvpSystem* pvp = nullptr;
 };
 
-std::shared_ptr<XTable> BagOf(const UIObjects& objs) {
-    const auto* bag = objs.empty() ? nullptr : std::any_cast<std::shared_ptr<XTable>>(&objs[0]);
-    return bag ? *bag : nullptr;
+// The result screen's arguments of an open its stand-in recorded.
+std::optional<BattleEndArgs> EndArgsOf(const UIObjects& objs) {
+    BattleEndArgs args;
+    std::string why;
+    if (!panelargs::FromPositions(objs, args, why)) return std::nullopt;
+    return args;
 }
 
 // ---- stars and scores ----
@@ -482,13 +486,11 @@ TEST(BattleEnd, EachKindSendsItsEndRequestAndReplaysAndKindsWithoutOneOpenTheRes
         const auto opens = BattleScreenKit::OpensOf(UIPanel::BattleEnd);
         ASSERT_EQ(opens.size(), c.resultScreen ? 1u : 0u);
         if (!c.resultScreen) continue;
-        auto bag = BagOf(opens[0]);
-        ASSERT_NE(bag, nullptr);
-        EXPECT_EQ(bag->Count(), 2);
-        EXPECT_EQ(bag->Int("type"), static_cast<int32_t>(c.type));
-        const auto* side = bag->NodeAs<Battle*>("battle");
-        ASSERT_NE(side, nullptr);
-        EXPECT_EQ(*side, &kit.Own());
+        const auto args = EndArgsOf(opens[0]);
+        ASSERT_TRUE(args.has_value());
+        EXPECT_EQ(args->type, c.type);
+        EXPECT_EQ(args->battle, &kit.Own());
+        EXPECT_TRUE(args->chests.empty() && args->items.empty() && !args->refused) << "nothing of a reply";
     }
 }
 
@@ -631,15 +633,15 @@ TEST(BattleEnd, WhileThePvpGuideRunsTheMatchOpensTheResultWithTheGuidesTableAndS
         EXPECT_TRUE(kit.Sent<S::PvpBattleResult::request>().empty()) << "the tutorial's match files no result";
         const auto opens = BattleScreenKit::OpensOf(UIPanel::BattleEnd);
         ASSERT_EQ(opens.size(), 1u);
-        auto bag = BagOf(opens[0]);
-        ASSERT_NE(bag, nullptr);
-        EXPECT_EQ(bag->Count(), 6);
-        EXPECT_EQ(bag->Int("type"), static_cast<int32_t>(BattleType::Pvp));
-        EXPECT_EQ(bag->Int("game_state"), result);
-        for (const char* zero : {"hero_exp", "hero_medal", "daily_victory_count"}) EXPECT_EQ(bag->Int(zero), 0) << zero;
-        const auto* side = bag->NodeAs<Battle*>("battle");
-        ASSERT_NE(side, nullptr);
-        EXPECT_EQ(*side, &kit.Own());
+        const auto args = EndArgsOf(opens[0]);
+        ASSERT_TRUE(args.has_value());
+        EXPECT_EQ(args->type, BattleType::Pvp);
+        EXPECT_EQ(args->gameState, result);
+        EXPECT_EQ(args->heroExp, 0);
+        EXPECT_EQ(args->heroMedal, 0);
+        EXPECT_EQ(args->dailyVictoryCount, 0);
+        EXPECT_FALSE(args->chest.has_value());
+        EXPECT_EQ(args->battle, &kit.Own());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/panels/BattleLoadController.h"
@@ -33,7 +34,6 @@
 #include "battle/view/render/UnitSpawnViews.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/Quality.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
@@ -144,11 +144,7 @@ protected:
         info->Playerinfo.uid = 1;
         return info;
     }
-    void OpenLoad(const std::shared_ptr<BattleInfo>& info) {
-        auto table = std::make_shared<XTable>();
-        table->Set("self", XValue::Of(info));
-        kit.Open(UIPanel::BattleLoad, {table});
-    }
+    void OpenLoad(const std::shared_ptr<BattleInfo>& info) { kit.Open(BattleLoadArgs{.self = info}); }
     // Frames until the load has ended one way or the other (the map fetch runs on a thread).
     bool RunLoad() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -178,10 +174,7 @@ protected:
         return {own, robot};
     }
     void OpenMatch(const std::shared_ptr<BattleInfo>& own, const std::shared_ptr<BattleInfo>& opponent) {
-        auto table = std::make_shared<XTable>();
-        table->Set("self", XValue::Of(own));
-        table->Set("opponent", XValue::Of(opponent));
-        kit.Open(UIPanel::BattleLoad, {table});
+        kit.Open(BattleLoadArgs{.self = own, .opponent = opponent});
     }
     // Frames (50 ms each, the fetch on a thread) until `done`.
     bool RunUntil(const std::function<bool()>& done) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/panels/BattleEndInvadeContinueController.h"
 #include "battle/session/panels/BattleEndPvpReplayController.h"
 #include "battle/sim/battle/BattleMap.h"
@@ -17,7 +18,7 @@
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/units/Hero.h"
 #include "core/ItemModel.h"
-#include "core/ui/UIArgs.h"
+#include "core/ui/PanelArgs.h"
 #include "engine/Color.h"
 #include "engine/Time.h"
 #include "player/ItemSystem.h"
@@ -294,11 +295,10 @@ TEST(PvpReplayEnd, BothPlayersWithTheirOutcomeTheLogIdAndQuitOrTheBackKeyLeaveTh
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEndPvPReplay));
         const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
         ASSERT_EQ(opens.size(), 1u);
-        const auto* named = std::any_cast<UIArgs>(&opens[0].at(0));
-        ASSERT_NE(named, nullptr);
-        table::BattleType type = table::BattleType::None;
-        named->TryGet("type", type, table::BattleType::None);
-        EXPECT_EQ(type, BattleType::Pvp);
+        ScenesLoadArgs leave;
+        std::string why;
+        ASSERT_TRUE(panelargs::FromPositions(opens[0], leave, why)) << why;
+        EXPECT_EQ(leave.type, BattleType::Pvp);
         EXPECT_EQ(kit.battles->m_stage, BattleSystem::BattleStage::UnBattle);
     }
 }

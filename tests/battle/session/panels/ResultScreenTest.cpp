@@ -1,5 +1,5 @@
-// The result screen over real sides on the battle-screen kit, opened with the table its openers
-// pass: the campaign's crystals under the daily cap (the cap from the sample's ClientConfig.lua in
+// The result screen over real sides on the battle-screen kit, opened with the arguments its
+// openers pass: the campaign's crystals under the daily cap (the cap from the sample's ClientConfig.lua in
 // real Lua), energy by mode, a replay that pays nothing, the climbing tower's next level, the
 // restart's energy rule, the back key and the attribution event of a campaign stage.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include "base/Event.h"
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/panels/BattleEndController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
@@ -20,12 +21,11 @@
 #include "commerce/TaskSystem.h"
 #include "commerce/panels/ChestController.h"
 #include "config/Config.h"
-#include "config/XTable.h"
 #include "core/ChannelType.h"
 #include "core/LuaManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
-#include "core/ui/UIArgs.h"
+#include "core/ui/PanelArgs.h"
 #include "engine/Color.h"
 #include "engine/Files.h"
 #include "modes/DailyInstanceZoneSystem.h"
@@ -121,12 +121,10 @@ public:
         for (int i = 0; i < 200 && Screen().endStep != -1; ++i) panels.Step();
         panels.sink().sent.clear();
     }
-    End* Open(BattleType type, const std::function<void(XTable&)>& more = {}) {
-        auto bag = std::make_shared<XTable>();
-        bag->Set("type", static_cast<int32_t>(type));
-        bag->Set("battle", XValue::Of(&Own()));
-        if (more) more(*bag);
-        panels.Open(UIPanel::BattleEnd, {std::any(bag)});
+    End* Open(BattleType type, const std::function<void(BattleEndArgs&)>& more = {}) {
+        BattleEndArgs args{.type = type, .battle = &Own()};
+        if (more) more(args);
+        panels.Open(std::move(args));
         panels.Step();
         return panels.ui().GetUI<End>(UIPanel::BattleEnd);
     }
@@ -162,9 +160,9 @@ public:
     // A won PvP battle that gives the line-up this hero experience.
     End* OpenWithHeroExp(int32_t exp) {
         LoadAs(BattleType::Pvp);
-        return Open(BattleType::Pvp, [exp](XTable& bag) {
-            bag.Set("game_state", 1);
-            bag.Set("hero_exp", exp);
+        return Open(BattleType::Pvp, [exp](BattleEndArgs& end) {
+            end.gameState = 1;
+            end.heroExp = exp;
         });
     }
     bool ButtonsOn() const { return panels.IsActive("BattleEnd/LeftButtonGo"); }
@@ -250,9 +248,7 @@ TEST(ResultScreen, AReplaySpendsAndPaysNothingAndEnergyFollowsTheKind) {
         kit.config->Common.front().EndLessUsePower = 5;
         if (c.type == BattleType::Pve) kit.Win();
         kit.panels.sink().sent.clear();
-        End* end = kit.Open(c.type, [&c](XTable& bag) {
-            if (c.refused) bag.Set("refused", true);
-        });
+        End* end = kit.Open(c.type, [&c](BattleEndArgs& args) { args.refused = c.refused; });
         const int32_t spent = c.spent == -1 ? 3 : c.spent == -2 ? 5 : c.spent;
         EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - spent);
         EXPECT_EQ(end->playerExp, spent * kit.config->GetCommon()->UsePowerExp);
@@ -285,14 +281,11 @@ TEST(ResultScreen, AWonClimbingLevelWithAttemptsGoesToTheNextLevelAndRestartWith
         ASSERT_TRUE(kit.panels.Click("BattleEnd/Bottom/Content/RestartButton"));
         const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
         ASSERT_EQ(opens.size(), 1u);
-        const auto* named = std::any_cast<UIArgs>(&opens[0].at(0));
-        ASSERT_NE(named, nullptr);
-        bool next = false;
-        int32_t climb = 0;
-        named->TryGet("nextLevel", next, false);
-        named->TryGet("climbId", climb, 0);
-        EXPECT_TRUE(next);
-        EXPECT_EQ(climb, 1);
+        ScenesLoadArgs leave;
+        std::string why;
+        ASSERT_TRUE(panelargs::FromPositions(opens[0], leave, why)) << why;
+        EXPECT_TRUE(leave.nextLevel);
+        EXPECT_EQ(leave.climbId, 1);
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
     }
     ResultKit kit;
@@ -313,10 +306,7 @@ TEST(ResultScreen, AWonClimbingLevelWithAttemptsGoesToTheNextLevelAndRestartWith
 TEST(ResultScreen, AnOpenWithoutABattleTypeShowsNothingAndTheOpenerGoesOn) {
     ResultKit kit;
     kit.LoadAs(BattleType::Pve);
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", 77);
-    bag->Set("battle", XValue::Of(&kit.Own()));
-    kit.panels.Open(UIPanel::BattleEnd, {std::any(bag)});
+    kit.panels.Open(BattleEndArgs{.type = static_cast<BattleType>(77), .battle = &kit.Own()});
     kit.panels.Step();
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Battle));
@@ -366,9 +356,7 @@ TEST(ResultScreen, ADailyZoneGivesItsPlaysHeroExperienceSpendsThePlaysEnergyAndO
         today.id = zone->id;
         today.playTimes = c.playedToday < 0 ? zones->GetDailyTotalTimes(zone->id) : c.playedToday;
         zones->DailyEventDataList.push_back(today);
-        End* end = kit.Open(BattleType::DailyZone, [](XTable& bag) {
-            bag.Set("items", XValue::Of(std::vector<ItemModel>{ItemModel(5, 30)}));
-        });
+        End* end = kit.Open(BattleType::DailyZone, [](BattleEndArgs& args) { args.items = {ItemModel(5, 30)}; });
         ASSERT_NE(end, nullptr);
         const bool modeA = c.kind == table::DailyMode::DailyModeA;
         EXPECT_EQ(end->heroExp, c.won && modeA ? 20 : 0);
@@ -625,12 +613,12 @@ TEST(ResultSequence, AChestHoldsTheButtonsUntilTheChestScreenCallsBack) {
             kit.LoadPvpPair();
         }
         const int32_t before = kit.Crystals();
-        kit.Open(type, [&](XTable& bag) {
+        kit.Open(type, [&](BattleEndArgs& args) {
             if (type == BattleType::Pve) {
-                bag.Set("chests", XValue::Of(std::vector<::Chest>{chest}));
+                args.chests = {chest};
             } else {
-                bag.Set("game_state", 1);
-                bag.Set("chest", XValue::Of(chest));
+                args.gameState = 1;
+                args.chest = chest;
             }
         });
         for (int i = 0; i < 200 && !UIManager::IsOpened(UIPanel::Chest); ++i) kit.panels.Step();
@@ -677,15 +665,12 @@ struct PvpResult {
     }
     int32_t guideId = 0;
     End* Open(int32_t state, int32_t wins) {
-        return kit.Open(BattleType::Pvp, [this, state, wins](XTable& bag) {
-            bag.Set("game_state", state);
-            bag.Set("daily_victory_count", wins);
-            opened = &bag;
+        return kit.Open(BattleType::Pvp, [state, wins](BattleEndArgs& args) {
+            args.gameState = state;
+            args.dailyVictoryCount = wins;
         });
     }
     ResultKit kit;
-    // The table of the last open (the screen keeps it).
-    const XTable* opened = nullptr;
 };
 
 }  // namespace
@@ -730,9 +715,9 @@ TEST(ResultScreen, WhileThePvpGuideRunsTheResultClaimsTheGuidesRewardAndShowsItA
         if (sent.tag == SprotoType::ReceiveGuideReward::Tag)
             claimed.push_back(SprotoType::ReceiveGuideReward::request(std::span<const uint8_t>(sent.bytes)).guide_id());
     EXPECT_EQ(claimed, std::vector<int64_t>{pvp.guideId});
-    ASSERT_NE(pvp.opened, nullptr);
-    const ::Chest* chest = pvp.opened->NodeAs<::Chest>("chest");
-    ASSERT_NE(chest, nullptr);
+    // The screen keeps the tutorial's chest among its arguments.
+    const std::optional<::Chest>& chest = end->args.chest;
+    ASSERT_TRUE(chest.has_value());
     EXPECT_EQ(chest->id, End::kTutorialChest);
     EXPECT_EQ(chest->items, std::vector<ItemModel>{ItemModel(9001, 3)});
 }

@@ -11,12 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/session/EnterBattleTips.h"
 #include "battle/session/panels/ScenesLoadController.h"
 #include "core/UILocalize.h"
-#include "core/ui/UIArgs.h"
+#include "core/ui/PanelArgs.h"
+#include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "player/PlayerModel.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/TechSystem.h"
 #include "support/ClientParts.h"
 #include "tests/battle/view/BattleScreenKit.h"
@@ -62,7 +65,7 @@ public:
     }
 
     ScenesLoadController* Switch() { return panels.ui().GetUI<ScenesLoadController>(UIPanel::ScenesLoad); }
-    void Open(const UIArgs& args) { panels.Open(UIPanel::ScenesLoad, {args}); }
+    void Open(ScenesLoadArgs args) { panels.Open(std::move(args)); }
     // The panels opened since the kit was made, in order.
     static std::vector<UIPanel> Opened() {
         std::vector<UIPanel> out;
@@ -122,30 +125,21 @@ TEST(ScenesLoad, AfterARealBattleTheBattleGoesAfterOneSecondTheMainScreenOpensAn
 TEST(ScenesLoad, TheJumpByJumpIdAndBattleTypeOpensAfterTheCloseAtTimeScaleOne) {
     struct Case {
         const char* what;
-        UIArgs args;
+        ScenesLoadArgs args;
         UIPanel opened;  // Main: nothing after the main screen
     };
-    auto args = [](std::vector<std::pair<std::string, std::any>> values) {
-        UIArgs a;
-        for (auto& [key, value] : values) a[key] = std::move(value);
-        return a;
-    };
     const std::vector<Case> cases = {
-        {"the next climbing level",
-         args({{"type", BattleType::ClimbingTower}, {"climbId", int32_t{7}}, {"nextLevel", true}}), UIPanel::Pve},
-        {"the climbing tower", args({{"type", BattleType::ClimbingTower}, {"climbId", int32_t{7}}}),
-         UIPanel::PrepareClimb},
-        {"the hero screen", args({{"type", BattleType::Pve}, {"jumpId", int32_t{1}}, {"heroId", int32_t{1002}}}),
-         UIPanel::InfoHero},
-        {"the tower screen", args({{"type", BattleType::Endless}, {"jumpId", int32_t{2}}}), UIPanel::Tech},
-        {"save and exit", args({{"type", BattleType::Endless}, {"jumpId", int32_t{3}}, {"pveId", int32_t{5}}}),
-         UIPanel::Main},
-        {"an endless stage", args({{"type", BattleType::Endless}, {"pveId", int32_t{10012}}}), UIPanel::PveBranch},
-        {"the ladder", args({{"type", BattleType::EndlessLadder}}), UIPanel::PrepareLadder},
-        {"PvP", args({{"type", BattleType::Pvp}}), UIPanel::Pvp},
-        {"the daily zone", args({{"type", BattleType::DailyZone}}), UIPanel::DailyEvent},
-        {"an invasion", args({{"type", BattleType::Invade}}), UIPanel::Main},
-        {"no arguments", UIArgs{}, UIPanel::Main},
+        {"the next climbing level", {.type = BattleType::ClimbingTower, .climbId = 7, .nextLevel = true}, UIPanel::Pve},
+        {"the climbing tower", {.type = BattleType::ClimbingTower, .climbId = 7}, UIPanel::PrepareClimb},
+        {"the hero screen", {.type = BattleType::Pve, .jumpId = 1, .heroId = 1002}, UIPanel::InfoHero},
+        {"the tower screen", {.type = BattleType::Endless, .jumpId = 2}, UIPanel::Tech},
+        {"save and exit", {.type = BattleType::Endless, .jumpId = 3, .pveId = 5}, UIPanel::Main},
+        {"an endless stage", {.type = BattleType::Endless, .pveId = 10012}, UIPanel::PveBranch},
+        {"the ladder", {.type = BattleType::EndlessLadder}, UIPanel::PrepareLadder},
+        {"PvP", {.type = BattleType::Pvp}, UIPanel::Pvp},
+        {"the daily zone", {.type = BattleType::DailyZone}, UIPanel::DailyEvent},
+        {"an invasion", {.type = BattleType::Invade}, UIPanel::Main},
+        {"no arguments", {}, UIPanel::Main},
     };
     SceneKit kit;
     for (const Case& c : cases) {
@@ -161,16 +155,18 @@ TEST(ScenesLoad, TheJumpByJumpIdAndBattleTypeOpensAfterTheCloseAtTimeScaleOne) {
         if (c.opened != UIPanel::Main) expected.push_back(c.opened);
         ASSERT_EQ(SceneKit::Opened(), expected);
         const UIObjects& objs = OpenRecorder::opened.back().second;
+        std::string why;
         if (c.opened == UIPanel::Pve) {
-            ASSERT_EQ(objs.size(), 1u);
-            auto bag = std::any_cast<std::shared_ptr<XTable>>(objs[0]);
-            EXPECT_EQ(bag->Int("type"), static_cast<int32_t>(BattleType::ClimbingTower));
-            EXPECT_EQ(bag->Int("level"), 8);
+            PveArgs level;
+            ASSERT_TRUE(panelargs::FromPositions(objs, level, why)) << why;
+            EXPECT_EQ(level.type, BattleType::ClimbingTower);
+            EXPECT_EQ(level.climbLevel, 8);
         } else if (c.opened == UIPanel::InfoHero) {
-            ASSERT_EQ(objs.size(), 3u);
-            EXPECT_EQ(std::any_cast<int32_t>(objs[0]), 1002);
-            EXPECT_FALSE(objs[1].has_value());
-            EXPECT_FALSE(std::any_cast<bool>(objs[2]));
+            InfoHeroArgs hero;
+            ASSERT_TRUE(panelargs::FromPositions(objs, hero, why)) << why;
+            EXPECT_EQ(hero.heroId, 1002);
+            EXPECT_EQ(hero.config, nullptr);
+            EXPECT_FALSE(hero.locked);
         } else if (c.opened == UIPanel::PveBranch) {
             ASSERT_EQ(objs.size(), 1u);
             EXPECT_EQ(std::any_cast<int32_t>(objs[0]), 10012);
@@ -183,9 +179,7 @@ TEST(ScenesLoad, TheJumpByJumpIdAndBattleTypeOpensAfterTheCloseAtTimeScaleOne) {
 
 TEST(ScenesLoad, TheMuseumCoverShowsAMuseumTipAndNeverClosesByItself) {
     SceneKit kit;
-    UIArgs args;
-    args["type"] = BattleType::Museum;
-    kit.Open(args);
+    kit.Open({.type = BattleType::Museum});
     ASSERT_NE(kit.Switch()->Text_Tips.get(), nullptr);
     ASSERT_EQ(kit.config->MuseumTips.size(), 1u);
     EXPECT_EQ(kit.Switch()->Text_Tips->text(), Corvane::UILocalize::Get(kit.config->MuseumTips.front()->Content));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/session/BattlePanelArgs.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/BattleRecord.h"
@@ -21,7 +22,7 @@
 #include "battle/view/hud/BattleModePage.h"
 #include "battle/view/hud/BattlePause.h"
 #include "battle/view/hud/BattlePauseSpeed.h"
-#include "core/ui/UIArgs.h"
+#include "core/ui/PanelArgs.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/Time.h"
 #include "net/NetManager.h"
@@ -274,12 +275,11 @@ TEST(BattlePause, ExitLeavesAReplayAndSaveAndExitAsksTheServerToKeepTheBattle) {
         EXPECT_TRUE(InputsOf(kit.Own(), InputType::Quit).empty());
         const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
         ASSERT_EQ(opens.size(), 1u);
-        const auto* args = std::any_cast<UIArgs>(&opens[0].at(0));
-        ASSERT_NE(args, nullptr);
-        BattleType type = BattleType::Pve;
-        EXPECT_TRUE(args->TryGet("type", type));
-        EXPECT_EQ(type, BattleType::Endless);
-        EXPECT_TRUE(args->find("jumpId") == args->end());
+        ScenesLoadArgs leave;
+        std::string why;
+        ASSERT_TRUE(panelargs::FromPositions(opens[0], leave, why)) << why;
+        EXPECT_EQ(leave.type, BattleType::Endless);
+        EXPECT_EQ(leave.jumpId, 0);
     }
     {
         BattleScreenKit kit;
@@ -295,14 +295,11 @@ TEST(BattlePause, ExitLeavesAReplayAndSaveAndExitAsksTheServerToKeepTheBattle) {
         EXPECT_TRUE(InputsOf(kit.Own(), InputType::Quit).empty()) << "the battle is kept, not ended";
         const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
         ASSERT_EQ(opens.size(), 1u);
-        const auto* args = std::any_cast<UIArgs>(&opens[0].at(0));
-        ASSERT_NE(args, nullptr);
-        BattleType type = BattleType::Pve;
-        int32_t jump = 0;
-        EXPECT_TRUE(args->TryGet("type", type));
-        EXPECT_TRUE(args->TryGet("jumpId", jump));
-        EXPECT_EQ(type, BattleType::Endless);
-        EXPECT_EQ(jump, 3);
+        ScenesLoadArgs leave;
+        std::string why;
+        ASSERT_TRUE(panelargs::FromPositions(opens[0], leave, why)) << why;
+        EXPECT_EQ(leave.type, BattleType::Endless);
+        EXPECT_EQ(leave.jumpId, 3);
     }
 }
 
@@ -373,11 +370,10 @@ TEST(BattlePause, SaveAndExitIsAnsweredByTheServerWithTheKeptBattle) {
     // The scene switch back to the mode's page opens at once; the answer follows.
     const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
     ASSERT_EQ(opens.size(), 1u);
-    const auto* args = std::any_cast<UIArgs>(&opens[0].at(0));
-    ASSERT_NE(args, nullptr);
-    int32_t jump = 0;
-    EXPECT_TRUE(args->TryGet("jumpId", jump));
-    EXPECT_EQ(jump, 3);
+    ScenesLoadArgs leave;
+    std::string why;
+    ASSERT_TRUE(panelargs::FromPositions(opens[0], leave, why)) << why;
+    EXPECT_EQ(leave.jumpId, 3);
     ASSERT_TRUE(waitFor([&] { return kit.players->m_player->m_unfinish_log != nullptr; }));
     EXPECT_TRUE(answered(SprotoType::SaveUnfinishBattleLog::Tag));
     const SprotoType::battle::BattleLog& kept = *kit.players->m_player->m_unfinish_log;

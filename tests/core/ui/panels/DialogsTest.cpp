@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "config/ConfigFixture.h"
-#include "config/XTable.h"
 #include "core/GameTime.h"
 #include "core/ItemModel.h"
 #include "core/ResManager.h"
+#include "core/ui/DialogArgs.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
@@ -73,14 +73,11 @@ protected:
         ResManager::Config = nullptr;
         GameTime::Reset();
     }
-    static std::shared_ptr<XTable> Table(int32_t type, const std::string& info = "UI_Buy") {
-        auto t = std::make_shared<XTable>();
-        t->Set("type", type);
-        t->Set("info", info);
-        return t;
+    static WinTwoButtonArgs Table(int32_t type, const std::string& info = "UI_Buy") {
+        return {.type = type, .info = info};
     }
-    void OpenTwo(const std::shared_ptr<XTable>& t) {
-        kit.Open(UIPanel::WinTwoButton, {std::any(t)});
+    void OpenTwo(WinTwoButtonArgs t) {
+        kit.Open(std::move(t));
         kit.Step();
     }
     bool Opened(UIPanel p) const { return UIManager::IsOpened(p); }
@@ -136,11 +133,11 @@ TEST_F(Dialogs, TwoButtonDefaultsAndTheOrderOfCloseAndAction) {
     // Confirm closes before its action runs, so a dialog the action opens shows.
     std::vector<std::string> trace;
     auto t = Table(1);
-    t->Set("ok_text", "UI_Sure");
-    t->Set("ok", XValue::Of(Action([&] {
-               trace.push_back(std::string("ok, open=") + (Opened(UIPanel::WinTwoButton) ? "1" : "0"));
-               kit.Open(UIPanel::WinTwoButton, {std::any(Table(2, "UI_Sure"))});
-           })));
+    t.ok_text = "UI_Sure";
+    t.ok = [&] {
+        trace.push_back(std::string("ok, open=") + (Opened(UIPanel::WinTwoButton) ? "1" : "0"));
+        kit.Open(Table(2, "UI_Sure"));
+    };
     OpenTwo(t);
     EXPECT_EQ(two->OKText->text(), "Sure");
     EXPECT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonOK"));
@@ -153,9 +150,7 @@ TEST_F(Dialogs, TwoButtonDefaultsAndTheOrderOfCloseAndAction) {
     // Cancel runs its action while the dialog is open, then closes; the back key cancels.
     trace.clear();
     auto c = Table(1);
-    c->Set("cancel", XValue::Of(Action([&] {
-               trace.push_back(std::string("cancel, open=") + (Opened(UIPanel::WinTwoButton) ? "1" : "0"));
-           })));
+    c.cancel = [&] { trace.push_back(std::string("cancel, open=") + (Opened(UIPanel::WinTwoButton) ? "1" : "0")); };
     OpenTwo(c);
     EXPECT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonCancel"));
     OpenTwo(c);
@@ -184,8 +179,8 @@ TEST_F(Dialogs, TypeThreeShowsExactlyItsItemsAndTypeFourItsNumberAndItem) {
     };
     for (size_t count : {5u, 3u}) {
         auto t = Table(3);
-        t->Set("title", "UI_Title");
-        t->Set("items", XValue::Of(std::vector<ItemModel>(count, ItemModel{2, 7})));
+        t.title = "UI_Title";
+        t.items = std::vector<ItemModel>(count, ItemModel{2, 7});
         OpenTwo(t);
         EXPECT_EQ(cellsShown(), static_cast<int>(count));
         EXPECT_EQ(two->Title3->text(), "Shop");
@@ -194,9 +189,9 @@ TEST_F(Dialogs, TypeThreeShowsExactlyItsItemsAndTypeFourItsNumberAndItem) {
     EXPECT_EQ(two->Grid->transform()->GetChild(2)->gameObject()->GetComponent<ItemIcon>()->m_item_id, 2);
 
     auto t = Table(4, "UI_NoResource");
-    t->Set("title", "UI_Title");
-    t->Set("number", 30);
-    t->Set("item", XValue::Of(ItemModel{3, 30}));
+    t.title = "UI_Title";
+    t.number = 30;
+    t.item = ItemModel{3, 30};
     OpenTwo(t);
     EXPECT_EQ(two->Info2->text(), "Need 30 gems");
     EXPECT_TRUE(kit.IsActive("WinTwoButton/Type4"));
@@ -208,10 +203,10 @@ TEST_F(Dialogs, TypeThreeShowsExactlyItsItemsAndTypeFourItsNumberAndItem) {
 
 TEST_F(Dialogs, TechUpgradeOfTheTiedTechClosesTheDialog) {
     auto t = Table(1);
-    t->Set("p_type", 1);
-    t->Set("p_value", 7);
+    t.p_type = 1;
+    t.p_value = 7;
     int runs = 0;
-    t->Set("ok", XValue::Of(Action([&] { ++runs; })));
+    t.ok = [&] { ++runs; };
     OpenTwo(t);
     tech.finished.Raise(8);
     kit.Step();
@@ -257,11 +252,7 @@ TEST(DialogLayouts, TheDefaultLayoutsWork) {
     EXPECT_EQ(kit.TextOf("WinTipsOneButton/Content"), "Done");
     EXPECT_TRUE(kit.Click("WinTipsOneButton/ButtonOK"));
     EXPECT_EQ(runs, 1);
-    auto t = std::make_shared<XTable>();
-    t->Set("type", 1);
-    t->Set("info", "UI_Sure");
-    t->Set("cancel", XValue::Of(Action([&] { runs += 10; })));
-    kit.Open(UIPanel::WinTwoButton, {std::any(t)});
+    kit.Open(WinTwoButtonArgs{.type = 1, .info = "UI_Sure", .cancel = [&] { runs += 10; }});
     kit.Step();
     EXPECT_EQ(kit.TextOf("WinTwoButton/Type1/Info"), "Sure?");
     EXPECT_EQ(kit.TextOf("WinTwoButton/Buttons/ButtonOK/Label"), "Yes");

@@ -1,0 +1,30 @@
+#pragma once
+// The open arguments of the arena's panels (pvp/panels/), beside the PvP managers:
+// UIManager::Open(PvpPairArgs{...}).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/ItemModel.h"
+#include "core/ui/UIArgs.h"
+
+class BattleInfo;
+
+// [0] the items granted for the grade (a list of ItemModel); anything else grants nothing.
+struct PvpGradeUpArgs {
+    std::optional<std::vector<ItemModel>> items;
+    static bool FromObjects(const UIObjects& objs, PvpGradeUpArgs& out, std::string& why);
+    // The loose form a stand-in is handed (the by-value road takes FromObjects's).
+    static constexpr auto Fields() { return std::make_tuple(&PvpGradeUpArgs::items); }
+};
+
+struct PvpPairArgs {
+    std::shared_ptr<BattleInfo> self;
+    std::shared_ptr<BattleInfo> opponent;
+    static constexpr size_t kRequired = 2;
+    static constexpr auto Fields() { return std::make_tuple(&PvpPairArgs::self, &PvpPairArgs::opponent); }
+};
