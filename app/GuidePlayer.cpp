@@ -73,6 +73,10 @@ size_t GuidePlayer::TouchesAt(int32_t guide, int32_t step) const {
 
 bool GuidePlayer::ClickObject(engine::GameObject& object, const std::string& what) {
     if (!object.activeInHierarchy()) return false;
+    // A control that takes no press yet (a window still loading) is pressed once it does, as a
+    // person would: a guide released by a press that did nothing would run ahead of the screen.
+    if (const auto* control = object.GetComponent<engine::Selectable>(); control && !control->IsInteractable())
+        return false;
     m_kit.ClickAt(m_kit.ScreenCenter(object));
     touches.push_back({m_guide, m_step, what});
     return true;

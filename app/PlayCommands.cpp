@@ -83,9 +83,12 @@ base::Result<PlayCommand> ParsePlayCommand(std::string_view line) {
         return std::string();
     };
     std::string wrong;
-    if (name == "show" || name == "back" || name == "quit") {
+    if (name == "show" || name == "back" || name == "restart" || name == "quit") {
         wrong = arity(0, 0, "nothing more");
-        command.kind = name == "show" ? Kind::Show : name == "back" ? Kind::Back : Kind::Quit;
+        command.kind = name == "show"      ? Kind::Show
+                       : name == "back"    ? Kind::Back
+                       : name == "restart" ? Kind::Restart
+                                           : Kind::Quit;
     } else if (name == "press" || name == "tap-object") {
         wrong = arity(1, 1, name == "press" ? "one PATH" : "one NAME");
         command.kind = name == "press" ? Kind::Press : Kind::TapObject;
@@ -144,7 +147,8 @@ base::Result<PlayCommand> ParsePlayCommand(std::string_view line) {
         command.on = wrong.empty() && w[1] == "on";
     } else {
         return R::Fail("no such command: " + name +
-                       " (show, press, tap, tap-object, drag, type, back, wait, wait-for, frames, guide, auto, quit)");
+                       " (show, press, tap, tap-object, drag, type, back, wait, wait-for, frames, guide, auto, "
+                       "restart, quit)");
     }
     if (!wrong.empty()) return R::Fail(wrong);
     return command;

@@ -14,6 +14,8 @@
 //     guide N [FRAMES]          follow the guides' pointers (app/GuidePlayer.h): tap what each
 //                               waiting step points at until guide N has run (FRAMES a wait at most)
 //     auto on|off               the battle's automatic player, and the fast-forward with it
+//     restart                   the client starts again, as when a person closes the game and opens
+//                               it: the loading screen comes back and the entry is made anew
 //     quit                      end the play
 //
 // Words are separated by spaces; a PATH or a TEXT with spaces is written in double quotes. An
@@ -35,7 +37,23 @@ struct PlayPlace {
 };
 
 struct PlayCommand {
-    enum class Kind { None, Show, Press, Tap, TapObject, Drag, Type, Back, Wait, WaitFor, Frames, Guide, Auto, Quit };
+    enum class Kind {
+        None,
+        Show,
+        Press,
+        Tap,
+        TapObject,
+        Drag,
+        Type,
+        Back,
+        Wait,
+        WaitFor,
+        Frames,
+        Guide,
+        Auto,
+        Restart,
+        Quit
+    };
     Kind kind = Kind::None;
     // press, type, wait-for: the path; tap-object: the name; type: the text.
     std::string path;

@@ -12,6 +12,7 @@
 #include "base/Format.h"
 #include "base/TextEscape.h"
 #include "battle/session/BattleSystem.h"
+#include "core/ClientRoot.h"
 #include "core/ui/UIFinger.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -212,6 +213,13 @@ PlayDriver::Outcome PlayDriver::Run(const PlayCommand& c) {
             Say("guide " + std::to_string(c.guide) + " has run");
             return done;
         }
+        case Kind::Restart:
+            // The client's own restart (the one a language change or a long pause makes): the
+            // connection goes, the first scene loads again and the log-in runs anew.
+            ClientRoot::ReloadLevel();
+            m_finger.Step();
+            Say("the client starts again");
+            break;
         case Kind::Auto: {
             Battle* side = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
             if (!side) return Fail("no battle for the automatic player");
@@ -228,8 +236,12 @@ PlayDriver::Outcome PlayDriver::Run(const PlayCommand& c) {
                 }
                 if (waited >= c.frames) {
                     ReportStack(before);
+                    std::string why = go ? std::string() : " (no such object)";
+                    if (go && go->activeInHierarchy() && !m_finger.Reaches(*go))
+                        if (const engine::GameObject* top = m_finger.TopAt(m_finger.ScreenCenter(*go)))
+                            why = " (covered by " + Quoted(PathOf(top)) + ")";
                     return Fail(Quoted(c.path) + " was not shown and ready within " + std::to_string(c.frames) +
-                                " frames" + (go ? std::string() : " (no such object)"));
+                                " frames" + why);
                 }
                 m_finger.Step();
             }

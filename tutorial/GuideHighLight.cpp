@@ -13,6 +13,13 @@ void GuideHighLight::Awake() {
     gameObject()->SetActive(false);
 }
 
+void GuideHighLight::OnEnable() {
+    // The panel manager shows the guide layer's children at each entry into the game so that they
+    // wake; a restart keeps the UI root, so the second entry finds this one awake already: unlit,
+    // it hides again, or its mask would cover every screen.
+    if (!m_lit) gameObject()->SetActive(false);
+}
+
 void GuideHighLight::OnDestroy() {
     if (Ins == this) Ins = nullptr;
 }
@@ -22,6 +29,7 @@ engine::GameObject* GuideHighLight::GetObj(const std::string& path) {
 }
 
 void GuideHighLight::HighLightOn(const std::vector<std::string>& targets) {
+    m_lit = true;
     gameObject()->SetActive(true);
     engine::Transform* layer = transform();
     for (const std::string& path : targets) {
@@ -59,6 +67,7 @@ void GuideHighLight::HighLightOn(const std::vector<std::string>& targets) {
 }
 
 void GuideHighLight::HighLightOff() {
+    m_lit = false;
     gameObject()->SetActive(false);
     for (const engine::Ref<engine::GameObject>& frame : m_list_copy)
         if (engine::GameObject* go = frame.Get()) engine::Object::Destroy(go);

@@ -37,5 +37,10 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
+
+private:
+    // Between HighLightOn and HighLightOff.
+    bool m_lit = false;
 };

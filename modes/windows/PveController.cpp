@@ -230,6 +230,10 @@ void PveController::Open() {
         base::LogWarning("level window: the open's arguments name no level: the window opens empty, with no fight");
         checkPointDefine = nullptr;
     }
+    // A fight needs the level's map and the line-up drawn from it: until the map has loaded the
+    // button takes no press (a press would do nothing), so a finger waits for it as for any other.
+    const bool ready = Is(battleType, BattleType::Dungen) || (mapInfo && editTeam && editTeam->Inited());
+    if (FightButton) FightButton->SetInteractable(ready);
 }
 
 void PveController::Close() {
@@ -490,6 +494,7 @@ void PveController::OnLoadedMap(const MapInfo* map) {
     if (!Is(battleType, BattleType::EndlessLadder) && MapFactory)
         MapFactory->InitMiniMap(shown, ModelTouch_Rotate.get());
     SetShown(Obj_Loading.get(), false);
+    if (FightButton) FightButton->SetInteractable(true);
 }
 
 void PveController::ShowMap() {

@@ -155,7 +155,11 @@ void EditTeamHero::OnclickInfo() {
 // ---- tower cell --------------------------------------------------------------------------------
 
 void EditTeamTower::Build(engine::UINode& node) {
-    node.Button("Use").Size(110, 130);
+    // The cell is its own use button: a guide points at the cell (".../EditTeamTower201") and waits
+    // for a press on the button there.
+    node.Size(110, 130);
+    auto* use = node.Add<engine::Button>();
+    use->targetGraphic = node.Add<engine::Image>();
     engine::UINode icon = node.Image("Icon").Size(96, 96).Raycast(false);
     icon.Add<SpriteBlink>()->SetEnabled(false);
     node.Text("Cost", "", 20).Size(50, 26).Pos(-40, 50).Raycast(false);

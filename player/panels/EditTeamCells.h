@@ -60,7 +60,7 @@ public:
     EditTeamTower() = default;
     EditTeamTower(const EditTeamTower&) = default;
 
-    engine::Slot<engine::Button> m_button_use{this, "Use", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> m_button_use{this, "", engine::SlotKind::Optional};
     engine::Slot<engine::Image> m_image_icon{this, "Icon"};
     engine::Slot<engine::Text> m_text_cost{this, "Cost", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> m_obj_level_lock{this, "LevelLock", engine::SlotKind::Optional};

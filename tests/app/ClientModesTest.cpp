@@ -165,6 +165,34 @@ TEST_F(ClientModesTest, ASecondRunOnTheSameSavesLogsInAsTheSamePlayer) {
     }
 }
 
+// The run command's normal modes, each to its end with exit code 0 and not one error line in its
+// log: the start-up alone, the battle mode, console lines (one that starts a battle, played by the
+// automatic player) and the finger's commands. The journey (NewPlayerJourneyTest) and the PvP mode
+// (PvpClientsTest) check their own runs the same way.
+TEST_F(ClientModesTest, NoNormalModeLogsAnErrorLine) {
+    testsupport::TempFolder scripts;
+    const std::string script = scripts.File("look.play");
+    ASSERT_TRUE(engine::Files::WriteText(
+        script,
+        "wait-for Event/ButtonBack 900\npress Event/ButtonBack\nwait-for Main/TopLeft/ButtonMail\n"
+        "press Main/TopLeft/ButtonMail\nwait-for Mail/ButtonClose\n"
+        "press Mail/ButtonClose\nshow\n"));
+    const std::vector<std::pair<const char*, std::vector<std::string>>> modes = {
+        {"the start-up", {"--timeout", "60"}},
+        {"the battle", {"--battle", "--timeout", "90"}},
+        {"console lines", {"--gm", "AddItem 1 10", "--gm", "Pve 101", "--auto", "--timeout", "90"}},
+        {"the finger", {"--play", "--script", script, "--timeout", "60"}},
+    };
+    for (const auto& [mode, args] : modes) {
+        const testsupport::ProgramRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 0) << mode << "\n" << run.out << run.err;
+        const size_t error = run.err.find("[Error]");
+        EXPECT_EQ(error, std::string::npos)
+            << mode << ": "
+            << (error == std::string::npos ? "" : run.err.substr(error, run.err.find('\n', error) - error));
+    }
+}
+
 // What a run meets when something is missing or wrong, each given its cause and its exit code
 // at once: none waits out the limit (30 s here) to say it.
 TEST_F(ClientModesTest, EachFailureNamesItsCauseAndExitCodeWithoutWaitingOutTheLimit) {

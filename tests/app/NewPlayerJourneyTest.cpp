@@ -1,7 +1,9 @@
 // The new player's journey of the run command's play mode (data/sample/journey/new-player.play),
 // played by the client program with its finger against the local test server, as a person's
-// first day: the opening guides to level 101's result, a shop purchase and the welcome mail. The
-// client runs on the fixed frame clock, so that the script's frames need not wait for real time.
+// first day: the opening guides to level 101's result, a shop purchase, the welcome mail, a second
+// level chosen on the map with guide 24 in its level window, and the day's sign-in at the next
+// entry. The client runs on the fixed frame clock, so that the script's frames need not wait for
+// real time.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "protocol/battle/campaign.h"
+#include "protocol/meta/tasks.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
@@ -72,6 +75,25 @@ TEST(NewPlayerJourneyTest, TheJourneyPlaysToItsEndThroughEveryScreenItNames) {
         "play: sent 116 MailReceive",
         "play: answer 116 MailReceive",
         "play: closed Mail",
+        // The second level, chosen on the map: guide 24 points at the Archer Tower in the level
+        // window's reserve, and the battle is played to its result screen.
+        "play: tapped \"102\"",
+        "play: opened PvePrepare",
+        "play: opened Pve",
+        "play: guide 24 step 11: tapped UIRoot/UIpanel/Pve/Window/Team/Mask2/Grid/EditTeamTower201",
+        "play: guide 24 has run",
+        "play: sent 150 PveBattleStart",
+        "play: answer 150 PveBattleStart",
+        "play: opened Battle",
+        "play: sent 152 PveBattleEnd",
+        "play: answer 152 PveBattleEnd",
+        "play: opened BattleEnd",
+        // The next entry opens the day's sign-in by itself.
+        "play: the client starts again",
+        "play: sent 2 Login",
+        "play: opened Event",
+        "play: sent 128 SignGetReward",
+        "play: answer 128 SignGetReward",
     };
     size_t at = 0;
     for (const std::string& milestone : milestones) {
@@ -79,11 +101,18 @@ TEST(NewPlayerJourneyTest, TheJourneyPlaysToItsEndThroughEveryScreenItNames) {
         ASSERT_NE(found, std::string::npos) << "not after the one before: " << milestone << "\n" << run.out;
         at = found + milestone.size();
     }
-    // The server filed level 101 as won.
-    size_t ends = 0;
-    for (const server::TestGameServer::Request& r : game.Requests())
+    // The server filed level 101 as won, then level 102's end, and granted the sign-in.
+    size_t ends = 0, secondEnds = 0, signs = 0;
+    for (const server::TestGameServer::Request& r : game.Requests()) {
         if (r.tag == SprotoType::PveBattleEnd::Tag && r.text.find("pve_id:1011;star:1;") != std::string::npos) ++ends;
+        if (r.tag == SprotoType::PveBattleEnd::Tag && r.text.find("pve_id:1012;") != std::string::npos) ++secondEnds;
+        if (r.tag == SprotoType::SignGetReward::Tag) ++signs;
+    }
     EXPECT_EQ(ends, 1u);
+    EXPECT_EQ(secondEnds, 1u);
+    EXPECT_EQ(signs, 1u);
+    // A normal run: not one error line in the log.
+    EXPECT_EQ(run.err.find("[Error]"), std::string::npos) << run.err;
 }
 
 }  // namespace

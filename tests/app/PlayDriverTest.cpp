@@ -125,7 +125,9 @@ TEST_F(PlayDriverTest, AFailurePrintsTheScreenAndTheReason) {
              Case{"drag Shop/Nope 1,1", "no object at \"Shop/Nope\""},
              Case{"wait-for Shop/ButtonLater 3", "\"Shop/ButtonLater\" was not shown and ready within 3 frames"},
              // Shown, but the cover takes the press.
-             Case{"wait-for Shop/ButtonBuy 2", "\"Shop/ButtonBuy\" was not shown and ready within 2 frames"},
+             Case{"wait-for Shop/ButtonBuy 2",
+                  "\"Shop/ButtonBuy\" was not shown and ready within 2 frames (covered by "
+                  "\"UIRoot/SortedPanel/Shop/Cover\")"},
          }) {
         printed.clear();
         const PlayDriver::Outcome out = driver.RunLine(c.line);
@@ -152,7 +154,7 @@ TEST_F(PlayDriverTest, AScriptStopsAtItsFirstFailureAndAPersonsInputGoesOn) {
     EXPECT_EQ(driver.RunScript({"# nothing", "", "jump"}), 2);
     EXPECT_TRUE(
         Printed("play: not a command: no such command: jump (show, press, tap, tap-object, drag, type, back, "
-                "wait, wait-for, frames, guide, auto, quit)"));
+                "wait, wait-for, frames, guide, auto, restart, quit)"));
     printed.clear();
     EXPECT_EQ(driver.RunScript({"show", "quit", "press Shop/Nope"}), 0);
     EXPECT_FALSE(Printed("play> press Shop/Nope"));

@@ -92,6 +92,9 @@ TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithThe
     b.join();
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    // A normal match logs no error line in either client.
+    EXPECT_EQ(first.err.find("[Error]"), std::string::npos) << first.err;
+    EXPECT_EQ(second.err.find("[Error]"), std::string::npos) << second.err;
 
     const std::vector<std::string> result = LinesOf(first.out, "client: pvp result ");
     ASSERT_EQ(result.size(), 1u) << first.out;

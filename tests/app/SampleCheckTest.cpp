@@ -181,6 +181,12 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         {"a rectangle skill of the automatic player with a size per level",
          [](auto& t) { Row(t.ActiveSkill, 100730).TargetArgs.R1 = "600,700"; }, nullptr, "skills.json",
          "ActiveSkill 100730", "aim-size-number"},
+        {"a music row named after no map file (only \"boss\" is named otherwise)",
+         [](auto& t) {
+             for (auto& r : t.Music)
+                 if (r.ID == "boss") r.ID = "bosses";
+         },
+         nullptr, "game.json", "Music bosses", "unknown-row"},
         {"a sign-in set without its last day",
          [](auto& t) { std::erase_if(t.DailySign, [](const auto& r) { return r.Id == 56; }); }, nullptr, "tasks.json",
          "DailySign 56", "sign-rows"},

@@ -339,7 +339,7 @@ TEST_F(SampleData, ServerConfigurationGivesChannelOneTheLocalServer) {
 TEST_F(SampleData, CheckPointMapsAreWalkableBoardsWithValidWaves) {
     std::map<std::string, const MapInfo*> maps;
     for (const auto& m : data->Maps) maps[m.FileName] = m.Info.get();
-    EXPECT_EQ(maps.size(), 9u) << "map0011 is the first guided battle's, map1011b level 101's";
+    EXPECT_EQ(maps.size(), 10u) << "map0011 is the first guided battle's, map1011b level 101's, map1012b level 102's";
     for (const auto& cp : C().CheckPoint) {
         for (const std::string& branch : cp.BranchMap)
             EXPECT_TRUE(maps.count(branch)) << "check point " << cp.id << " map " << branch;

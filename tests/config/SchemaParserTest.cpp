@@ -74,13 +74,17 @@ TEST(SchemaParser, RefusesReferencesToWhatDoesNotExist) {
         {a + "  2 x string ref A.s or 0\nend\n", "5: 'or 0' is for int32 columns; a string column has 'or \"\"'"},
         {a + "  2 x int32 ref map-file\nend\n", "5: map files are named by string columns"},
         {a + "  2 x int32 ref A or 1\nend\n",
-         "5: after 'ref TARGET' only 'pairs' and 'or 0' (or 'or \"\"' for texts) may follow"},
+         "5: after 'ref TARGET' only 'pairs', 'or 0' (or 'or \"\"' for texts) and 'also \"TEXT\"' may follow"},
+        {a + "  2 x int32 ref A also \"boss\"\nend\n", "5: 'also \"TEXT\"' is for string columns"},
         {a + "  2 x bool ref A\nend\n", "5: a reference column holds int32 or string values"},
         {"record R\n  0 x int32 ref A\nend\n" + a + "end\n", "2: 'ref' is for the columns of tables"},
         {a + "  derived d int32 ref A\nend\n", "5: expected '= DEFAULT' or the end of the line"},
     };
     for (const auto& [text, error] : cases) EXPECT_EQ(ParseError(text), error) << text;
-    EXPECT_EQ(ParseError("table 1 A\n  key id\n  0 id int32\n  1 l list int32 ref A pairs or 0\n  2 t string ref A.s\n"
-                         "  3 m list string ref map-file or \"\"\n  4 s string\nend\n"),
-              "");
+    EXPECT_EQ(
+        ParseError(
+            "table 1 A\n  key id\n  0 id int32\n  1 l list int32 ref A pairs or 0\n  2 t string ref A.s\n"
+            "  3 m list string ref map-file or \"\"\n  4 s string\n  5 u string ref map-file or \"\" also \"boss\"\n"
+            "end\n"),
+        "");
 }

@@ -77,7 +77,7 @@ protected:
         testsupport::MakeManagers<ResManager, TaskSystem>(*kit.root());
         tasks = TaskSystem::Instance;
         engine::Paths::SetStreamingAssetsPath(package.Path());
-        for (const char* map : {"map1011.Text", "map1011b.Text", "map1012.Text"}) {
+        for (const char* map : {"map1011.Text", "map1011b.Text", "map1012.Text", "map1012b.Text"}) {
             auto bytes = engine::Files::ReadBytes(std::string(SAMPLE_DATA_DIR) + "/" + map);
             EXPECT_TRUE(bytes) << map;
             EXPECT_TRUE(engine::Files::WriteBytes(package.File(map), *bytes));

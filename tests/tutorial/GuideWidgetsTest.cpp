@@ -100,6 +100,19 @@ TEST_F(GuideWidgets, TheGraphRunnersShortSayOnlyShowsTheBoxAndTriggersItsIn) {
     EXPECT_EQ(done, 0) << "the graph node goes on by itself";
 }
 
+// A restart keeps the UI root, and its entry loads the guide layer again: the highlight, off since
+// its first wake, stays off (its mask would cover every screen), while the tips root is shown.
+TEST_F(GuideWidgets, TheHighlightStaysOffWhenARestartLoadsTheGuideLayerAgain) {
+    ASSERT_NE(UIManager::Instance, nullptr);
+    UIManager::Instance->LoadGuide();
+    kit.Step();
+    EXPECT_FALSE(kit.IsActive("UIRoot/Guide/HighLight")) << "off until the first HighLightOn";
+    UIManager::Instance->LoadGuide();
+    kit.Step();
+    EXPECT_FALSE(kit.IsActive("UIRoot/Guide/HighLight")) << "on again, with nothing lit";
+    EXPECT_TRUE(kit.IsActive("UIRoot/Guide/TipsEffect"));
+}
+
 TEST_F(GuideWidgets, TheHighlightCopiesItsTargetsAboveTheMaskUntilItGoesOff) {
     kit.Open(UIPanel::Main);
     kit.Step();

@@ -264,6 +264,9 @@ T KindOf(table::RefTarget target) {
     return T::MapFile;
 }
 
+// The one text besides the target's names that a column may hold ("also" in its schema line).
+bool Also(const table::RefInfo& ref, const std::string& text) { return *ref.also != '\0' && text == ref.also; }
+
 void CheckColumns(Refs& r) {
     table::WalkTables([&](const table::TableInfo& info, auto list) {
         const std::string name = info.name;
@@ -282,7 +285,10 @@ void CheckColumns(Refs& r) {
                     else
                         r.NeedAll(name, key, ref.column, kind, value, ref.noneAllowed);
                 } else if constexpr (std::is_same_v<M, std::vector<std::string>>) {
-                    for (const std::string& text : value) r.Need(name, key, ref.column, kind, text, ref.noneAllowed);
+                    for (const std::string& text : value)
+                        if (!Also(ref, text)) r.Need(name, key, ref.column, kind, text, ref.noneAllowed);
+                } else if constexpr (std::is_same_v<M, std::string>) {
+                    if (!Also(ref, value)) r.Need(name, key, ref.column, kind, value, ref.noneAllowed);
                 } else {
                     r.Need(name, key, ref.column, kind, value, ref.noneAllowed);
                 }

@@ -117,7 +117,8 @@ void ParseElement(const std::vector<std::string>& w, size_t& i, Kind& kind, std:
     if (!ScalarKind(t, kind)) cur.Fail("unknown type '" + t + "'");
 }
 
-// Parses what follows "ref": TABLE, TABLE.COLUMN or map-file, then "pairs" and "or 0" / "or \"\"".
+// Parses what follows "ref": TABLE, TABLE.COLUMN or map-file, then "pairs", "or 0" / "or \"\"" and
+// "also \"TEXT\"".
 // Whether the named table and column exist is checked once every file is read.
 void ParseReference(const std::vector<std::string>& w, size_t i, Member& m, const Cursor& cur) {
     Reference& r = m.ref;
@@ -141,8 +142,12 @@ void ParseReference(const std::vector<std::string>& w, size_t i, Member& m, cons
             none = w[i + 1];
             r.noneAllowed = true;
             i += 2;
+        } else if (w[i] == "also" && i + 1 < w.size() && r.also.empty() && w[i + 1].size() > 2 &&
+                   w[i + 1].front() == '"' && w[i + 1].back() == '"') {
+            r.also = w[i + 1].substr(1, w[i + 1].size() - 2);
+            i += 2;
         } else {
-            cur.Fail("after 'ref TARGET' only 'pairs' and 'or 0' (or 'or \"\"' for texts) may follow");
+            cur.Fail("after 'ref TARGET' only 'pairs', 'or 0' (or 'or \"\"' for texts) and 'also \"TEXT\"' may follow");
         }
     }
     const Kind k = m.type.kind;
@@ -151,6 +156,7 @@ void ParseReference(const std::vector<std::string>& w, size_t i, Member& m, cons
     if (r.pairs && (k != Kind::Int32 || !m.type.IsList())) cur.Fail("'pairs' is for list int32 columns");
     if (none == "0" && k != Kind::Int32) cur.Fail("'or 0' is for int32 columns; a string column has 'or \"\"'");
     if (none == "\"\"" && k != Kind::String) cur.Fail("'or \"\"' is for string columns; an int32 column has 'or 0'");
+    if (!r.also.empty() && k != Kind::String) cur.Fail("'also \"TEXT\"' is for string columns");
 }
 
 // Parses "TYPE... [= DEFAULT]" from words[i].

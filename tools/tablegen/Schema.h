@@ -33,6 +33,7 @@ struct Reference {
     bool mapFile = false;      // the values name map files of the data set
     bool pairs = false;        // a list of id and count pairs: only the ids name rows
     bool noneAllowed = false;  // 0 (or the empty text) names nothing
+    std::string also;          // a text that names no row and passes ("also \"boss\""); empty: none
     bool IsSet() const { return mapFile || !table.empty(); }
 };
 

@@ -644,7 +644,8 @@ std::string EmitRefsHeader(const Schema& s) {
     o << "struct RefInfo {\n    const char* table;  // the table and column that refer\n    const char* column;\n"
          "    RefTarget target;\n    const char* targetTable;  // \"\" for map files\n    const char* targetColumn;\n"
          "    bool pairs;        // id and count pairs: the ids stand at the even places\n"
-         "    bool noneAllowed;  // 0 (or the empty text) names nothing\n};\n\n";
+         "    bool noneAllowed;  // 0 (or the empty text) names nothing\n"
+         "    const char* also;  // a text that names no row and passes; \"\" for none\n};\n\n";
     o << "// The reference columns of a row type in column order, each as v(info, &Row::Column).\n";
     o << "template <class Row>\nstruct ColumnRefs {\n    template <class V>\n    static void Walk(V&&) {}\n};\n\n";
     for (auto& t : s.tables) {
@@ -658,8 +659,8 @@ std::string EmitRefsHeader(const Schema& s) {
             if (!m.ref.IsSet()) continue;
             o << "        v(RefInfo{" << Quoted(t.name) << ", " << Quoted(m.name)
               << ", RefTarget::" << RefTargetName(m.ref) << ", " << Quoted(m.ref.table) << ", " << Quoted(m.ref.column)
-              << ", " << (m.ref.pairs ? "true" : "false") << ", " << (m.ref.noneAllowed ? "true" : "false")
-              << "},\n          &Row::" << m.name << ");\n";
+              << ", " << (m.ref.pairs ? "true" : "false") << ", " << (m.ref.noneAllowed ? "true" : "false") << ", "
+              << Quoted(m.ref.also) << "},\n          &Row::" << m.name << ");\n";
         }
         o << "    }\n};\n\n";
     }

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "battle/session/BattlePanelArgs.h"
+#include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleGuideView.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleUpdate.h"
@@ -106,7 +107,13 @@ void BattleController::LetGoOfFreedScene() {
     // Its views are gone: the scene's sides go once nothing on the screen reads them.
     BattleScene* scene = BattleScene::Latest().get();
     if (scene && !scene->Run) scene = nullptr;
-    if (scene && scene->Run->SideCount() > 0 && &scene->Run->Side(0) == battle) BattleScene::Latest() = nullptr;
+    if (scene && scene->Run->SideCount() > 0 && &scene->Run->Side(0) == battle) {
+        // The session must not name a side that goes with the scene: a guide's battle step run
+        // before the next battle would read it.
+        if (BattleSystem::Instance && BattleSystem::Instance->m_battle == battle)
+            BattleSystem::Instance->m_battle = nullptr;
+        BattleScene::Latest() = nullptr;
+    }
     battle = nullptr;
     opponentBattle = nullptr;
     m_battleLife.reset();

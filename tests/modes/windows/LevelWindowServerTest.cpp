@@ -102,10 +102,16 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
     UIManager::Open(std::move(args));
     PveController* window = PveWindow();
     ASSERT_NE(window, nullptr);
+    // Until the level's map has come a fight would do nothing, so the button takes no press; the
+    // dungeon loads none and the zone's map came with the zone.
+    const bool mapAtOnce = c.type == BattleType::Dungen || c.type == BattleType::DailyZone;
+    ASSERT_NE(window->FightButton.get(), nullptr);
+    EXPECT_EQ(window->FightButton->interactable(), mapAtOnce);
     if (c.type == BattleType::Dungen) {
         PveSystem::Instance->DungenAttackRemain = std::max(PveSystem::Instance->DungenAttackRemain, 1);
     } else {
         ASSERT_TRUE(kit.StepUntil([&] { return window->mapInfo != nullptr && window->editTeam->Inited(); }));
+        EXPECT_TRUE(window->FightButton->interactable()) << "the map has come";
         kit.Step();
         int32_t added = 0;
         const std::string cell = ReserveTower(kit, added);
@@ -116,7 +122,7 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
             team.Towers.pop_back();
         window->editTeam->Refresh();
         kit.Step();
-        EXPECT_TRUE(kit.Click(cell + "/Use"));
+        EXPECT_TRUE(kit.Click(cell));
         ASSERT_NE(std::find(team.Towers.begin(), team.Towers.end(), added), team.Towers.end());
     }
     EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonFight"));

@@ -293,11 +293,11 @@ TEST_F(EditTeamTest, ABannedTowerKeepsItsSlotWithTheLockMarkAndCannotComeBack) {
     EXPECT_NE(std::find(grid.begin(), grid.end(), "tower:301!"), grid.end());
     // Removed by a press on its cell; a press on it in the reserve does nothing, without a tip.
     const int32_t slot = static_cast<int32_t>(std::find(grid.begin(), grid.end(), "tower:301!") - grid.begin());
-    EXPECT_TRUE(kit.Click(GridPath(slot) + "/EditTeamTower301/Use"));
+    EXPECT_TRUE(kit.Click(GridPath(slot) + "/EditTeamTower301"));
     EXPECT_EQ(Team().Towers, (std::vector<int32_t>{101}));
     EXPECT_FALSE(editor->TowerLocked());
     const size_t tips = RedTips().size();
-    EXPECT_TRUE(kit.Click("UIRoot/UIpanel/Host/Team/Mask2/Grid/EditTeamTower301/Use"));
+    EXPECT_TRUE(kit.Click("UIRoot/UIpanel/Host/Team/Mask2/Grid/EditTeamTower301"));
     EXPECT_EQ(Team().Towers, (std::vector<int32_t>{101}));
     EXPECT_EQ(RedTips().size(), tips);
     EXPECT_TRUE(kit.IsActive("UIRoot/UIpanel/Host/Team/Mask2/Grid/EditTeamTower301/LevelLock"));
@@ -309,13 +309,13 @@ TEST_F(EditTeamTest, AReserveTowerFillsAnEmptySlotAndAFullRowSaysReplace) {
     ASSERT_GT(OwnTowerCount(), Team().TotalTowerCount);
     for (int32_t i = 0; i < free; ++i) {
         const int32_t type = Team().PreTowers.front();
-        EXPECT_TRUE(kit.Click("UIRoot/UIpanel/Host/Team/Mask2/Grid/EditTeamTower" + std::to_string(type) + "/Use"));
+        EXPECT_TRUE(kit.Click("UIRoot/UIpanel/Host/Team/Mask2/Grid/EditTeamTower" + std::to_string(type)));
         kit.Step();
     }
     EXPECT_EQ(static_cast<int32_t>(Team().Towers.size()), Team().TotalTowerCount);
     EXPECT_FALSE(editor->HasEmptyTowerSlot());
     const int32_t extra = Team().PreTowers.front();
-    EXPECT_TRUE(kit.Click("UIRoot/UIpanel/Host/Team/Mask2/Grid/EditTeamTower" + std::to_string(extra) + "/Use"));
+    EXPECT_TRUE(kit.Click("UIRoot/UIpanel/Host/Team/Mask2/Grid/EditTeamTower" + std::to_string(extra)));
     EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("UI_Replace"));
 }
 
