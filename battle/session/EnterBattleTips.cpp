@@ -16,7 +16,6 @@ void EnterBattleTips::Awake() {
     random.seed = static_cast<int64_t>(std::random_device{}());
     if (TechSystem::Instance)
         m_new_tower = TechSystem::Instance->OnGetNewTower.Subscribe([this](int32_t type) { OnGetNewTower(type); });
-    if (UIManager::Instance) UIManager::Instance->SetLoadingTipsSource(this);
 }
 
 void EnterBattleTips::OnDestroy() {

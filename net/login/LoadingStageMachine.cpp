@@ -277,11 +277,15 @@ void LoadingStageMachine::Finish() {
 
 namespace {
 
-// The loading screens' tip picker, once per run, with the tips of the configuration just loaded.
+// The loading screens' tip picker, once per run, with the tips of the configuration just loaded;
+// made after the panel manager, which it is installed on here rather than installing itself.
 void AddBattleTips() {
     if (EnterBattleTips::Instance || !ClientRoot::Instance) return;
-    if (engine::GameObject* root = ClientRoot::Instance->RootObject())
-        root->AddComponent<EnterBattleTips>()->LoadAllTips();
+    engine::GameObject* root = ClientRoot::Instance->RootObject();
+    if (!root) return;
+    auto* tips = root->AddComponent<EnterBattleTips>();
+    tips->LoadAllTips();
+    if (UIManager::Instance) UIManager::Instance->SetLoadingTipsSource(tips);
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ public:
         players->m_player = std::make_unique<PlayerModel>();
         tips = root->AddComponent<EnterBattleTips>();
         tips->LoadAllTips();
+        // As the log-in's stage machine installs it.
+        panels.ui().SetLoadingTipsSource(tips);
         tips->random.seed = 7;
         // A built campaign map, hidden while the battle ran.
         map = engine::GameObject::Create("PveMap");
