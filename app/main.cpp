@@ -298,9 +298,7 @@ int SaveBattleIfAsked(int played, const std::string& folder) {
 
 // The console panel's output text so far ("" without the panel).
 std::string ConsoleOutputText() {
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->IsRegistered(UIPanel::Gm)) return std::string();
-    const auto* panel = dynamic_cast<const GmController*>(ui->GetUI(UIPanel::Gm));
+    const GmController* panel = UIManager::FindPanel<GmController>();
     return panel ? panel->OutputText() : std::string();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "net/login/AccountSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
@@ -72,6 +73,12 @@ inline int64_t MuseumLevel() { return MuseumSystem::Instance ? MuseumSystem::Ins
 
 // The server of the device record; 0 without the save manager.
 inline int32_t ServerId() { return SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0; }
+
+// The loading panel's log-in groups, as the panel offered them to the account manager; nullptr
+// without the manager or the panel.
+inline AccountLoginView* LoginView() {
+    return AccountSystem::Instance ? AccountSystem::Instance->loginView() : nullptr;
+}
 
 // The request sent to the game server; dropped without the network manager.
 template <class R>

@@ -104,6 +104,14 @@ public:
         if (!ui || !ui->IsRegistered(PanelOf<C>::value)) return nullptr;
         return ui->GetUI<C>(PanelOf<C>::value);
     }
+    // The same, nullptr without an error line also when a controller of another class stands in
+    // the panel's place (a test's stand-in): for the callers that simply skip what is not there.
+    template <class C>
+    static C* FindPanel() {
+        UIManager* ui = Instance;
+        if (!ui || !ui->IsRegistered(PanelOf<C>::value)) return nullptr;
+        return dynamic_cast<C*>(ui->GetUI(PanelOf<C>::value));
+    }
     // The value of a registered controller.
     bool TryGetPanel(const UIController* controller, UIPanel& panel) const;
 

@@ -567,9 +567,7 @@ void MainController::OnClickAI() {
 
 void MainController::CheckTipsStatus() {
     if (!m_obj_event_new) return;
-    UIManager* ui = UIManager::Instance;
-    EventController* events =
-        ui && ui->IsRegistered(UIPanel::Event) ? dynamic_cast<EventController*>(ui->GetUI(UIPanel::Event)) : nullptr;
+    EventController* events = UIManager::FindPanel<EventController>();
     const bool invite = InviteRewardClaimable(events);
     const bool unsigned_ = SignSystem::Instance && !SignSystem::Instance->SignSymbol;
     SetShown(m_obj_event_new, invite || unsigned_ || (events && events->IsNoticeHaveNew()));

@@ -33,11 +33,8 @@ bool PublisherChannel() {
 
 using accessors::TipsRedText;
 
-// The loading panel's log-in groups, as the panel registered them with the account manager.
-AccountLoginView* LoadingView() { return AccountSystem::Instance ? AccountSystem::Instance->loginView() : nullptr; }
-
 void HideJapan() {
-    if (AccountLoginView* view = LoadingView()) view->HideJapanChoices();
+    if (AccountLoginView* view = accessors::LoginView()) view->HideJapanChoices();
 }
 
 void HideWaiting() {
@@ -102,7 +99,7 @@ void BrevikEventHandle::onLoginSuccessDirect(brevik::BrevikUserInfo userInfo) {
 
 void BrevikEventHandle::onLoginFail() {
     TipsRedText(Corvane::UILocalize::Get("UI_LoginFailed2"));
-    if (AccountLoginView* view = LoadingView()) view->ShowBrevikLogin();
+    if (AccountLoginView* view = accessors::LoginView()) view->ShowBrevikLogin();
 }
 
 void BrevikEventHandle::onLoginFailDirected(const std::string& msg) {

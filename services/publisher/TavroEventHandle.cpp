@@ -25,8 +25,6 @@ bool PublisherChannel() {
 using accessors::TipsRedText;
 
 // The loading panel's log-in choices, as the panel registered them with the account manager.
-AccountLoginView* LoadingView() { return AccountSystem::Instance ? AccountSystem::Instance->loginView() : nullptr; }
-
 // LoginTavro 1, written at once (before the server has answered).
 void MarkLoggedIn() {
     SaveManager* save = SaveManager::Instance;
@@ -56,7 +54,7 @@ void TavroEventHandle::Start() {
 }
 
 void TavroEventHandle::onLoginSuccess(Tavro::TavroUserInfo userInfo) {
-    if (AccountLoginView* view = LoadingView()) view->HideTavroChoices();
+    if (AccountLoginView* view = accessors::LoginView()) view->HideTavroChoices();
     Tavro_UserInfo.uid = std::move(userInfo.uid);
     Tavro_UserInfo.token = std::move(userInfo.token);
     Tavro_UserInfo.bind = std::move(userInfo.bind);
@@ -75,7 +73,7 @@ void TavroEventHandle::onLoginSuccess(Tavro::TavroUserInfo userInfo) {
 
 void TavroEventHandle::onLoginFail() {
     TipsRedText(Corvane::UILocalize::Get("UI_LoginFailed2"));
-    if (AccountLoginView* view = LoadingView()) view->ShowTavroChoices();
+    if (AccountLoginView* view = accessors::LoginView()) view->ShowTavroChoices();
 }
 
 void TavroEventHandle::onBindSuccess(Tavro::TavroUserInfo userInfo) {

@@ -267,9 +267,7 @@ void BattleEndController::Open() {
         BattleScores::CommitBattlePass(*battle);
     }
     StartCoroutine(Run());
-    if (UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Main))
-        if (auto* main = dynamic_cast<MainController*>(UIManager::Instance->GetUI(UIPanel::Main)))
-            main->RefreshCheckPoint();
+    if (auto* main = UIManager::FindPanel<MainController>()) main->RefreshCheckPoint();
 }
 
 void BattleEndController::SetButtonsEnable(bool enable) {

@@ -20,17 +20,6 @@
 #include "player/PlayerPanelArgs.h"
 #include "screens/main/MainController.h"
 
-namespace {
-
-// The panel's controller of that class, or nullptr (also when a test stands another in its place).
-template <class C>
-C* ControllerOf(UIPanel panel) {
-    UIManager* ui = UIManager::Instance;
-    return ui && ui->IsRegistered(panel) ? dynamic_cast<C*>(ui->GetUI(panel)) : nullptr;
-}
-
-}  // namespace
-
 void ScenesLoadController::Build(engine::UINode& root) {
     root.Image("Bg").Stretch().Tint({0, 0, 0, 1});
     root.Text("Text_Tips", "", 28).Size(1000, 60).Pos(0, -200).Raycast(false);
@@ -64,12 +53,12 @@ void ScenesLoadController::Open() {
 
 void ScenesLoadController::Close() {
     UIController::Close();
-    if (auto* main = ControllerOf<MainController>(UIPanel::Main)) main->FadeIn();
+    if (auto* main = UIManager::FindPanel<MainController>()) main->FadeIn();
 }
 
 engine::Routine ScenesLoadController::WaitForResUnLoad() {
     co_await engine::WaitForSeconds(kUnloadWait);
-    if (auto* screen = ControllerOf<BattleController>(UIPanel::Battle)) screen->CleanBattle(true);
+    if (auto* screen = UIManager::FindPanel<BattleController>()) screen->CleanBattle(true);
     if (PveSystem::Instance) PveSystem::Instance->SetMapVisible(true);
     UIManager::Open(UIPanel::Main);
     co_await engine::WaitForSeconds(kMainWait);
