@@ -145,7 +145,7 @@ TEST_F(RankPanel, TheFirstArgumentChoosesTheTabAndNoneChoosesPvp) {
     Open({std::any(int32_t{1})});  // as the main screen opens it
     EXPECT_TRUE(PageShown("EndlessLadder"));
     EXPECT_FALSE(PageShown("Pvp"));
-    EXPECT_EQ(Sent(156).size(), 1u);
+    EXPECT_EQ(Sent(156).size(), 2u) << "the page's request and its leader widget's one";
     kit.Close(UIPanel::Rank);
     Open({std::any(RankToggle::Dungen)});
     EXPECT_TRUE(PageShown("Dungen"));
@@ -157,15 +157,15 @@ TEST_F(RankPanel, TheLadderAsksAtEveryShowTheDungeonAndPvpUntilTheirFirstReply) 
     ASSERT_TRUE(kit.Click("Rank/Tabs/Dungen"));
     kit.Step();
     EXPECT_TRUE(PageShown("Dungen"));
-    EXPECT_EQ(Sent(187).size(), 1u);
+    EXPECT_EQ(Sent(187).size(), 2u) << "the page's request and its leader widget's one";
     DungenReply(DungenRows(1, 3), 3, 1, 2);
     kit.Step();
     ASSERT_TRUE(kit.Click("Rank/Tabs/EndlessLader"));
     kit.Step();
     ASSERT_TRUE(kit.Click("Rank/Tabs/Dungen"));
     kit.Step();
-    EXPECT_EQ(Sent(187).size(), 1u) << "two dungeon shows after a reply: one request";
-    EXPECT_EQ(Sent(156).size(), 2u) << "two ladder shows: two requests";
+    EXPECT_EQ(Sent(187).size(), 2u) << "two dungeon shows after a reply: the page's one request (and the leader's)";
+    EXPECT_EQ(Sent(156).size(), 3u) << "two ladder shows: two requests (and the leader's one)";
     EXPECT_EQ(kit.TextOf("Rank/Pages/Dungen/Rank"), "2");
     ASSERT_TRUE(kit.Click("Rank/Tabs/Pvp"));
     kit.Step();
