@@ -47,6 +47,16 @@ std::vector<std::string> LinesOf(const std::string& out, const std::string& pref
     return lines;
 }
 
+// A client program's arguments for a whole start-up against the local server on `port` with the
+// package in `data`, then `more`.
+std::vector<std::string> BootArgs(int port, const std::string& data, std::vector<std::string> more) {
+    std::vector<std::string> args{
+        "--channel", "1",      "--enter", "--language", "en", "--server", "127.0.0.1:" + std::to_string(port),
+        "--boot",    "--data", data};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 std::string Hex(uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
@@ -62,21 +72,9 @@ TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithThe
 
     testsupport::TempFolder saved;
     auto run = [&](bool quits) {
-        std::vector<std::string> args{"--channel",
-                                      "1",
-                                      "--enter",
-                                      "--language",
-                                      "en",
-                                      "--server",
-                                      "127.0.0.1:" + std::to_string(game.port()),
-                                      "--boot",
-                                      "--pvp",
-                                      "--timeout",
-                                      "150",
-                                      "--data",
-                                      package.Path(),
-                                      "--save-battle",
-                                      saved.File(quits ? "quits" : "plays")};
+        std::vector<std::string> args = BootArgs(game.port(), package.Path(), {"--pvp", "--timeout", "150"});
+        args.push_back("--save-battle");
+        args.push_back(saved.File(quits ? "quits" : "plays"));
         if (quits) {
             args.push_back("--pvp-quit-at");
             args.push_back("450");
@@ -194,22 +192,9 @@ TEST(PvpClients, AnEmojiPressedOnOneClientIsShownAsTheOpponentsOnTheOther) {
     ASSERT_TRUE(
         engine::Files::WriteText(scripts.File("sees.play"), toTheMatch + "wait-for Battle/PvP/OpponentEmoji 3000\n"));
     auto run = [&](const char* script) {
-        std::vector<std::string> args{"--channel",
-                                      "1",
-                                      "--enter",
-                                      "--language",
-                                      "en",
-                                      "--server",
-                                      "127.0.0.1:" + std::to_string(game.port()),
-                                      "--boot",
-                                      "--play",
-                                      "--script",
-                                      scripts.File(script),
-                                      "--trace-requests",
-                                      "--timeout",
-                                      "200",
-                                      "--data",
-                                      package.Path()};
+        std::vector<std::string> args =
+            BootArgs(game.port(), package.Path(),
+                     {"--play", "--script", scripts.File(script), "--trace-requests", "--timeout", "200"});
         testsupport::ProgramLimits limits;
         limits.hangSeconds = 300;
         return testsupport::RunProgram(CLIENT_BIN, args, limits);
