@@ -13,6 +13,8 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "net/NetConnection.h"
+#include "net/NetManager.h"
 #include "protocol/battle/pvp_match.h"
 
 namespace clientapp {
@@ -52,12 +54,20 @@ ClientFinger::~ClientFinger() {
     if (m_traceSink) base::RemoveLogSink(*m_traceSink);
 }
 
+bool ClientFinger::AwaitsAnswer() {
+    const NetManager* net = NetManager::Instance;
+    const NetConnection* connection = net ? net->connection() : nullptr;
+    return connection && connection->OutstandingRequests() > 0;
+}
+
 void ClientFinger::StepFrame(double) {
     // The client's own frame: on a fixed frame clock that clock moves one frame too.
     m_client.RunFrame();
     // On the fixed frame clock the frames need not wait for the real time: a script plays as fast
-    // as the frames run.
-    if (m_client.OnFixedClock()) return;
+    // as the frames run, except while a request waits for its answer. The client's own time-outs
+    // (the battle end's reply, the log-in's repeats) count that clock's frames, so a server that
+    // answers in real time would be taken for a lost one by frames that outrun it.
+    if (m_client.OnFixedClock() && !AwaitsAnswer()) return;
     const int32_t fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 30;
     m_next += std::chrono::microseconds(1000000 / fps);
     const auto now = std::chrono::steady_clock::now();

@@ -2,7 +2,7 @@
 // The finger of the client program's play mode: the panels' finger (core/ui/UIFinger.h) whose
 // frames are the running client's, paced at its frame rate in real time, so that the game
 // server's answers arrive between them as they do on a phone (on the fixed frame clock, as fast as
-// they run).
+// they run while no request waits for its answer).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,6 +32,9 @@ protected:
     void StepFrame(double seconds) override;
 
 private:
+    // A request of the client's connection waits for the game server's answer.
+    static bool AwaitsAnswer();
+
     HeadlessClient& m_client;
     std::optional<int64_t> m_traceSink;
     std::chrono::steady_clock::time_point m_next = std::chrono::steady_clock::now();
