@@ -62,68 +62,65 @@ void InstallShopAnswers(TestGameServer& server) {
     const TemplateAnswers answers = server.NewPlayerTemplate().answers;
     auto orders = std::make_shared<Orders>();
 
-    server.SetTagHandler(
-        SprotoType::PayProduct::Tag,
-        [&server, answers, orders](const TestGameServer::Request& request,
-                                   const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            const auto& in = static_cast<const SprotoType::PayProduct::request&>(*record);
-            auto out = std::make_unique<Reply>();
-            out->product_id(in.product_id());
-            out->order_id(in.order_id());
-            const int64_t uid = server.UidOf(request.sid);
-            // A publisher's paid order carries the payload this server issued as its receipt.
-            const auto publisher = server.Orders().PaidOrder(in.order_id(), in.product_id(), in.receipt());
-            if (uid == 0 || in.order_id().empty() || (publisher && publisher->uid != uid) ||
-                (!publisher && in.receipt() != "receipt:" + in.order_id() + ":" + in.product_id())) {
-                out->code(2);
-                return out;
-            }
-            const int64_t loads = server.LoadsOf(uid);
-            std::lock_guard guard(orders->lock);
-            if (auto it = orders->credited.find(in.order_id()); it != orders->credited.end()) {
-                if (it->second.uid != uid) {
-                    out->code(2);
-                } else if (it->second.loads == loads) {
-                    *out = it->second.reply;
-                } else {
-                    out->code(0);
-                }
-                return out;
-            }
-            const Reply* product = nullptr;
-            for (const Reply& p : answers.products)
-                if (p.product_id() == in.product_id()) product = &p;
-            if (!product) {
-                out->code(1);
-                return out;
-            }
-            *out = *product;
-            out->code(0);
-            out->order_id(in.order_id());
-            bool first = false;
-            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                const auto& personal = player.personal();
-                first = !personal || personal->purchased_product_id().find(in.product_id()) ==
-                                         personal->purchased_product_id().end();
-                CreditRecord(player, *out);
-            });
-            orders->credited[in.order_id()] = CreditedOrder{uid, loads, *out};
-            auto notice = std::make_shared<SprotoType::PayInfoNotify::request>();
-            for (const SprotoType::PayInfoNotify::request& p : answers.payments)
-                if (p.product_id() == in.product_id() && p.HasPayment()) notice->payment(p.payment());
-            notice->code(0);
-            notice->product_id(in.product_id());
-            notice->order(in.order_id());
-            notice->is_first(first);
-            // The publisher's order had its notice when it was paid.
-            if (publisher) return out;
-            // After the reply: the server thread sends the reply first.
-            const std::string sid = request.sid;
-            server.raw().RunAfter(std::chrono::milliseconds(0), [&server, sid, notice] {
-                server.Push(sid, SprotoType::PayInfoNotify::Tag, notice.get());
-            });
+    server.Answer<SprotoType::PayProduct>([&server, answers, orders](const TestGameServer::Request& request,
+                                                                     const SprotoType::PayProduct::request& in) {
+        Reply out;
+        out.product_id(in.product_id());
+        out.order_id(in.order_id());
+        const int64_t uid = server.UidOf(request.sid);
+        // A publisher's paid order carries the payload this server issued as its receipt.
+        const auto publisher = server.Orders().PaidOrder(in.order_id(), in.product_id(), in.receipt());
+        if (uid == 0 || in.order_id().empty() || (publisher && publisher->uid != uid) ||
+            (!publisher && in.receipt() != "receipt:" + in.order_id() + ":" + in.product_id())) {
+            out.code(2);
             return out;
+        }
+        const int64_t loads = server.LoadsOf(uid);
+        std::lock_guard guard(orders->lock);
+        if (auto it = orders->credited.find(in.order_id()); it != orders->credited.end()) {
+            if (it->second.uid != uid) {
+                out.code(2);
+            } else if (it->second.loads == loads) {
+                out = it->second.reply;
+            } else {
+                out.code(0);
+            }
+            return out;
+        }
+        const Reply* product = nullptr;
+        for (const Reply& p : answers.products)
+            if (p.product_id() == in.product_id()) product = &p;
+        if (!product) {
+            out.code(1);
+            return out;
+        }
+        out = *product;
+        out.code(0);
+        out.order_id(in.order_id());
+        bool first = false;
+        server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+            const auto& personal = player.personal();
+            first = !personal ||
+                    personal->purchased_product_id().find(in.product_id()) == personal->purchased_product_id().end();
+            CreditRecord(player, out);
         });
+        orders->credited[in.order_id()] = CreditedOrder{uid, loads, out};
+        auto notice = std::make_shared<SprotoType::PayInfoNotify::request>();
+        for (const SprotoType::PayInfoNotify::request& p : answers.payments)
+            if (p.product_id() == in.product_id() && p.HasPayment()) notice->payment(p.payment());
+        notice->code(0);
+        notice->product_id(in.product_id());
+        notice->order(in.order_id());
+        notice->is_first(first);
+        // The publisher's order had its notice when it was paid.
+        if (publisher) return out;
+        // After the reply: the server thread sends the reply first.
+        const std::string sid = request.sid;
+        server.raw().RunAfter(std::chrono::milliseconds(0), [&server, sid, notice] {
+            server.Push(sid, SprotoType::PayInfoNotify::Tag, notice.get());
+        });
+        return out;
+    });
 }
 
 }  // namespace server

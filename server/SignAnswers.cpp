@@ -23,7 +23,6 @@ namespace server {
 
 namespace {
 
-using Response = std::unique_ptr<sproto::SprotoTypeBase>;
 using Request = TestGameServer::Request;
 
 constexpr int64_t kDay = 24 * 60 * 60;
@@ -38,47 +37,44 @@ int64_t SignRow(int64_t n) {
 }  // namespace
 
 void InstallSignAnswers(TestGameServer& server) {
-    server.SetTagHandler(SprotoType::SignGetReward::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::SignGetReward::response>();
-                             const auto& signs = server.NewPlayerTemplate().answers.signs;
-                             int64_t code = 0;
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 auto& basic = player.mutable_basic();
-                                 if (basic.sign_symbol() != 0) return;
-                                 basic.sign_symbol(1);
-                                 code = 1;
-                                 auto named = signs.find(basic.sign_count());
-                                 if (named == signs.end() || !named->second.HasItems()) {
-                                     const auto& prices = server.NewPlayerTemplate().answers.prices;
-                                     if (const Prices::Change* row = prices.Of("signDays", SignRow(basic.sign_count())))
-                                         CreditAll(player, row->items);
-                                     return;
-                                 }
-                                 out->items(named->second.items());
-                                 for (const auto& item : named->second.items())
-                                     if (item) Credit(player, item->id(), item->count());
-                             });
-                             out->code(code);
-                             return out;
-                         });
-    server.SetTagHandler(SprotoType::SignGetTimestamp::Tag,
-                         [&server](const Request&, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::SignGetTimestamp::response>();
-                             out->ts((server.Now() / kDay + 1) * kDay);
-                             return out;
-                         });
-    server.SetTagHandler(SprotoType::ExchangeCode::Tag,
-                         [&server](const Request&, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto* in = static_cast<const SprotoType::ExchangeCode::request*>(record);
-                             const auto& codes = server.NewPlayerTemplate().answers.cdkeys;
-                             auto out = std::make_unique<SprotoType::ExchangeCode::response>();
-                             int64_t code = 1;
-                             for (const auto& [key, named] : codes)
-                                 if (in && key == in->cdkey()) code = named;
-                             out->code(code);
-                             return out;
-                         });
+    namespace S = SprotoType;
+    server.Answer<S::SignGetReward>([&server](const Request& request, const S::SignGetReward::request&) {
+        S::SignGetReward::response out;
+        const auto& signs = server.NewPlayerTemplate().answers.signs;
+        int64_t code = 0;
+        server.EditPlayerOf(request.sid, [&](S::player::Player& player) {
+            auto& basic = player.mutable_basic();
+            if (basic.sign_symbol() != 0) return;
+            basic.sign_symbol(1);
+            code = 1;
+            auto named = signs.find(basic.sign_count());
+            if (named == signs.end() || !named->second.HasItems()) {
+                const auto& prices = server.NewPlayerTemplate().answers.prices;
+                if (const Prices::Change* row = prices.Of("signDays", SignRow(basic.sign_count())))
+                    CreditAll(player, row->items);
+                return;
+            }
+            out.items(named->second.items());
+            for (const auto& item : named->second.items())
+                if (item) Credit(player, item->id(), item->count());
+        });
+        out.code(code);
+        return out;
+    });
+    server.Answer<S::SignGetTimestamp>([&server](const Request&, const S::SignGetTimestamp::request&) {
+        S::SignGetTimestamp::response out;
+        out.ts((server.Now() / kDay + 1) * kDay);
+        return out;
+    });
+    server.Answer<S::ExchangeCode>([&server](const Request&, const S::ExchangeCode::request& in) {
+        const auto& codes = server.NewPlayerTemplate().answers.cdkeys;
+        S::ExchangeCode::response out;
+        int64_t code = 1;
+        for (const auto& [key, named] : codes)
+            if (key == in.cdkey()) code = named;
+        out.code(code);
+        return out;
+    });
 }
 
 }  // namespace server
