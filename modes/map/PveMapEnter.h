@@ -40,7 +40,9 @@ public:
     std::array<engine::Button*, kModes> LeftButtons{};
     std::array<engine::Button*, kModes> RightButtons{};
     std::array<engine::Button*, kModes> CenterButtons{};
-    std::vector<int32_t> GamePlayEnter{kPvp, kDailyZone, kEndlessLadder, kDungen, kClimbingTower};
+    // The scene data's order of the modes, which places their buttons.
+    static constexpr std::array<int32_t, kModes> kSceneOrder{kPvp, kDailyZone, kEndlessLadder, kDungen, kClimbingTower};
+    std::vector<int32_t> GamePlayEnter{kSceneOrder.begin(), kSceneOrder.end()};
     engine::Vector2 AdjustPos{0, 60};
     base::OrderedMap<int32_t, engine::Ref<engine::GameObject>> FlowIcon;
     base::OrderedMap<int32_t, bool> StateDict;

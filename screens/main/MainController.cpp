@@ -205,14 +205,16 @@ void MainController::Build(engine::UINode& root) {
     // The side modes' entrances over their markers on the campaign map, on the panel object itself
     // (the campaign manager reaches them through the panel).
     PveMapEnter::Build(root);
-    // The red dots of the entrances' modes, by the entrance order of PveMapEnter::GamePlayEnter
+    // The red dots of the entrances' modes, each on the button its mode has in the entrances' order
     // (the endless ladder has none).
-    const std::pair<const char*, TipsRed::TipsType> dots[] = {{"Center0", TipsRed::TipsType::Pvp},
-                                                              {"Center1", TipsRed::TipsType::DailyEvent},
-                                                              {"Center3", TipsRed::TipsType::Dungen},
-                                                              {"Center4", TipsRed::TipsType::ClimbingTower}};
-    for (const auto& [button, type] : dots) {
-        engine::UINode dot = root.Find(button).Child("TipsRed");
+    const std::pair<int32_t, TipsRed::TipsType> dots[] = {
+        {PveMapEnter::kPvp, TipsRed::TipsType::Pvp},
+        {PveMapEnter::kDailyZone, TipsRed::TipsType::DailyEvent},
+        {PveMapEnter::kDungen, TipsRed::TipsType::Dungen},
+        {PveMapEnter::kClimbingTower, TipsRed::TipsType::ClimbingTower}};
+    for (const auto& [mode, type] : dots) {
+        const auto at = std::ranges::find(PveMapEnter::kSceneOrder, mode) - PveMapEnter::kSceneOrder.begin();
+        engine::UINode dot = root.Find("Center" + std::to_string(at)).Child("TipsRed");
         dot.Size(12, 12);
         TipsRed::Build(dot, type);
     }
