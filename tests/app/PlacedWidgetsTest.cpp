@@ -245,6 +245,28 @@ TEST(PlacedWidgets, TheArenaShowsTheEnergyLeftWithItsPurchaseAndThePlayersGradeB
     engine::Object::Destroy(watch);
 }
 
+TEST(PlacedWidgets, TheClimbingAndLadderWindowsShowTheEnergyLeftAndFollowItsChanges) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    const std::string cap = std::to_string(accessors::Tables()->GetCommon()->PowerMax);
+    for (const auto& [panel, name] :
+         {std::pair{UIPanel::PrepareClimb, "PrepareClimb"}, std::pair{UIPanel::PrepareLadder, "PrepareLadder"}}) {
+        SCOPED_TRACE(name);
+        UIController* window = kit.Open(panel);
+        ASSERT_NE(window, nullptr);
+        engine::Transform* bar = window->transform()->Find("Window/EnergyBar");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(kit.Reaches(*bar->Find("ButtonBuy")->gameObject())) << "nothing covers the purchase";
+        const auto text = [&] { return bar->Find("Energy")->gameObject()->GetComponent<engine::Text>()->text(); };
+        EXPECT_EQ(text(), std::to_string(accessors::Held(ItemId::Energy)) + "/" + cap);
+        // Spent elsewhere while the window is open: the bar follows at once.
+        ItemSystem::Instance->UseItem(static_cast<int32_t>(ItemId::Energy), 1, false);
+        EXPECT_EQ(text(), std::to_string(accessors::Held(ItemId::Energy)) + "/" + cap);
+        UIManager::Close(panel);
+        kit.StepUntil([panel] { return !UIManager::IsOpened(panel); });
+    }
+}
+
 TEST(PlacedWidgets, TheMainScreensAssistantBeckonsEachTimeTheScreenIsShown) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
