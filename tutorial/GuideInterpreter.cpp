@@ -34,6 +34,14 @@
 namespace {
 
 constexpr float kReleasePoll = 0.1f;
+// A click wait may name a control that its window is still making (the level window draws its
+// line-up once its map has loaded): the step waits for it that long, in real time, before it is
+// passed over or bound to a control that is still hidden.
+constexpr float kControlWait = 5.0f;
+
+bool IsClickWait(GuideEventType kind) {
+    return kind == GuideEventType::Click || kind == GuideEventType::ClickOnly || kind == GuideEventType::Press;
+}
 
 // The values of a skip condition or a loop, as numbers; nothing when one is not a number.
 std::optional<std::vector<int32_t>> Numbers(const std::vector<std::string_view>& pieces, size_t from, size_t count) {
@@ -46,6 +54,8 @@ std::optional<std::vector<int32_t>> Numbers(const std::vector<std::string_view>&
     }
     return out;
 }
+
+bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
 bool Holds(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -86,6 +96,9 @@ engine::Routine GuideManager::StartOneGuide(GuideModel guide) {
                 button_if_status = LogicStatus::Break;
                 step = button_if_start_step.back();
             } else {
+                if (IsClickWait(kind))
+                    for (float waited = 0; !Shown(GetObjByKey(e.p)) && waited < kControlWait; waited += kReleasePoll)
+                        co_await engine::WaitForSecondsRealtime(kReleasePoll);
                 pause = RunStep(e);
             }
             if (pause > 0) co_await engine::WaitForSeconds(pause);

@@ -264,6 +264,8 @@ void PveController::Reset() {
         SetShown(go, true);
     initBigLimit = false;
     initVideo = false;
+    // The line-up editor still holds the last open's team and map until this open's map has come.
+    if (editTeam) editTeam->Clear();
     mapInfo = nullptr;
     checkPointDefine = nullptr;
     climbingTowerId = 0;

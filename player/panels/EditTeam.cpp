@@ -1,6 +1,7 @@
 #include "player/panels/EditTeam.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -152,6 +153,14 @@ void EditTeam::Init(int32_t type, const MapInfo* map, std::shared_ptr<CardSetMod
     }
     LoadCardSet();
     Refresh();
+}
+
+void EditTeam::Clear() {
+    teamData.reset();
+    mapInfo = nullptr;
+    for (engine::Component* cell :
+         std::initializer_list<engine::Component*>{GridPrefab.get(), PreHeroPrefab.get(), PreTowerPrefab.get()})
+        if (cell) UIManager::ClonePrefab(cell->gameObject(), 0);
 }
 
 void EditTeam::LoadCardSet() {

@@ -73,6 +73,9 @@ public:
     // The configuration of the UseConfig limit, or nullptr.
     const table::BattleConfig* UseConfig() const;
     bool Inited() const { return teamData.has_value(); }
+    // Forgets the line-up and the map of the last Init and hides their cells: a window that draws
+    // its line-up again only once its map has come shows none until then, not the last open's.
+    void Clear();
     bool IsEmptyHeroSlot() const;
     bool TowerLocked() const;
     bool HasEmptyTowerSlot() const;

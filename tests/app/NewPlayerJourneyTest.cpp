@@ -72,8 +72,8 @@ TEST(NewPlayerJourneyTest, TheJourneyPlaysToItsEndThroughEveryScreenItNames) {
         "play: sent 124 BuyGoods",
         "play: answer 124 BuyGoods",
         "play: opened Mail",
+        // The claim credits the gift at once; its answer may come after the mail is closed.
         "play: sent 116 MailReceive",
-        "play: answer 116 MailReceive",
         "play: closed Mail",
         // The second level, chosen on the map: guide 24 points at the Archer Tower in the level
         // window's reserve, and the battle is played to its result screen.
@@ -101,6 +101,8 @@ TEST(NewPlayerJourneyTest, TheJourneyPlaysToItsEndThroughEveryScreenItNames) {
         ASSERT_NE(found, std::string::npos) << "not after the one before: " << milestone << "\n" << run.out;
         at = found + milestone.size();
     }
+    const size_t claimed = run.out.find("play: sent 116 MailReceive");
+    EXPECT_NE(run.out.find("play: answer 116 MailReceive", claimed), std::string::npos);
     // The server filed level 101 as won, then level 102's end, and granted the sign-in.
     size_t ends = 0, secondEnds = 0, signs = 0;
     for (const server::TestGameServer::Request& r : game.Requests()) {

@@ -112,11 +112,40 @@ TEST_F(GuideInterfaceKinds, AClickWaitOnWhatNothingCouldReleaseIsPassedOver) {
                 g->AddEvent(kind, {path});
                 Point(g, "after");
             });
+            // A control that is not there yet is waited for a while before the step is passed over.
+            kit.Step(180);
             EXPECT_EQ(EventPoints(), std::vector<std::string>{"after"}) << path;
             EXPECT_FALSE(guide->waiting);
             EXPECT_FALSE(guide->check_touch_up);
             EXPECT_FALSE(MasksOn());
         }
+    }
+}
+
+TEST_F(GuideInterfaceKinds, AClickWaitWaitsForTheControlItsWindowMakesOrShowsLater) {
+    kit.Open(UIPanel::Main);
+    engine::GameObject* shownLater = kit.Find("Main/ButtonB");
+    shownLater->SetActive(false);
+    for (const char* path : {"Main/Later", "Main/ButtonB"}) {
+        kit.sink().sent.clear();
+        Run([&](GuideModel* g) {
+            g->AddEvent(GuideEventType::ClickOnly, {std::string("UIRoot/UIpanel/") + path});
+            Point(g, "after");
+        });
+        kit.Step(20);
+        EXPECT_FALSE(guide->waiting) << path << ": nothing to bind to yet";
+        EXPECT_TRUE(EventPoints().empty()) << path << ": not passed over while it may still come";
+        if (std::string_view(path) == "Main/Later")
+            engine::UINode(kit.Find("Main")).Button("Later").Size(100, 60).Pos(0, 200);
+        else
+            shownLater->SetActive(true);
+        kit.Step(10);
+        EXPECT_TRUE(guide->waiting) << path;
+        EXPECT_EQ(guide->wait_button.Get(), ButtonAt(path)) << path;
+        EXPECT_TRUE(MasksOn());
+        kit.Click(path);  // the masks take the press; the touch's release over the control clicks it
+        kit.Step(4);
+        EXPECT_EQ(EventPoints(), std::vector<std::string>{"after"}) << path;
     }
 }
 

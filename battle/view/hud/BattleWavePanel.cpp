@@ -255,6 +255,9 @@ void BattleWavePlate::Init(BattleController& screen) {
     battleController = &screen;
     battle = screen.battle;
     spawnManager = battle ? battle->SpawnManager.get() : nullptr;
+    // The screen outlives its battles, and the plate may have been left shown by the last one: its
+    // countdown starts from this battle's frames, not from the last battle's pre-start.
+    startFrameID = battle ? battle->Frame() : 0;
     if (FightNowButton) FightNowButton->onClick.RemoveAllListeners();
     if (FightNowProgress) FightNowProgress->SetFillAmount(0);
     battlehud::Show(FightNowText ? FightNowText->gameObject() : nullptr, true);

@@ -189,3 +189,43 @@ TEST(LevelWindowReplays, TheListFillsFromTheServersAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tower cells the editor shows, in its team and its reserve.
+std::vector<std::string> ShownTowerCells(ScreenKit& kit) {
+    std::vector<std::string> shown;
+    for (const char* list : {"/Team/Grid", "/Team/Mask2/Grid"}) {
+        engine::GameObject* grid = kit.Find(std::string(kWindow) + list);
+        for (int32_t i = 0; grid && i < grid->transform()->childCount(); ++i) {
+            engine::GameObject* cell = grid->transform()->GetChild(i)->gameObject();
+            if (!cell->activeSelf()) continue;
+            auto* tower = cell->GetComponent<EditTeamTower>();
+            if (!tower) tower = cell->GetComponentInChildren<EditTeamTower>();
+            if (tower && tower->m_tower_type != 0) shown.push_back(cell->name());
+        }
+    }
+    return shown;
+}
+
+TEST(LevelWindowReopened, ShowsNoTeamUntilItsLevelsMapHasComeNotTheLastOpensTeam) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    UIManager::Open(OpenArgs(BattleType::Pve, 1011));
+    PveController* window = PveWindow();
+    ASSERT_TRUE(kit.StepUntil([&] { return window->mapInfo != nullptr && window->editTeam->Inited(); }));
+    kit.Step();
+    ASSERT_FALSE(ShownTowerCells(kit).empty());
+    UIManager::Close(window);
+    kit.Step();
+    // Another level, whose map is read anew: until it has come the editor draws nothing.
+    UIManager::Open(OpenArgs(BattleType::Pve, 1012));
+    ASSERT_EQ(window->mapInfo, nullptr);
+    EXPECT_FALSE(window->editTeam->Inited());
+    EXPECT_EQ(window->editTeam->mapInfo, nullptr) << "the last open's map is freed";
+    EXPECT_EQ(ShownTowerCells(kit), std::vector<std::string>{});
+    ASSERT_TRUE(kit.StepUntil([&] { return window->mapInfo != nullptr && window->editTeam->Inited(); }));
+    EXPECT_FALSE(ShownTowerCells(kit).empty());
+}
+
+}  // namespace

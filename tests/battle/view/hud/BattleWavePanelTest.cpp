@@ -202,6 +202,27 @@ TEST(BattleWavePanel, TotalsReadInfinityForEndlessCheckPointsAndInPvp) {
     EXPECT_EQ(BattleWaveList::TotalText(kit.Own(), 12), "∞");
 }
 
+TEST(BattleWavePanel, APlateBoundToTheNextBattleCountsFromItsOwnFramesNotTheLastBattlesPreStart) {
+    InputKit k;
+    ASSERT_TRUE(k.Load(false));
+    BattleWavePlate& plate = *k.kit.Screen().BattleCommonUI->BattleWavePlate;
+    k.Frame(3);
+    k.Own().Pause(true);
+    const int32_t now = k.Own().Frame();
+    // The last battle's plate was left shown after a pre-start late in that battle.
+    plate.OnWavePreStart(2);
+    plate.startFrameID = now + 300;
+    plate.Init(k.kit.Screen());
+    Waves waves;
+    plate.spawnManager = &waves;
+    waves.cur = 0;
+    waves.expiry = now + 190;
+    base::LogCapture log;
+    k.Frame();
+    EXPECT_FALSE(log.Contains("tick error"));
+    EXPECT_EQ(plate.TimeText->text(), "12");
+}
+
 TEST(BattleWavePanel, ThePlateCountsDownAndFightNowRecordsTheWaveOnlyOutsidePlayback) {
     EXPECT_EQ(BattleWavePlate::SecondsText(12.7f), "12");
     EXPECT_EQ(BattleWavePlate::SecondsText(9.96f), "10.0");
