@@ -95,6 +95,14 @@ protected:
         return samplebattles::Run(name, withGuide);
     }
     static BattleGuide& Guide(BattleRun& run, size_t side = 0) { return samplebattles::Guide(run, side); }
+    // The skill lessons' start: one frame run, then the scripted boss (the sample tables have no
+    // monster 54, so the boss is the one the spawn made).
+    static std::unique_ptr<BattleRun> RunWithBoss() {
+        auto run = Run();
+        run->Step();
+        Guide(*run).DoSpawnBoss(5001, 0);
+        return run;
+    }
 
     // The hooks reach the view through the guide manager, which the screen offers it to.
     void SetUp() override {
@@ -280,11 +288,8 @@ TEST_F(BattleGuideTest, SpawnBossWhileTheHeroWalksWaitsForTheFrameHeStops) {
 }
 
 TEST_F(BattleGuideTest, TechSkill1CancelsHeroThreesMissesAndEndsOnACastOnTheBoss) {
-    auto run = Run();
-    run->Step();
+    auto run = RunWithBoss();
     Battle& battle = run->Side();
-    // The sample tables have no monster 54: the boss is the one the scripted spawn made.
-    Guide(*run).DoSpawnBoss(5001, 0);
     Monster* boss = Guide(*run).boss;
     ASSERT_NE(boss, nullptr);
     ActiveSkillBase* skill = battle.Hero->ActiveSkills.front();
@@ -343,10 +348,8 @@ protected:
 };
 
 TEST_F(BattleGuideTest, TheGraphsSkillLessonCancelsMissesAndTellsTheRunnersBlackboardOfTheCastOnTheBoss) {
-    auto run = Run();
-    run->Step();
+    auto run = RunWithBoss();
     Battle& battle = run->Side();
-    Guide(*run).DoSpawnBoss(5001, 0);
     Monster* boss = Guide(*run).boss;
     ASSERT_NE(boss, nullptr);
     ActiveSkillBase* skill = battle.Hero->ActiveSkills.front();
