@@ -43,6 +43,7 @@
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
+#include "museum/panels/MuseumPopups.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
 #include "net/OmbrelPing.h"
@@ -75,6 +76,7 @@
 #include "services/log/AliyunOssController.h"
 #include "services/push/NotificationManager.h"
 #include "tutorial/GuideManager.h"
+#include "tutorial/graph/GuideAgent.h"
 
 namespace {
 
@@ -147,6 +149,9 @@ void GameApp::LoadUIScene() {
     if (!gameObject()->GetComponent<ReceiveData>()) gameObject()->AddComponent<ReceiveData>();
     // The level windows' map previews are built by the battle view's map builder.
     if (!gameObject()->GetComponent<MapPreviewBuilder>()) gameObject()->AddComponent<MapPreviewBuilder>();
+    // The graph tutorial's runner, where the battle guide looks for it; it waits unstarted, since
+    // the guide manager is the tutorial that runs.
+    if (!gameObject()->GetComponent<XFlow::GuideAgent>()) gameObject()->AddComponent<XFlow::GuideAgent>();
     InstallPanelManagerHooks();
 }
 
@@ -161,6 +166,10 @@ void GameApp::InstallPanelManagerHooks() {
     ui->SetMapBuilder(gameObject()->GetComponent<MapPreviewBuilder>());
     // The dialogs tied to a tech upgrade close when its job ends.
     ui->SetTechEvents(TechSystem::Instance);
+    // Every statue unlocked is announced by the statue pop-up.
+    if (MuseumSystem::Instance)
+        MuseumSystem::Instance->onUnlockStatue.Add([](int32_t id) { MuseumUnlockStatueController::UnlockStatue(id); },
+                                                   Life());
     m_heroLooks = std::make_unique<HeroLooks>();
     ui->SetHeroLookSource(m_heroLooks.get());
 }

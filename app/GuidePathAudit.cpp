@@ -38,13 +38,6 @@ constexpr std::string_view kListCells[] = {
     "UIRoot/UIpanel/Battle/PvE/BottomRight/GridUnit/BattleTowerIcon401",
 };
 
-// Parts of built panels that later work builds: paths at or below them are listed as missing but
-// do not fail the audit.
-constexpr std::string_view kPartsNotBuilt[] = {
-    "UIRoot/UIpanel/InfoTower/Window/Info/ButtonUpgrade",  // the tower's upgrade, not specified yet
-    "UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide",   // and its guide button
-};
-
 bool AtOrBelow(std::string_view path, std::string_view node) {
     return path == node || (path.size() > node.size() && path.starts_with(node) && path[node.size()] == '/');
 }
@@ -86,8 +79,6 @@ GuidePathAudit AuditGuidePaths(const std::vector<std::string>& paths, std::span<
                 continue;
             }
         }
-        const bool partNotBuilt = std::any_of(std::begin(kPartsNotBuilt), std::end(kPartsNotBuilt),
-                                              [&](std::string_view part) { return AtOrBelow(path, part); });
         std::string owner;
         bool mustExist = true;
         if (segments.size() > 1 && segments[1] == kGuideOwner) {
@@ -95,7 +86,7 @@ GuidePathAudit AuditGuidePaths(const std::vector<std::string>& paths, std::span<
         } else if (segments.size() > 2 && (segments[1] == "UIpanel" || segments[1] == "SortedPanel")) {
             owner = std::string(segments[2]);
             // A name outside the list is a mistyped path: it can never resolve.
-            mustExist = (Built(owner) && !partNotBuilt) || !InList(owner);
+            mustExist = Built(owner) || !InList(owner);
         } else {
             owner = path;
         }

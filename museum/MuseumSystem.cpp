@@ -82,11 +82,6 @@ void MuseumSystem::Awake() {
     // Any uniform generator serves the item drops; whole seconds since the start seed it.
     auto engine = std::make_shared<std::mt19937>(static_cast<uint32_t>(engine::Time::realtimeSinceStartup()));
     random_ = [engine](int32_t min, int32_t max) { return std::uniform_int_distribution<int32_t>(min, max)(*engine); };
-    // The statue pop-up queue: every unlock queues the StatueGet pop-up.
-    m_statuePopUps = onUnlockStatue.Subscribe([](int32_t id) {
-        unlockStatueList_().push_back(id);
-        UIManager::Open(UIPanel::StatueGet);
-    });
 }
 
 void MuseumSystem::Update() {

@@ -188,7 +188,6 @@ private:
     int32_t checkAchievementTime_ = 0;
     // The cadences that make no drops are logged once a visit.
     bool m_cadenceLogged = false;
-    engine::Subscription m_statuePopUps;
     // Ends the statue-place loads still on their way when this manager goes.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 #include "tutorial/BattleGuide.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/PropController.h"
 #include "config/Config.h"
+#include "core/ClientRoot.h"
 #include "core/ResManager.h"
 #include "core/XUtility.h"
 #include "core/ui/TouchWidgets.h"
@@ -28,6 +30,7 @@
 #include "engine/Waits.h"
 #include "tutorial/GuideBattleView.h"
 #include "tutorial/GuideManager.h"
+#include "tutorial/graph/GuideAgent.h"
 
 namespace {
 
@@ -216,10 +219,16 @@ void BattleGuide::TechSkill(Done done) {
     if (boss)
         if (GuideBattleView* view = GuideManager::BattleView()) view->Follow(boss);
     m_skill = battle.BattleEvent->HeroUseSkillEvent.Subscribe([this](ActiveSkillBase* skill, bool& cancel) {
-        if (boss && Targets(skill, boss))
+        if (boss && Targets(skill, boss)) {
             m_skill.Reset();
-        else
+            // The graph's guide waits on the cast through its blackboard.
+            engine::GameObject* root = ClientRoot::Instance ? ClientRoot::Instance->RootObject() : nullptr;
+            auto* agent = root ? root->GetComponent<XFlow::GuideAgent>() : nullptr;
+            if (agent && agent->graph)
+                agent->graph->GetBlackboard().SetData("UseSkill", std::make_shared<XFlow::BoolVariable>(true));
+        } else {
             cancel = true;
+        }
         if (Done done = heroSkillDone) done();
     });
 }

@@ -213,6 +213,10 @@ public:
 
     // ---- unlockings and hints ---------------------------------------------------------------
     void LoadUnloking(std::vector<GuideUnlocking> unlockings);
+    // The unlockings whose objects stand on `panel`, applied again when it opens: a screen made
+    // after the content was loaded (the tower info screen) gets its lock then.
+    void ApplyUnlockings(UIPanel panel);
+    void ApplyUnloking(const GuideUnlocking& unlocking, engine::GameObject* real, engine::GameObject* lock);
     void OnPveChanged(int32_t level);
     void OnGuideFinish();
     void LoadTiping(std::vector<GuideTiping> tipings);
@@ -348,6 +352,8 @@ private:
     bool m_pass_pve_open = false;
     int32_t m_pass_pve_loop = 0;
     std::vector<std::string> m_pending_buttons;  // ButtonClick paths not found yet
+    // Lock buttons already given their tip (a screen opened again keeps its listener).
+    std::vector<engine::Ref<engine::Button>> m_lock_buttons;
     // The release listener on wait_button or wait_toggle, and the press action's on its button.
     base::EventToken m_click_listener = 0;
     engine::Ref<engine::Button> m_press_button;

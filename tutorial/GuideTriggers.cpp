@@ -38,6 +38,7 @@ void GuideManager::MatchTriggers(GuideTrigger kind, int32_t argument) {
 
 void GuideManager::OnOpenedUI(UIPanel panel) {
     RetryButtons();
+    ApplyUnlockings(panel);
     MatchTriggers(GuideTrigger::OpenedUI, static_cast<int32_t>(panel));
 }
 

@@ -1,12 +1,15 @@
 // Feature buttons locked until a campaign level is passed, and hint objects shown between the
 // ends of two guides.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/OrderedMap.h"
 #include "core/UILocalize.h"
+#include "core/XUtility.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
+#include "core/ui/UIPanel.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "modes/PveSystem.h"
@@ -26,22 +29,49 @@ using accessors::TipsRed;
 
 }  // namespace
 
+namespace {
+
+// "UIRoot/UIpanel/<panel>/..." names an object of that panel.
+bool OnPanel(const std::string& path, std::string_view panel) {
+    constexpr std::string_view kPanels = "UIRoot/UIpanel/";
+    return path.starts_with(kPanels) && path.compare(kPanels.size(), panel.size(), panel) == 0 &&
+           path.size() > kPanels.size() + panel.size() && path[kPanels.size() + panel.size()] == '/';
+}
+
+}  // namespace
+
+void GuideManager::ApplyUnloking(const GuideUnlocking& unlocking, engine::GameObject* real, engine::GameObject* lock) {
+    if (LevelPassed(unlocking.unlock_p)) {
+        SetActive(real, true);
+        SetActive(lock, false);
+        return;
+    }
+    SetActive(real, false);
+    if (!lock) return;
+    lock->SetActive(true);
+    auto* button = lock->GetComponent<engine::Button>();
+    if (!button) return;
+    for (const engine::Ref<engine::Button>& wired : m_lock_buttons)
+        if (wired.Get() == button) return;
+    m_lock_buttons.emplace_back(button);
+    button->onClick.AddListener([key = unlocking.tips] { TipsRed(key); }, Life());
+}
+
 void GuideManager::LoadUnloking(std::vector<GuideUnlocking> unlockings) {
     m_unlockings = std::move(unlockings);
+    for (const GuideUnlocking& unlocking : m_unlockings)
+        if (unlocking.unlock_t == static_cast<int32_t>(GuideUnlockingType::PassPve))
+            ApplyUnloking(unlocking, GetObj(unlocking.b_unlock), GetObj(unlocking.b_lock));
+}
+
+void GuideManager::ApplyUnlockings(UIPanel panel) {
+    const std::string_view name = UIPanelName(panel);
     for (const GuideUnlocking& unlocking : m_unlockings) {
         if (unlocking.unlock_t != static_cast<int32_t>(GuideUnlockingType::PassPve)) continue;
-        engine::GameObject* real = GetObj(unlocking.b_unlock);
-        engine::GameObject* lock = GetObj(unlocking.b_lock);
-        if (LevelPassed(unlocking.unlock_p)) {
-            SetActive(real, true);
-            SetActive(lock, false);
-            continue;
-        }
-        SetActive(real, false);
-        if (!lock) continue;
-        lock->SetActive(true);
-        if (auto* button = lock->GetComponent<engine::Button>())
-            button->onClick.AddListener([key = unlocking.tips] { TipsRed(key); });
+        if (!OnPanel(unlocking.b_unlock, name) && !OnPanel(unlocking.b_lock, name)) continue;
+        // Quiet lookups: a screen may lack either part.
+        ApplyUnloking(unlocking, XUtility::FindObjectByPath(unlocking.b_unlock).object,
+                      XUtility::FindObjectByPath(unlocking.b_lock).object);
     }
 }
 

@@ -114,6 +114,11 @@ void MuseumUnlockStatueController::Build(engine::UINode& root) {
     root.Text("Desc", "", 30).Size(800, 60).Pos(0, -120).Raycast(false);
 }
 
+void MuseumUnlockStatueController::UnlockStatue(int32_t id) {
+    MuseumSystem::unlockStatueList_().push_back(id);
+    UIManager::Open(UIPanel::StatueGet);
+}
+
 void MuseumUnlockStatueController::Update() {
     if (animation && animation->IsPlaying(kClip)) return;
     auto& queue = MuseumSystem::unlockStatueList_();

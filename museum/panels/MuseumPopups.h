@@ -71,6 +71,9 @@ public:
     engine::Slot<engine::Image> image{this, "Image"};
     engine::Slot<engine::Text> desc{this, "Desc"};
 
+    // A statue unlocked: its id joins the announcements and StatueGet opens (the root ties it to
+    // the museum's unlock event).
+    static void UnlockStatue(int32_t id);
     // The statue's quality picture and its line, then the clip. False (logged, nothing shown) for
     // an id without a statue row.
     bool UnlockStatueTip(int32_t id);

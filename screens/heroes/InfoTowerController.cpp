@@ -1,6 +1,7 @@
 #include "screens/heroes/InfoTowerController.h"
 
 #include <any>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,10 +11,12 @@
 #include "commerce/ShopToggle.h"
 #include "commerce/panels/WeaponInfo.h"
 #include "config/Config.h"
+#include "core/Common.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
+#include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
 #include "engine/LifeToken.h"
 #include "engine/Waits.h"
@@ -62,6 +65,13 @@ void InfoTowerController::Build(engine::UINode& root) {
         .Pos(120, -60)
         .Button("ButtonFunction", "btn_weapon", "UI_Weapon")
         .Size(200, 80);
+    info.Button("ButtonUpgrade", "btn_upgrade", "UI_Upgrade").Size(200, 70).Pos(-160, -110);
+    info.Child("upgradeGuide")
+        .Size(200, 70)
+        .Pos(-160, -110)
+        .Button("ButtonUpgradeGuide", "btn_upgrade_lock", "UI_Upgrade")
+        .Size(200, 70)
+        .Active(false);
     info.Child("UpgradeEffect").Size(240, 240).Pos(-160, 60).Active(false);
     // The forge page's slot bar beside the page, where the guides point into it; made first so
     // that it wakes before the page hides it with itself.
@@ -88,6 +98,7 @@ void InfoTowerController::Build(engine::UINode& root) {
 void InfoTowerController::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     if (m_button_weapon) m_button_weapon->onClick.AddListener([this] { OnClickWeapon(); }, Life());
+    if (m_button_upgrade) m_button_upgrade->onClick.AddListener([this] { OnClickUpgrade(); }, Life());
     if (m_button_crystal) m_button_crystal->onClick.AddListener([this] { OnClickCrystalShop(); }, Life());
     if (m_button_gem_stone) m_button_gem_stone->onClick.AddListener([this] { OnClickGemStoneShop(); }, Life());
     screenparts::SetShown(m_skill_template.get(), false);
@@ -194,6 +205,50 @@ void InfoTowerController::OnClickEscape() {
 
 void InfoTowerController::OnClickWeapon() {
     if (m_weapon) m_weapon->Show(m_tower_type);
+}
+
+void InfoTowerController::OnClickUpgrade() {
+    if (RefusedWhileSpinning()) return;
+    // Another player's tower, shown from a battle set-up, and a tower not owned have nothing to
+    // upgrade.
+    TechSystem* techs = TechSystem::Instance;
+    const table::Config* config = Tables();
+    const table::TechDefine* tech = config ? TowerTech(*config, m_tower_type) : nullptr;
+    if (!techs || !tech || args.config || !m_owned) return;
+    const int32_t type = tech->TechType;
+    const int32_t level = m_tower_level;
+    // The tech manager itself refuses the last level and too few pieces, with their tips.
+    if (tech->IsMaxLevel(level) || !techs->IsHaveEnoughPiece(type)) {
+        techs->UpgradeTech(type, 0);
+        return;
+    }
+    if (const int32_t need = tech->GetNeedMuseumLv(level); accessors::MuseumLevel() < need) {
+        screenparts::TipsRedText(Corvane::UILocalize::Get("UH_Need_Age", need));
+        return;
+    }
+    const int32_t missing = tech->GetGemStoneCost(level) - accessors::Held(TechSystem::kGemStone);
+    if (missing <= 0) {
+        techs->UpgradeTech(type, 0);
+        return;
+    }
+    const std::optional<int32_t> crystals = Common::TryGemStoneCostCrystal(missing);
+    if (!crystals) return;
+    if (accessors::Held(TechSystem::kCrystal) < *crystals) {
+        UIManager::Open<WinTwoButtonController>({.type = 1, .info = "Common_Need_GemStone", .ok = [] {
+                                                     UIManager::Open(ShopArgs{.toggle = ShopToggle::Crystal});
+                                                 }});
+        return;
+    }
+    UIManager::Open<WinTwoButtonController>({.type = 1,
+                                             .info = "Tech_Buy_GemStone",
+                                             .number = *crystals,
+                                             .ok =
+                                                 [type, missing] {
+                                                     if (TechSystem::Instance)
+                                                         TechSystem::Instance->UpgradeTech(type, missing);
+                                                 },
+                                             .p_type = 1,
+                                             .p_value = type});
 }
 
 void InfoTowerController::OnClickCrystalShop() {

@@ -53,6 +53,9 @@ public:
     // The attack range; the forge page writes it too when it closes.
     engine::Slot<engine::Text> m_text_attack{this, "Window/Info/Attack"};
     engine::Slot<engine::Button> m_button_weapon{this, "Window/Info/ButtonFunctionContainer/ButtonFunction"};
+    // The tech upgrade; until its campaign level is passed the guide shows the lock button over it
+    // instead ("upgradeGuide/ButtonUpgradeGuide").
+    engine::Slot<engine::Button> m_button_upgrade{this, "Window/Info/ButtonUpgrade"};
     engine::Slot<engine::GameObject> m_obj_effect{this, "Window/Info/UpgradeEffect"};
     engine::Slot<SkillInfo> m_skill_template{this, "Window/Skills/Skill"};
     engine::Slot<engine::Button> m_button_crystal{this, "Window/LootBar/Crystal/ButtonAdd"};
@@ -73,6 +76,10 @@ public:
     // closes first; else the panel closes.
     void OnClickEscape() override;
     void OnClickWeapon();
+    // Upgrades the tech of the tower shown by one level: refused with "UH_Need_Age" while the
+    // museum is below the level's need; missing gem stones are bought with crystals once the
+    // player agrees (or the crystal shop is offered when the crystals are short too).
+    void OnClickUpgrade();
     // The loot bar's shortcuts to the crystal shop and the gem stone window (refused as the back key).
     void OnClickCrystalShop();
     void OnClickGemStoneShop();

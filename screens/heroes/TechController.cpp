@@ -46,6 +46,13 @@ const decltype(PlayerModel::m_prop_info)& PropMap() {
 
 void OpenTowerInfo(int32_t towerType) { UIManager::Open(InfoTowerArgs{.towerType = towerType}); }
 
+// The cell itself is the button, its picture the button's graphic: a press anywhere on it opens
+// the tower, and the guides, which point at the cell, wait for its press.
+void CellButton(engine::UINode& cell) {
+    engine::UINode icon = cell.Image("Icon").Size(140, 140).Pos(0, 20);
+    cell.Add<engine::Button>()->targetGraphic = icon.Get<engine::Image>();
+}
+
 std::string PieceText(int32_t held, int32_t cost) { return base::Format("{0}/{1}", held, cost); }
 
 }  // namespace
@@ -54,7 +61,7 @@ std::string PieceText(int32_t held, int32_t cost) { return base::Format("{0}/{1}
 
 void TechUnlockTowerIcon::Build(engine::UINode& cell) {
     cell.Size(160, 200);
-    cell.Button("Icon").Size(140, 140).Pos(0, 20);
+    CellButton(cell);
     cell.Text("Level", "", 20).Size(140, 30).Pos(0, 80).Raycast(false);
     cell.Text("Forge", "", 20).Size(140, 30).Pos(0, -40).Raycast(false);
     cell.Slider("PieceBar").Size(140, 20).Pos(0, -80).Text("Value", "", 16).Size(140, 20).Raycast(false);
@@ -98,7 +105,7 @@ void TechUnlockTowerIcon::UpdateInfo() {
 
 void TechLockTowerIcon::Build(engine::UINode& cell) {
     cell.Size(160, 200);
-    cell.Button("Icon").Size(140, 140).Pos(0, 20);
+    CellButton(cell);
     cell.Text("Pieces", "", 20).Size(140, 30).Pos(0, -80).Raycast(false);
 }
 

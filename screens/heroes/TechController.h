@@ -28,7 +28,7 @@ class UINode;
 class TechUnlockTowerIcon : public engine::MonoBehaviour {
 public:
     engine::Slot<engine::Image> m_image_icon{this, "Icon"};
-    engine::Slot<engine::Button> m_button{this, "Icon"};
+    engine::Slot<engine::Button> m_button{this, ""};
     engine::Slot<engine::Text> m_text_level{this, "Level"};
     engine::Slot<engine::Text> m_text_forge{this, "Forge"};
     engine::Slot<engine::Slider> m_slider_piece{this, "PieceBar"};
@@ -43,7 +43,7 @@ public:
     // Level, forge percent, pieces and upgrade marks from the tech manager.
     void UpdateInfo();
 
-    // "Icon" (a button), "Level", "Forge", "PieceBar" with "Value", "UpGrade", "Working".
+    // The cell a button with its picture "Icon", "Level", "Forge", "PieceBar" with "Value", "UpGrade", "Working".
     static void Build(engine::UINode& cell);
 
 protected:
@@ -54,13 +54,13 @@ protected:
 class TechLockTowerIcon : public engine::MonoBehaviour {
 public:
     engine::Slot<engine::Image> m_image_icon{this, "Icon"};
-    engine::Slot<engine::Button> m_button{this, "Icon"};
+    engine::Slot<engine::Button> m_button{this, ""};
     engine::Slot<engine::Text> m_text_piece{this, "Pieces"};
     int32_t m_tech_type = 0;
     int32_t m_tower_type = 0;
 
     void Init(int32_t techType, int32_t towerType);
-    // "Icon" (a button) and "Pieces".
+    // The cell a button with its picture "Icon", and "Pieces".
     static void Build(engine::UINode& cell);
 
 protected:

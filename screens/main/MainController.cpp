@@ -194,12 +194,20 @@ void MainController::Build(engine::UINode& root) {
 
     engine::UINode bottomRight = root.Child("BottomRight");
     bottomRight.Pos(100, -280);
-    DotButton(bottomRight, "ButtonHeroList", 0, 0).Child("TipsGuide");
-    DotButton(bottomRight, "ButtonTech", 130, 0).Child("TipsGuide");
+    // The guides' hints: a pointing hand over the button, shown between the ends of two guides.
+    for (const auto& [name, x] : {std::pair{"ButtonHeroList", 0.0f}, std::pair{"ButtonTech", 130.0f}})
+        DotButton(bottomRight, name, x, 0)
+            .Image("TipsGuide", "guide_hand")
+            .Size(80, 80)
+            .Pos(0, 80)
+            .Raycast(false)
+            .Active(false);
     DotButton(bottomRight, "ButtonShop", 260, 0);
     DotButton(bottomRight, "ButtonChest", 390, 0);
     DotButton(bottomRight, "ButtonArtifact", 520, 0);
-    bottomRight.Child("ButtonArtifactGuide");
+    // The rune weapons' lock, which the guide shows over their button until it unlocks them; a
+    // press tells when they open.
+    bottomRight.Button("ButtonArtifactGuide", "btn_artifact_lock").Size(120, 120).Pos(520, 0).Active(false);
     DotButton(bottomRight, "ButtonPokedex", -130, 0);
     engine::UINode grid = bottomRight.Child("Grid");
     grid.Pos(0, 150);

@@ -44,14 +44,14 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_EQ(audit.checked + audit.scenePaths.size(), 195u + 4u);
     EXPECT_EQ(audit.scenePaths.size(), 4u);
     EXPECT_GT(audit.found, 69u) << "the guide layer's paths and the login notice at least";
-    // The main screen's and the battle screen's paths all resolve; parts not built yet keep theirs
-    // listed against them.
+    // The main screen's, the battle screen's and the tower screen's paths all resolve (the tower's
+    // upgrade button and its lock included).
     EXPECT_EQ(audit.missing.count("Main"), 0u) << Lines(audit);
     EXPECT_EQ(audit.missing.count("Battle"), 0u) << Lines(audit);
-    EXPECT_TRUE(audit.missing.count("InfoTower")) << Lines(audit);
+    EXPECT_EQ(audit.missing.count("InfoTower"), 0u) << Lines(audit);
 
     // Paths made to miss: under the guide layer and a built panel they fail the audit; under a
-    // part of a panel not built yet they are only listed; a name outside the panel list fails; a list cell
+    // panel not built yet they are only listed; a name outside the panel list fails; a list cell
     // counts when its list is there; scene paths are left alone.
     const std::string_view cells[] = {"UIRoot/SortedPanel/LoginNotice/Cell1",
                                       "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"};
@@ -61,7 +61,7 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
             "UIRoot/Guide/TipsEffect/NoSuchCard",
             "UIRoot/SortedPanel/LoginNotice",
             "UIRoot/SortedPanel/LoginNotice/NoSuchButton",
-            "UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide/NoSuchTip",
+            "UIRoot/UIpanel/InfoRune/Window/NoSuchTip",
             "UIRoot/UIpanel/Mian/BottomLeft/ButtonMuseum",
             "UIRoot/SortedPanel/LoginNotice/Cell1",
             "UIRoot/SortedPanel/LoginNotice/NoList/Cell1",
@@ -76,12 +76,11 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_EQ(made.missing.at("LoginNotice"),
               (std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/NoSuchButton",
                                         "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"}));
-    EXPECT_EQ(made.missing.at("InfoTower"),
-              std::vector<std::string>{"UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide/NoSuchTip"});
+    EXPECT_EQ(made.missing.at("InfoRune"), std::vector<std::string>{"UIRoot/UIpanel/InfoRune/Window/NoSuchTip"});
     EXPECT_TRUE(Listed(made.failing, "Guide"));
     EXPECT_TRUE(Listed(made.failing, "LoginNotice"));
     EXPECT_TRUE(Listed(made.failing, "Mian"));
-    EXPECT_FALSE(Listed(made.failing, "InfoTower"));
+    EXPECT_FALSE(Listed(made.failing, "InfoRune"));
     EXPECT_FALSE(made.Passed());
 }
 
@@ -116,10 +115,7 @@ TEST(GuidePathAudit, TheClientProgramListsTheMissingPathsByPanel) {
     EXPECT_NE(run.out.find("client: guide paths: "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("client: guide paths: Main "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("client: guide paths: Battle "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths: InfoTower (not built yet): "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/InfoTower/Window/Info/ButtonUpgrade\n"),
-              std::string::npos)
-        << run.out;
+    EXPECT_EQ(run.out.find("client: guide paths: InfoTower "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("(must exist)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("client: guide paths: 4 scene paths left to the scene runs\n"), std::string::npos)
         << run.out;

@@ -22,14 +22,19 @@
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/ActiveSkill.h"
+#include "config/Config.h"
+#include "core/ResManager.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "modes/PveSystem.h"
 #include "museum/MuseumRules.h"
 #include "museum/MuseumSystem.h"
+#include "museum/map/MuseumMap.h"
 #include "net/login/AccountSystem.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
+#include "player/TechSystem.h"
 #include "protocol/meta/guide.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
@@ -150,7 +155,13 @@ TEST_F(OpeningGuidesTest, AFreshAccountsFirstEntryRunsGuideOneInTheMuseumThenGui
     std::optional<engine::Vector3> tourist1, tourist3;
     std::optional<bool> listOpenAfterItsClose;
     bool scenePathsHidden = false;
+    // The museum map's camera and taps, locked by steps 3 and 10 for the story.
+    std::optional<bool> lockedInTheStory;
     auto watch = [&](int32_t guide, int32_t step) {
+        if (auto* map = dynamic_cast<MuseumMap*>(GuideManager::MuseumView())) {
+            if (guide == 1 && step > 10 && step < 127 && !lockedInTheStory)
+                lockedInTheStory = map->lockCamera_ && map->lockClick_;
+        }
         if (guide == 1 && step >= 61 && !tourist1) {
             engine::GameObject* one = SceneObject("MuseumRoot/TouristRoot/1");
             engine::GameObject* three = SceneObject("MuseumRoot/TouristRoot/3");
@@ -198,6 +209,7 @@ TEST_F(OpeningGuidesTest, AFreshAccountsFirstEntryRunsGuideOneInTheMuseumThenGui
     EXPECT_EQ(FacilityLevel(5), 1) << "item 5 of the upgrade list, upgraded";
     EXPECT_EQ(listOpenAfterItsClose, std::optional<bool>(false));
     EXPECT_TRUE(scenePathsHidden) << "MuseumRoot/statueRoot and MuseumRoot/TouristRoot, hidden at step 130";
+    EXPECT_EQ(lockedInTheStory, std::optional<bool>(true));
     // The main panel hidden at step 7 stays hidden.
     EXPECT_FALSE(kit.IsActive("UIRoot/UIpanel/Main"));
 }
@@ -650,6 +662,40 @@ TEST_F(OpeningGuidesInTheMuseumTest, GuideFourUpgradesItemOneOfTheListAndLeavesT
     EXPECT_EQ(EventPoints("g4"), Points("g4", 1, 3));
     EXPECT_TRUE(SettleUntil([&] { return StoredProgress() == (std::vector<int64_t>{1, 2, 3, 4}); }));
     EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2, 3, 4}));
+}
+
+}  // namespace
+namespace {
+
+// An account past every guide but 19, with level 202 passed and the pieces and gem stones of tower
+// 101's next level: its entry starts guide 19, whose pointer leads through the tech screen to the
+// tower screen's upgrade button; steps 27 and 28 wait for its press, which sends the upgrade.
+class GuideNineteenTest : public OpeningGuidesTest {
+protected:
+    GuideNineteenTest() : OpeningGuidesTest("data/sample/player/before-guide-19.json") {}
+};
+
+TEST_F(GuideNineteenTest, StepTwentyEightWaitsForThePressOfTheTowerScreensUpgradeButtonWhichUpgradesTower101) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    // The sample's level 202 stands on the second difficulty; the upgrade's lock asks for the first.
+    auto* level202 = const_cast<table::CheckPointDefine*>(ResManager::Config->GetCheckPointByid(2012));
+    ASSERT_NE(level202, nullptr);
+    level202->Difficult = 1;
+    ASSERT_TRUE(PveSystem::Instance->IsPassPve(202, 1));
+    ASSERT_EQ(Running(), 19);
+    GuidePlayer player(kit);
+    std::optional<bool> upgradeShown;
+    auto watch = [&](int32_t guide, int32_t step) {
+        if (guide == 19 && step == 28 && !upgradeShown)
+            upgradeShown = kit.IsActive("UIRoot/UIpanel/InfoTower/Window/Info/ButtonUpgrade");
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(19) >= 30; }, watch)) << player.Failure();
+    EXPECT_EQ(upgradeShown, std::optional<bool>(true));
+    EXPECT_EQ(player.TouchesAt(19, 28), 1u) << "the upgrade button";
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(103).empty(); }));
+    EXPECT_NE(kit.RequestsOf(103)[0].text.find("tech_type:101;"), std::string::npos) << kit.RequestsOf(103)[0].text;
+    EXPECT_EQ(TechSystem::Instance->GetTechByType(101)->m_tech_level, 2);
 }
 
 }  // namespace

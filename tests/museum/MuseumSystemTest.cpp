@@ -172,7 +172,9 @@ TEST_F(MuseumSystemTest, PlacingAStatueGrantsTheSkippedQualitiesAndOpensTheNextT
     EXPECT_FALSE(museum->museum->achievements().contains(museum::AchievementKey(31, kHero))) << "a live kind";
 }
 
-TEST_F(MuseumSystemTest, UnlocksQueueThePopUpAndCountStatuesByQuality) {
+TEST_F(MuseumSystemTest, UnlocksRaiseTheirEventAndCountStatuesByQuality) {
+    std::vector<int32_t> unlocked;
+    auto heard = museum->onUnlockStatue.Subscribe([&](int32_t id) { unlocked.push_back(id); });
     Load(4, [](sp::Museum& m) {
         Place(m, 20001);
         Wait(m, 30001);  // the next quality of a placed one: not counted again
@@ -185,7 +187,7 @@ TEST_F(MuseumSystemTest, UnlocksQueueThePopUpAndCountStatuesByQuality) {
     EXPECT_FALSE(museum->museum->unlock_statues().contains(2));
     museum->UnlockStatueByUnit(2, kTower);
     museum->UnlockStatueByUnit(3, 9999);  // no such unit: nothing
-    EXPECT_EQ(MuseumSystem::unlockStatueList_(), std::vector<int32_t>{10002});
+    EXPECT_EQ(unlocked, std::vector<int32_t>{10002});
     EXPECT_TRUE(MuseumSystem::HasStatue(museum->museum->statues(), 10001, 1));
     EXPECT_FALSE(MuseumSystem::HasStatue(museum->museum->statues(), 30001, 1));
     EXPECT_EQ(museum->GetStatueTotalCount(), 3);

@@ -16,6 +16,7 @@
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/skills/ActiveSkill.h"
 #include "config/Config.h"
+#include "core/ClientRoot.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -24,6 +25,7 @@
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideBattleView.h"
 #include "tutorial/GuideManager.h"
+#include "tutorial/graph/GuideAgent.h"
 
 namespace {
 
@@ -93,6 +95,14 @@ protected:
         return samplebattles::Run(name, withGuide);
     }
     static BattleGuide& Guide(BattleRun& run, size_t side = 0) { return samplebattles::Guide(run, side); }
+    // The skill lessons' start: one frame run, then the scripted boss (the sample tables have no
+    // monster 54, so the boss is the one the spawn made).
+    static std::unique_ptr<BattleRun> RunWithBoss() {
+        auto run = Run();
+        run->Step();
+        Guide(*run).DoSpawnBoss(5001, 0);
+        return run;
+    }
 
     // The hooks reach the view through the guide manager, which the screen offers it to.
     void SetUp() override {
@@ -278,11 +288,8 @@ TEST_F(BattleGuideTest, SpawnBossWhileTheHeroWalksWaitsForTheFrameHeStops) {
 }
 
 TEST_F(BattleGuideTest, TechSkill1CancelsHeroThreesMissesAndEndsOnACastOnTheBoss) {
-    auto run = Run();
-    run->Step();
+    auto run = RunWithBoss();
     Battle& battle = run->Side();
-    // The sample tables have no monster 54: the boss is the one the scripted spawn made.
-    Guide(*run).DoSpawnBoss(5001, 0);
     Monster* boss = Guide(*run).boss;
     ASSERT_NE(boss, nullptr);
     ActiveSkillBase* skill = battle.Hero->ActiveSkills.front();
@@ -322,6 +329,57 @@ TEST_F(BattleGuideTest, TechSkill1CancelsHeroThreesMissesAndEndsOnACastOnTheBoss
     battle.BattleEvent->DispatchHeroUseSkill(skill, cancel);
     EXPECT_FALSE(cancel) << "the loop ended";
     battle.Hero->Prop->HeroDefine = own;
+}
+
+// The root as the battle guide finds it: the object that carries the graph tutorial's runner.
+class AgentRoot : public ClientRoot {
+public:
+    AgentRoot() : root(engine::GameObject::Create("root")) { Instance = this; }
+    ~AgentRoot() override {
+        if (Instance == this) Instance = nullptr;
+    }
+    void AddAdsController() override {}
+    void RemoveAdsController() override {}
+    engine::GameObject* RootObject() override { return root; }
+    engine::GameObject* root;
+
+protected:
+    void Restart() override {}
+};
+
+TEST_F(BattleGuideTest, TheGraphsSkillLessonCancelsMissesAndTellsTheRunnersBlackboardOfTheCastOnTheBoss) {
+    auto run = RunWithBoss();
+    Battle& battle = run->Side();
+    Monster* boss = Guide(*run).boss;
+    ASSERT_NE(boss, nullptr);
+    ActiveSkillBase* skill = battle.Hero->ActiveSkills.front();
+    AgentRoot root;
+    auto* agent = root.root->AddComponent<XFlow::GuideAgent>();
+    agent->graph = std::make_unique<XFlow::Graph>();
+    const auto& data = agent->graph->GetBlackboard().DataSource();
+
+    int32_t done = 0;
+    Guide(*run).TechSkill([&] { ++done; });
+    EXPECT_EQ(view.followed, boss);
+    skill->Targets.clear();
+    bool cancel = false;
+    battle.BattleEvent->DispatchHeroUseSkill(skill, cancel);
+    EXPECT_TRUE(cancel) << "a miss";
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(data.contains("UseSkill"));
+    skill->Targets = {boss};
+    cancel = false;
+    battle.BattleEvent->DispatchHeroUseSkill(skill, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(done, 2);
+    ASSERT_TRUE(data.contains("UseSkill"));
+    EXPECT_EQ(data.at("UseSkill")->ToString(), "True");
+    cancel = false;
+    skill->Targets.clear();
+    battle.BattleEvent->DispatchHeroUseSkill(skill, cancel);
+    EXPECT_FALSE(cancel) << "the lesson ended";
+    EXPECT_EQ(done, 2);
+    skill->Targets.clear();
 }
 
 TEST_F(BattleGuideTest, ForbiddenCellsRefuseOnlyTheirCellsAndRunTheRefusal) {

@@ -3,8 +3,8 @@
 // from the packaged "guide.ue", keeps the queue of the graph's guides by priority, decides which
 // starts, records the finished ones and saves that progress (in the same stores as the guide
 // manager: the settings' `Guide` text with Setting::GuideLocal, else the player's guide progress
-// sent to the server). The live tutorial is the guide manager; nothing in the client attaches this
-// runner, and it refuses to start once the guide manager has begun loading, since both would
+// sent to the server). The root object carries it, unstarted: the live tutorial is the guide
+// manager, and it refuses to start once the guide manager has begun loading, since both would
 // rewrite one progress store.
 #include <any>
 #include <cstdint>

@@ -32,6 +32,7 @@
 #include "modes/map/CheckPointIcon.h"
 #include "modes/map/PveMapTouch.h"
 #include "modes/windows/PveBranchController.h"
+#include "modes/windows/PveController.h"
 #include "modes/windows/PveCrystalController.h"
 #include "modes/windows/PvePrepareController.h"
 #include "player/PlayerModel.h"
@@ -40,6 +41,7 @@
 #include "support/ui/TipsLine.h"
 #include "tests/modes/map/BootedMap.h"
 #include "tutorial/GuideManager.h"
+#include "tutorial/model/GuideModel.h"
 
 namespace {
 
@@ -358,6 +360,36 @@ TEST(CheckPointIcon, TapsOpenTheWindowOfTheLevelsKindWithItsArgumentUnlessTheTut
     }
     GuideManager::Instance->click_pve_only = 0;
     EXPECT_TRUE(pve.OnClickPve.Remove(token));
+}
+
+// A check point of the endless mode (difficulty 0) opens the endless window of its row, and its tap
+// reaches the tutorial: a guide waiting for it starts. The sample map draws no endless level, so
+// level 104's icon is given the endless row.
+TEST(CheckPointIcon, AnEndlessCheckPointsTapOpensTheEndlessWindowAndStartsTheGuideThatWaitsForIt) {
+    Booted b;
+    ASSERT_TRUE(b.ok) << b.kit.BootError();
+    PveSystem& pve = *b.pve;
+    GuideManager& guides = *GuideManager::Instance;
+    pve.PveStars = {{1011, 1}, {1012, 1}, {1013, 1}};
+    ASSERT_TRUE(pve.IsReachPveLevel(104));
+    const table::CheckPointDefine* endless = ResManager::Config->GetCheckPointByid(1071);
+    ASSERT_NE(endless, nullptr);
+    ASSERT_EQ(endless->Difficult, 0);
+    CheckPointIcon* icon = b.Icon(104);
+    ASSERT_NE(icon, nullptr);
+    icon->checkPointDefine = endless;
+
+    GuideModel waiting(900, std::make_shared<std::vector<std::string>>());
+    waiting.SetTrigger(GuideTrigger::ClickWuJin);
+    waiting.AddEvent(GuideEventType::Free, {60.0f});
+    guides.m_guides.emplace(900, waiting);
+    ASSERT_EQ(guides.excute_id, 0);
+    icon->Onclick();
+    ASSERT_TRUE(b.kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Pve); }));
+    const auto* window = UIManager::Instance->GetUI<PveController>(UIPanel::Pve);
+    EXPECT_EQ(window->args.type, table::BattleType::Endless);
+    EXPECT_EQ(window->args.checkPoint, std::optional<int32_t>(1071));
+    EXPECT_TRUE(b.kit.StepUntil([&] { return guides.excute_id == 900; }));
 }
 
 }  // namespace

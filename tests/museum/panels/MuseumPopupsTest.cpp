@@ -93,6 +93,8 @@ using MuseumStatueGetTest = MuseumPanelsFixture;
 
 TEST_F(MuseumStatueGetTest, StatuesUnlockedTogetherAreAnnouncedOneAfterTheOtherInOneShowing) {
     Load(3);
+    // Tied as the client's root ties it.
+    auto tie = museum->onUnlockStatue.Subscribe([](int32_t id) { MuseumUnlockStatueController::UnlockStatue(id); });
     for (int32_t id : {10001, 10002}) ASSERT_TRUE(museum->UnlockStatue(id));
     MuseumSystem::unlockStatueList_().push_back(777);  // no row: skipped
     ASSERT_TRUE(museum->UnlockStatue(10004));
