@@ -55,7 +55,7 @@ public:
         reach = static_cast<int64_t>(std::sqrt(static_cast<double>(upTo)));
         while (reach * reach > upTo) --reach;
         while ((reach + 1) * (reach + 1) <= upTo) ++reach;
-        // Grouped by x: the points of column minX + i are byX[start[i]] up to byX[start[i + 1]].
+        // Grouped by x: the points of column minX + i are at start[i] up to start[i + 1].
         const auto [lo, hi] =
             std::minmax_element(road.begin(), road.end(), [](BattleGrid a, BattleGrid b) { return a.x < b.x; });
         minX = lo->x;
@@ -63,9 +63,14 @@ public:
         start.assign(columns + 1, 0);
         for (BattleGrid q : road) ++start[static_cast<size_t>(q.x - minX) + 1];
         for (size_t i = 1; i <= columns; ++i) start[i] += start[i - 1];
-        byX.resize(road.size());
+        xs.resize(road.size());
+        ys.resize(road.size());
         std::vector<size_t> next(start.begin(), start.end() - 1);
-        for (BattleGrid q : road) byX[next[static_cast<size_t>(q.x - minX)]++] = q;
+        for (BattleGrid q : road) {
+            const size_t at = next[static_cast<size_t>(q.x - minX)]++;
+            xs[at] = q.x;
+            ys[at] = q.y;
+        }
         windowed = true;
     }
 
@@ -79,8 +84,15 @@ public:
         const int64_t from = std::max<int64_t>(p.x - reach - minX, 0);
         const int64_t to = std::min<int64_t>(p.x + reach - minX, columns - 1);
         if (from > to) return 0;
+        // No square wraps here: plain arithmetic in one branch-free loop over the coordinates.
+        const int32_t px = p.x, py = p.y;
+        const int32_t hi = static_cast<int32_t>(upTo), lo = static_cast<int32_t>(std::max<int64_t>(above, -1));
         const size_t end = start[static_cast<size_t>(to) + 1];
-        for (size_t i = start[static_cast<size_t>(from)]; i < end; ++i) n += In(BattleGrid::SqrDistance(p, byX[i]));
+        for (size_t i = start[static_cast<size_t>(from)]; i < end; ++i) {
+            const int32_t dx = px - xs[i], dy = py - ys[i];
+            const int32_t sqr = dx * dx + dy * dy;
+            n += static_cast<int32_t>(sqr <= hi) & static_cast<int32_t>(sqr > lo);
+        }
         return n;
     }
 
@@ -98,7 +110,8 @@ private:
     int64_t reach = 0;
     int32_t minX = 0;
     std::vector<size_t> start;
-    std::vector<BattleGrid> byX;
+    std::vector<int32_t> xs;  // the road grouped by x, as coordinates
+    std::vector<int32_t> ys;
 };
 
 }  // namespace

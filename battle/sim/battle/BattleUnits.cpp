@@ -19,12 +19,20 @@ void RemoveDead(std::vector<Unit*>& list) {
 }
 
 // Steps every unit of the list, the length read again before every step (a unit appended
-// meanwhile is updated this frame); the units a few places ahead are fetched meanwhile.
+// meanwhile is updated this frame). The walk waits on fetching each unit's separate blocks, so
+// the cache is asked for them ahead, a step apart: the unit three places ahead, the state
+// machine and numbers of the one two places ahead, the current state of the next. A few plain
+// reads per unit; nothing read here changes what the step does.
 void UpdateAll(const std::vector<Unit*>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (i + 3 < list.size()) __builtin_prefetch(list[i + 3]);
-        if (i + 2 < list.size()) list[i + 2]->PrefetchParts();
-        if (i + 1 < list.size()) list[i + 1]->PrefetchPartsOfParts();
+        if (i + 2 < list.size()) {
+            const Unit* u = list[i + 2];
+            __builtin_prefetch(u->Fsm.get());
+            __builtin_prefetch(u->Prop);
+        }
+        if (i + 1 < list.size())
+            if (const StateMachine* fsm = list[i + 1]->Fsm.get()) __builtin_prefetch(fsm->CurrentClassState());
         list[i]->Update();
     }
 }

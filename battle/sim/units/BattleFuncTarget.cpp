@@ -110,6 +110,19 @@ bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, int64_t reach) {
     return end;
 }
 
+// Whether a tag belongs to one of the team test's groups: the groups' tags below 64 as one mask,
+// made once, since every search asks it of each listed team tag; others through the map.
+bool InTagGroup(int32_t tag) {
+    static const uint64_t mask = [] {
+        uint64_t m = 0;
+        for (const auto& [t, group] : TagMrg::Tag2Group())
+            if (t >= 0 && t < 64) m |= uint64_t{1} << t;
+        return m;
+    }();
+    if (tag >= 0 && tag < 64) return (mask >> tag) & 1;
+    return TagMrg::Tag2Group().count(tag) != 0;
+}
+
 int32_t BrushOfTile(TargetRangeType type) {
     switch (type) {
         case TargetRangeType::MapSlowTile: return 9;          // Swamp
@@ -217,7 +230,7 @@ private:
             default: return false;
         }
         for (int32_t tag : args.TeamList)
-            if (tag != TagOf(table::Tag::Self) && !TagMrg::Tag2Group().count(tag)) return false;
+            if (tag != TagOf(table::Tag::Self) && !InTagGroup(tag)) return false;
         return true;
     }
 

@@ -204,11 +204,18 @@ void Monster::Init() {
     for (int32_t id : row.ActiveSkill) AddActiveSkill(id, 1, false);
 
     const bool sandBug = row.id == SandBugID;
-    const int32_t back =
-        sandBug ? static_cast<int32_t>(SandBugState::SandBugStand) : static_cast<int32_t>(MonsterState::MonsterRun);
-    const std::vector<StateMachine::Trigger> triggers = {
-        {std::string(SkillCompleteTrigger), static_cast<int32_t>(MonsterState::Skill), back},
-        {std::string(StunCompleteTrigger), static_cast<int32_t>(MonsterState::Stun), back}};
+    // A skill or a stun goes back to the walk (the sand bug's stand). The two lists are made
+    // once: every monster of a kind configures the same one.
+    const auto triggersBackTo = [](int32_t back) {
+        return std::vector<StateMachine::Trigger>{
+            {std::string(SkillCompleteTrigger), static_cast<int32_t>(MonsterState::Skill), back},
+            {std::string(StunCompleteTrigger), static_cast<int32_t>(MonsterState::Stun), back}};
+    };
+    static const std::vector<StateMachine::Trigger> kRunTriggers =
+        triggersBackTo(static_cast<int32_t>(MonsterState::MonsterRun));
+    static const std::vector<StateMachine::Trigger> kSandBugTriggers =
+        triggersBackTo(static_cast<int32_t>(SandBugState::SandBugStand));
+    const std::vector<StateMachine::Trigger>& triggers = sandBug ? kSandBugTriggers : kRunTriggers;
     // The first state (value 1: MonsterRun or SandBugRun) is entered now, after the active skills
     // and before the passive skills and the row's tags.
     // SelfArgs in a borrowed list: monsters are made by the thousand.

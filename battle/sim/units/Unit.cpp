@@ -42,19 +42,6 @@ void Unit::Update() {
     if (BuffManager) BuffManager->Update();
 }
 
-void Unit::PrefetchParts() const {
-    __builtin_prefetch(Fsm.get());
-    __builtin_prefetch(Prop);
-    __builtin_prefetch(BuffManager.get());
-    __builtin_prefetch(ActiveSkills.data());
-}
-
-void Unit::PrefetchPartsOfParts() const {
-    if (Fsm) __builtin_prefetch(Fsm->CurrentClassState());
-    const size_t skills = ActiveSkills.size() < 4 ? ActiveSkills.size() : 4;
-    for (size_t i = 0; i < skills; ++i) __builtin_prefetch(ActiveSkills[i]);
-}
-
 void Unit::Dispose() { DestroyAllSkill(); }
 
 void Unit::DestroyAllSkill() {

@@ -46,12 +46,6 @@ public:
     // One logic frame: nothing when dead or paused; else the state machine, each active skill by
     // index (the count read again before each step), the buff manager.
     virtual void Update();
-    // Asks the cache for what Update reads first, in two steps a unit apart: the near parts
-    // (machine, numbers, skill list), then what they point at (current state, skills). The parts
-    // are separate blocks, and a frame's walk over the units waits on fetching them; nothing read
-    // here changes what the step does.
-    void PrefetchParts() const;
-    void PrefetchPartsOfParts() const;
     virtual void Dispose();
     virtual void DestroyAllSkill();
     // A skill id without a row is logged by the row lookup and skipped: these answer none.

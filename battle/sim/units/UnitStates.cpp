@@ -64,17 +64,15 @@ void StandState::PlayAnim() {
 
 void StandState::OnUpdate() {
     unit->WatchTarget();
-    if (unit->Kind() == UnitKind::Hero) {
-        // The hero casts only his normal attack and his auto-cast skills by himself; the rest wait
-        // for the player's order.
-        activeSkills.clear();
-        for (ActiveSkillBase* skill : unit->ActiveSkills)
-            if (skill->IsNormalAttack() || (skill->ActiveSkillDefine && skill->ActiveSkillDefine->IsAutoCast))
-                activeSkills.push_back(skill);
-    } else {
-        activeSkills = unit->ActiveSkills;
-    }
-    for (ActiveSkillBase* skill : activeSkills) {
+    // The hero casts only his normal attack and his auto-cast skills by himself; the rest wait
+    // for the player's order. The skill list is walked in place: asking a skill whether it can
+    // be cast neither adds nor removes skills, nor changes which of them the hero casts.
+    const bool hero = unit->Kind() == UnitKind::Hero;
+    const std::vector<ActiveSkillBase*>& skills = unit->ActiveSkills;
+    for (size_t i = 0; i < skills.size(); ++i) {
+        ActiveSkillBase* skill = skills[i];
+        if (hero && !skill->IsNormalAttack() && !(skill->ActiveSkillDefine && skill->ActiveSkillDefine->IsAutoCast))
+            continue;
         if (!skill->IsValid(false)) continue;
         m_castArgs[0] = skill;
         fsm->ChangeState(static_cast<int32_t>(TowerState::Skill), m_castArgs);

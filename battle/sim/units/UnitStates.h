@@ -40,7 +40,6 @@ public:
     void OnUpdate() override;
     void PlayAnim();
 
-    std::vector<ActiveSkillBase*> activeSkills;
     UnitBattle* battle = nullptr;
 
 private:
