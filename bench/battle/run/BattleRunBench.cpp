@@ -1,6 +1,6 @@
 // The battle through its facade: one logic frame of the fixture side (20 towers, 100 monsters, the
-// scripted strike), with and without the state hash a verifier adds, and the whole fixture battle
-// from making the side to its win.
+// scripted strike), alone, with the state hash a traced run adds and with the quick digest a
+// verifying run adds, and the whole fixture battle from making the side to its win.
 #include <benchmark/benchmark.h>
 
 #include "battle/run/FixtureSide.h"
@@ -8,8 +8,10 @@
 
 static std::unique_ptr<BattleRun> MakeFixture() { return FixtureSide::Make(FixtureOptions{}).Value(); }
 
+enum class Taken { Nothing, Hash, Digest };
+
 // Steps the fixture side, making a new one (untimed) whenever the last has ended.
-static void StepFixture(benchmark::State& state, bool hash) {
+static void StepFixture(benchmark::State& state, Taken taken) {
     auto run = MakeFixture();
     for (auto _ : state) {
         if (run->IsOver()) {
@@ -18,16 +20,20 @@ static void StepFixture(benchmark::State& state, bool hash) {
             state.ResumeTiming();
         }
         run->Step();
-        if (hash) benchmark::DoNotOptimize(run->StateHash());
+        if (taken == Taken::Hash) benchmark::DoNotOptimize(run->StateHash());
+        if (taken == Taken::Digest) benchmark::DoNotOptimize(run->StateDigest());
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-static void BM_RunStep_20Towers100Monsters(benchmark::State& state) { StepFixture(state, false); }
+static void BM_RunStep_20Towers100Monsters(benchmark::State& state) { StepFixture(state, Taken::Nothing); }
 BENCHMARK(BM_RunStep_20Towers100Monsters);
 
-static void BM_RunStepAndHash_20Towers100Monsters(benchmark::State& state) { StepFixture(state, true); }
+static void BM_RunStepAndHash_20Towers100Monsters(benchmark::State& state) { StepFixture(state, Taken::Hash); }
 BENCHMARK(BM_RunStepAndHash_20Towers100Monsters);
+
+static void BM_RunStepAndDigest_20Towers100Monsters(benchmark::State& state) { StepFixture(state, Taken::Digest); }
+BENCHMARK(BM_RunStepAndDigest_20Towers100Monsters);
 
 static void BM_WholeFixtureBattle(benchmark::State& state) {
     int64_t frames = 0;
