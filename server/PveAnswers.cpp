@@ -20,11 +20,6 @@ namespace {
 namespace S = SprotoType;
 using Request = TestGameServer::Request;
 
-template <class R>
-const R& As(const sproto::SprotoTypeBase* record) {
-    return static_cast<const R&>(*record);
-}
-
 // The template's rewards of a key, copied into a reply (nothing when it names none).
 template <class Reply>
 void AddRewards(Reply& reply, const std::map<int64_t, TemplateAnswers::PveRewards>& rewards, int64_t key,
@@ -69,68 +64,62 @@ int64_t BoardOf(const std::optional<S::player::Player>& player, int64_t pveId) {
 
 void InstallPveAnswers(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::PveBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        auto reply = std::make_unique<S::PveBattleStart::response>();
+    server.Answer<S::PveBattleStart>([srv](const Request& req, const S::PveBattleStart::request& in) {
+        S::PveBattleStart::response reply;
         const int64_t uid = srv->UidOf(req.sid);
         if (uid == 0) return reply;  // not logged in: no battle to keep
-        reply->log_id(srv->Battles().Start(uid, As<S::PveBattleStart::request>(record)));
+        reply.log_id(srv->Battles().Start(uid, in));
         return reply;
     });
-    server.SetTagHandler(S::PveBattleUpdate::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::PveBattleUpdate::request>(record);
-        auto reply = std::make_unique<S::PveBattleUpdate::response>();
+    server.Answer<S::PveBattleUpdate>([srv](const Request& req, const S::PveBattleUpdate::request& in) {
+        S::PveBattleUpdate::response reply;
         const bool kept = srv->Battles().AddInputs(srv->UidOf(req.sid), in.frame_id(), in.inputs());
         if (!kept)
             base::LogWarning("testserver: inputs of check point " + std::to_string(in.pve_id()) +
                              " without a battle in progress");
-        reply->code(kept ? 0 : 1);
+        reply.code(kept ? 0 : 1);
         return reply;
     });
-    server.SetTagHandler(S::PveBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::PveBattleRestart::request>(record);
+    server.Answer<S::PveBattleRestart>([srv](const Request& req, const S::PveBattleRestart::request& in) {
         if (!srv->Battles().Restart(srv->UidOf(req.sid), in.random_seed()))
             base::LogWarning("testserver: a restart of check point " + std::to_string(in.pve_id()) +
                              " without a battle in progress");
-        return std::unique_ptr<sproto::SprotoTypeBase>();
     });
-    server.SetTagHandler(S::PveBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        if (auto refused = RefusalOf<S::PveBattleEnd>(*srv)) return refused;
-        const auto& in = As<S::PveBattleEnd::request>(record);
+    server.Answer<S::PveBattleEnd>([srv](const Request& req, const S::PveBattleEnd::request& in) {
+        if (auto refused = Refusal<S::PveBattleEnd>(*srv)) return *refused;
         srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
-        auto reply = std::make_unique<S::PveBattleEnd::response>();
-        reply->code(0);
-        AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), true);
-        CreditRewards(*srv, req, *reply);
+        S::PveBattleEnd::response reply;
+        reply.code(0);
+        AddRewards(reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), true);
+        CreditRewards(*srv, req, reply);
         return reply;
     });
-    server.SetTagHandler(S::PveSeasonBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        if (auto refused = RefusalOf<S::PveSeasonBattleEnd>(*srv)) return refused;
-        const auto& in = As<S::PveSeasonBattleEnd::request>(record);
+    server.Answer<S::PveSeasonBattleEnd>([srv](const Request& req, const S::PveSeasonBattleEnd::request& in) {
+        if (auto refused = Refusal<S::PveSeasonBattleEnd>(*srv)) return *refused;
         const int64_t uid = srv->UidOf(req.sid);
         const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());
         srv->Battles().AddRank(
             {uid, BoardOf(srv->PlayerOf(uid), in.pve_id()), in.wave(), in.score(), log ? log->log_id() : "", {}, {}});
-        auto reply = std::make_unique<S::PveSeasonBattleEnd::response>();
-        reply->code(0);
-        AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), false);
-        CreditRewards(*srv, req, *reply);
+        S::PveSeasonBattleEnd::response reply;
+        reply.code(0);
+        AddRewards(reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), false);
+        CreditRewards(*srv, req, reply);
         return reply;
     });
-    server.SetTagHandler(S::PveBattleSweep::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::PveBattleSweep::request>(record);
-        auto reply = std::make_unique<S::PveBattleSweep::response>();
+    server.Answer<S::PveBattleSweep>([srv](const Request& req, const S::PveBattleSweep::request& in) {
+        S::PveBattleSweep::response reply;
         const int64_t best = BestDifficulty(srv->PlayerOf(srv->UidOf(req.sid)), in.pve_level());
         if (in.diffculty_level() < 1 || best < in.diffculty_level()) {
-            reply->code(1);
+            reply.code(1);
             return reply;
         }
-        reply->code(0);
-        AddRewards(*reply, srv->NewPlayerTemplate().answers.pveSweep, in.pve_level(), true);
+        reply.code(0);
+        AddRewards(reply, srv->NewPlayerTemplate().answers.pveSweep, in.pve_level(), true);
         return reply;
     });
-    server.SetTagHandler(S::CrystalPointObtain::Tag, [](const Request&, const sproto::SprotoTypeBase*) {
-        auto reply = std::make_unique<S::CrystalPointObtain::response>();
-        reply->code(0);
+    server.Answer<S::CrystalPointObtain>([](const Request&, const S::CrystalPointObtain::request&) {
+        S::CrystalPointObtain::response reply;
+        reply.code(0);
         return reply;
     });
 }
