@@ -18,13 +18,16 @@
 //   the items picked up, but for the random chests the tourists' chests open (1409).
 // The visit's start (1406) is only recorded: the visit lives on the client.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "protocol/meta/museum.h"
+#include "protocol/meta/profile.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/museum.h"
 #include "protocol/player/personal.h"
 #include "server/GameAnswers.h"
+#include "server/MuseumAnswers.h"
 #include "server/PlayerTemplate.h"
 #include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
@@ -187,6 +190,28 @@ void InstallMuseumAnswers(TestGameServer& server) {
         });
     InstallStatueAnswers(server, prices);
     InstallSilverAndTouristAnswers(server, prices, chests);
+}
+
+void CrossDay(TestGameServer& server) {
+    constexpr int64_t kDay = 86400;
+    const int64_t next = (server.Now() / kDay + 1) * kDay;
+    const std::vector<int64_t> uids =
+        server.FindPlayers([](int64_t, const SprotoType::player::Player&) { return true; });
+    for (int64_t uid : uids)
+        server.EditPlayer(uid, [next](SprotoType::player::Player& player) {
+            SprotoType::player::Personal& personal = player.mutable_personal();
+            Museum& museum = personal.mutable_museum();
+            museum.drop_silver_count(0);
+            museum.drop_props_count(0);
+            museum.pickup_silver_count(0);
+            museum.pickup_props_count(0);
+            personal.limited_daily_obtain_gems(0);
+            personal.daily_version(next);
+        });
+    SprotoType::NoticeCrossDay::request push;
+    push.cross_day(server.Now() / kDay);
+    for (int64_t uid : uids)
+        for (const std::string& sid : server.SessionsOf(uid)) server.Push(sid, SprotoType::NoticeCrossDay::Tag, &push);
 }
 
 }  // namespace server
