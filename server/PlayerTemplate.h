@@ -157,7 +157,9 @@ namespace server {
 // "godTowerPercent" (the further heroes' share of the hero experience), "ladderEnergy" and
 // "ladderExp" (the ladder's energy and its museum experience); "museumLevels", the museum's levels
 // by level, its "exp" what reaching that level from the one below takes (every museum experience
-// the stored record gains then raises its level as the client raises its own). A
+// the stored record gains then raises its level as the client raises its own); "cards", a monthly
+// card by its goods id, its "values" the card's "gemUpperLimit" and "moreGem" (per cent more of
+// the day's crystal cap and of a battle's crystals while the stored card is held). A
 // kind the template does not name is taken as free. Shop goods' entries may also carry
 // "limit", the purchases a player may make of them (0 or none: unlimited; BuyGoods refuses past it).
 struct Prices {
@@ -175,9 +177,10 @@ struct Prices {
     };
     using Changes = std::map<int64_t, Change>;
     std::map<std::string, Changes> kinds;
-    static constexpr const char* kKinds[] = {
-        "goods", "black",    "purple", "coin",     "rename",  "techs",  "dailyTasks",  "zones",    "museum",
-        "runes", "expBooks", "heroes", "signDays", "statues", "silver", "checkPoints", "campaign", "museumLevels"};
+    static constexpr const char* kKinds[] = {"goods",       "black",      "purple",       "coin",    "rename",
+                                             "techs",       "dailyTasks", "zones",        "museum",  "runes",
+                                             "expBooks",    "heroes",     "signDays",     "statues", "silver",
+                                             "checkPoints", "campaign",   "museumLevels", "cards"};
     // The change named for the number of a kind; nullptr when none.
     const Change* Of(const std::string& kind, int64_t number) const;
     // Whether the kind names any change (a server that knows no prices of a kind takes none).

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Log.h"
@@ -18,6 +19,7 @@
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "protocol/player/purchases.h"
 #include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
@@ -189,12 +191,31 @@ private:
                      : gem;
         S::player::Personal& personal = player.mutable_personal();
         const int64_t today = personal.limited_daily_obtain_gems();
-        const int64_t cap = Plus(m_common->Value("dailyGems"),
-                                 Times(StarredPoints(player) / 10, m_common->Value("dailyGemsPerTenStars")));
-        const int64_t added = Plus(today, total) > cap ? std::max<int64_t>(0, cap - today) : total;
+        const int64_t cap =
+            WithPercent(Plus(m_common->Value("dailyGems"),
+                             Times(StarredPoints(player) / 10, m_common->Value("dailyGemsPerTenStars"))),
+                        CardBonus(personal, "gemUpperLimit"));
+        const int64_t a = WithPercent(total, CardBonus(personal, "moreGem"));
+        const int64_t added = Plus(today, a) > cap ? std::max<int64_t>(0, cap - today) : a;
         if (added <= 0) return;
         Credit(player, m_common->Value("gemItem"), added);
         personal.limited_daily_obtain_gems(Plus(today, added));
+    }
+
+    // A bonus of the monthly cards, in per cent: the first held card (state not 0) whose "cards"
+    // entry names one above 0.
+    int64_t CardBonus(const S::player::Personal& personal, const std::string& name) const {
+        for (const auto& [id, card] : personal.monthly_card_info()) {
+            const Prices::Change* row = card && card->state() != 0 ? m_prices.Of("cards", id) : nullptr;
+            if (row && row->Value(name) > 0) return row->Value(name);
+        }
+        return 0;
+    }
+
+    // value x (1 + percent / 100), cut, in single floats as the client reckons it.
+    static int64_t WithPercent(int64_t value, int64_t percent) {
+        const float factor = 1.0f + static_cast<float>(percent) / 100.0f;
+        return static_cast<int64_t>(std::floor(static_cast<float>(value) * factor));
     }
 
     // The starred check points as the client counts them at a load: stars above 0, but on level 1.

@@ -569,27 +569,28 @@ TEST_F(GameSideTest, ABattleEndKeepsWhatTheResultScreenAppliesOnTheClient) {
                 152, S::PveBattleEnd::request({.pve_id = pveId, .star = star, .wave = wave, .is_hero_hurt = hurt}))
             .code();
     };
-    // A loss at 1012 (4 waves, 60 crystals a clear), 2 waves reached, hurt: 2 x 2 x 60 / 16 = 15
-    // crystals; nothing else but the attempt.
+    // The sample's monthly card 2030 is held: 10% more crystals, a cap 50% above the 50 of four
+    // starred check points. A loss at 1012 (4 waves, 60 crystals a clear), 2 waves reached, hurt:
+    // 2 x 2 x 60 / 16 = 15 crystals, 16 with the card; nothing else but the attempt.
     EXPECT_EQ(campaign(1012, 0, 2, 1), 0);
     EXPECT_EQ(state(102, 1012),
-              "best 2/700 starred 2 energy 10 museum 3:1495 hero 5:0 hero 5:0 stones 15 today 15 attempts 3");
+              "best 2/700 starred 2 energy 10 museum 3:1495 hero 5:0 hero 5:0 stones 16 today 16 attempts 3");
     // A first win at 1021 (level 104, difficulty 1, 6 waves, 80 crystals, 50 hero experience, 8
-    // energy), full life: 120 crystals, of which the cap (50 for 4 starred check points) leaves 35;
-    // 8 museum experience take the museum past the 1500 its level 4 takes.
+    // energy), full life: 120 crystals, 132 with the card, of which the cap of 75 leaves 59; 8
+    // museum experience take the museum past the 1500 its level 4 takes.
     EXPECT_EQ(campaign(1021, 1, 6, 0), 0);
     EXPECT_EQ(state(104, 1021),
-              "best 1/0 starred 1 energy 2 museum 4:3 hero 5:50 hero 5:25 stones 50 today 50 attempts 1");
+              "best 1/0 starred 1 energy 2 museum 4:3 hero 5:50 hero 5:25 stones 75 today 75 attempts 1");
     // Won again: no hero experience, no crystals past the cap; the energy short of 8 is not taken,
     // its museum experience comes all the same.
     EXPECT_EQ(campaign(1021, 1, 6, 0), 0);
     EXPECT_EQ(state(104, 1021),
-              "best 1/0 starred 1 energy 2 museum 4:11 hero 5:50 hero 5:25 stones 50 today 50 attempts 2");
+              "best 1/0 starred 1 energy 2 museum 4:11 hero 5:50 hero 5:25 stones 75 today 75 attempts 2");
     // A refused end keeps nothing.
     s.RefuseNext(S::PveBattleEnd::Tag, 3);
     EXPECT_EQ(campaign(1021, 1, 6, 0), 3);
     EXPECT_EQ(state(104, 1021),
-              "best 1/0 starred 1 energy 2 museum 4:11 hero 5:50 hero 5:25 stones 50 today 50 attempts 2");
+              "best 1/0 starred 1 energy 2 museum 4:11 hero 5:50 hero 5:25 stones 75 today 75 attempts 2");
 
     // The ladder (check point 10000, level -1): the best wave and score, the ladder's 5 energy.
     ASSERT_TRUE(
@@ -603,7 +604,7 @@ TEST_F(GameSideTest, ABattleEndKeepsWhatTheResultScreenAppliesOnTheClient) {
                   0);
     }
     EXPECT_EQ(state(-1, 10000),
-              "best 3/80 starred 0 energy 2 museum 4:21 hero 5:50 hero 5:25 stones 50 today 50 attempts 0");
+              "best 3/80 starred 0 energy 2 museum 4:21 hero 5:50 hero 5:25 stones 75 today 75 attempts 0");
 }
 
 // The day change: the museum's counts of the day and the day's crystals start again, the next

@@ -587,6 +587,17 @@ TEST_F(PlayerTemplateIds, TheTemplatesTablePricesAreTheSampleTablesValues) {
                     {"godTowerPercent", common.GodTowerExpRatio},
                     {"ladderEnergy", common.EndLessUsePower},
                     {"ladderExp", int64_t{common.EndLessUsePower} * common.UsePowerExp}}}}));
+    // The monthly cards' bonuses are their rows', by the goods that sell them.
+    std::map<int64_t, std::map<std::string, int64_t>> cards;
+    for (const auto& goods : C().Shop) {
+        const table::MonthlyCardDefine* card =
+            goods.MonthlyCardId ? C().GetMonthlyCardByID(goods.MonthlyCardId) : nullptr;
+        if (!card || (card->GemUpperLimit <= 0 && card->MoreGem <= 0)) continue;
+        auto& v = cards[goods.id];
+        if (card->GemUpperLimit > 0) v["gemUpperLimit"] = card->GemUpperLimit;
+        if (card->MoreGem > 0) v["moreGem"] = card->MoreGem;
+    }
+    EXPECT_EQ(valuesOf("cards"), cards);
     // The goods' limits are their rows'.
     for (const auto& [id, change] : t->answers.prices.kinds.at("goods")) {
         ASSERT_NE(Shop(id), nullptr) << id;
