@@ -15,13 +15,13 @@ namespace clientapp {
 bool CampaignBattleRoad::Start(std::string& why) {
     const table::Config* config = ResManager::Config.get();
     BattleSystem* battles = BattleSystem::Instance;
-    const table::CheckPointDefine* point = config ? config->GetCheckPointByid(kFirstCheckPoint) : nullptr;
+    const table::CheckPointDefine* point = config ? config->GetCheckPointByid(m_checkPoint) : nullptr;
     if (!battles || !point) {
-        why = !battles ? "no battle starter" : "no check point " + std::to_string(kFirstCheckPoint);
+        why = !battles ? "no battle starter" : "no check point " + std::to_string(m_checkPoint);
         return false;
     }
     if (!battles->StartBattlePve(*point)) {
-        why = "the battle starter refused check point " + std::to_string(kFirstCheckPoint);
+        why = "the battle starter refused check point " + std::to_string(m_checkPoint);
         return false;
     }
     return true;

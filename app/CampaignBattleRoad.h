@@ -25,6 +25,10 @@ public:
     static constexpr int32_t kFirstCheckPoint = 1011;
     static constexpr float kSpeed = 16.0f;
 
+    // The battle of a check point (the first one's unless told): a campaign one, or an endless one
+    // for a check point of difficulty 0.
+    explicit CampaignBattleRoad(int32_t checkPoint = kFirstCheckPoint) : m_checkPoint(checkPoint) {}
+
     // False, with the reason, when the battle cannot start.
     bool Start(std::string& why);
     // After every engine frame: the panels opened since, and the automatic player once the
@@ -40,6 +44,7 @@ public:
     int32_t FrameAtScreen() const { return m_frameAtScreen; }
 
 private:
+    int32_t m_checkPoint;
     std::vector<UIPanel> m_wasOpen;
     std::vector<UIPanel> m_opened;
     bool m_playing = false;

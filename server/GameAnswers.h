@@ -30,7 +30,7 @@ void InstallTaskAnswers(TestGameServer& server);
 // The battle pass's state (server/BattlePassAnswers.cpp).
 void InstallBattlePassAnswers(TestGameServer& server);
 // The museum: a tourist's random chest (1409) rolled from the template's "museumChests"; 1401 to
-// 1408 recorded (server/MuseumAnswers.cpp).
+// 1408 kept in the stored museum (server/MuseumAnswers.cpp).
 void InstallMuseumAnswers(TestGameServer& server);
 // The rename (107) and the head portrait (140) and frame (141), kept in the stored player record
 // (server/ProfileAnswers.cpp).

@@ -29,52 +29,6 @@ using Item = SprotoType::player::Item;
 // shows.
 constexpr int64_t kSoldOut = 4;
 
-// The experience a hero's level needs, from the "heroes" prices (hero id x 1000 + level); none
-// past the greatest level named, the hero's top.
-struct HeroLevels {
-    const Prices::Changes* levels = nullptr;
-    int64_t hero = 0;
-
-    std::optional<int64_t> Need(int64_t level) const {
-        if (!levels) return std::nullopt;
-        auto it = levels->find(Plus(Times(hero, 1000), level));
-        return it == levels->end() ? std::nullopt : std::optional<int64_t>(it->second.exp);
-    }
-    int64_t Top() const {
-        int64_t top = 0;
-        if (!levels) return top;
-        for (auto it = levels->lower_bound(Times(hero, 1000)); it != levels->end() && it->first / 1000 == hero; ++it)
-            top = it->first % 1000;
-        return top;
-    }
-};
-
-// Experience given to a stored hero as the client's hero manager gives it: at the top level the
-// experience becomes 0; otherwise it is added and each level whose need it covers is taken, the
-// next level's need compared once more after each rise (so a remainder may stay at the top).
-void GiveHeroExp(SprotoType::player::Hero& hero, int64_t exp, const HeroLevels& table) {
-    const int64_t top = table.Top();
-    if (top == 0) {
-        hero.exp(Plus(hero.exp(), exp));
-        return;
-    }
-    int64_t add = exp;
-    while (true) {
-        if (hero.level() >= top) {
-            hero.exp(0);
-            return;
-        }
-        hero.exp(Plus(hero.exp(), add));
-        add = 0;
-        const std::optional<int64_t> need = table.Need(hero.level());
-        if (!need || hero.exp() < *need) return;
-        hero.exp(hero.exp() - *need);
-        hero.level(hero.level() + 1);
-        const std::optional<int64_t> next = table.Need(hero.level());
-        if (!next || hero.exp() < *next) return;
-    }
-}
-
 }  // namespace
 
 void InstallItemAnswers(TestGameServer& server) {

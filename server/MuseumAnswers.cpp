@@ -18,13 +18,16 @@
 //   the items picked up, but for the random chests the tourists' chests open (1409).
 // The visit's start (1406) is only recorded: the visit lives on the client.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "protocol/meta/museum.h"
+#include "protocol/meta/profile.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/museum.h"
 #include "protocol/player/personal.h"
 #include "server/GameAnswers.h"
+#include "server/MuseumAnswers.h"
 #include "server/PlayerTemplate.h"
 #include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
@@ -34,8 +37,6 @@ namespace server {
 namespace {
 
 using Museum = SprotoType::player::Museum;
-using Request = TestGameServer::Request;
-using Response = std::unique_ptr<sproto::SprotoTypeBase>;
 
 constexpr int64_t kQualityStep = 10000;  // a statue id is its quality x 10000 + its type
 constexpr int64_t kGemStone = 5;
@@ -63,49 +64,44 @@ int64_t PlacingExp(const Prices& prices, const std::shared_ptr<Museum::Statue>& 
 }
 
 void InstallStatueAnswers(TestGameServer& server, const Prices& prices) {
-    server.SetTagHandler(SprotoType::MuseumActiveStatue::Tag,
-                         [&server, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const int64_t type =
-                                 static_cast<const SprotoType::MuseumActiveStatue::request&>(*record).type();
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 Museum& museum = player.mutable_personal().mutable_museum();
-                                 auto waiting = museum.unlock_statues().find(type);
-                                 if (waiting == museum.unlock_statues().end() || !waiting->second) return;
-                                 const int64_t id = waiting->second->id();
-                                 auto placed = museum.statues().find(type);
-                                 const auto placedStatue = placed == museum.statues().end() ? nullptr : placed->second;
-                                 const int64_t exp = PlacingExp(prices, placedStatue, id, type);
-                                 if (exp < 0) return;
-                                 museum.mutable_unlock_statues().erase(type);
-                                 museum.mutable_statues().insert_or_assign(type, MakeStatue(id, type));
-                                 museum.exp(Plus(museum.exp(), exp));
-                                 const Prices::Change* row = prices.Of("statues", id);
-                                 if (!row) return;
-                                 for (int64_t key : row->counters) {
-                                     if (museum.achievements().contains(key)) continue;
-                                     auto counter = std::make_shared<Museum::Achievement>();
-                                     counter->type(key);
-                                     counter->value(0);
-                                     museum.mutable_achievements().insert_or_assign(key, counter);
-                                 }
-                             });
-                             return nullptr;
-                         });
-    server.SetTagHandler(SprotoType::MuseumUpdateAchievement::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = static_cast<const SprotoType::MuseumUpdateAchievement::request&>(*record);
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 Museum& museum = player.mutable_personal().mutable_museum();
-                                 auto counter = museum.mutable_achievements().find(in.type());
-                                 if (counter != museum.mutable_achievements().end() && counter->second)
-                                     counter->second->value(in.value());
-                             });
-                             return nullptr;
-                         });
-    server.SetTagHandler(
-        SprotoType::MuseumFinishAchievement::Tag,
-        [&server, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-            const int64_t type = static_cast<const SprotoType::MuseumFinishAchievement::request&>(*record).statue();
+    server.Answer<SprotoType::MuseumActiveStatue>(
+        [&server, prices](const Request& request, const SprotoType::MuseumActiveStatue::request& in) {
+            const int64_t type = in.type();
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                Museum& museum = player.mutable_personal().mutable_museum();
+                auto waiting = museum.unlock_statues().find(type);
+                if (waiting == museum.unlock_statues().end() || !waiting->second) return;
+                const int64_t id = waiting->second->id();
+                auto placed = museum.statues().find(type);
+                const auto placedStatue = placed == museum.statues().end() ? nullptr : placed->second;
+                const int64_t exp = PlacingExp(prices, placedStatue, id, type);
+                if (exp < 0) return;
+                museum.mutable_unlock_statues().erase(type);
+                museum.mutable_statues().insert_or_assign(type, MakeStatue(id, type));
+                museum.exp(Plus(museum.exp(), exp));
+                const Prices::Change* row = prices.Of("statues", id);
+                if (!row) return;
+                for (int64_t key : row->counters) {
+                    if (museum.achievements().contains(key)) continue;
+                    auto counter = std::make_shared<Museum::Achievement>();
+                    counter->type(key);
+                    counter->value(0);
+                    museum.mutable_achievements().insert_or_assign(key, counter);
+                }
+            });
+        });
+    server.Answer<SprotoType::MuseumUpdateAchievement>(
+        [&server](const Request& request, const SprotoType::MuseumUpdateAchievement::request& in) {
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                Museum& museum = player.mutable_personal().mutable_museum();
+                auto counter = museum.mutable_achievements().find(in.type());
+                if (counter != museum.mutable_achievements().end() && counter->second)
+                    counter->second->value(in.value());
+            });
+        });
+    server.Answer<SprotoType::MuseumFinishAchievement>(
+        [&server, prices](const Request& request, const SprotoType::MuseumFinishAchievement::request& in) {
+            const int64_t type = in.statue();
             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
                 Museum& museum = player.mutable_personal().mutable_museum();
                 auto placed = museum.statues().find(type);
@@ -118,84 +114,70 @@ void InstallStatueAnswers(TestGameServer& server, const Prices& prices) {
                 for (int64_t key : row->counters) museum.mutable_achievements().erase(key);
                 museum.mutable_unlock_statues().insert_or_assign(type, MakeStatue(next, type));
             });
-            return nullptr;
         });
 }
 
 void InstallSilverAndTouristAnswers(TestGameServer& server, const Prices& prices,
                                     const std::vector<SprotoType::player::Chest>& chests) {
-    server.SetTagHandler(SprotoType::MuseumCollectSilver::Tag,
-                         [&server, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = static_cast<const SprotoType::MuseumCollectSilver::request&>(*record);
-                             const Prices::Change* perPoint = prices.Of("silver", 0);
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 Museum& museum = player.mutable_personal().mutable_museum();
-                                 if (in.count() < 1 || in.time() <= museum.collect_time()) return;
-                                 museum.collect_time(in.time());
-                                 Credit(player, kGemStone, in.count());
-                                 if (perPoint && perPoint->exp >= 1)
-                                     museum.exp(Plus(museum.exp(), in.count() / perPoint->exp));
-                             });
-                             return nullptr;
-                         });
-    server.SetTagHandler(SprotoType::MuseumTouristStop::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = static_cast<const SprotoType::MuseumTouristStop::request&>(*record);
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 Museum& museum = player.mutable_personal().mutable_museum();
-                                 museum.drop_silver_count(in.drop_silver_count());
-                                 museum.drop_props_count(in.drop_props_count());
-                             });
-                             return nullptr;
-                         });
-    server.SetTagHandler(SprotoType::MuseumPickupItem::Tag,
-                         [&server, chests](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = static_cast<const SprotoType::MuseumPickupItem::request&>(*record);
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 Museum& museum = player.mutable_personal().mutable_museum();
-                                 for (const auto& drop : in.items()) {
-                                     if (!drop) continue;
-                                     if (drop->type() == kGemStone)
-                                         museum.pickup_silver_count(Plus(museum.pickup_silver_count(), 1));
-                                     else
-                                         museum.pickup_props_count(Plus(museum.pickup_props_count(), 1));
-                                     bool chest = false;
-                                     for (const auto& named : chests) chest = chest || named.id() == drop->type();
-                                     // A random chest is opened by its own request, which credits what it holds.
-                                     if (!chest && drop->count() > 0) Credit(player, drop->type(), drop->count());
-                                 }
-                             });
-                             return nullptr;
-                         });
+    server.Answer<SprotoType::MuseumCollectSilver>(
+        [&server, prices](const Request& request, const SprotoType::MuseumCollectSilver::request& in) {
+            const Prices::Change* perPoint = prices.Of("silver", 0);
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                Museum& museum = player.mutable_personal().mutable_museum();
+                if (in.count() < 1 || in.time() <= museum.collect_time()) return;
+                museum.collect_time(in.time());
+                Credit(player, kGemStone, in.count());
+                if (perPoint && perPoint->exp >= 1) museum.exp(Plus(museum.exp(), in.count() / perPoint->exp));
+            });
+        });
+    server.Answer<SprotoType::MuseumTouristStop>(
+        [&server](const Request& request, const SprotoType::MuseumTouristStop::request& in) {
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                Museum& museum = player.mutable_personal().mutable_museum();
+                museum.drop_silver_count(in.drop_silver_count());
+                museum.drop_props_count(in.drop_props_count());
+            });
+        });
+    server.Answer<SprotoType::MuseumPickupItem>(
+        [&server, chests](const Request& request, const SprotoType::MuseumPickupItem::request& in) {
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                Museum& museum = player.mutable_personal().mutable_museum();
+                for (const auto& drop : in.items()) {
+                    if (!drop) continue;
+                    if (drop->type() == kGemStone)
+                        museum.pickup_silver_count(Plus(museum.pickup_silver_count(), 1));
+                    else
+                        museum.pickup_props_count(Plus(museum.pickup_props_count(), 1));
+                    bool chest = false;
+                    for (const auto& named : chests) chest = chest || named.id() == drop->type();
+                    // A random chest is opened by its own request, which credits what it holds.
+                    if (!chest && drop->count() > 0) Credit(player, drop->type(), drop->count());
+                }
+            });
+        });
 }
 
 }  // namespace
 
 void InstallMuseumAnswers(TestGameServer& server) {
     const std::vector<SprotoType::player::Chest> chests = server.NewPlayerTemplate().answers.museumChests;
-    server.SetTagHandler(
-        SprotoType::MuseumOpenRandomChest::Tag,
-        [&server, chests](const TestGameServer::Request& request,
-                          const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            const auto& in = static_cast<const SprotoType::MuseumOpenRandomChest::request&>(*record);
-            auto out = std::make_unique<SprotoType::MuseumOpenRandomChest::response>();
+    server.Answer<SprotoType::MuseumOpenRandomChest>(
+        [&server, chests](const Request& request, const SprotoType::MuseumOpenRandomChest::request& in) {
+            SprotoType::MuseumOpenRandomChest::response out;
             if (!in.item()) return out;
             auto chest = std::make_shared<SprotoType::player::Chest>();
             chest->id(in.item()->type());
             for (const auto& named : chests)
                 if (named.id() == in.item()->type()) chest->items(named.items());
-            out->chest(chest);
+            out.chest(chest);
             server.EditPlayerOf(request.sid,
                                 [&](SprotoType::player::Player& player) { CreditAll(player, chest->items()); });
             return out;
         });
 
     const Prices prices = server.NewPlayerTemplate().answers.prices;
-    server.SetTagHandler(
-        SprotoType::MuseumUpgradeFacility::Tag,
-        [&server, prices](const TestGameServer::Request& request,
-                          const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            const auto& in = static_cast<const SprotoType::MuseumUpgradeFacility::request&>(*record);
+    server.Answer<SprotoType::MuseumUpgradeFacility>(
+        [&server, prices](const Request& request, const SprotoType::MuseumUpgradeFacility::request& in) {
             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
                 auto& museum = player.mutable_personal().mutable_museum();
                 auto found = museum.mutable_facilities().find(in.type());
@@ -205,10 +187,31 @@ void InstallMuseumAnswers(TestGameServer& server) {
                 if (prices.Names("museum") && (!price || !ApplyChange(player, *price))) return;
                 facility->level(Plus(facility->level(), 1));
             });
-            return nullptr;
         });
     InstallStatueAnswers(server, prices);
     InstallSilverAndTouristAnswers(server, prices, chests);
+}
+
+void CrossDay(TestGameServer& server) {
+    constexpr int64_t kDay = 86400;
+    const int64_t next = (server.Now() / kDay + 1) * kDay;
+    const std::vector<int64_t> uids =
+        server.FindPlayers([](int64_t, const SprotoType::player::Player&) { return true; });
+    for (int64_t uid : uids)
+        server.EditPlayer(uid, [next](SprotoType::player::Player& player) {
+            SprotoType::player::Personal& personal = player.mutable_personal();
+            Museum& museum = personal.mutable_museum();
+            museum.drop_silver_count(0);
+            museum.drop_props_count(0);
+            museum.pickup_silver_count(0);
+            museum.pickup_props_count(0);
+            personal.limited_daily_obtain_gems(0);
+            personal.daily_version(next);
+        });
+    SprotoType::NoticeCrossDay::request push;
+    push.cross_day(server.Now() / kDay);
+    for (int64_t uid : uids)
+        for (const std::string& sid : server.SessionsOf(uid)) server.Push(sid, SprotoType::NoticeCrossDay::Tag, &push);
 }
 
 }  // namespace server

@@ -111,8 +111,8 @@ void ReadCdkeys(const nlohmann::json& list, std::vector<std::pair<std::string, i
     }
 }
 
-// {"<kind>": [{"id": n, "items": [...], "exp": n, "limit": n, "counters": [n...]}...]...}, each kind one of
-// Prices::kKinds, each number once.
+// {"<kind>": [{"id": n, "items": [...], "exp": n, "limit": n, "counters": [n...], "values": {name: n}}...]...}, each
+// kind one of Prices::kKinds, each number once.
 void ReadPrices(const nlohmann::json& prices, Prices& out) {
     if (!prices.is_object())
         throw JsonError("answers.prices: an object expected, got " + std::string(prices.type_name()));
@@ -129,7 +129,7 @@ void ReadPrices(const nlohmann::json& prices, Prices& out) {
             if (!entry.is_object()) throw JsonError(here + ": an object expected");
             for (auto m = entry.begin(); m != entry.end(); ++m)
                 if (m.key() != "id" && m.key() != "items" && m.key() != "exp" && m.key() != "limit" &&
-                    m.key() != "counters")
+                    m.key() != "counters" && m.key() != "values")
                     throw JsonError(here + "." + m.key() + ": no such member");
             if (!entry.contains("id") || !entry["id"].is_number_integer())
                 throw JsonError(here + ".id: an integer expected");
@@ -148,6 +148,15 @@ void ReadPrices(const nlohmann::json& prices, Prices& out) {
             if (entry.contains("limit")) {
                 if (!entry["limit"].is_number_integer()) throw JsonError(here + ".limit: an integer expected");
                 change.limit = entry["limit"].get<int64_t>();
+            }
+            if (entry.contains("values")) {
+                const nlohmann::json& values = entry["values"];
+                if (!values.is_object()) throw JsonError(here + ".values: an object expected");
+                for (auto v = values.begin(); v != values.end(); ++v) {
+                    if (!v.value().is_number_integer())
+                        throw JsonError(here + ".values." + v.key() + ": an integer expected");
+                    change.values[v.key()] = v.value().get<int64_t>();
+                }
             }
             if (entry.contains("counters")) {
                 const nlohmann::json& counters = entry["counters"];
@@ -340,6 +349,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
                     if (change.exp != 0) entry["exp"] = change.exp;
                     if (change.limit != 0) entry["limit"] = change.limit;
                     if (!change.counters.empty()) entry["counters"] = change.counters;
+                    if (!change.values.empty()) entry["values"] = change.values;
                     list.push_back(std::move(entry));
                 }
                 prices[kind] = list;

@@ -146,7 +146,20 @@ namespace server {
 // (MuseumActiveStatue 1401) and its "counters" the achievement keys placing it starts, the
 // counters of the next quality's targets (removed again when that quality is unlocked,
 // MuseumFinishAchievement 1403; a statue the list does not name has no next quality); "silver",
-// number 0, its "exp" the silver one museum experience point takes (MuseumCollectSilver 1405). A
+// number 0, its "exp" the silver one museum experience point takes (MuseumCollectSilver 1405);
+// "checkPoints", a campaign check point by its id, what its battle's end gives (PveBattleEnd 152,
+// PveSeasonBattleEnd 153): its "items" the energy a won campaign battle (any endless one) takes,
+// its "exp" the museum experience that energy brings, its "values" the row's "level", "difficult",
+// "waves", "gems" (the crystals of a full clear) and "heroExp" (a first clear's hero experience);
+// "campaign", number 0, the common values the ends read: "gemItem" (the crystals' item),
+// "fullLifePercent" (the full-life crystal rate in per cent), "dailyGems" and "dailyGemsPerTenStars"
+// (the day's crystal cap: the first plus the second for every ten starred check points),
+// "godTowerPercent" (the further heroes' share of the hero experience), "ladderEnergy" and
+// "ladderExp" (the ladder's energy and its museum experience); "museumLevels", the museum's levels
+// by level, its "exp" what reaching that level from the one below takes (every museum experience
+// the stored record gains then raises its level as the client raises its own); "cards", a monthly
+// card by its goods id, its "values" the card's "gemUpperLimit" and "moreGem" (per cent more of
+// the day's crystal cap and of a battle's crystals while the stored card is held). A
 // kind the template does not name is taken as free. Shop goods' entries may also carry
 // "limit", the purchases a player may make of them (0 or none: unlimited; BuyGoods refuses past it).
 struct Prices {
@@ -155,12 +168,19 @@ struct Prices {
         int64_t exp = 0;
         int64_t limit = 0;
         std::vector<int64_t> counters;
+        // Named numbers of a kind whose entries carry more than a change ("checkPoints", "campaign").
+        std::map<std::string, int64_t> values;
+        int64_t Value(const std::string& name) const {
+            auto it = values.find(name);
+            return it == values.end() ? 0 : it->second;
+        }
     };
     using Changes = std::map<int64_t, Change>;
     std::map<std::string, Changes> kinds;
-    static constexpr const char* kKinds[] = {"goods",    "black",      "purple",   "coin",    "rename",
-                                             "techs",    "dailyTasks", "zones",    "museum",  "runes",
-                                             "expBooks", "heroes",     "signDays", "statues", "silver"};
+    static constexpr const char* kKinds[] = {"goods",       "black",      "purple",       "coin",    "rename",
+                                             "techs",       "dailyTasks", "zones",        "museum",  "runes",
+                                             "expBooks",    "heroes",     "signDays",     "statues", "silver",
+                                             "checkPoints", "campaign",   "museumLevels", "cards"};
     // The change named for the number of a kind; nullptr when none.
     const Change* Of(const std::string& kind, int64_t number) const;
     // Whether the kind names any change (a server that knows no prices of a kind takes none).

@@ -26,6 +26,7 @@
 #include "protocol/player/tasks.h"
 #include "protocol/player/zones.h"
 #include "server/GameAnswers.h"
+#include "server/RecordEdits.h"
 #include "server/RecordJson.h"
 
 namespace server {
@@ -279,6 +280,9 @@ bool TestGameServer::EditPlayerOf(const std::string& sid,
     auto pit = m_players.find(login->second);
     if (pit == m_players.end()) pit = m_players.emplace(login->second, NewPlayerFor(login->second)).first;
     edit(pit->second);
+    // Whatever museum experience the answer gave raises the level as the client's museum does.
+    if (pit->second.personal() && pit->second.personal()->museum())
+        LevelMuseum(*pit->second.mutable_personal().museum(), m_options.newPlayer.answers.prices);
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CampaignBattleRoad.h"
+#include "battle/session/panels/BattleEndController.h"
 #include "commerce/ShopToggle.h"
 #include "commerce/SignSystem.h"
 #include "commerce/TaskSystem.h"
@@ -86,6 +88,46 @@ struct Action {
     std::function<void()> act;
 };
 
+// Plays a check point's battle with the automatic player until its result screen has run its
+// sequence (the screen gives the battle's gains to the player) and closes it.
+void PlayToTheResultScreen(ScreenKit& kit, int32_t checkPoint, int endTag) {
+    SCOPED_TRACE("modes' ends: check point " + std::to_string(checkPoint) + " played to its end");
+    UIManager::CloseAll();
+    kit.Step(3);
+    const size_t answered = kit.AnswersOf(endTag).size();
+    clientapp::CampaignBattleRoad road(checkPoint);
+    std::string why;
+    ASSERT_TRUE(road.Start(why)) << why;
+    ASSERT_TRUE(kit.StepUntil(
+        [&] {
+            road.AfterFrame();
+            return road.Ended();
+        },
+        std::chrono::seconds(120)));
+    ASSERT_TRUE(kit.StepUntilAnswered(endTag, answered + 1, std::chrono::seconds(30)));
+    // The sequence ends by releasing the buttons, after the player has opened the chests the end
+    // handed out on the chest panel.
+    const auto released = [] {
+        auto* end = UIManager::Instance ? UIManager::Instance->GetUI<BattleEndController>(UIPanel::BattleEnd) : nullptr;
+        return end && UIManager::IsOpened(UIPanel::BattleEnd) && end->LeftButtonGo && end->LeftButtonGo->activeSelf();
+    };
+    for (int chests = 0; chests < 4 && !released(); ++chests) {
+        ASSERT_TRUE(
+            kit.StepUntil([&] { return released() || UIManager::IsOpened(UIPanel::Chest); }, std::chrono::seconds(60)))
+            << "the result screen's sequence ends";
+        if (!UIManager::IsOpened(UIPanel::Chest)) break;
+        ASSERT_TRUE(kit.Click("Chest/Model/Tap"));
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.IsActive("Chest/Window/ButtonOK"); }));
+        kit.StepSeconds(1);
+        ASSERT_TRUE(kit.Click("Chest/Window/ButtonOK"));
+        kit.Step(3);
+    }
+    ASSERT_TRUE(kit.StepUntil(released, std::chrono::seconds(10))) << "the buttons are released";
+    clientapp::SetAutomaticPlayer(*road.Side(), false);
+    UIManager::CloseAll();
+    kit.Step(3);
+}
+
 TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft) {
     ScreenKit kit;
     kit.game().SetStillClock(kStill);
@@ -100,6 +142,10 @@ TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft
             player.mutable_basic().mutable_items().insert_or_assign(id, stack);
         }
         player.mutable_basic().sign_symbol(0);
+        // No interrupted battle: the resume offer, which the level window makes before a start,
+        // is not among these actions.
+        player.mutable_personal().unfinish_pve_id(0);
+        player.mutable_personal().unfinish_log(nullptr);
     }));
     kit.Restart();
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
@@ -205,6 +251,20 @@ TEST(ReloadEqualsPlay, AfterEachFamilyOfActionsTheNextLoadShowsThePlayerPlayLeft
     // The tech's upgrade job ends on the client's clock (its museum experience comes with the
     // end); a reload would start without the job.
     kit.StepSeconds(65);
+    // Modes' ends: a campaign battle played by the automatic player to its end, whose result
+    // screen spends the energy, adds the museum experience and crystals and counts the attempt.
+    const auto attempts = [] {
+        const auto& counts = PveSystem::Instance->PveChallengeDict;
+        return counts.contains(clientapp::CampaignBattleRoad::kFirstCheckPoint)
+                   ? counts.at(clientapp::CampaignBattleRoad::kFirstCheckPoint)
+                   : 0;
+    };
+    const int64_t attemptsBefore = attempts();
+    PlayToTheResultScreen(kit, clientapp::CampaignBattleRoad::kFirstCheckPoint, SprotoType::PveBattleEnd::Tag);
+    EXPECT_EQ(attempts(), attemptsBefore + 1) << "the result screen counted the attempt";
+    // A side mode's end: an endless battle of check point 1071, which the automatic player plays
+    // until the side falls; its result screen keeps the best wave and score and spends the energy.
+    PlayToTheResultScreen(kit, 1071, SprotoType::PveSeasonBattleEnd::Tag);
     const testsupport::PlayerFields played = testsupport::CurrentPlayerFields();
     ASSERT_FALSE(played.empty());
     kit.Restart();

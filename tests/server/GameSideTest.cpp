@@ -45,6 +45,7 @@
 #include "protocol/player/purchases.h"
 #include "protocol/player/social.h"
 #include "protocol/player/zones.h"
+#include "server/MuseumAnswers.h"
 #include "server/TestGameServer.h"
 #include "support/ConnectionPump.h"
 #include "support/TempFolder.h"
@@ -59,9 +60,9 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1,   2,   3,   4,   100, 106,  107,  108,  124,  130,  137,  139,  146, 150,
-                        151, 152, 153, 165, 175, 182,  200,  201,  206,  208,  209,  211,  212, 215,
-                        216, 218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550}) {
+        for (int tag : {1,   2,   3,   4,   100, 106, 107,  108,  124,  130,  137,  139,  146,  150,
+                        151, 152, 153, 165, 175, 177, 182,  200,  201,  206,  208,  209,  211,  212,
+                        215, 216, 218, 223, 301, 305, 1000, 1010, 1416, 1418, 1424, 1504, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -512,6 +513,124 @@ TEST_F(GameSideTest, PveBattlesAreKeptRestartedAndStoredAndSweepsFollowTheRecord
         c.Call<S::CrystalPointObtain::response>(175, S::CrystalPointObtain::request({.pve_id = 1081, .progress = 1}))
             .code(),
         0);
+}
+
+// The result screen's part of a campaign end kept in the stored record, with the sample's check
+// point values: the level's best difficulty and the check point's star, the energy of a win with
+// its museum experience (which raises the museum's level), a first clear's hero experience (the
+// further hero's share), the crystals under the day's cap and the attempt; an endless end keeps
+// the best wave and score and takes its energy.
+TEST_F(GameSideTest, ABattleEndKeepsWhatTheResultScreenAppliesOnTheClient) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    const int64_t uid = Join(c, s);
+    ASSERT_TRUE(s.EditPlayer(uid, [](S::player::Player& player) {
+        auto& basic = player.mutable_basic();
+        basic.mutable_items().insert_or_assign(
+            9, std::make_shared<S::player::Item>(S::player::Item::Values{.id = 9, .count = 10}));
+        basic.mutable_items().erase(5);
+        for (int64_t id : {1001, 1002}) {
+            basic.mutable_heroes().at(id)->level(5);
+            basic.mutable_heroes().at(id)->exp(0);
+        }
+        basic.mutable_card_sets().at(1)->heros(std::vector<int64_t>{1001, 1002});
+        auto& museum = player.mutable_personal().mutable_museum();
+        museum.level(3);
+        museum.exp(1495);
+        player.mutable_personal().limited_daily_obtain_gems(0);
+    }));
+    const auto state = [&](int64_t level, int64_t pveId) {
+        const S::player::Player p = *s.PlayerOf(uid);
+        const auto& b = *p.basic();
+        const auto& m = *p.personal()->museum();
+        const auto held = [&](int64_t id) { return b.items().contains(id) ? b.items().at(id)->count() : 0; };
+        std::string out =
+            "best " + std::to_string(b.check_points().contains(level) ? b.check_points().at(level)->star() : -1);
+        if (b.check_points().contains(level)) out += "/" + std::to_string(b.check_points().at(level)->score());
+        out += " starred " + std::to_string(b.star().contains(pveId) ? b.star().at(pveId)->star() : 0);
+        out += " energy " + std::to_string(held(9)) + " museum " + std::to_string(m.level()) + ":" +
+               std::to_string(m.exp());
+        for (int64_t id : {1001, 1002})
+            out +=
+                " hero " + std::to_string(b.heroes().at(id)->level()) + ":" + std::to_string(b.heroes().at(id)->exp());
+        out += " stones " + std::to_string(held(5)) + " today " +
+               std::to_string(p.personal()->limited_daily_obtain_gems());
+        int64_t attempts = 0;
+        for (const auto& a : p.personal()->pve_challenge())
+            if (a->pve_id() == pveId) attempts = a->count();
+        return out + " attempts " + std::to_string(attempts);
+    };
+    const auto campaign = [&](int64_t pveId, int64_t star, int64_t wave, int64_t hurt) {
+        c.Call<S::PveBattleStart::response>(
+            150, S::PveBattleStart::request({.pve_id = pveId, .random_seed = 1, .mode = 100000 + pveId}));
+        return c
+            .Call<S::PveBattleEnd::response>(
+                152, S::PveBattleEnd::request({.pve_id = pveId, .star = star, .wave = wave, .is_hero_hurt = hurt}))
+            .code();
+    };
+    // The sample's monthly card 2030 is held: 10% more crystals, a cap 50% above the 50 of four
+    // starred check points. A loss at 1012 (4 waves, 60 crystals a clear), 2 waves reached, hurt:
+    // 2 x 2 x 60 / 16 = 15 crystals, 16 with the card; nothing else but the attempt.
+    EXPECT_EQ(campaign(1012, 0, 2, 1), 0);
+    EXPECT_EQ(state(102, 1012),
+              "best 2/700 starred 2 energy 10 museum 3:1495 hero 5:0 hero 5:0 stones 16 today 16 attempts 3");
+    // A first win at 1021 (level 104, difficulty 1, 6 waves, 80 crystals, 50 hero experience, 8
+    // energy), full life: 120 crystals, 132 with the card, of which the cap of 75 leaves 59; 8
+    // museum experience take the museum past the 1500 its level 4 takes.
+    EXPECT_EQ(campaign(1021, 1, 6, 0), 0);
+    EXPECT_EQ(state(104, 1021),
+              "best 1/0 starred 1 energy 2 museum 4:3 hero 5:50 hero 5:25 stones 75 today 75 attempts 1");
+    // Won again: no hero experience, no crystals past the cap; the energy short of 8 is not taken,
+    // its museum experience comes all the same.
+    EXPECT_EQ(campaign(1021, 1, 6, 0), 0);
+    EXPECT_EQ(state(104, 1021),
+              "best 1/0 starred 1 energy 2 museum 4:11 hero 5:50 hero 5:25 stones 75 today 75 attempts 2");
+    // A refused end keeps nothing.
+    s.RefuseNext(S::PveBattleEnd::Tag, 3);
+    EXPECT_EQ(campaign(1021, 1, 6, 0), 3);
+    EXPECT_EQ(state(104, 1021),
+              "best 1/0 starred 1 energy 2 museum 4:11 hero 5:50 hero 5:25 stones 75 today 75 attempts 2");
+
+    // The ladder (check point 10000, level -1): the best wave and score, the ladder's 5 energy.
+    ASSERT_TRUE(
+        s.EditPlayer(uid, [](S::player::Player& player) { player.mutable_basic().mutable_items().at(9)->count(7); }));
+    for (auto [wave, score] : {std::pair{3, 50}, {2, 80}}) {
+        c.Call<S::PveBattleStart::response>(
+            150, S::PveBattleStart::request({.pve_id = 10000, .random_seed = 1, .mode = 600000 + 10000}));
+        EXPECT_EQ(c.Call<S::PveSeasonBattleEnd::response>(
+                       153, S::PveSeasonBattleEnd::request({.pve_id = 10000, .wave = wave, .score = score}))
+                      .code(),
+                  0);
+    }
+    EXPECT_EQ(state(-1, 10000),
+              "best 3/80 starred 0 energy 2 museum 4:21 hero 5:50 hero 5:25 stones 75 today 75 attempts 0");
+}
+
+// The day change: the museum's counts of the day and the day's crystals start again, the next
+// day's second is kept, and the logged-in client hears of it.
+TEST_F(GameSideTest, ADayChangeResetsTheMuseumsDailyCountsAndIsPushed) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    s.SetStillClock(1700050000);
+    Client c;
+    const int64_t uid = Join(c, s);
+    ASSERT_TRUE(s.EditPlayer(uid, [](S::player::Player& player) {
+        auto& museum = player.mutable_personal().mutable_museum();
+        museum.drop_silver_count(3);
+        museum.drop_props_count(2);
+        museum.pickup_silver_count(1);
+        museum.pickup_props_count(4);
+        museum.exp(50);
+    }));
+    server::CrossDay(s);
+    ASSERT_TRUE(c.PumpUntil([&] { return c.Count(S::NoticeCrossDay::Tag) == 1; }));
+    const S::player::Personal personal = *s.PlayerOf(uid)->personal();
+    const auto& m = *personal.museum();
+    EXPECT_EQ(std::vector<int64_t>({m.drop_silver_count(), m.drop_props_count(), m.pickup_silver_count(),
+                                    m.pickup_props_count(), m.exp(), personal.limited_daily_obtain_gems(),
+                                    personal.daily_version()}),
+              std::vector<int64_t>({0, 0, 0, 0, 50, 0, 1700092800}));
 }
 
 TEST_F(GameSideTest, TwoClientsKeepTheirOwnSessionsAndAPushArrives) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -548,6 +549,55 @@ TEST_F(PlayerTemplateIds, TheTemplatesTablePricesAreTheSampleTablesValues) {
     }
     EXPECT_EQ(named("statues"), statues);
     EXPECT_EQ(named("silver"), (Expected{{0, line({}, C().GetCommon()->MuseumSilverExp, 0, {})}}));
+    EXPECT_EQ(named("museumLevels"), [&] {
+        Expected levels;
+        for (const auto& r : C().MuseumLevel) levels[r.Level] = line({}, r.Exp, 0, {});
+        return levels;
+    }());
+    // A campaign end's values are its check point row's and the common row's.
+    const table::CommonDefine& common = *C().GetCommon();
+    const auto valuesOf = [&](const std::string& kind) {
+        std::map<int64_t, std::map<std::string, int64_t>> out;
+        auto it = t->answers.prices.kinds.find(kind);
+        if (it != t->answers.prices.kinds.end())
+            for (const auto& [id, change] : it->second) out[id] = change.values;
+        return out;
+    };
+    Expected points;
+    std::map<int64_t, std::map<std::string, int64_t>> pointValues;
+    for (const auto& r : C().CheckPoint) {
+        points[r.id] = line(r.UsePower > 0 ? std::vector<std::pair<int64_t, int64_t>>{{9, -r.UsePower}}
+                                           : std::vector<std::pair<int64_t, int64_t>>{},
+                            int64_t{r.UsePower} * common.UsePowerExp, 0, {});
+        auto& v = pointValues[r.id];
+        v = {{"level", r.Level}, {"difficult", r.Difficult}};
+        for (auto [name, value] : {std::pair{"waves", r.WaveCount}, {"gems", r.Reward_repeat}, {"heroExp", r.WinExp}})
+            if (value != 0) v[name] = value;
+    }
+    EXPECT_EQ(named("checkPoints"), points);
+    EXPECT_EQ(valuesOf("checkPoints"), pointValues);
+    EXPECT_EQ(valuesOf("campaign"),
+              (std::map<int64_t, std::map<std::string, int64_t>>{
+                  {0,
+                   {{"gemItem", common.PveRepeatItemType},
+                    {"fullLifePercent", std::lround(common.PveFullHpRewardRate * 100.0f)},
+                    // The sample's DailyoGemUpperLimit (data/sample/ClientConfig.lua): 50, 5 more per ten stars.
+                    {"dailyGems", 50},
+                    {"dailyGemsPerTenStars", 5},
+                    {"godTowerPercent", common.GodTowerExpRatio},
+                    {"ladderEnergy", common.EndLessUsePower},
+                    {"ladderExp", int64_t{common.EndLessUsePower} * common.UsePowerExp}}}}));
+    // The monthly cards' bonuses are their rows', by the goods that sell them.
+    std::map<int64_t, std::map<std::string, int64_t>> cards;
+    for (const auto& goods : C().Shop) {
+        const table::MonthlyCardDefine* card =
+            goods.MonthlyCardId ? C().GetMonthlyCardByID(goods.MonthlyCardId) : nullptr;
+        if (!card || (card->GemUpperLimit <= 0 && card->MoreGem <= 0)) continue;
+        auto& v = cards[goods.id];
+        if (card->GemUpperLimit > 0) v["gemUpperLimit"] = card->GemUpperLimit;
+        if (card->MoreGem > 0) v["moreGem"] = card->MoreGem;
+    }
+    EXPECT_EQ(valuesOf("cards"), cards);
     // The goods' limits are their rows'.
     for (const auto& [id, change] : t->answers.prices.kinds.at("goods")) {
         ASSERT_NE(Shop(id), nullptr) << id;

@@ -281,7 +281,13 @@ PlayerFields CurrentPlayerFields() {
         w("dailyZones.DailyEventDataList", DailyInstanceZoneSystem::Instance->DailyEventDataList);
         w("dailyZones.DailyResetTs", DailyInstanceZoneSystem::Instance->DailyResetTs);
     }
-    if (PveSystem::Instance) w("pve.ClimbingTower", PveSystem::Instance->ClimbingTower);
+    if (PveSystem::Instance) {
+        w("pve.ClimbingTower", PveSystem::Instance->ClimbingTower);
+        w("pve.PveStars", PveSystem::Instance->PveStars);
+        w("pve.PveCups", PveSystem::Instance->PveCups);
+        w("pve.PveChallengeDict", PveSystem::Instance->PveChallengeDict);
+        w("pve.GetGemToday", PveSystem::Instance->GetGemToday);
+    }
     if (SignSystem::Instance) {
         w("sign.CurrentSignId", SignSystem::Instance->CurrentSignId);
         w("sign.SignSymbol", SignSystem::Instance->SignSymbol);
