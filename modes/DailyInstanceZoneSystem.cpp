@@ -85,10 +85,8 @@ void DailyInstanceZoneSystem::Init(const ZoneRecords& zones) {
     static const std::vector<table::DailyInstanceZoneDefine> kNoRows;
     const std::vector<table::DailyInstanceZoneDefine>& rows = config ? config->DailyInstanceZone : kNoRows;
     std::vector<modes::ZoneEntry> fromServer;
-    int32_t records = 0;
     for (const auto& [key, zone] : zones) {
         if (!zone) continue;
-        ++records;
         modes::ZoneEntry entry{zone->id(), zone->achieve_count(), zone->win_count(), zone->is_open()};
         if (entry.Open() && !ZoneRow(Cut(entry.id))) {
             base::LogError(base::Format("GetDailyInstanceZoneByid failed, id: {0}: listed closed", entry.id));
@@ -110,12 +108,10 @@ void DailyInstanceZoneSystem::Init(const ZoneRecords& zones) {
             break;
         }
     }
-    SdkTrace::Add("DailyInstanceZoneSystem.Init(" + std::to_string(records) + ")");
     if (m_view && m_view->IsOpen()) m_view->Init();
 }
 
 void DailyInstanceZoneSystem::InitUnfinishDailyInfo(const std::shared_ptr<S::player::DailyInstanceZone>& info) {
-    SdkTrace::Add("DailyInstanceZoneSystem.InitUnfinishDailyInfo(" + std::to_string(info ? info->id() : 0) + ")");
     if (!info) return;
     HasUnfinishBattle = true;
     auto data = std::make_shared<OneDailyData>();

@@ -99,11 +99,9 @@ public:
     PanelView<DailyZoneView> m_view;
 
     // ---- the list and its questions ----
-    // Rebuilds the list from the server's zone records; writes one line of the load's trace
-    // (SdkTrace), "DailyInstanceZoneSystem.Init(<records>)".
+    // Rebuilds the list from the server's zone records.
     void Init(const ZoneRecords& zones);
-    // Restores an unfinished battle from the record (the player load checks that it is one);
-    // one line of the trace, "DailyInstanceZoneSystem.InitUnfinishDailyInfo(<zone id>)".
+    // Restores an unfinished battle from the record (the player load checks that it is one).
     void InitUnfinishDailyInfo(const std::shared_ptr<SprotoType::player::DailyInstanceZone>& info);
     const DailyEventData* GetDailyEventDataById(int32_t id) const;
     // Plays a day: the museum level's step of the zone row, then the monthly cards' extra.

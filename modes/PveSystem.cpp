@@ -579,7 +579,6 @@ int32_t InvadeDifficulty(const table::CommonDefine* common, int32_t invasionNumb
 }  // namespace
 
 void PveSystem::Invade(const std::shared_ptr<S::player::InvadeBattleInfo>& info) {
-    SdkTrace::Add("PveSystem.Invade(" + std::to_string(info ? info->invade_id() : 0) + ")");
     if (!info) {
         base::LogWarning("an invasion without its record: nothing applied");
         return;

@@ -248,7 +248,6 @@ public:
     // Applies an invasion record (the player load's, a push's, the map build's held one): before
     // the map is built it is held in invadeInfo. A record that names no Invade row, no check
     // point row or a map that is no plain file name is logged and leaves no invasion in force.
-    // Each call writes one line of the stand-ins' trace, "PveSystem.Invade(<invade_id>)".
     void Invade(const std::shared_ptr<SprotoType::player::InvadeBattleInfo>& info);
     // The map build's step once its icons are placed: the held record, if any, applied.
     void ApplyHeldInvasion();

@@ -91,8 +91,6 @@ void MuseumSystem::Update() {
 void MuseumSystem::SetMuseum(const std::shared_ptr<SprotoType::player::Museum>& record) {
     museum = record;
     if (museum) museum::LoadMuseum(*museum);
-    SdkTrace::Add(museum ? "MuseumSystem.SetMuseum(level " + std::to_string(museum->level()) + ")"
-                         : std::string("MuseumSystem.SetMuseum(none)"));
 }
 
 int32_t MuseumSystem::GetStatueId(int32_t type, int32_t quality) { return Narrow(museum::StatueId(type, quality)); }

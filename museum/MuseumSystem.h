@@ -64,7 +64,7 @@ public:
     // The player's museum record (the record's own object); nullptr before the player load.
     std::shared_ptr<SprotoType::player::Museum> museum;
     // The setter of the load: missing statue, unlocked statue, achievement and facility maps become
-    // empty maps; one line of the load's trace (SdkTrace), "MuseumSystem.SetMuseum(level <n>)".
+    // empty maps.
     void SetMuseum(const std::shared_ptr<SprotoType::player::Museum>& record);
     // The account level: the museum's level, 0 without a record.
     int64_t Level() const { return museum ? museum->level() : 0; }

@@ -33,10 +33,8 @@ int32_t Cut(int64_t value) { return static_cast<int32_t>(value); }
 void CardSetSystem::Init(PlayerModel& player,
                          const sproto::RecordMap<int64_t, SprotoType::player::CardSet>& card_sets) {
     player.m_card_set.clear();
-    size_t records = 0;
     for (const auto& [number, record] : card_sets) {
         if (!record) continue;
-        ++records;
         std::optional<int32_t> type = player::TableKey(number);
         if (!type) {
             base::LogWarning(base::Format("line-up number {0} out of range: skipped", number));
@@ -44,7 +42,6 @@ void CardSetSystem::Init(PlayerModel& player,
         }
         player.m_card_set.insert_or_assign(static_cast<CardSetType>(*type), Convert2Model(*record));
     }
-    SdkTrace::Add("CardSetSystem.Init(" + std::to_string(records) + ")");
 }
 
 std::shared_ptr<CardSetModel> CardSetSystem::Convert2Model(const SprotoType::player::CardSet& record) {

@@ -26,7 +26,6 @@ public:
     std::shared_ptr<CardSetModel> m_card_set_branch;
 
     // The player load's line-up records replace the model's line-ups (by number, in map order).
-    // One line of the stand-ins' trace (SdkTrace), "CardSetSystem.Init(<records>)".
     void Init(PlayerModel& player, const sproto::RecordMap<int64_t, SprotoType::player::CardSet>& card_sets);
     // The record as a line-up, its main hero moved to the front.
     static std::shared_ptr<CardSetModel> Convert2Model(const SprotoType::player::CardSet& record);

@@ -18,7 +18,6 @@
 #include "player/TechSystem.h"
 #include "protocol/meta/energy.h"
 #include "services/DataAnalytics.h"
-#include "services/sdk/SdkTrace.h"
 
 namespace {
 
@@ -108,12 +107,7 @@ void WorkerSysten::StartWorkByTech(int32_t type, int32_t upgrade_time, int32_t w
     if (TechSystem::Instance) TechSystem::Instance->CSUpgradeTech(type, start);
 }
 
-WorkingModel WorkerSysten::StartWorkByProp(int32_t propid, int32_t upgrade_time, int32_t worker_count) {
-    // Nothing is kept; the ask is one line of the stand-ins' trace.
-    SdkTrace::Add("WorkerSysten.StartWorkByProp(" + std::to_string(propid) + "," + std::to_string(upgrade_time) + "," +
-                  std::to_string(worker_count) + ")");
-    return {};
-}
+WorkingModel WorkerSysten::StartWorkByProp(int32_t, int32_t, int32_t) { return {}; }
 
 WorkingModel* WorkerSysten::GetWorkingTech(int32_t type) {
     return const_cast<WorkingModel*>(std::as_const(*this).GetWorkingTech(type));

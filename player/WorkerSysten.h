@@ -33,8 +33,7 @@ public:
     // A tech job from now with the free workers it can get (fewer than asked, or none, never
     // block it), then the upgrade request (103) with its start.
     void StartWorkByTech(int32_t type, int32_t upgrade_time, int32_t worker_count);
-    // Battle-item upgrades run no job: a new empty model that nobody keeps; the ask is one line of
-    // the stand-ins' trace, "WorkerSysten.StartWorkByProp(id,time,workers)".
+    // Battle-item upgrades run no job: a new empty model that nobody keeps, nothing sent.
     WorkingModel StartWorkByProp(int32_t propid, int32_t upgrade_time, int32_t worker_count);
     // The first job of that type (both compare the same field), nullptr when none runs. The
     // pointer lasts until the job list changes.

@@ -35,8 +35,6 @@ void FriendSystem::Awake() {
 }
 
 void FriendSystem::LoadFriends() {
-    // The callers' tests follow the load in the stand-ins' trace.
-    SdkTrace::Add("FriendSystem.LoadFriends()");
     FBManager* bridge = FBManager::Ins();
     m_me->m_account_id = bridge ? bridge->m_user_id : std::string();
     m_me->m_account_name = bridge ? bridge->m_me_name : std::string();

@@ -22,6 +22,18 @@ struct PvpGradeUpArgs {
     static constexpr auto Fields() { return std::make_tuple(&PvpGradeUpArgs::items); }
 };
 
+// The rank panel's tabs, in the order of its pages.
+enum class RankToggle : int32_t { Pvp = 0, EndlessLader = 1, Dungen = 2, Endless = 3 };
+
+// The tab the rank panel shows on opening (Pvp without arguments).
+struct RankArgs {
+    RankToggle tab = RankToggle::Pvp;
+    static constexpr size_t kRequired = 0;
+    // By value: the tab or its number, as by position; a number that names no tab is refused.
+    static bool FromObjects(const UIObjects& objs, RankArgs& out, std::string& why);
+    static constexpr auto Fields() { return std::make_tuple(&RankArgs::tab); }
+};
+
 struct PvpPairArgs {
     std::shared_ptr<BattleInfo> self;
     std::shared_ptr<BattleInfo> opponent;

@@ -38,9 +38,6 @@ struct AnswerRow {
     bool response = false;     // the server answers with a response (with fields or the header alone)
     // The answer set for this message in `answers`, copied (empty when none is set).
     BoundAnswer (*bind)(const AnswerSet& answers) = nullptr;
-    // Sets an erased handler as this message's answer: the road being retired
-    // (TestGameServer::SetTagHandler).
-    void (*adopt)(AnswerSet& answers, BoundAnswer handler) = nullptr;
 };
 
 }  // namespace server

@@ -63,18 +63,6 @@ Reply AddInputs(TestGameServer& srv, const Request& req, const Update& in) {
     return reply;
 }
 
-// The road being retired (TestGameServer::SetTagHandler): the same upload, and the request record
-// cast by hand.
-template <class Reply, class Update>
-std::unique_ptr<sproto::SprotoTypeBase> KeepInputs(TestGameServer& srv, const Request& req, const Update& in) {
-    return std::make_unique<Reply>(AddInputs<Reply>(srv, req, in));
-}
-
-template <class R>
-const R& As(const sproto::SprotoTypeBase* record) {
-    return static_cast<const R&>(*record);
-}
-
 inline void Restart(TestGameServer& srv, const TestGameServer::Request& req, int64_t seed) {
     if (!srv.Battles().Restart(srv.UidOf(req.sid), seed))
         base::LogWarning("testserver: a side-mode restart without a battle in progress");

@@ -31,9 +31,8 @@ namespace S = SprotoType;
 using Request = TestGameServer::Request;
 using Rewards = TemplateAnswers::PveRewards;
 
+using battleanswers::AddInputs;
 using battleanswers::AddRewards;
-using battleanswers::As;
-using battleanswers::KeepInputs;
 using battleanswers::Restart;
 using battleanswers::RewardsOf;
 using battleanswers::SetUp;
@@ -48,26 +47,23 @@ void CreditEnd(TestGameServer& srv, const Request& req, const std::vector<std::s
 
 void InstallInvasion(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::InvadeBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        auto reply = std::make_unique<S::InvadeBattleStart::response>();
+    server.Answer<S::InvadeBattleStart>([srv](const Request& req, const S::InvadeBattleStart::request& in) {
+        S::InvadeBattleStart::response reply;
         const int64_t uid = srv->UidOf(req.sid);
         if (uid == 0) return reply;
-        reply->log_id(srv->Battles().Start(uid, SetUp(As<S::InvadeBattleStart::request>(record))));
+        reply.log_id(srv->Battles().Start(uid, SetUp(in)));
         return reply;
     });
-    server.SetTagHandler(S::InvadeBattleUpdate::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        return KeepInputs<S::InvadeBattleUpdate::response>(*srv, req, As<S::InvadeBattleUpdate::request>(record));
+    server.Answer<S::InvadeBattleUpdate>([srv](const Request& req, const S::InvadeBattleUpdate::request& in) {
+        return AddInputs<S::InvadeBattleUpdate::response>(*srv, req, in);
     });
-    server.SetTagHandler(S::InvadeBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        Restart(*srv, req, As<S::InvadeBattleRestart::request>(record).random_seed());
-        return std::unique_ptr<sproto::SprotoTypeBase>();
-    });
-    server.SetTagHandler(S::InvadeBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        if (auto refused = RefusalOf<S::InvadeBattleEnd>(*srv)) return refused;
-        const auto& in = As<S::InvadeBattleEnd::request>(record);
+    server.Answer<S::InvadeBattleRestart>(
+        [srv](const Request& req, const S::InvadeBattleRestart::request& in) { Restart(*srv, req, in.random_seed()); });
+    server.Answer<S::InvadeBattleEnd>([srv](const Request& req, const S::InvadeBattleEnd::request& in) {
+        if (auto refused = Refusal<S::InvadeBattleEnd>(*srv)) return *refused;
         srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result());
-        auto reply = std::make_unique<S::InvadeBattleEnd::response>();
-        reply->code(0);
+        S::InvadeBattleEnd::response reply;
+        reply.code(0);
         int64_t invadeId = 0;
         int64_t bossId = 0;
         srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
@@ -80,69 +76,65 @@ void InstallInvasion(TestGameServer& server) {
         // Only a won invasion with a boss drops the boss's chest.
         if (in.is_win() == 1 && bossId > 0) {
             const std::optional<Rewards> chest = RewardsOf(srv->NewPlayerTemplate().answers.invadeEnd, invadeId);
-            if (chest && chest->HasChests()) reply->boss_chest_item(chest->chests());
+            if (chest && chest->HasChests()) reply.boss_chest_item(chest->chests());
         }
-        CreditEnd(*srv, req, {}, reply->boss_chest_item());
+        CreditEnd(*srv, req, {}, reply.boss_chest_item());
         return reply;
     });
-    server.SetTagHandler(S::InvadeRemoveLimit::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const int64_t limit = As<S::InvadeRemoveLimit::request>(record).limit_id();
+    server.Answer<S::InvadeRemoveLimit>([srv](const Request& req, const S::InvadeRemoveLimit::request& in) {
+        const int64_t limit = in.limit_id();
         srv->EditPlayerOf(req.sid, [limit](S::player::Player& player) {
             if (!player.personal() || !player.personal()->invade_battle_info()) return;
             std::vector<int64_t>& ids = player.personal()->invade_battle_info()->mutable_limit_id();
             if (auto it = std::find(ids.begin(), ids.end(), limit); it != ids.end()) ids.erase(it);
         });
-        auto reply = std::make_unique<S::InvadeRemoveLimit::response>();
-        reply->code(0);
+        S::InvadeRemoveLimit::response reply;
+        reply.code(0);
         return reply;
     });
 }
 
 void InstallClimbingTower(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(
-        S::ClimbingTowerBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-            auto reply = std::make_unique<S::ClimbingTowerBattleStart::response>();
+    server.Answer<S::ClimbingTowerBattleStart>(
+        [srv](const Request& req, const S::ClimbingTowerBattleStart::request& in) {
+            S::ClimbingTowerBattleStart::response reply;
             const int64_t uid = srv->UidOf(req.sid);
             if (uid == 0) return reply;
-            reply->log_id(srv->Battles().Start(uid, SetUp(As<S::ClimbingTowerBattleStart::request>(record))));
+            reply.log_id(srv->Battles().Start(uid, SetUp(in)));
             return reply;
         });
-    server.SetTagHandler(S::ClimbingTowerBattleUpdate::Tag,
-                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-                             return KeepInputs<S::ClimbingTowerBattleUpdate::response>(
-                                 *srv, req, As<S::ClimbingTowerBattleUpdate::request>(record));
-                         });
-    server.SetTagHandler(S::ClimbingTowerBattleRestart::Tag,
-                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-                             Restart(*srv, req, As<S::ClimbingTowerBattleRestart::request>(record).random_seed());
-                             return std::unique_ptr<sproto::SprotoTypeBase>();
-                         });
-    server.SetTagHandler(S::ClimbingTowerBattleEnd::Tag,
-                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-                             if (auto refused = RefusalOf<S::ClimbingTowerBattleEnd>(*srv)) return refused;
-                             const auto& in = As<S::ClimbingTowerBattleEnd::request>(record);
-                             srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
-                             // The client's rule: a won floor above the best one costs an attempt and becomes the best.
-                             srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
-                                 S::player::ClimbingTower& tower = player.mutable_personal().mutable_climbing_tower();
-                                 if (in.star() >= 1 && in.id() > tower.id()) {
-                                     tower.count(tower.count() - 1);
-                                     tower.id(in.id());
-                                 }
-                             });
-                             auto reply = std::make_unique<S::ClimbingTowerBattleEnd::response>();
-                             reply->code(0);
-                             AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.climbEnd, in.id()));
-                             CreditEnd(*srv, req, reply->items(), reply->chests());
-                             return reply;
-                         });
+    server.Answer<S::ClimbingTowerBattleUpdate>(
+        [srv](const Request& req, const S::ClimbingTowerBattleUpdate::request& in) {
+            return AddInputs<S::ClimbingTowerBattleUpdate::response>(*srv, req, in);
+        });
+    server.Answer<S::ClimbingTowerBattleRestart>(
+        [srv](const Request& req, const S::ClimbingTowerBattleRestart::request& in) {
+            Restart(*srv, req, in.random_seed());
+        });
+    server.Answer<S::ClimbingTowerBattleEnd>([srv](const Request& req, const S::ClimbingTowerBattleEnd::request& in) {
+        if (auto refused = Refusal<S::ClimbingTowerBattleEnd>(*srv)) return *refused;
+        srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
+        // The client's rule: a won floor above the best one costs an attempt and becomes the best.
+        srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
+            S::player::ClimbingTower& tower = player.mutable_personal().mutable_climbing_tower();
+            if (in.star() >= 1 && in.id() > tower.id()) {
+                tower.count(tower.count() - 1);
+                tower.id(in.id());
+            }
+        });
+        S::ClimbingTowerBattleEnd::response reply;
+        reply.code(0);
+        AddRewards(reply, RewardsOf(srv->NewPlayerTemplate().answers.climbEnd, in.id()));
+        CreditEnd(*srv, req, reply.items(), reply.chests());
+        return reply;
+    });
 }
 
 void InstallDungeon(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::DungenBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        auto reply = std::make_unique<S::DungenBattleStart::response>();
+    server.Answer<S::DungenBattleStart>([srv](const Request& req, const S::DungenBattleStart::request& in) {
+        S::DungenBattleStart::response reply;
         const int64_t uid = srv->UidOf(req.sid);
         bool attempt = false;
         srv->EditPlayerOf(req.sid, [&attempt](S::player::Player& player) {
@@ -151,30 +143,29 @@ void InstallDungeon(TestGameServer& server) {
             if (attempt) personal.dungen_attend_remain(personal.dungen_attend_remain() - 1);
         });
         if (uid == 0 || !attempt) {
-            reply->code(1);
+            reply.code(1);
             return reply;
         }
-        reply->code(0);
-        reply->log_id(srv->Battles().Start(uid, SetUp(As<S::DungenBattleStart::request>(record))));
+        reply.code(0);
+        reply.log_id(srv->Battles().Start(uid, SetUp(in)));
         return reply;
     });
-    server.SetTagHandler(S::DungenBattleUpdate::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        return KeepInputs<S::DungenBattleUpdate::response>(*srv, req, As<S::DungenBattleUpdate::request>(record));
+    server.Answer<S::DungenBattleUpdate>([srv](const Request& req, const S::DungenBattleUpdate::request& in) {
+        return AddInputs<S::DungenBattleUpdate::response>(*srv, req, in);
     });
-    server.SetTagHandler(S::DungenBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        if (auto refused = RefusalOf<S::DungenBattleEnd>(*srv)) return refused;
-        const auto& in = As<S::DungenBattleEnd::request>(record);
+    server.Answer<S::DungenBattleEnd>([srv](const Request& req, const S::DungenBattleEnd::request& in) {
+        if (auto refused = Refusal<S::DungenBattleEnd>(*srv)) return *refused;
         const int64_t uid = srv->UidOf(req.sid);
         const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());
         srv->Battles().AddRank(
             {uid, BattleStore::kDungeonRanks, in.wave(), in.score(), log ? log->log_id() : "", {}, {}});
-        auto reply = std::make_unique<S::DungenBattleEnd::response>();
-        reply->code(0);
+        S::DungenBattleEnd::response reply;
+        reply.code(0);
         // The rewards of the greatest wave the template names that the run reached.
         const auto& byWave = srv->NewPlayerTemplate().answers.dungenEnd;
         auto reached = byWave.upper_bound(in.wave());
-        if (reached != byWave.begin()) AddRewards(*reply, RewardsOf(byWave, std::prev(reached)->first));
-        CreditEnd(*srv, req, reply->items(), reply->chests());
+        if (reached != byWave.begin()) AddRewards(reply, RewardsOf(byWave, std::prev(reached)->first));
+        CreditEnd(*srv, req, reply.items(), reply.chests());
         return reply;
     });
 }
@@ -185,7 +176,7 @@ void InstallDungeon(TestGameServer& server) {
 // cover the next price: the purchase counted, one attempt more, the crystals taken, `code` 0; else
 // `code` 1 and nothing changed.
 template <class Response>
-std::unique_ptr<sproto::SprotoTypeBase> BuyAttempt(TestGameServer& srv, const Request& req, bool dungeon) {
+Response BuyAttempt(TestGameServer& srv, const Request& req, bool dungeon) {
     const TemplateAnswers::Tickets& tickets = srv.NewPlayerTemplate().answers.tickets;
     const std::vector<int64_t>& prices = dungeon ? tickets.dungen : tickets.climb;
     bool bought = false;
@@ -206,17 +197,17 @@ std::unique_ptr<sproto::SprotoTypeBase> BuyAttempt(TestGameServer& srv, const Re
         }
         bought = true;
     });
-    auto reply = std::make_unique<Response>();
-    reply->code(bought ? 0 : 1);
+    Response reply;
+    reply.code(bought ? 0 : 1);
     return reply;
 }
 
 void InstallTickets(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::BuyDungenCount::Tag, [srv](const Request& req, const sproto::SprotoTypeBase*) {
+    server.Answer<S::BuyDungenCount>([srv](const Request& req, const S::BuyDungenCount::request&) {
         return BuyAttempt<S::BuyDungenCount::response>(*srv, req, true);
     });
-    server.SetTagHandler(S::BuyClimbCount::Tag, [srv](const Request& req, const sproto::SprotoTypeBase*) {
+    server.Answer<S::BuyClimbCount>([srv](const Request& req, const S::BuyClimbCount::request&) {
         return BuyAttempt<S::BuyClimbCount::response>(*srv, req, false);
     });
 }

@@ -32,22 +32,21 @@ constexpr int64_t kSoldOut = 4;
 }  // namespace
 
 void InstallItemAnswers(TestGameServer& server) {
+    namespace S = SprotoType;
+    using Request = TestGameServer::Request;
     const TemplateAnswers answers = server.NewPlayerTemplate().answers;
 
-    server.SetTagHandler(
-        SprotoType::UseItemChestRandom::Tag,
-        [&server, answers](const TestGameServer::Request& request,
-                           const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            const auto& in = static_cast<const SprotoType::UseItemChestRandom::request&>(*record);
-            auto out = std::make_unique<SprotoType::UseItemChestRandom::response>();
-            out->item_id(in.item_id());
-            const SprotoType::UseItemChestRandom::response* chest = nullptr;
+    server.Answer<S::UseItemChestRandom>(
+        [&server, answers](const Request& request, const S::UseItemChestRandom::request& in) {
+            S::UseItemChestRandom::response out;
+            out.item_id(in.item_id());
+            const S::UseItemChestRandom::response* chest = nullptr;
             for (const auto& c : answers.chests)
                 if (c.item_id() == in.item_id()) chest = &c;
             if (!chest || in.count() < 1) return out;
             bool opened = false;
             std::vector<std::shared_ptr<Item>> given;
-            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+            server.EditPlayerOf(request.sid, [&](S::player::Player& player) {
                 if (Held(player, in.item_id()) < in.count()) return;
                 Credit(player, in.item_id(), -in.count());
                 for (const auto& item : chest->items()) {
@@ -58,7 +57,7 @@ void InstallItemAnswers(TestGameServer& server) {
                 }
                 opened = true;
             });
-            if (opened) out->items(std::move(given));
+            if (opened) out.items(std::move(given));
             return out;
         });
 
@@ -66,105 +65,89 @@ void InstallItemAnswers(TestGameServer& server) {
     // taken and their items credited in the stored record, as the client charges and credits them
     // on the reply. Goods without a price named while the prices name some, or whose price the
     // stored stacks do not cover, are refused with nothing changed.
-    server.SetTagHandler(
-        SprotoType::BuyGoods::Tag,
-        [&server, answers](const TestGameServer::Request& request,
-                           const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            const auto& in = static_cast<const SprotoType::BuyGoods::request&>(*record);
-            auto out = std::make_unique<SprotoType::BuyGoods::response>();
-            out->goods_id(in.goods_id());
-            out->code(1);
-            const SprotoType::BuyGoods::response* goods = nullptr;
-            for (const auto& g : answers.goods)
-                if (g.goods_id() == in.goods_id()) goods = &g;
-            const auto* price = answers.prices.Of("goods", in.goods_id());
-            if (!goods || (!price && answers.prices.Names("goods"))) return out;
-            std::vector<std::shared_ptr<Item>> items;
-            for (const auto& item : goods->items())
-                if (item) items.push_back(MakeItem(item->id(), item->count()));
-            bool sold = false;
-            bool soldOut = false;
-            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                auto& bought = player.mutable_personal().mutable_purchased_records();
-                auto it = bought.find(in.goods_id());
-                const int64_t before = it == bought.end() || !it->second ? 0 : it->second->purchase_count();
-                if (price && price->limit > 0 && before >= price->limit) {
-                    soldOut = true;
-                    return;
-                }
-                if (price && !ApplyChange(player, *price)) return;
-                CreditAll(player, items);
-                if (it == bought.end() || !it->second) {
-                    auto entry = std::make_shared<SprotoType::player::PurchasedRecord>();
-                    entry->goods_id(in.goods_id());
-                    entry->purchase_count(1);
-                    bought.insert_or_assign(in.goods_id(), entry);
-                } else {
-                    it->second->purchase_count(Plus(it->second->purchase_count(), 1));
-                }
-                sold = true;
-            });
-            if (soldOut) out->code(kSoldOut);
-            if (!sold) return out;
-            out->code(0);
-            out->items(std::move(items));
-            return out;
+    server.Answer<S::BuyGoods>([&server, answers](const Request& request, const S::BuyGoods::request& in) {
+        S::BuyGoods::response out;
+        out.goods_id(in.goods_id());
+        out.code(1);
+        const S::BuyGoods::response* goods = nullptr;
+        for (const auto& g : answers.goods)
+            if (g.goods_id() == in.goods_id()) goods = &g;
+        const auto* price = answers.prices.Of("goods", in.goods_id());
+        if (!goods || (!price && answers.prices.Names("goods"))) return out;
+        std::vector<std::shared_ptr<Item>> items;
+        for (const auto& item : goods->items())
+            if (item) items.push_back(MakeItem(item->id(), item->count()));
+        bool sold = false;
+        bool soldOut = false;
+        server.EditPlayerOf(request.sid, [&](S::player::Player& player) {
+            auto& bought = player.mutable_personal().mutable_purchased_records();
+            auto it = bought.find(in.goods_id());
+            const int64_t before = it == bought.end() || !it->second ? 0 : it->second->purchase_count();
+            if (price && price->limit > 0 && before >= price->limit) {
+                soldOut = true;
+                return;
+            }
+            if (price && !ApplyChange(player, *price)) return;
+            CreditAll(player, items);
+            if (it == bought.end() || !it->second) {
+                auto entry = std::make_shared<S::player::PurchasedRecord>();
+                entry->goods_id(in.goods_id());
+                entry->purchase_count(1);
+                bought.insert_or_assign(in.goods_id(), entry);
+            } else {
+                it->second->purchase_count(Plus(it->second->purchase_count(), 1));
+            }
+            sold = true;
         });
+        if (soldOut) out.code(kSoldOut);
+        if (!sold) return out;
+        out.code(0);
+        out.items(std::move(items));
+        return out;
+    });
 
     // Books the prices name, held in the request's count, for a hero the record holds: taken, and
     // their experience given; otherwise nothing changes. The client reads no reply.
-    server.SetTagHandler(
-        SprotoType::UseItemExpBook::Tag,
-        [&server, answers](const TestGameServer::Request& request,
-                           const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-            const auto& in = static_cast<const SprotoType::UseItemExpBook::request&>(*record);
-            const Prices::Change* book = answers.prices.Of("expBooks", in.item_id());
-            if (book && in.count() >= 1) {
-                const auto levels = answers.prices.kinds.find("heroes");
-                const HeroLevels table{levels == answers.prices.kinds.end() ? nullptr : &levels->second, in.hero_id()};
-                server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                    if (Held(player, in.item_id()) < in.count()) return;
-                    auto& heroes = player.mutable_basic().mutable_heroes();
-                    auto hero = heroes.find(in.hero_id());
-                    if (hero == heroes.end() || !hero->second) return;
-                    Credit(player, in.item_id(), -in.count());
-                    GiveHeroExp(*hero->second, Times(in.count(), book->exp), table);
-                });
-            }
-            return std::make_unique<SprotoType::UseItemExpBook::response>();
+    server.Answer<S::UseItemExpBook>([&server, answers](const Request& request, const S::UseItemExpBook::request& in) {
+        const Prices::Change* book = answers.prices.Of("expBooks", in.item_id());
+        if (!book || in.count() < 1) return;
+        const auto levels = answers.prices.kinds.find("heroes");
+        const HeroLevels table{levels == answers.prices.kinds.end() ? nullptr : &levels->second, in.hero_id()};
+        server.EditPlayerOf(request.sid, [&](S::player::Player& player) {
+            if (Held(player, in.item_id()) < in.count()) return;
+            auto& heroes = player.mutable_basic().mutable_heroes();
+            auto hero = heroes.find(in.hero_id());
+            if (hero == heroes.end() || !hero->second) return;
+            Credit(player, in.item_id(), -in.count());
+            GiveHeroExp(*hero->second, Times(in.count(), book->exp), table);
         });
+    });
 
-    server.SetTagHandler(SprotoType::ChangeHeroSkin::Tag,
-                         [&server](const TestGameServer::Request& request,
-                                   const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                             const auto& in = static_cast<const SprotoType::ChangeHeroSkin::request&>(*record);
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 auto& heroes = player.mutable_basic().mutable_heroes();
-                                 auto it = heroes.find(in.heroid());
-                                 if (it != heroes.end() && it->second) it->second->skin(in.skinid());
-                             });
-                             auto out = std::make_unique<SprotoType::ChangeHeroSkin::response>();
-                             out->code(0);
-                             out->skinid(in.skinid());
-                             out->heroid(in.heroid());
-                             return out;
-                         });
+    server.Answer<S::ChangeHeroSkin>([&server](const Request& request, const S::ChangeHeroSkin::request& in) {
+        server.EditPlayerOf(request.sid, [&](S::player::Player& player) {
+            auto& heroes = player.mutable_basic().mutable_heroes();
+            auto it = heroes.find(in.heroid());
+            if (it != heroes.end() && it->second) it->second->skin(in.skinid());
+        });
+        S::ChangeHeroSkin::response out;
+        out.code(0);
+        out.skinid(in.skinid());
+        out.heroid(in.heroid());
+        return out;
+    });
 
-    server.SetTagHandler(SprotoType::BuyHeroSkin::Tag,
-                         [&server](const TestGameServer::Request& request,
-                                   const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                             const auto& in = static_cast<const SprotoType::BuyHeroSkin::request&>(*record);
-                             bool sold = false;
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 if (Held(player, in.skinid()) >= 1) return;
-                                 Credit(player, in.skinid(), 1);
-                                 sold = true;
-                             });
-                             auto out = std::make_unique<SprotoType::BuyHeroSkin::response>();
-                             out->code(sold ? 0 : 1);
-                             out->skinid(in.skinid());
-                             return out;
-                         });
+    server.Answer<S::BuyHeroSkin>([&server](const Request& request, const S::BuyHeroSkin::request& in) {
+        bool sold = false;
+        server.EditPlayerOf(request.sid, [&](S::player::Player& player) {
+            if (Held(player, in.skinid()) >= 1) return;
+            Credit(player, in.skinid(), 1);
+            sold = true;
+        });
+        S::BuyHeroSkin::response out;
+        out.code(sold ? 0 : 1);
+        out.skinid(in.skinid());
+        return out;
+    });
 }
 
 }  // namespace server

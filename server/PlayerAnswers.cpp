@@ -46,8 +46,8 @@ namespace server {
 
 namespace {
 
+namespace S = SprotoType;
 using sp = SprotoType::player;
-using Response = std::unique_ptr<sproto::SprotoTypeBase>;
 using Request = TestGameServer::Request;
 
 constexpr int64_t kEnergy = 9;
@@ -56,11 +56,6 @@ constexpr int64_t kAiAllowance = 1800;
 // The day's refreshes of the black and the purple-coin market, as the sample configuration
 // script gives them ("total_refresh_count", "total_purple_refresh_count").
 constexpr int64_t kDailyRefreshes[] = {5, 3};
-
-template <class R>
-const R& In(const sproto::SprotoTypeBase* record) {
-    return static_cast<const R&>(*record);
-}
 
 // Fresh records for a reply.
 std::vector<std::shared_ptr<sp::Item>> Items(const std::vector<sp::Item>& items) {
@@ -123,86 +118,77 @@ void InstallEnergy(TestGameServer& server, const TemplateAnswers& answers) {
     };
     // The regeneration's time is kept, so that the next load counts the next one from it rather
     // than regenerating again from the last one's.
-    server.SetTagHandler(SprotoType::RegenEnergy::Tag,
-                         [addEnergy, &server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::RegenEnergy::response>();
-                             const int64_t now = server.Now();
-                             out->count(addEnergy(request, 1, [now](sp::Player& player) {
-                                 player.mutable_personal().mutable_energy().regen_time(now);
-                             }));
-                             return out;
-                         });
+    server.Answer<S::RegenEnergy>([addEnergy, &server](const Request& request, const S::RegenEnergy::request&) {
+        S::RegenEnergy::response out;
+        const int64_t now = server.Now();
+        out.count(addEnergy(request, 1,
+                            [now](sp::Player& player) { player.mutable_personal().mutable_energy().regen_time(now); }));
+        return out;
+    });
     const int64_t buy = answers.energy.buy;
-    server.SetTagHandler(SprotoType::BuyEnergy::Tag,
-                         [addEnergy, buy](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::BuyEnergy::response>();
-                             out->energy(addEnergy(request, buy, [](sp::Player& player) {
-                                 sp::Energy& energy = player.mutable_personal().mutable_energy();
-                                 if (energy.left_buy_count() > 0) energy.left_buy_count(energy.left_buy_count() - 1);
-                             }));
-                             return out;
-                         });
+    server.Answer<S::BuyEnergy>([addEnergy, buy](const Request& request, const S::BuyEnergy::request&) {
+        S::BuyEnergy::response out;
+        out.energy(addEnergy(request, buy, [](sp::Player& player) {
+            sp::Energy& energy = player.mutable_personal().mutable_energy();
+            if (energy.left_buy_count() > 0) energy.left_buy_count(energy.left_buy_count() - 1);
+        }));
+        return out;
+    });
     const int64_t advert = answers.energy.advert;
-    server.SetTagHandler(SprotoType::WatchAdsAddEnergy::Tag,
-                         [addEnergy, advert](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::WatchAdsAddEnergy::response>();
-                             sp::Energy energy;
-                             out->energy(addEnergy(request, advert, [&](sp::Player& player) {
-                                 sp::Energy& stored = player.mutable_personal().mutable_energy();
-                                 stored.watch_ads_count(Plus(stored.watch_ads_count(), 1));
-                                 energy = stored;
-                             }));
-                             out->count(energy.watch_ads_count());
-                             out->start_ads_time(energy.start_ads_time());
-                             out->stop_ads_time(energy.stop_ads_time());
-                             return out;
-                         });
-    server.SetTagHandler(SprotoType::AdvProvideAi::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::AdvProvideAi::response>();
-                             int64_t remain = 0;
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 sp::Personal& personal = player.mutable_personal();
-                                 if (personal.advai_remain_count() > 0)
-                                     personal.advai_remain_count(personal.advai_remain_count() - 1);
-                                 // The record keeps the time left, as the player load reads it.
-                                 personal.advai_end_ts(kAiAllowance);
-                                 remain = personal.advai_remain_count();
-                             });
-                             out->ai_remain(remain);
-                             out->end_ts(Plus(server.Now(), kAiAllowance));
-                             return out;
-                         });
+    server.Answer<S::WatchAdsAddEnergy>(
+        [addEnergy, advert](const Request& request, const S::WatchAdsAddEnergy::request&) {
+            S::WatchAdsAddEnergy::response out;
+            sp::Energy energy;
+            out.energy(addEnergy(request, advert, [&](sp::Player& player) {
+                sp::Energy& stored = player.mutable_personal().mutable_energy();
+                stored.watch_ads_count(Plus(stored.watch_ads_count(), 1));
+                energy = stored;
+            }));
+            out.count(energy.watch_ads_count());
+            out.start_ads_time(energy.start_ads_time());
+            out.stop_ads_time(energy.stop_ads_time());
+            return out;
+        });
+    server.Answer<S::AdvProvideAi>([&server](const Request& request, const S::AdvProvideAi::request&) {
+        S::AdvProvideAi::response out;
+        int64_t remain = 0;
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            sp::Personal& personal = player.mutable_personal();
+            if (personal.advai_remain_count() > 0) personal.advai_remain_count(personal.advai_remain_count() - 1);
+            // The record keeps the time left, as the player load reads it.
+            personal.advai_end_ts(kAiAllowance);
+            remain = personal.advai_remain_count();
+        });
+        out.ai_remain(remain);
+        out.end_ts(Plus(server.Now(), kAiAllowance));
+        return out;
+    });
 }
 
 void InstallExchangeAndMarkets(TestGameServer& server, const TemplateAnswers& answers) {
     const Prices prices = answers.prices;
-    server.SetTagHandler(SprotoType::CrystalBuyCoin::Tag,
-                         [&server, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = In<SprotoType::CrystalBuyCoin::request>(record);
-                             auto out = std::make_unique<SprotoType::CrystalBuyCoin::response>();
-                             out->code(1);
-                             const auto* price = prices.Of("coin", in.count());
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 sp::Personal& personal = player.mutable_personal();
-                                 const int64_t done = personal.crystal_buy_coin_count();
-                                 out->current_count(done);
-                                 if (in.count() != Plus(done, 1)) return;
-                                 // Past the day's exchanges, or short of the crystals: refused.
-                                 if (prices.Names("coin") && (!price || !ApplyChange(player, *price))) return;
-                                 personal.crystal_buy_coin_count(in.count());
-                                 out->code(0);
-                                 out->current_count(in.count());
-                             });
-                             return out;
-                         });
+    server.Answer<S::CrystalBuyCoin>([&server, prices](const Request& request, const S::CrystalBuyCoin::request& in) {
+        S::CrystalBuyCoin::response out;
+        out.code(1);
+        const auto* price = prices.Of("coin", in.count());
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            sp::Personal& personal = player.mutable_personal();
+            const int64_t done = personal.crystal_buy_coin_count();
+            out.current_count(done);
+            if (in.count() != Plus(done, 1)) return;
+            // Past the day's exchanges, or short of the crystals: refused.
+            if (prices.Names("coin") && (!price || !ApplyChange(player, *price))) return;
+            personal.crystal_buy_coin_count(in.count());
+            out.code(0);
+            out.current_count(in.count());
+        });
+        return out;
+    });
 
-    const std::vector<SprotoType::BuyGoods::response> goods = answers.goods;
-    server.SetTagHandler(
-        SprotoType::BuyBlackMarketGoods::Tag,
-        [&server, goods, prices](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-            const auto& in = In<SprotoType::BuyBlackMarketGoods::request>(record);
-            auto out = std::make_unique<SprotoType::BuyBlackMarketGoods::response>();
+    const std::vector<S::BuyGoods::response> goods = answers.goods;
+    server.Answer<S::BuyBlackMarketGoods>(
+        [&server, goods, prices](const Request& request, const S::BuyBlackMarketGoods::request& in) {
+            S::BuyBlackMarketGoods::response out;
             // The goods' items (a chest's roll), when the answers name them.
             std::vector<std::shared_ptr<sp::Item>> items;
             for (const auto& g : goods)
@@ -222,183 +208,165 @@ void InstallExchangeAndMarkets(TestGameServer& server, const TemplateAnswers& an
                     return;
                 }
             });
-            out->code(sold ? 0 : 1);
-            if (sold) out->items(std::move(items));
+            out.code(sold ? 0 : 1);
+            if (sold) out.items(std::move(items));
             return out;
         });
 
-    server.SetTagHandler(SprotoType::HandleRefreshBlackMarket::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = In<SprotoType::HandleRefreshBlackMarket::request>(record);
-                             auto out = std::make_unique<SprotoType::HandleRefreshBlackMarket::response>();
-                             std::optional<sp::BlackMarket> refreshed;
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 sp::BlackMarket* market = MarketOf(player, in.market_type());
-                                 if (!market || market->refresh_count() >= kDailyRefreshes[in.market_type()]) return;
-                                 market->market_type(in.market_type());
-                                 market->refresh_count(market->refresh_count() + 1);
-                                 // New offers: the first goes last, so the rotation shows.
-                                 auto& offers = market->mutable_black_market_info();
-                                 if (offers.size() > 1) std::rotate(offers.begin(), offers.begin() + 1, offers.end());
-                                 refreshed = sp::BlackMarket(market->encode());
-                             });
-                             out->code(refreshed ? 0 : 1);
-                             if (refreshed) {
-                                 // After the reply: the server thread sends the reply first.
-                                 auto push = std::make_shared<SprotoType::NoticeBlackMarketRefresh::request>();
-                                 push->market_type(in.market_type());
-                                 push->black_market_info(std::make_shared<sp::BlackMarket>(*refreshed));
-                                 const std::string sid = request.sid;
-                                 server.raw().RunAfter(std::chrono::milliseconds(0), [&server, sid, push] {
-                                     server.Push(sid, SprotoType::NoticeBlackMarketRefresh::Tag, push.get());
-                                 });
-                             }
-                             return out;
-                         });
-}
-
-void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
-    server.SetTagHandler(SprotoType::GetPlayerInfo::Tag,
-                         [&server](const Request&, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = In<SprotoType::GetPlayerInfo::request>(record);
-                             auto out = std::make_unique<SprotoType::GetPlayerInfo::response>();
-                             for (int64_t uid : in.uids())
-                                 if (std::optional<sp::Player> player = server.PlayerOf(uid))
-                                     out->mutable_players()[uid] = VisitOf(*player);
-                             return out;
-                         });
-
-    const std::vector<sp::Item> bind = answers.bind;
-    server.SetTagHandler(SprotoType::BindFriend::Tag,
-                         [&server, bind](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = In<SprotoType::BindFriend::request>(record);
-                             auto out = std::make_unique<SprotoType::BindFriend::response>();
-                             const int64_t self = server.UidOf(request.sid);
-                             const std::string code = in.bindCode();
-                             const bool known =
-                                 !code.empty() && !server
-                                                       .FindPlayers([&](int64_t uid, const sp::Player& player) {
-                                                           return uid != self && InviteCodeOf(player) == code;
-                                                       })
-                                                       .empty();
-                             if (!known) {
-                                 out->code(0);
-                                 return out;
-                             }
-                             out->items(Items(bind));
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 player.mutable_basic().target_bindcode(code);
-                                 player.mutable_basic().bind_status(1);
-                                 CreditAll(player, out->items());
-                             });
-                             out->code(1);
-                             return out;
-                         });
-
-    const auto tiers = answers.bindReward;
-    server.SetTagHandler(SprotoType::GetBindReward::Tag,
-                         [&server, tiers](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const auto& in = In<SprotoType::GetBindReward::request>(record);
-                             auto out = std::make_unique<SprotoType::GetBindReward::response>();
-                             auto tier = tiers.find(in.rewardGrade());
-                             if (tier == tiers.end()) {
-                                 out->code(0);
-                                 return out;
-                             }
-                             *out = SprotoType::GetBindReward::response(tier->second.encode());
-                             out->code(1);
-                             server.EditPlayerOf(request.sid,
-                                                 [&](sp::Player& player) { CreditAll(player, out->items()); });
-                             return out;
-                         });
-
-    server.SetTagHandler(
-        SprotoType::GetBindFriendInfo::Tag,
-        [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-            auto out = std::make_unique<SprotoType::GetBindFriendInfo::response>();
-            const int64_t self = server.UidOf(request.sid);
-            std::optional<sp::Player> me = server.PlayerOf(self);
-            const std::string code = me ? InviteCodeOf(*me) : "";
-            if (code.empty()) return out;
-            for (int64_t uid : server.FindPlayers([&](int64_t id, const sp::Player&player) {
-                     return id != self && player.basic() && player.basic()->target_bindcode() == code;
-                 })) {
-                std::optional<sp::Player> friendRecord = server.PlayerOf(uid);
-                auto info = std::make_shared<SprotoType::rep::BindFriendInfo>();
-                info->playerId(uid);
-                info->star_count(friendRecord && friendRecord->basic() ? Stars(*friendRecord->basic()) : 0);
-                info->heroNumber(friendRecord && friendRecord->basic()
-                                     ? static_cast<int64_t>(friendRecord->basic()->heroes().size())
-                                     : 0);
-                out->mutable_bindFriend_info()[uid] = info;
+    server.Answer<S::HandleRefreshBlackMarket>(
+        [&server](const Request& request, const S::HandleRefreshBlackMarket::request& in) {
+            S::HandleRefreshBlackMarket::response out;
+            std::optional<sp::BlackMarket> refreshed;
+            server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                sp::BlackMarket* market = MarketOf(player, in.market_type());
+                if (!market || market->refresh_count() >= kDailyRefreshes[in.market_type()]) return;
+                market->market_type(in.market_type());
+                market->refresh_count(market->refresh_count() + 1);
+                // New offers: the first goes last, so the rotation shows.
+                auto& offers = market->mutable_black_market_info();
+                if (offers.size() > 1) std::rotate(offers.begin(), offers.begin() + 1, offers.end());
+                refreshed = sp::BlackMarket(market->encode());
+            });
+            out.code(refreshed ? 0 : 1);
+            if (refreshed) {
+                // After the reply: the server thread sends the reply first.
+                auto push = std::make_shared<S::NoticeBlackMarketRefresh::request>();
+                push->market_type(in.market_type());
+                push->black_market_info(std::make_shared<sp::BlackMarket>(*refreshed));
+                const std::string sid = request.sid;
+                server.raw().RunAfter(std::chrono::milliseconds(0), [&server, sid, push] {
+                    server.Push(sid, S::NoticeBlackMarketRefresh::Tag, push.get());
+                });
             }
             return out;
         });
-
-    const std::vector<sp::Item> share = answers.share;
-    server.SetTagHandler(SprotoType::ShareGame::Tag,
-                         [share, &server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::ShareGame::response>();
-                             out->result(true);
-                             out->awards(Items(share));
-                             server.EditPlayerOf(request.sid,
-                                                 [&](sp::Player& player) { CreditAll(player, out->awards()); });
-                             return out;
-                         });
-    server.SetTagHandler(SprotoType::GetFacebookMainShareAward::Tag,
-                         [share, &server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-                             auto out = std::make_unique<SprotoType::GetFacebookMainShareAward::response>();
-                             out->result(true);
-                             out->awards(Items(share));
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 player.mutable_personal().shared_game(1);
-                                 CreditAll(player, out->awards());
-                             });
-                             return out;
-                         });
-    server.SetTagHandler(SprotoType::GetFacebookInviteAward::Tag,
-                         [share, &server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             // The next step only: a repeated or skipping claim leaves the progress.
-                             const int64_t step = In<SprotoType::GetFacebookInviteAward::request>(record).progress();
-                             auto out = std::make_unique<SprotoType::GetFacebookInviteAward::response>();
-                             out->awards(Items(share));
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 sp::Personal& personal = player.mutable_personal();
-                                 if (step == personal.facebook_invite_award_progress() + 1)
-                                     personal.facebook_invite_award_progress(step);
-                                 CreditAll(player, out->awards());
-                             });
-                             return out;
-                         });
 }
 
-void InstallPokedex(TestGameServer& server) {
-    server.SetTagHandler(
-        SprotoType::GetPokedex::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-            auto out = std::make_unique<SprotoType::GetPokedex::response>();
+void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
+    server.Answer<S::GetPlayerInfo>([&server](const Request&, const S::GetPlayerInfo::request& in) {
+        S::GetPlayerInfo::response out;
+        for (int64_t uid : in.uids())
+            if (std::optional<sp::Player> player = server.PlayerOf(uid)) out.mutable_players()[uid] = VisitOf(*player);
+        return out;
+    });
+
+    const std::vector<sp::Item> bind = answers.bind;
+    server.Answer<S::BindFriend>([&server, bind](const Request& request, const S::BindFriend::request& in) {
+        S::BindFriend::response out;
+        const int64_t self = server.UidOf(request.sid);
+        const std::string code = in.bindCode();
+        const bool known = !code.empty() && !server
+                                                 .FindPlayers([&](int64_t uid, const sp::Player& player) {
+                                                     return uid != self && InviteCodeOf(player) == code;
+                                                 })
+                                                 .empty();
+        if (!known) {
+            out.code(0);
+            return out;
+        }
+        out.items(Items(bind));
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            player.mutable_basic().target_bindcode(code);
+            player.mutable_basic().bind_status(1);
+            CreditAll(player, out.items());
+        });
+        out.code(1);
+        return out;
+    });
+
+    const auto tiers = answers.bindReward;
+    server.Answer<S::GetBindReward>([&server, tiers](const Request& request, const S::GetBindReward::request& in) {
+        auto tier = tiers.find(in.rewardGrade());
+        if (tier == tiers.end()) {
+            S::GetBindReward::response out;
+            out.code(0);
+            return out;
+        }
+        S::GetBindReward::response out(tier->second.encode());
+        out.code(1);
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) { CreditAll(player, out.items()); });
+        return out;
+    });
+
+    server.Answer<S::GetBindFriendInfo>([&server](const Request& request, const S::GetBindFriendInfo::request&) {
+        S::GetBindFriendInfo::response out;
+        const int64_t self = server.UidOf(request.sid);
+        std::optional<sp::Player> me = server.PlayerOf(self);
+        const std::string code = me ? InviteCodeOf(*me) : "";
+        if (code.empty()) return out;
+        for (int64_t uid : server.FindPlayers([&](int64_t id, const sp::Player&player) {
+                 return id != self && player.basic() && player.basic()->target_bindcode() == code;
+             })) {
+            std::optional<sp::Player> friendRecord = server.PlayerOf(uid);
+            auto info = std::make_shared<S::rep::BindFriendInfo>();
+            info->playerId(uid);
+            info->star_count(friendRecord && friendRecord->basic() ? Stars(*friendRecord->basic()) : 0);
+            info->heroNumber(friendRecord && friendRecord->basic()
+                                 ? static_cast<int64_t>(friendRecord->basic()->heroes().size())
+                                 : 0);
+            out.mutable_bindFriend_info()[uid] = info;
+        }
+        return out;
+    });
+
+    const std::vector<sp::Item> share = answers.share;
+    server.Answer<S::ShareGame>([share, &server](const Request& request, const S::ShareGame::request&) {
+        S::ShareGame::response out;
+        out.result(true);
+        out.awards(Items(share));
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) { CreditAll(player, out.awards()); });
+        return out;
+    });
+    server.Answer<S::GetFacebookMainShareAward>(
+        [share, &server](const Request& request, const S::GetFacebookMainShareAward::request&) {
+            S::GetFacebookMainShareAward::response out;
+            out.result(true);
+            out.awards(Items(share));
             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                for (const auto& [id, entry] : player.mutable_basic().pokedex())
-                    if (entry)
-                        out->mutable_pokedex_info().push_back(std::make_shared<sp::PokedexInfo>(entry->encode()));
+                player.mutable_personal().shared_game(1);
+                CreditAll(player, out.awards());
             });
             return out;
         });
-    server.SetTagHandler(SprotoType::UnlockPokedex::Tag,
-                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-                             const int64_t id = In<SprotoType::UnlockPokedex::request>(record).pokedexId();
-                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-                                 auto& entries = player.mutable_basic().mutable_pokedex();
-                                 auto it = entries.find(id);
-                                 if (it == entries.end() || !it->second) {
-                                     auto entry = std::make_shared<sp::PokedexInfo>();
-                                     entry->id(id);
-                                     entries[id] = entry;
-                                     it = entries.find(id);
-                                 }
-                                 it->second->status(1);
-                             });
-                             return nullptr;
-                         });
+    server.Answer<S::GetFacebookInviteAward>(
+        [share, &server](const Request& request, const S::GetFacebookInviteAward::request& in) {
+            // The next step only: a repeated or skipping claim leaves the progress.
+            const int64_t step = in.progress();
+            S::GetFacebookInviteAward::response out;
+            out.awards(Items(share));
+            server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                sp::Personal& personal = player.mutable_personal();
+                if (step == personal.facebook_invite_award_progress() + 1)
+                    personal.facebook_invite_award_progress(step);
+                CreditAll(player, out.awards());
+            });
+            return out;
+        });
+}
+
+void InstallPokedex(TestGameServer& server) {
+    server.Answer<S::GetPokedex>([&server](const Request& request, const S::GetPokedex::request&) {
+        S::GetPokedex::response out;
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            for (const auto& [id, entry] : player.mutable_basic().pokedex())
+                if (entry) out.mutable_pokedex_info().push_back(std::make_shared<sp::PokedexInfo>(entry->encode()));
+        });
+        return out;
+    });
+    server.Answer<S::UnlockPokedex>([&server](const Request& request, const S::UnlockPokedex::request& in) {
+        const int64_t id = in.pokedexId();
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            auto& entries = player.mutable_basic().mutable_pokedex();
+            auto it = entries.find(id);
+            if (it == entries.end() || !it->second) {
+                auto entry = std::make_shared<sp::PokedexInfo>();
+                entry->id(id);
+                entries[id] = entry;
+                it = entries.find(id);
+            }
+            it->second->status(1);
+        });
+    });
 }
 
 }  // namespace

@@ -195,16 +195,6 @@ void TestGameServer::SetBindErrcode(int64_t code) {
     m_bindErrcode = code;
 }
 
-void TestGameServer::SetTagHandler(int tag, TagHandler handler) {
-    const AnswerRow* row = FindAnswerRow(tag);
-    if (!row) {
-        base::LogWarning("testserver: no client sends tag " + std::to_string(tag) + ": its handler is not kept");
-        return;
-    }
-    std::lock_guard lock(m_mutex);
-    row->adopt(m_answerSet, std::move(handler));
-}
-
 std::vector<TestGameServer::Request> TestGameServer::Requests() const {
     std::lock_guard lock(m_mutex);
     return {m_requests.begin(), m_requests.end()};

@@ -111,12 +111,6 @@ public:
         };
     }
 
-    // The road being retired: an answer written against the decoded base record, which casts the
-    // request and makes the response itself. Only the areas not yet written against Answer<M> set
-    // theirs so (server/README.md, "Answers"); it becomes the message's answer as Answer<M> would.
-    using TagHandler = BoundAnswer;
-    void SetTagHandler(int tag, TagHandler handler);
-
     // The last Options::game.records requests, in order; a log form past kRecordText bytes is cut.
     static constexpr size_t kRecordText = 4096;
     std::vector<Request> Requests() const;
@@ -269,13 +263,6 @@ std::optional<typename Msg::response> Refusal(TestGameServer& server) {
     typename Msg::response reply;
     reply.code(*code);
     return reply;
-}
-
-// The same for the road being retired (TestGameServer::SetTagHandler).
-template <class Msg>
-std::unique_ptr<typename Msg::response> RefusalOf(TestGameServer& server) {
-    std::optional<typename Msg::response> reply = Refusal<Msg>(server);
-    return reply ? std::make_unique<typename Msg::response>(std::move(*reply)) : nullptr;
 }
 
 }  // namespace server

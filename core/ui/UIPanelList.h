@@ -88,6 +88,6 @@
     PANEL(WinBuyCoin, 70, AutoSorted, WinBuyCoinController, NoArgs)                                               \
     PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController, ShowNewHeroSkinArgs)                        \
     PANEL(SkinExchange, 72, AutoSorted, SkinExchangeController, SkinExchangeArgs)                                 \
-    PANEL(Rank, 73, AutoSorted, RankController, NoArgs)                                                           \
+    PANEL(Rank, 73, AutoSorted, RankController, RankArgs)                                                         \
     PANEL(RuneWeapon, 74, AutoSorted, RuneWeaponController, NoArgs)                                               \
     PANEL(ShopInfo2, 75, AutoSorted, ShopInfo2Controller, ShopInfo2Args)

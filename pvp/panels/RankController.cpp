@@ -452,29 +452,21 @@ void RankController::Awake() {
     if (CloseButton) CloseButton->onClick.AddListener([this] { UIManager::Close(this); }, Life());
 }
 
-bool RankController::TakeArgs(const UIObjects& objs, std::string& why) {
-    m_tab = RankToggle::Pvp;
-    if (objs.empty()) return true;
-    int32_t value = 0;
-    if (const auto* tab = std::any_cast<RankToggle>(&objs[0]))
-        value = static_cast<int32_t>(*tab);
-    else if (const auto* number = std::any_cast<int32_t>(&objs[0]))
-        value = *number;
-    else {
-        why = "the rank panel takes a tab (RankToggle or its number)";
+bool RankArgs::FromObjects(const UIObjects& objs, RankArgs& out, std::string& why) {
+    RankArgs taken;
+    if (!panelargs::FromPositions(objs, taken, why)) return false;
+    const auto number = static_cast<int32_t>(taken.tab);
+    if (number < 0 || number > static_cast<int32_t>(RankToggle::Endless)) {
+        why = base::Format("the rank panel has no tab {0}", number);
         return false;
     }
-    if (value < 0 || value > 3) {
-        why = base::Format("the rank panel has no tab {0}", value);
-        return false;
-    }
-    m_tab = static_cast<RankToggle>(value);
+    out = taken;
     return true;
 }
 
 void RankController::Open() {
     UIController::Open();
-    Select(m_tab);
+    Select(args.tab);
 }
 
 void RankController::Select(RankToggle tab) {

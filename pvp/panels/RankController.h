@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/ui/ListWidgets.h"
+#include "core/ui/PanelArgs.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIPanel.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Toggle.h"
 #include "protocol/battle/pvp_result.h"
 #include "protocol/player/social.h"
+#include "pvp/PvpPanelArgs.h"
 #include "pvp/panels/ArenaInfoIcon.h"
 #include "pvp/panels/PvpMapRank.h"
 
@@ -40,8 +42,6 @@ class ItemIcon;
 class RankDungenSourceMgr;
 class RankEndlessSourceMrg;
 class SeasonRewards;
-
-enum class RankToggle : int32_t { Pvp = 0, EndlessLader = 1, Dungen = 2, Endless = 3 };
 
 // Kept by a page for its life; a copied page (the panel template's) starts without one.
 struct RankPageList {
@@ -182,7 +182,7 @@ private:
     WidgetSubscription m_changed;
 };
 
-class RankController : public UIController {
+class RankController : public ArgsPanel<RankArgs> {
 public:
     RankController() = default;
     RankController(const RankController&) = default;
@@ -194,7 +194,6 @@ public:
     engine::Slot<engine::Button> CloseButton{this, "ButtonClose"};
     std::vector<engine::Toggle*> Toggles() const;
 
-    bool TakeArgs(const UIObjects& objs, std::string& why) override;
     void Open() override;
     void Select(RankToggle tab);
 
@@ -202,7 +201,4 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    RankToggle m_tab = RankToggle::Pvp;
 };

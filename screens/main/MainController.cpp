@@ -58,6 +58,7 @@
 #include "protocol/meta/sdk.h"
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
+#include "pvp/PvpPanelArgs.h"
 #include "pvp/PvpSystem.h"
 #include "screens/heroes/ScreenParts.h"
 #include "screens/main/MainMapMarkers.h"
@@ -310,7 +311,7 @@ void MainController::Awake() {
     Route(Button_CanGetEnergy, [] { UIManager::Open(UIPanel::WinBuyEnergy); });
     Route(Button_BattlePass, [] { UIManager::Open(UIPanel::BattlePass); });
     Route(PackageButton, [] { UIManager::Open(UIPanel::Package); });
-    Route(RankButton, [] { UIManager::OpenWith(UIPanel::Rank, kRankEndlessLadder); });
+    Route(RankButton, [] { UIManager::Open(RankArgs{.tab = RankToggle::EndlessLader}); });
     Route(Button_RuneWeapon, [] { UIManager::Open(UIPanel::RuneWeapon); });
     Route(Button_MainRate, [this] {
         if (RateView) RateView->OpenView();

@@ -63,8 +63,6 @@ public:
     static constexpr float kBranchRankWait = 10;
     // The chapter marker's unlock clip runs this part of its length before the cloud lifts.
     static constexpr float kBigLevelUnlockPart = 0.86f;
-    // The rank panel's endless-ladder page.
-    static constexpr int32_t kRankEndlessLadder = 1;
     // The fade-in: the camera glides from the first distance to the second while the black
     // overlay clears.
     static constexpr float kFadeFromDistance = 110;

@@ -2,6 +2,7 @@
 
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
+#include "player/PlayerPanelArgs.h"
 #include "player/PlayerSystem.h"
 #include "screens/heroes/ScreenParts.h"
 #include "screens/pokedex/PokedexController.h"
@@ -25,8 +26,11 @@ void PokedexInfoButton::OnClickButtonPokedex() {
         }
     }
     if (BeforeBattle) {
-        if (BeforePanel == UIPanel::Pve) UIManager::Open(UIPanel::Pokedex, {PokedexId, pokedexjump::kLevelWindow});
+        if (BeforePanel == UIPanel::Pve)
+            UIManager::Open(PokedexArgs{.pokedexId = PokedexId, .jumpId = pokedexjump::kLevelWindow});
         return;
     }
-    UIManager::Open(UIPanel::Pokedex, {PokedexId});
+    // The entry id alone: the encyclopedia reads an id only together with a jump code, so this
+    // opens it as its own button does.
+    UIManager::Open(PokedexArgs{});
 }

@@ -104,10 +104,9 @@ protected:
 };
 
 TEST_F(Invasions, ARecordWaitsForTheMapThenMergesTheInvasionIntoTheLevelsMap) {
-    SdkTrace trace;
     pve->Invade(InvadeRecord(1012, 1, 2, 5004, {1002, 1008}, 1));
-    EXPECT_EQ(trace.Lines(), std::vector<std::string>{"PveSystem.Invade(1)"});
-    EXPECT_NE(pve->invadeInfo, nullptr) << "held until the map is built";
+    ASSERT_NE(pve->invadeInfo, nullptr) << "held until the map is built";
+    EXPECT_EQ(pve->invadeInfo->invade_id(), 1);
     EXPECT_FALSE(pve->IsInvade(102));
 
     BuildMap();

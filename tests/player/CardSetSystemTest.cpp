@@ -82,8 +82,6 @@ TEST_F(CardSetSystemTest, TheLoadsRecordsReplaceTheLineUps) {
     EXPECT_EQ(sets->GetDefaultCardSet()->m_heros, (Heroes{5, kOwnedHero}));
     EXPECT_EQ(sets->GetDefaultCardSet()->m_towers, Heroes{101});
     EXPECT_EQ(sets->GetCardSet(CardSetType::Assistant)->m_heros, Heroes{99});
-    const auto lines = trace.Lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "CardSetSystem.Init(2)"), lines.end());
 }
 
 TEST_F(CardSetSystemTest, OnlyChangesOfTheDefaultLineUpReachTheServer) {

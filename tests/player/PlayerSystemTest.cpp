@@ -63,7 +63,25 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
     personal.mutable_daily_task_cache()[701] = daily;
     personal.mutable_daily_task_progress().progress(1);
     account->m_user_id = 4242;
-    account->LoadPlay([] { SdkTrace::Add("load finished"); });
+    // What the managers beside the model hold when the log-in finishes: the model's fill hands
+    // them their parts before it.
+    auto handedOver = [&] {
+        const DailyInstanceZoneSystem* zones = DailyInstanceZoneSystem::Instance;
+        const auto* unfinished = zones->HasUnfinishBattle ? zones->CurDailyData() : nullptr;
+        const int64_t invasion = pve->invadeInfo ? pve->invadeInfo->invade_id() : pve->m_invade_id;
+        return std::vector<std::string>{
+            "museum level " + std::to_string(museum->museum ? museum->museum->level() : -1),
+            "line-ups " + std::to_string(players->m_player ? players->m_player->m_card_set.size() : 0),
+            "invasion " + std::to_string(invasion),
+            "zone 3 listed " + std::to_string(zones->GetDailyEventDataById(3) != nullptr),
+            "unfinished zone " + std::to_string(unfinished ? unfinished->DailyZoneId : 0),
+        };
+    };
+    std::vector<std::string> atFinish;
+    account->LoadPlay([&] {
+        atFinish = handedOver();
+        SdkTrace::Add("load finished");
+    });
     ASSERT_FALSE(sink.sent.empty());
     EXPECT_EQ(sink.sent.front().tag, 100);
     EXPECT_EQ(sink.sent.front().text, "{uid:4242;}");
@@ -78,20 +96,11 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
     EXPECT_EQ(players->m_loginDate, "2024-05-01");
     EXPECT_EQ(players->m_loginTime, "2024-05-01__13:45:07");
     // The account manager's own requests after the finish are its business: only ours are traced.
-    // The model's fill hands its parts to the managers beside it, in its own order, before the
-    // log-in finishes.
+    EXPECT_EQ(atFinish, (std::vector<std::string>{"museum level 3", "line-ups 1", "invasion 12", "zone 3 listed 1",
+                                                  "unfinished zone 3"}));
     const std::vector<std::string> expected = {
-        "MuseumSystem.SetMuseum(level 3)",
-        "CardSetSystem.Init(1)",
-        "PveSystem.Invade(12)",
-        "DailyInstanceZoneSystem.Init(1)",
-        "DailyInstanceZoneSystem.InitUnfinishDailyInfo(3)",
-        "load finished",
-        "PlatformServiceManager.Login()",
-        "send 500",
-        "send 1420",
-        "loaded",
-        "AppsFlyer.setCustomerUserId(4242)",
+        "load finished", "PlatformServiceManager.Login()",    "send 500", "send 1420",
+        "loaded",        "AppsFlyer.setCustomerUserId(4242)",
     };
     EXPECT_EQ(Trace({130, 133}), expected);
     // and writes the managers' own fields.

@@ -161,7 +161,7 @@ TEST(SprotogenProgram, TheAnswersAreOnePerMessageAClientSendsWithTheirTypedSigna
     EXPECT_EQ(header.find("> MailNotify;"), std::string::npos) << "a push of the manifest";
     EXPECT_NE(header.find("struct AnswerSlot<::SprotoType::ForgeWeapon>"), std::string::npos);
     const std::string rows = Read(dir.File("out/server/answers/Answers.cpp"));
-    EXPECT_NE(rows.find("{1, \"CheckVersion\", true, true, &BindAnswer1, &AdoptAnswer1},"), std::string::npos);
+    EXPECT_NE(rows.find("{1, \"CheckVersion\", true, true, &BindAnswer1},"), std::string::npos);
     EXPECT_LT(rows.find("{1, \"CheckVersion\""), rows.find("{2, \"Login\""));
     EXPECT_FALSE(fs::exists(dir.File("out/net/dispatch"))) << "the dispatch is the other run's";
 }

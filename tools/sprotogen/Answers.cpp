@@ -130,26 +130,12 @@ std::string Source(const std::vector<SchemaFile>& files, const std::vector<Answe
         }
         if (!a.Returns()) c << "        return nullptr;\n";
         c << "    };\n}\n\n";
-        c << "void AdoptAnswer" << tag << "(AnswerSet& answers, BoundAnswer handler) {\n";
-        c << "    if (!handler) {\n        " << member << " = nullptr;\n        return;\n    }\n";
-        c << "    " << member << " = [handler = std::move(handler)](const Request& from";
-        if (a.request) c << ", const " << Cpp(a.request) << "& in";
-        c << ")" << (a.Returns() ? " -> " + Cpp(a.response) : std::string()) << " {\n";
-        const std::string erased = std::string("handler(from, ") + (a.request ? "&in" : "nullptr") + ")";
-        if (a.Returns()) {
-            c << "        using Out = " << Cpp(a.response) << ";\n";
-            c << "        Sent sent = " << erased << ";\n";
-            c << "        return sent ? Out(std::move(static_cast<Out&>(*sent))) : Out();\n";
-        } else {
-            c << "        " << erased << ";\n";
-        }
-        c << "    };\n}\n\n";
     }
     c << "constexpr std::array<AnswerRow, " << answered.size() << "> kRows = {{\n";
     for (const Answered& a : answered) {
         const std::string tag = std::to_string(a.message->messageTag);
         c << "    {" << tag << ", \"" << a.message->name << "\", " << (a.request ? "true" : "false") << ", "
-          << (a.response ? "true" : "false") << ", &BindAnswer" << tag << ", &AdoptAnswer" << tag << "},\n";
+          << (a.response ? "true" : "false") << ", &BindAnswer" << tag << "},\n";
     }
     c << "}};\n\n}  // namespace\n\n";
     c << "std::span<const AnswerRow> AnswerTable() { return kRows; }\n\n";

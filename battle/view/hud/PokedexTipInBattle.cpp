@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerPanelArgs.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void PokedexTipInBattle::OnClickMoreInfo() {
     if (screen) screen->PauseByPokedex();
     const table::Config* config = ResManager::Config.get();
     const table::PokedexDefine* row = config ? config->GetPokedexById(PokedexID, nullptr) : nullptr;
-    if (const int32_t jump = row ? JumpCode(row->Type) : 0) UIManager::Open(UIPanel::Pokedex, {PokedexID, jump});
+    if (const int32_t jump = row ? JumpCode(row->Type) : 0)
+        UIManager::Open(PokedexArgs{.pokedexId = PokedexID, .jumpId = jump});
     LifeTime = 0;
 }

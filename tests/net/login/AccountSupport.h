@@ -108,16 +108,14 @@ struct ScriptedSdks {
             {"TavroSdk.Login()", "TavroLogin"},
             {"TavroSdk.Bind()", "TavroBind"},
             {"AppsFlyerHandle.CS_GetDeviceAfDic()", "CS_GetDeviceAfDic"},
-            {"FriendSystem.LoadFriends()", "LoadFriends"},
+            // The friend load's first page read.
+            {"Facebook.API(/me/friends?limit=20&fields=id,name,picture, GET)", "LoadFriends"},
             {"TaskSystem.AddPoint(31, 1, 0)", "AddBindTaskPoint"},
         };
         std::vector<std::string> calls;
         for (const std::string& line : trace.Lines()) {
             if (line.rfind("AppsFlyer.trackEvent(", 0) == 0) continue;
-            // The friend list's page read is the friend load's ("LoadFriends").
-            if (line == "Facebook.Init()" || line == "Facebook.API(/me/picture, GET)" ||
-                line == "Facebook.API(/me/friends?limit=20&fields=id,name,picture, GET)")
-                continue;
+            if (line == "Facebook.Init()" || line == "Facebook.API(/me/picture, GET)") continue;
             if (line.rfind("PlayGames.", 0) == 0 && line != "PlayGames.Authenticate" && line != "PlayGames.SignOut")
                 continue;
             if (line.rfind("FirebaseMessaging.", 0) == 0) continue;

@@ -152,6 +152,20 @@ TEST_F(RankPanel, TheFirstArgumentChoosesTheTabAndNoneChoosesPvp) {
     EXPECT_FALSE(PageShown("EndlessLadder"));
 }
 
+TEST_F(RankPanel, ATypedOpenChoosesItsTabAndAValueThatNamesNoTabIsRefused) {
+    ASSERT_NE(UIManager::Open(RankArgs{.tab = RankToggle::Endless}), nullptr);
+    kit.Step(2);
+    EXPECT_TRUE(PageShown("Endless"));
+    EXPECT_FALSE(PageShown("Pvp"));
+    kit.Close(UIPanel::Rank);
+    for (const std::any& value : {std::any(int32_t{4}), std::any(int32_t{-1}), std::any(std::string("Dungen"))}) {
+        SCOPED_TRACE(value.type().name());
+        EXPECT_EQ(UIManager::Open(UIPanel::Rank, {value}), nullptr);
+        kit.Step();
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::Rank));
+    }
+}
+
 TEST_F(RankPanel, TheLadderAsksAtEveryShowTheDungeonAndPvpUntilTheirFirstReply) {
     Open({std::any(RankToggle::EndlessLader)});
     ASSERT_TRUE(kit.Click("Rank/Tabs/Dungen"));

@@ -108,19 +108,14 @@ TEST_F(PropItemsTest, TheUpgradeMarkNeedsEnoughPiecesNoRunningJobAndALevelBelowT
     }
 }
 
-TEST_F(PropItemsTest, AnUpgradePaysTheOwnedLevelsPiecesAsksForOneJobAndRaisesTheChangeOnce) {
+TEST_F(PropItemsTest, AnUpgradePaysTheOwnedLevelsPiecesAndRaisesTheChangeOnce) {
     SetHeld(kBombPieces, 35);  // the pieces levels 1 and 2 still use are 40: none turn into stardust
     int changes = 0;
     auto sub = Props()->EventPropChange.Subscribe([&] { ++changes; });
-    trace.Clear();
     Props()->UpgradeProp(kBomb);
     EXPECT_EQ(Held(kBombPieces), 25) << "level 1 costs 10";
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Props()->GetPropById(kBomb)->Level, 1) << "the job's end changes the level";
-    std::vector<std::string> jobs;
-    for (const std::string& line : trace.Lines())
-        if (line.rfind("WorkerSysten.StartWorkByProp", 0) == 0) jobs.push_back(line);
-    EXPECT_EQ(jobs, std::vector<std::string>{"WorkerSysten.StartWorkByProp(2000100,600,1)"});
     // The worker manager keeps no item job, so the 25 pieces left still pay level 1.
     EXPECT_TRUE(Props()->IsPropUpgrade);
 }

@@ -150,15 +150,13 @@ TEST_F(TechScreenTest, AnUpgradeReportsTheAdvertOnlyWhileTheAdvertCountIsBelowTh
         Player().m_ads_limit = c.ads;
         SetHeld(9001, 10);
         EXPECT_TRUE(kit.Click("Tech/Window/Props/InfoPvpItem/Window/ButtonUpgrade"));
-        EXPECT_EQ(Trace("WorkerSysten.StartWorkByProp"),
-                  std::vector<std::string>{"WorkerSysten.StartWorkByProp(2000100,600,1)"});
+        EXPECT_EQ(Held(9001), 0) << "the first level's pieces paid";
         EXPECT_EQ(Trace("GameAnalytics.NewDesignEvent(Ads:AdsShouldShow)").size(), c.reports);
     }
     // Too few pieces: refused before anything starts.
     trace.Clear();
     SetHeld(9001, 0);
     EXPECT_TRUE(kit.Click("Tech/Window/Props/InfoPvpItem/Window/ButtonUpgrade"));
-    EXPECT_TRUE(Trace("WorkerSysten.StartWorkByProp").empty());
     EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("Tech_Not_Enough_Card"));
 }
 

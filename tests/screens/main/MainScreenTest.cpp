@@ -22,6 +22,7 @@
 #include "engine/Touch.h"
 #include "modes/PveSystem.h"
 #include "protocol/meta/energy.h"
+#include "pvp/PvpPanelArgs.h"
 #include "screens/main/MainController.h"
 #include "screens/main/MainMapMarkers.h"
 #include "services/sdk/SdkTrace.h"
@@ -57,6 +58,8 @@ public:
                 arg = *n;
             else if (const auto* page = std::any_cast<ShopToggle>(&objs.front()))
                 arg = static_cast<int32_t>(*page);
+            else if (const auto* tab = std::any_cast<RankToggle>(&objs.front()))
+                arg = static_cast<int32_t>(*tab);
         }
         AskedLog().push_back({panel, arg});
         LastArgs() = objs;

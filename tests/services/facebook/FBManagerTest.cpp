@@ -4,6 +4,7 @@
 // the friend manager over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -78,10 +79,10 @@ protected:
         for (const auto& line : log.Lines()) lines.push_back(line.text);
         return lines;
     }
-    size_t TraceCount(std::string_view line) const {
-        size_t n = 0;
-        for (const std::string& l : trace.Lines()) n += l == line;
-        return n;
+    // The friend loads so far: each reads the friend list's first page.
+    size_t FriendLoads() const {
+        return static_cast<size_t>(
+            std::count(sdk.paths.begin(), sdk.paths.end(), "/me/friends?limit=20&fields=id,name,picture"));
     }
 
     testsupport::TempFolder saves;
@@ -221,19 +222,19 @@ TEST_F(FBManagerTest, ThePlayerLoadSignsInAgainAndAFailureClearsTheSavedLogIn) {
     save->m_setting.LoginFB = 7;
     save->LoadSetting();
     EXPECT_EQ(save->m_setting.LoginFB, 0) << "saved";
-    EXPECT_EQ(TraceCount("FriendSystem.LoadFriends()"), 0u);
+    EXPECT_EQ(FriendLoads(), 0u);
 
     fb->OnPlayerLoad();  // the Facebook account loads its friends without a log-in
     EXPECT_EQ(sdk.dialogs, 1);
     EXPECT_EQ(sdk.paths, std::vector<std::string>{"/me/friends?limit=20&fields=id,name,picture"})
         << "the friend list and no profile: nobody signed in";
-    EXPECT_EQ(TraceCount("FriendSystem.LoadFriends()"), 1u);
+    EXPECT_EQ(FriendLoads(), 1u);
 
     save->m_setting.LoginFB = 1;
     sdk.SignIn("fb-7", kToken);
     fb->OnPlayerLoad();
     EXPECT_TRUE(Logged("facebook already logged in"));
-    EXPECT_EQ(TraceCount("FriendSystem.LoadFriends()"), 2u);
+    EXPECT_EQ(FriendLoads(), 2u);
 
     save->m_setting.LoginFB = 0;
     save->m_setting.AccountType = 2;
