@@ -15,16 +15,17 @@
 // the developer settings file (devtools/scenes/DeveloperSettings.h) and makes accounts 1, 2 and 3
 // that log in with its review check string, as the developer launcher writes them; a file that
 // cannot be read or checked exits 1 with its name and the reason. --days N sets the server's clock
-// N days ahead of the system's (a next day's sign-in and daily resets); --pvp-tick MS the length of
-// the PvP relay's net frame (default 200 ms, as the battle's lock-step paces it; a shorter one
-// plays a match faster, as far as the clients' catch-up follows). Options that are
-// not understood exit 2 with the reason; a side that cannot start (a missing data folder or
-// template, a port in use) exits 1 with the reason.
+// N days ahead of the system's (a next day's sign-in and daily resets; when its clock passes midnight the stored
+// museums' daily counts and the day's crystals start again, as server::CrossDay gives them); --pvp-tick MS the length
+// of the PvP relay's net frame (default 200 ms, as the battle's lock-step paces it; a shorter one plays a match faster,
+// as far as the clients' catch-up follows). Options that are not understood exit 2 with the reason; a side that cannot
+// start (a missing data folder or template, a port in use) exits 1 with the reason.
 #include <pthread.h>
 #include <signal.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@
 #include "base/Result.h"
 #include "base/TextEscape.h"
 #include "devtools/scenes/DeveloperSettings.h"
+#include "server/MuseumAnswers.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
@@ -216,8 +218,18 @@ int main(int argc, char** argv) {
     std::printf("web %s\n", (*web)->BaseUrl().c_str());
     std::fflush(stdout);
 
+    // The server's day change resets the stored players' daily counts as a real server's does at
+    // midnight: the clock is looked at once a second while the server waits for its stop signal.
     int sig = 0;
-    sigwait(&stops, &sig);
+    const auto dayOf = [&game] { return game->Now() / 86400; };
+    int64_t day = dayOf();
+    const timespec second{1, 0};
+    while ((sig = sigtimedwait(&stops, nullptr, &second)) < 0) {
+        if (dayOf() != day) {
+            day = dayOf();
+            server::CrossDay(*game);
+        }
+    }
     (*web).reset();
     game.reset();
     std::printf("stopped on %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
