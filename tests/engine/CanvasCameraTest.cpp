@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/Camera.h"
 #include "engine/Screen.h"
@@ -44,4 +48,48 @@ TEST_F(EngineTest, CameraCanvasFillsTheViewAndRoundTripsScreenPoints) {
     Screen::SetResolution(1920, 1080, true);
     canvas->UpdatePlacement();
     EXPECT_NEAR(root.rect()->rect().width, 1280, 1e-3);
+}
+
+TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
+    GameObject* camObject = GameObject::Create("UICamera");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 3.6f;
+    camObject->transform()->SetPosition({0, 0, -50});
+    UINode root = MakeCanvas("UIRoot", RenderMode::ScreenSpaceCamera, cam, {1280, 720});
+    auto* canvas = root.Get<Canvas>();
+    canvas->planeDistance = 10;
+    Tick();
+    EXPECT_NEAR(root.transform()->position().z, -40, 1e-4);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> followed;
+    };
+    const std::vector<Change> changes = {
+        {"the camera moved",
+         [&] {
+             camObject->transform()->SetPosition({3, 0, -50});
+         },
+         [&] { return std::abs(root.transform()->position().x - 3) < 1e-4f; }},
+        {"the lens zoomed", [&] { cam->orthographicSize = 7.2f; },
+         [&] { return std::abs(root.transform()->localScale().x - 0.02f) < 1e-6f; }},
+        {"the plane moved", [&] { canvas->planeDistance = 20; },
+         [&] { return std::abs(root.transform()->position().z + 30) < 1e-4f; }},
+        {"the view narrowed to half the screen",
+         [&] {
+             cam->rect = {0, 0, 0.5f, 1};
+         },
+         [&] { return std::abs(root.rect()->rect().width - 640) < 1e-3f; }},
+        {"the canvas moved by hand",
+         [&] {
+             root.transform()->SetPosition({0, 0, 0});
+         },
+         [&] { return std::abs(root.transform()->position().z + 30) < 1e-4f; }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        Tick();
+        EXPECT_TRUE(change.followed()) << change.what;
+    }
 }
