@@ -71,19 +71,29 @@ Camera* Canvas::eventCamera() const {
 }
 
 bool Canvas::PlacementKey(Placement& key) const {
-    // A screen canvas at the top of its tree depends on nothing but the screen, itself and, on a
-    // camera, what the camera shows: its place, turn, lens and part of the screen.
-    if (transform()->parent()) return false;
+    // A screen canvas at the top of its tree depends on nothing but the screen, itself, on a
+    // camera what the camera shows (its place, turn, lens and part of the screen), and under a
+    // parent where the parent puts it in the world.
+    const Transform* parent = transform()->parent();
     const Camera* cam = nullptr;
     if (renderMode == RenderMode::ScreenSpaceCamera) {
         cam = worldCamera.Get();
-        if (!cam) return false;
+        if (!cam || parent) return false;
     } else if (renderMode != RenderMode::ScreenSpaceOverlay) {
         return false;
     }
     const auto* rt = gameObject()->GetComponent<RectTransform>();
     if (!rt) return false;
     float* v = key.values;
+    if (parent) {
+        // The parent's whole placement in the world: where it takes the origin and the three axes.
+        for (Vector3 at : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
+            const Vector3 w = parent->TransformPoint(at);
+            *v++ = w.x;
+            *v++ = w.y;
+            *v++ = w.z;
+        }
+    }
     if (cam) {
         const Transform* ct = cam->transform();
         const Vector3 p = ct->position();

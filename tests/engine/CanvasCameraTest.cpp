@@ -93,3 +93,21 @@ TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
         EXPECT_TRUE(change.followed()) << change.what;
     }
 }
+
+TEST_F(EngineTest, AnOverlayCanvasUnderAParentStaysOverTheScreenWhereverTheParentGoes) {
+    GameObject* holder = GameObject::Create("Holder");
+    UINode root = MakeCanvas("Overlay");
+    root.transform()->SetParent(holder->transform(), false);
+    Tick();
+    EXPECT_NEAR(root.transform()->position().x, 640, 1e-3);
+    holder->transform()->SetPosition({100, -50, 7});
+    Tick();
+    EXPECT_NEAR(root.transform()->position().x, 640, 1e-3);
+    EXPECT_NEAR(root.transform()->position().y, 360, 1e-3);
+    EXPECT_NEAR(root.transform()->position().z, 0, 1e-3);
+    holder->transform()->SetLocalScale({2, 2, 2});
+    holder->transform()->SetPosition({-30, 20, 0});
+    Tick();
+    EXPECT_NEAR(root.transform()->position().x, 640, 1e-3);
+    EXPECT_NEAR(root.transform()->position().y, 360, 1e-3);
+}
