@@ -15,15 +15,33 @@
 
 using namespace engine;
 
+namespace {
+
+// An orthographic camera 7.2 world units high at z -50, and a camera canvas 10 in front of it.
+struct CameraCanvas {
+    CameraCanvas()
+        : camObject(GameObject::Create("UICamera")),
+          cam(camObject->AddComponent<Camera>()),
+          root(MakeCanvas("UIRoot", RenderMode::ScreenSpaceCamera, cam, {1280, 720})),
+          canvas(root.Get<Canvas>()) {
+        cam->orthographic = true;
+        cam->orthographicSize = 3.6f;
+        camObject->transform()->SetPosition({0, 0, -50});
+        canvas->planeDistance = 10;
+    }
+    GameObject* camObject;
+    Camera* cam;
+    UINode root;
+    Canvas* canvas;
+};
+
+}  // namespace
+
 TEST_F(EngineTest, CameraCanvasFillsTheViewAndRoundTripsScreenPoints) {
-    GameObject* camObject = GameObject::Create("UICamera");
-    auto* cam = camObject->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 3.6f;
-    camObject->transform()->SetPosition({0, 0, -50});
-    UINode root = MakeCanvas("UIRoot", RenderMode::ScreenSpaceCamera, cam, {1280, 720});
-    auto* canvas = root.Get<Canvas>();
-    canvas->planeDistance = 10;
+    CameraCanvas made;
+    Camera* cam = made.cam;
+    UINode root = made.root;
+    Canvas* canvas = made.canvas;
     canvas->UpdatePlacement();
     EXPECT_EQ(canvas->eventCamera(), cam);
     // 720 canvas units over 7.2 world units.
@@ -51,14 +69,11 @@ TEST_F(EngineTest, CameraCanvasFillsTheViewAndRoundTripsScreenPoints) {
 }
 
 TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
-    GameObject* camObject = GameObject::Create("UICamera");
-    auto* cam = camObject->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 3.6f;
-    camObject->transform()->SetPosition({0, 0, -50});
-    UINode root = MakeCanvas("UIRoot", RenderMode::ScreenSpaceCamera, cam, {1280, 720});
-    auto* canvas = root.Get<Canvas>();
-    canvas->planeDistance = 10;
+    CameraCanvas made;
+    GameObject* camObject = made.camObject;
+    Camera* cam = made.cam;
+    UINode root = made.root;
+    Canvas* canvas = made.canvas;
     Tick();
     EXPECT_NEAR(root.transform()->position().z, -40, 1e-4);
     struct Change {
