@@ -217,7 +217,11 @@ void Engine::RefreshWalks() {
 }
 
 void Engine::Compact() {
+    // The walks pass over empty slots, so they are squeezed out only once they are a good part of
+    // the list: a battle frees a few of ten thousand every frame, and renumbering them all each
+    // frame cost more than the frame's own logic.
     if (m_freedSlots == 0 || m_walkDepth != 0) return;
+    if (m_freedSlots < kCompactAtFreed && m_freedSlots * 8 < m_behaviours.size()) return;
     size_t out = 0;
     for (size_t i = 0; i < m_behaviours.size(); ++i) {
         Component* c = m_behaviours[i];

@@ -237,6 +237,8 @@ private:
     std::vector<TimedDestroy> m_timedDestroys;
     std::vector<DeferredActive> m_deferredActive;
     size_t m_freedSlots = 0;
+    // Compacted at this many empty slots, or an eighth of them.
+    static constexpr size_t kCompactAtFreed = 1024;
 
     RoutineScheduler m_routines;
     std::vector<TouchEvent> m_touches;

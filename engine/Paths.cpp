@@ -82,6 +82,11 @@ std::string Paths::StreamingAssetsPath() {
     return folders().package;
 }
 
+bool Paths::StreamingAssetsPathIs(std::string_view folder) {
+    std::lock_guard lock(folders().mutex);
+    return folders().package == folder;
+}
+
 std::string Paths::FolderPath(Folder folder) {
     return folder == Folder::Persistent ? PersistentDataPath() : StreamingAssetsPath();
 }

@@ -36,6 +36,8 @@ public:
     // The package folder (streaming assets).
     static void SetStreamingAssetsPath(std::string folder);
     static std::string StreamingAssetsPath();
+    // StreamingAssetsPath() == folder, without a copy of the path.
+    static bool StreamingAssetsPathIs(std::string_view folder);
     static std::string FolderPath(Folder folder);
 
     // Joins two parts with one "/", inserted only when the first does not already end in one (an

@@ -29,8 +29,9 @@ State& S() {
 }
 
 void ReadIndex(State& s) {
+    // Looked at on every load: compared in place, so that a load costs no copy of the path.
+    if (s.indexRead && Paths::StreamingAssetsPathIs(s.indexFolder)) return;
     const std::string folder = Paths::StreamingAssetsPath();
-    if (s.indexRead && s.indexFolder == folder) return;
     s.indexRead = true;
     s.indexFolder = folder;
     s.index.clear();

@@ -72,7 +72,9 @@ void SpriteBlink::SetBlink(bool on) {
     if (!material) {
         auto asset = engine::Resources::Load(kMaterialPath);
         if (!asset) {
-            base::LogWarning(std::string("SpriteBlink: no material at ") + kMaterialPath);
+            // Said once: the monthly cards ask again every few frames.
+            if (!m_materialMissing) base::LogWarning(std::string("SpriteBlink: no material at ") + kMaterialPath);
+            m_materialMissing = true;
             return;
         }
         material = std::make_shared<engine::Material>();

@@ -75,4 +75,8 @@ public:
 protected:
     void OnEnable() override { SetBlink(true); }
     void OnDisable() override { SetBlink(false); }
+
+private:
+    // The material was looked for and not found (and the loss logged).
+    bool m_materialMissing = false;
 };

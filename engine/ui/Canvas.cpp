@@ -71,11 +71,42 @@ Camera* Canvas::eventCamera() const {
 }
 
 bool Canvas::PlacementKey(Placement& key) const {
-    // Only an overlay canvas at the top of its tree depends on nothing but the screen and itself.
-    if (renderMode != RenderMode::ScreenSpaceOverlay || transform()->parent()) return false;
+    // A screen canvas at the top of its tree depends on nothing but the screen, itself, on a
+    // camera what the camera shows (its place, turn, lens and part of the screen), and under a
+    // parent where the parent puts it in the world.
+    const Transform* parent = transform()->parent();
+    const Camera* cam = nullptr;
+    if (renderMode == RenderMode::ScreenSpaceCamera) {
+        cam = worldCamera.Get();
+        if (!cam || parent) return false;
+    } else if (renderMode != RenderMode::ScreenSpaceOverlay) {
+        return false;
+    }
     const auto* rt = gameObject()->GetComponent<RectTransform>();
     if (!rt) return false;
     float* v = key.values;
+    if (parent) {
+        // The parent's whole placement in the world: where it takes the origin and the three axes.
+        for (Vector3 at : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
+            const Vector3 w = parent->TransformPoint(at);
+            *v++ = w.x;
+            *v++ = w.y;
+            *v++ = w.z;
+        }
+    }
+    if (cam) {
+        const Transform* ct = cam->transform();
+        const Vector3 p = ct->position();
+        const Quaternion q = ct->rotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) *v++ = f;
+        *v++ = cam->orthographic ? 1.0f : 0.0f;
+        *v++ = cam->orthographicSize;
+        *v++ = cam->fieldOfView;
+        *v++ = cam->nearClipPlane;
+        *v++ = cam->aspect();
+        for (float f : {cam->rect.x, cam->rect.y, cam->rect.width, cam->rect.height}) *v++ = f;
+        *v++ = planeDistance;
+    }
     const auto* scaler = gameObject()->GetComponent<CanvasScaler>();
     const bool scaling = scaler && scaler->isActiveAndEnabled();
     *v++ = static_cast<float>(Screen::width());
@@ -117,8 +148,8 @@ void Canvas::UpdatePlacement() {
     rt->SetAnchorMin({0, 0});
     rt->SetAnchorMax({0, 0});
     rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({w / scale, h / scale});
     if (!cam) {
+        rt->SetSizeDelta({w / scale, h / scale});
         t->SetPosition({w / 2, h / 2, 0});
         t->SetRotation(Quaternion::identity());
         t->SetLocalScale({scale, scale, scale});
@@ -129,11 +160,13 @@ void Canvas::UpdatePlacement() {
             cam->orthographic ? 2 * cam->orthographicSize : 2 * d * std::tan(cam->fieldOfView * 0.5f * kDegToRad);
         const Rect pr = cam->pixelRect();
         const float unit = pr.height > 0 ? frustumHeight / pr.height * scale : scale;
+        // Straight to the camera's part of the screen: a detour through the whole screen's size
+        // would change the rectangle, and move everything under it, twice a frame.
+        rt->SetSizeDelta({pr.width / scale, pr.height / scale});
         // The middle of the camera's part of the screen, at the plane distance.
         t->SetRotation(ct->rotation());
         t->SetPosition(cam->ScreenToWorldPoint({pr.x + pr.width / 2, pr.y + pr.height / 2, d}));
         t->SetLocalScale({unit, unit, unit});
-        rt->SetSizeDelta({pr.width / scale, pr.height / scale});
     }
     rt->Sync();
     m_placed.valid = keyed && PlacementKey(m_placed);

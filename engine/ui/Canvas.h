@@ -53,10 +53,11 @@ protected:
     void OnDisable() override;
 
 private:
-    // What an overlay root canvas was last placed from and to: placed again only when any of it
-    // differs (the screen, the scaler's settings, a transform or rectangle moved by someone else).
+    // What a screen root canvas was last placed from and to: placed again only when any of it
+    // differs (the screen, the scaler's settings, its camera's view, a transform or rectangle
+    // moved by someone else).
     struct Placement {
-        float values[28] = {};
+        float values[48] = {};
         bool valid = false;
     };
     bool PlacementKey(Placement& key) const;

@@ -86,7 +86,10 @@ void Graphic::SetVerticesDirty() {
 }
 
 void Graphic::SetLayoutDirty() {
-    if (RectTransform* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
+    // Only what a layout reads marks it: a label changing every frame inside a row of fixed cells
+    // would otherwise lay the whole row out again every frame.
+    if (RectTransform* rt = rectTransform(); rt && LayoutRebuilder::ReadsPreferredSize(gameObject()))
+        LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
 void Graphic::OnEnable() {

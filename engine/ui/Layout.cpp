@@ -19,9 +19,13 @@ namespace {
 // those fields are written directly.
 using SettingsKey = std::array<float, 14>;
 
+// What a controller is, found once when it is switched on: its settings are read every pass.
+enum class ControllerKind { Group, LineGroup, GridGroup, Fitter };
+
 struct Controller {
     Ref<Component> ref;
     SettingsKey settings{};
+    ControllerKind kind = ControllerKind::Group;
 };
 
 struct Element {
@@ -54,10 +58,17 @@ LayoutControllers* Controllers() {
     return e ? &e->GetService<LayoutControllers>() : nullptr;
 }
 
+ControllerKind KindOf(const Component* c) {
+    if (dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(c)) return ControllerKind::LineGroup;
+    if (dynamic_cast<const GridLayoutGroup*>(c)) return ControllerKind::GridGroup;
+    if (dynamic_cast<const LayoutGroup*>(c)) return ControllerKind::Group;
+    return ControllerKind::Fitter;
+}
+
 void Add(Component* c) {
     if (LayoutControllers* l = Controllers()) {
         ++l->perObject[c->gameObject()];
-        l->list.push_back({Ref<Component>(c), {}});
+        l->list.push_back({Ref<Component>(c), {}, KindOf(c)});
         l->rootsStale = true;
     }
 }
@@ -71,28 +82,20 @@ void Remove(Component* c) {
     }
 }
 
-bool IsController(const GameObject* go) {
-    // Without the lists GetComponents makes: this runs for every controller's parents.
-    for (size_t i = 0; i < go->componentCount(); ++i) {
-        const Component* c = go->GetComponentAt(i);
-        if (!c->enabled()) continue;
-        if (dynamic_cast<const LayoutGroup*>(c) || dynamic_cast<const ContentSizeFitter*>(c)) return true;
-    }
-    return false;
-}
-
-SettingsKey GroupKey(const LayoutGroup* g) {
+SettingsKey GroupKey(const LayoutGroup* g, ControllerKind kind) {
     SettingsKey k{};
     k[0] = static_cast<float>(g->padding.left);
     k[1] = static_cast<float>(g->padding.right);
     k[2] = static_cast<float>(g->padding.top);
     k[3] = static_cast<float>(g->padding.bottom);
     k[4] = static_cast<float>(g->childAlignment);
-    if (const auto* h = dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(g)) {
+    if (kind == ControllerKind::LineGroup) {
+        const auto* h = static_cast<const HorizontalOrVerticalLayoutGroup*>(g);
         k[5] = h->spacing;
         k[6] = static_cast<float>(h->childForceExpandWidth | h->childForceExpandHeight << 1 |
                                   h->childControlWidth << 2 | h->childControlHeight << 3 | h->reverseArrangement << 4);
-    } else if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(g)) {
+    } else if (kind == ControllerKind::GridGroup) {
+        const auto* grid = static_cast<const GridLayoutGroup*>(g);
         k[5] = grid->cellSize.x;
         k[6] = grid->cellSize.y;
         k[7] = grid->spacing.x;
@@ -105,17 +108,18 @@ SettingsKey GroupKey(const LayoutGroup* g) {
     return k;
 }
 
-SettingsKey KeyOf(const Component* c) {
-    if (const auto* g = dynamic_cast<const LayoutGroup*>(c)) return GroupKey(g);
+SettingsKey KeyOf(const Controller& entry) {
+    const Component* c = entry.ref.Get();
+    if (entry.kind != ControllerKind::Fitter) return GroupKey(static_cast<const LayoutGroup*>(c), entry.kind);
+    const auto* f = static_cast<const ContentSizeFitter*>(c);
     SettingsKey k{};
-    if (const auto* f = dynamic_cast<const ContentSizeFitter*>(c)) {
-        k[0] = static_cast<float>(f->horizontalFit);
-        k[1] = static_cast<float>(f->verticalFit);
-    }
+    k[0] = static_cast<float>(f->horizontalFit);
+    k[1] = static_cast<float>(f->verticalFit);
     return k;
 }
 
-SettingsKey KeyOf(const LayoutElement* e) {
+SettingsKey KeyOf(const Element& entry) {
+    const LayoutElement* e = entry.ref.Get();
     return {static_cast<float>(e->ignoreLayout),
             e->minWidth,
             e->minHeight,
@@ -158,7 +162,10 @@ void RebuildTree(GameObject* go, const LayoutControllers* l) {
 }  // namespace
 
 void LayoutElement::OnEnable() {
-    if (LayoutControllers* l = Controllers()) l->elements.push_back({Ref<LayoutElement>(this), KeyOf(this)});
+    if (LayoutControllers* l = Controllers()) {
+        Element& entry = l->elements.emplace_back(Element{Ref<LayoutElement>(this), {}});
+        entry.settings = KeyOf(entry);
+    }
 }
 
 void LayoutElement::OnDisable() {
@@ -342,6 +349,20 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (Transform* t = rect ? rect->transform() : nullptr) t->MarkLayoutChanged();
 }
 
+bool LayoutRebuilder::ReadsPreferredSize(const GameObject* go) {
+    const LayoutControllers* l = Controllers();
+    if (!l || !go) return true;
+    if (l->perObject.contains(go)) return true;
+    const Transform* parent = go->transform()->parent();
+    if (!parent || !l->perObject.contains(parent->gameObject())) return false;
+    const GameObject* above = parent->gameObject();
+    for (size_t i = 0; i < above->componentCount(); ++i) {
+        const auto* g = dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(above->GetComponentAt(i));
+        if (g && g->enabled() && (g->childControlWidth || g->childControlHeight)) return true;
+    }
+    return false;
+}
+
 namespace {
 
 template <class Entries>
@@ -349,7 +370,7 @@ void MarkChangedSettings(Entries& entries) {
     for (auto& entry : entries) {
         const auto* c = entry.ref.Get();
         if (!c) continue;
-        const SettingsKey k = KeyOf(c);
+        const SettingsKey k = KeyOf(entry);
         if (!SameKey(k, entry.settings)) {
             entry.settings = k;
             c->transform()->MarkLayoutChanged();
@@ -364,8 +385,10 @@ void FindRoots(LayoutControllers& l) {
         Component* c = entry.ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         GameObject* top = c->gameObject();
+        // The objects with a group or fitter switched on are the ones counted: the parents of a
+        // switched-on controller are active, so no other can be one.
         for (Transform* t = top->transform()->parent(); t; t = t->parent())
-            if (IsController(t->gameObject())) top = t->gameObject();
+            if (l.perObject.contains(t->gameObject())) top = t->gameObject();
         if (std::find(l.found.begin(), l.found.end(), top) == l.found.end()) l.found.push_back(top);
     }
     std::vector<LayoutRoot> roots;

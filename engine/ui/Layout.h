@@ -143,6 +143,10 @@ public:
     static void ForceRebuildLayoutImmediate(RectTransform* layoutRoot);
     // Marks the nearest layout group or fitter (this object or above) for the rebuild pass.
     static void MarkLayoutForRebuild(RectTransform* rect);
+    // Whether a layout reads what the object prefers to be (a fitter on it, or a group above it
+    // that sizes its children): a graphic elsewhere (a countdown's label in a row of fixed
+    // cells) changes no layout by changing its text.
+    static bool ReadsPreferredSize(const GameObject* go);
     // Runs the rebuild pass (the frame loop calls it after LateUpdate).
     static void RebuildMarked();
 };

@@ -28,9 +28,9 @@ size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
-// Code-point starts of the text.
-std::vector<size_t> CodePoints(std::string_view text) {
-    std::vector<size_t> starts;
+// Code-point starts of the text, into `starts` (emptied first).
+void CodePointsInto(std::string_view text, std::vector<size_t>& starts) {
+    starts.clear();
     for (size_t i = 0; i < text.size();) {
         starts.push_back(i);
         size_t n = Utf8Length(static_cast<unsigned char>(text[i]));
@@ -38,8 +38,23 @@ std::vector<size_t> CodePoints(std::string_view text) {
         while (j < text.size() && j < i + n && (static_cast<unsigned char>(text[j]) & 0xC0) == 0x80) ++j;
         i = j;
     }
-    return starts;
 }
+
+struct LineInfo {
+    float width = 0;
+    float height = 0;
+};
+
+// The working lists of a layout, kept between calls: labels change every frame (countdowns,
+// damage numbers), and their lists would otherwise be made anew each time.
+struct TextScratch {
+    std::vector<size_t> starts;
+    std::vector<Glyph> glyphs;
+    std::vector<float> sizes;
+    std::vector<Color> colors;
+    std::vector<std::pair<size_t, size_t>> lines;  // [begin, end)
+    std::vector<LineInfo> info;
+};
 
 float Number(std::string_view s) {
     std::string t(s);
@@ -57,14 +72,23 @@ std::string_view Attribute(std::string_view body, std::string_view key) {
 
 }  // namespace
 
-int32_t CharacterCount(std::string_view text) { return static_cast<int32_t>(CodePoints(text).size()); }
+int32_t CharacterCount(std::string_view text) {
+    thread_local std::vector<size_t> starts;
+    CodePointsInto(text, starts);
+    return static_cast<int32_t>(starts.size());
+}
 
 TextLayout GenerateText(std::string_view text, const TextSettings& s, VertexHelper* vh) {
-    const std::vector<size_t> starts = CodePoints(text);
+    thread_local TextScratch scratch;
+    std::vector<size_t>& starts = scratch.starts;
+    CodePointsInto(text, starts);
     const size_t n = starts.size();
-    std::vector<Glyph> glyphs(n);
-    std::vector<float> sizes{static_cast<float>(s.fontSize)};
-    std::vector<Color> colors{s.color};
+    std::vector<Glyph>& glyphs = scratch.glyphs;
+    glyphs.assign(n, Glyph{});
+    std::vector<float>& sizes = scratch.sizes;
+    sizes.assign(1, static_cast<float>(s.fontSize));
+    std::vector<Color>& colors = scratch.colors;
+    colors.assign(1, s.color);
     for (size_t i = 0; i < n;) {
         const size_t b = starts[i];
         const char c = text[b];
@@ -122,7 +146,8 @@ TextLayout GenerateText(std::string_view text, const TextSettings& s, VertexHelp
     // Lines: greedy by words when wrapping.
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && s.rect.width > 0;
     const float maxWidth = s.rect.width;
-    std::vector<std::pair<size_t, size_t>> lines;  // [begin, end)
+    std::vector<std::pair<size_t, size_t>>& lines = scratch.lines;
+    lines.clear();
     size_t lineBegin = 0;
     float lineWidth = 0;
     for (size_t i = 0; i < n;) {
@@ -164,11 +189,8 @@ TextLayout GenerateText(std::string_view text, const TextSettings& s, VertexHelp
     }
     if (lineBegin < n || lines.empty()) lines.emplace_back(lineBegin, n);
 
-    struct LineInfo {
-        float width = 0;
-        float height = 0;
-    };
-    std::vector<LineInfo> info(lines.size());
+    std::vector<LineInfo>& info = scratch.info;
+    info.assign(lines.size(), LineInfo{});
     float total = 0;
     float widest = 0;
     for (size_t l = 0; l < lines.size(); ++l) {

@@ -98,11 +98,13 @@ void AliyunOssController::ProcessLog() {
     if (folder.empty()) return KeepWithinBound(std::move(lines));
     size_t written = 0;
     base::Status status;
+    // The same file for every line of one call: its name is made once.
+    const std::string fileName = LogFileName();
     for (; written < lines.size(); ++written) {
         const DateTime now = GameTime::GetCurrentDateTime();
         const std::string line = DateText(now) + "T" + TwoDigits(now.Hour()) + ":" + TwoDigits(now.Minute()) + ":" +
                                  TwoDigits(now.Second()) + " " + lines[written];
-        status = writeLogsToFile(folder, LogFileName(), line);
+        status = writeLogsToFile(folder, fileName, line);
         if (!status) break;
     }
     if (status) {

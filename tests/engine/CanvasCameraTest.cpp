@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/Camera.h"
 #include "engine/Screen.h"
@@ -11,15 +15,33 @@
 
 using namespace engine;
 
+namespace {
+
+// An orthographic camera 7.2 world units high at z -50, and a camera canvas 10 in front of it.
+struct CameraCanvas {
+    CameraCanvas()
+        : camObject(GameObject::Create("UICamera")),
+          cam(camObject->AddComponent<Camera>()),
+          root(MakeCanvas("UIRoot", RenderMode::ScreenSpaceCamera, cam, {1280, 720})),
+          canvas(root.Get<Canvas>()) {
+        cam->orthographic = true;
+        cam->orthographicSize = 3.6f;
+        camObject->transform()->SetPosition({0, 0, -50});
+        canvas->planeDistance = 10;
+    }
+    GameObject* camObject;
+    Camera* cam;
+    UINode root;
+    Canvas* canvas;
+};
+
+}  // namespace
+
 TEST_F(EngineTest, CameraCanvasFillsTheViewAndRoundTripsScreenPoints) {
-    GameObject* camObject = GameObject::Create("UICamera");
-    auto* cam = camObject->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 3.6f;
-    camObject->transform()->SetPosition({0, 0, -50});
-    UINode root = MakeCanvas("UIRoot", RenderMode::ScreenSpaceCamera, cam, {1280, 720});
-    auto* canvas = root.Get<Canvas>();
-    canvas->planeDistance = 10;
+    CameraCanvas made;
+    Camera* cam = made.cam;
+    UINode root = made.root;
+    Canvas* canvas = made.canvas;
     canvas->UpdatePlacement();
     EXPECT_EQ(canvas->eventCamera(), cam);
     // 720 canvas units over 7.2 world units.
@@ -44,4 +66,63 @@ TEST_F(EngineTest, CameraCanvasFillsTheViewAndRoundTripsScreenPoints) {
     Screen::SetResolution(1920, 1080, true);
     canvas->UpdatePlacement();
     EXPECT_NEAR(root.rect()->rect().width, 1280, 1e-3);
+}
+
+TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
+    CameraCanvas made;
+    GameObject* camObject = made.camObject;
+    Camera* cam = made.cam;
+    UINode root = made.root;
+    Canvas* canvas = made.canvas;
+    Tick();
+    EXPECT_NEAR(root.transform()->position().z, -40, 1e-4);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> followed;
+    };
+    const std::vector<Change> changes = {
+        {"the camera moved",
+         [&] {
+             camObject->transform()->SetPosition({3, 0, -50});
+         },
+         [&] { return std::abs(root.transform()->position().x - 3) < 1e-4f; }},
+        {"the lens zoomed", [&] { cam->orthographicSize = 7.2f; },
+         [&] { return std::abs(root.transform()->localScale().x - 0.02f) < 1e-6f; }},
+        {"the plane moved", [&] { canvas->planeDistance = 20; },
+         [&] { return std::abs(root.transform()->position().z + 30) < 1e-4f; }},
+        {"the view narrowed to half the screen",
+         [&] {
+             cam->rect = {0, 0, 0.5f, 1};
+         },
+         [&] { return std::abs(root.rect()->rect().width - 640) < 1e-3f; }},
+        {"the canvas moved by hand",
+         [&] {
+             root.transform()->SetPosition({0, 0, 0});
+         },
+         [&] { return std::abs(root.transform()->position().z + 30) < 1e-4f; }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        Tick();
+        EXPECT_TRUE(change.followed()) << change.what;
+    }
+}
+
+TEST_F(EngineTest, AnOverlayCanvasUnderAParentStaysOverTheScreenWhereverTheParentGoes) {
+    GameObject* holder = GameObject::Create("Holder");
+    UINode root = MakeCanvas("Overlay");
+    root.transform()->SetParent(holder->transform(), false);
+    Tick();
+    EXPECT_NEAR(root.transform()->position().x, 640, 1e-3);
+    holder->transform()->SetPosition({100, -50, 7});
+    Tick();
+    EXPECT_NEAR(root.transform()->position().x, 640, 1e-3);
+    EXPECT_NEAR(root.transform()->position().y, 360, 1e-3);
+    EXPECT_NEAR(root.transform()->position().z, 0, 1e-3);
+    holder->transform()->SetLocalScale({2, 2, 2});
+    holder->transform()->SetPosition({-30, 20, 0});
+    Tick();
+    EXPECT_NEAR(root.transform()->position().x, 640, 1e-3);
+    EXPECT_NEAR(root.transform()->position().y, 360, 1e-3);
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "core/ui/EffectWidgets.h"
 #include "engine/Material.h"
 #include "engine/Random.h"
@@ -127,6 +129,23 @@ TEST_F(Effects, BlinkGivesTheImageOneGlossCopy) {
     EXPECT_EQ(image->material, nullptr);
     go->SetActive(true);
     EXPECT_EQ(image->material, copy);
+}
+
+TEST_F(Effects, AMissingGlossMaterialIsSaidOnceAndFoundWhenItComes) {
+    base::LogCapture log;
+    GameObject* go = GameObject::Create("Card");
+    auto* image = go->AddComponent<engine::Image>();
+    auto* blink = go->AddComponent<SpriteBlink>();
+    for (int i = 0; i < 3; ++i) blink->SetBlink(true);
+    const auto lines = log.Lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const base::LogCapture::Line& l) { return l.text.find("no material") != std::string::npos; }),
+        1);
+    EXPECT_EQ(image->material, nullptr);
+    engine::Resources::Add(SpriteBlink::kMaterialPath, std::make_shared<engine::TextAsset>("SpriteBlink", ""));
+    blink->SetBlink(true);
+    EXPECT_NE(image->material, nullptr);
 }
 
 }  // namespace

@@ -197,3 +197,42 @@ TEST_F(UITest, ALayoutRunsAgainOnlyWhereSomethingItReadsChanged) {
     Tick();
     EXPECT_FLOAT_EQ(row.rect()->rect().width, 400);
 }
+
+TEST_F(UITest, ALabelsNewTextLaysOutAgainOnlyTheLayoutsThatReadWhatItPrefers) {
+    // A row of fixed cells, each with a countdown's label: the group never reads the labels.
+    UINode row = root.Child("Row").Size(300, 40);
+    auto* fixed = row.Add<CountedColumn>();
+    UINode cell = row.Child("Cell").Size(100, 20);
+    auto* countdown = cell.Child("Left").Size(100, 20).Add<Text>();
+    // A column that sizes its children by what they prefer.
+    UINode column = root.Child("Column").Size(300, 200);
+    auto* sizing = column.Add<CountedColumn>();
+    sizing->childControlHeight = true;
+    sizing->childForceExpandHeight = false;
+    UINode grow = column.Child("Grow");
+    auto* message = grow.Add<Text>();
+    message->SetText("one");
+    // A label that sizes itself.
+    UINode badge = root.Child("Badge").Size(10, 10);
+    auto* badgeText = badge.Add<Text>();
+    auto* fitter = badge.Add<ContentSizeFitter>();
+    fitter->horizontalFit = FitMode::PreferredSize;
+    Tick();
+    Tick();
+    const int fixedPasses = fixed->passes;
+    for (const char* left : {"3.1", "3.0", "2.9"}) {
+        countdown->SetText(left);
+        Tick();
+    }
+    EXPECT_EQ(fixed->passes, fixedPasses) << "a label nothing reads laid its row out again";
+
+    const int sizingPasses = sizing->passes;
+    message->SetText("one\ntwo");
+    Tick();
+    EXPECT_GT(sizing->passes, sizingPasses);
+    EXPECT_FLOAT_EQ(grow.rect()->rect().height, message->preferredHeight());
+
+    badgeText->SetText("12345");
+    Tick();
+    EXPECT_FLOAT_EQ(badge.rect()->rect().width, badgeText->preferredWidth());
+}
