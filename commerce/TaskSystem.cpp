@@ -440,7 +440,6 @@ void TaskSystem::SCTaskReceive(const SprotoType::TaskReceive::response& reply) {
 
 void TaskSystem::AddDailyTaskPoint(EnumDailyTaskType type, int32_t num) {
     const int32_t kind = static_cast<int32_t>(type);
-    SdkTrace::Add("TaskSystem.AddDailyTaskPoint(" + std::to_string(kind) + ", " + std::to_string(num) + ")");
     const table::Config* config = Tables();
     if (config != nullptr) {
         int64_t* last = nullptr;

@@ -114,8 +114,7 @@ public:
     engine::Event<> DailyTaskChanged;
 
     // Adds to the last of today's tasks of that type (no upper bound); the server is told also
-    // when none matched. Each call is also one line of the trace, "TaskSystem.AddDailyTaskPoint(
-    // kind, amount)".
+    // when none matched.
     void AddDailyTaskPoint(EnumDailyTaskType type, int32_t num);
     void AddDailyTaskPoint(int32_t type, int32_t num) { AddDailyTaskPoint(static_cast<EnumDailyTaskType>(type), num); }
     // Some stage is Reach while the star total reaches DailyTaskViewOpenStar.

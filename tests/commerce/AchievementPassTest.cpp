@@ -126,7 +126,6 @@ TEST_F(BattlePassTest, PointsMoveTheLastDailyEntryOfTheTypeAndTheCurrentRoundsCh
     EXPECT_EQ(thisRound->value(), 3);
     EXPECT_EQ(pvp->value(), 0);
     EXPECT_TRUE(Sent().empty()) << "client first, no message";
-    EXPECT_EQ(trace.Lines().back(), "BattlePassSystem.AddChallengeTaskPoint(4, 3)");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "protocol/player/player.h"
 #include "services/ChannelSdks.h"
 #include "support/ClientParts.h"
+#include "support/DailyPoints.h"
 #include "tests/modes/PveSystemFixture.h"
 
 namespace {
@@ -50,12 +51,13 @@ protected:
         return sent.empty() ? R() : R(std::span<const uint8_t>(sent.back().bytes));
     }
     BattleEndArgs Bag(size_t open) const { return testsupport::OpenedArgs<BattleEndArgs>(End()->opens.at(open)); }
-    static std::vector<std::string> DailyPoints(const SdkTrace& trace) {
+    static std::vector<std::string> PassPoints(const SdkTrace& trace) {
         std::vector<std::string> out;
         for (const std::string& line : trace.Lines())
-            if (line.find("AddDailyTaskPoint") != std::string::npos) out.push_back(line);
+            if (line.starts_with("BattlePassSystem.AddDailyTaskPoint")) out.push_back(line);
         return out;
     }
+    std::vector<std::string> DailyPoints() { return testsupport::DailyPointsSent(kit.sink().sent); }
 
     std::shared_ptr<S::player::Player> record;
 };
@@ -92,12 +94,13 @@ TEST_F(SideModes, AClimbingEndSpendsAnAttemptOnlyForANewFloorWonAndAlwaysCountsT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
         SdkTrace trace;
+        kit.sink().sent.clear();
         pve->CSClimbingTowerBattleEnd(c.floor, c.star, 640, "res");
         EXPECT_EQ(pve->ClimbingTower->id(), c.best);
         EXPECT_EQ(pve->ClimbingTower->count(), c.count);
         EXPECT_EQ(raised, c.raised);
-        EXPECT_EQ(DailyPoints(trace), (std::vector<std::string>{"TaskSystem.AddDailyTaskPoint(24, 1)",
-                                                                "BattlePassSystem.AddDailyTaskPoint(24, 1)"}));
+        EXPECT_EQ(DailyPoints(), std::vector<std::string>{testsupport::DailyPoint(24, 1)});
+        EXPECT_EQ(PassPoints(trace), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(24, 1)"});
         auto sent = Last<S::ClimbingTowerBattleEnd::request>(S::ClimbingTowerBattleEnd::Tag);
         EXPECT_EQ(sent.id(), c.floor);
         EXPECT_EQ(sent.star(), c.star);
@@ -154,9 +157,10 @@ TEST_F(SideModes, AnAcceptedDungeonStartTakesAnAttemptAndARefusalShowsDungeonsMa
 
 TEST_F(SideModes, TheDungeonEndCountsItsDailyTaskAndBothEndRepliesOpenTheEndPanel) {
     SdkTrace trace;
+    kit.sink().sent.clear();
     pve->CSDungenBattleEnd(6, 1200, "res");
-    EXPECT_EQ(DailyPoints(trace), (std::vector<std::string>{"TaskSystem.AddDailyTaskPoint(23, 1)",
-                                                            "BattlePassSystem.AddDailyTaskPoint(23, 1)"}));
+    EXPECT_EQ(DailyPoints(), std::vector<std::string>{testsupport::DailyPoint(23, 1)});
+    EXPECT_EQ(PassPoints(trace), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(23, 1)"});
     auto end = Last<S::DungenBattleEnd::request>(S::DungenBattleEnd::Tag);
     EXPECT_EQ(end.wave(), 6);
     EXPECT_EQ(end.score(), 1200);

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "museum/MuseumViews.h"
 #include "protocol/player/mode_state.h"
+#include "support/DailyPoints.h"
 #include "tests/museum/MuseumFixture.h"
 #include "tests/museum/MuseumTestNames.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 using namespace museumtest;
 using museumtest::Strings;
+using testsupport::DailyPoint;
+using testsupport::DailyPointsSent;
 
 class MuseumSystemTest : public MuseumFixture {};
 
@@ -141,7 +144,7 @@ TEST_F(MuseumSystemTest, PlacingAStatueGrantsTheSkippedQualitiesAndOpensTheNextT
     EXPECT_EQ(placed, Strings{"30001,1,60"}) << "quality 3 over a placed 1: 40 and the skipped 20";
     EXPECT_EQ(Sent(1401), Strings{"{type:1;}"});
     EXPECT_TRUE(museum->museum->unlock_statues().empty());
-    EXPECT_EQ(TraceOf("TaskSystem.AddDailyTaskPoint"), Strings{"TaskSystem.AddDailyTaskPoint(21, 1)"});
+    EXPECT_EQ(DailyPointsSent(kit.sink().sent), Strings{DailyPoint(21, 1)});
     EXPECT_EQ(TraceOf("BattlePassSystem.AddDailyTaskPoint"), Strings{"BattlePassSystem.AddDailyTaskPoint(21, 1)"});
 
     // Not higher than the placed one: refused, and the statue stays waiting.
@@ -330,8 +333,8 @@ TEST_F(MuseumSystemTest, SilverIsCollectedInTiersAndRemindsFromFortyPercent) {
     EXPECT_EQ(museum->museum->collect_time(), kNow + 5000 - 400);
     EXPECT_EQ(Held(5), 1020);
     EXPECT_EQ(museum->museum->exp(), 2) << "one experience per 10 silver";
-    EXPECT_EQ(TraceOf("TaskSystem."), (Strings{"TaskSystem.AddPoint(33, 20, 0)", "TaskSystem.AddDailyTaskPoint(17, 1)",
-                                               "TaskSystem.AddDailyTaskPoint(22, 20)"}));
+    EXPECT_EQ(TraceOf("TaskSystem."), (Strings{"TaskSystem.AddPoint(33, 20, 0)"}));
+    EXPECT_EQ(DailyPointsSent(kit.sink().sent), (Strings{DailyPoint(17, 1), DailyPoint(22, 20)}));
     EXPECT_EQ(TraceOf("BattlePassSystem."),
               (Strings{"BattlePassSystem.AddDailyTaskPoint(17, 1)", "BattlePassSystem.AddDailyTaskPoint(22, 20)",
                        "BattlePassSystem.AddChallengeTaskPoint(3, 20)"}));
@@ -362,10 +365,10 @@ TEST_F(MuseumSystemTest, TheReminderStartsAtFortyPercentAndATakeOfNoUnitStillCou
         for (auto& row : t.MuseumFacility)
             if (row.Type == 1) row.NumberN = 7;
     });
-    trace.Clear();
+    kit.sink().sent.clear();
     EXPECT_EQ(museum->CollectSilver(kNow + 1000, false), 0) << "the top tier of 4 units rounds to none";
     EXPECT_EQ(museum->museum->collect_time(), kNow + 1000 - 40);
-    EXPECT_EQ(TraceOf("TaskSystem.AddDailyTaskPoint(17"), Strings{"TaskSystem.AddDailyTaskPoint(17, 1)"});
+    EXPECT_EQ(DailyPointsSent(kit.sink().sent), (Strings{DailyPoint(17, 1), DailyPoint(22, 0)}));
     EXPECT_EQ(Held(5), 1000);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/meta/items.h"
+#include "support/DailyPoints.h"
 #include "tests/player/RewardsFixture.h"
 
 namespace {
@@ -115,6 +116,7 @@ TEST_F(HeroSystemTest, HeroExperienceGoesToTheDefaultLineUpsMainHero) {
     heroes->AddHeroExpByItem(500, true);
     EXPECT_EQ(Hero(kRanger).m_level, 1);
     EXPECT_EQ(Hero(kRanger).m_exp, 0);
+    EXPECT_TRUE(SentOf(SprotoType::UpdateDailyTask::Tag).empty());
     EXPECT_TRUE(TraceOf("TaskSystem.").empty());
 
     // Two levels: the level-up pop-up, the markers of the stage-2 feature (level 3), the counters.
@@ -129,7 +131,8 @@ TEST_F(HeroSystemTest, HeroExperienceGoesToTheDefaultLineUpsMainHero) {
     EXPECT_EQ(Arg<int32_t>(up, 2), 3);
     EXPECT_EQ(views.calls, (std::vector<std::string>{"NewFeatureTips on", "HeroListNew on", "FeatureRedPoint 1001 2"}));
     EXPECT_TRUE(heroes->HeroRedTipsDic.at(kRanger));
-    EXPECT_EQ(TraceOf("TaskSystem."), std::vector<std::string>{"TaskSystem.AddDailyTaskPoint(14, 2)"});
+    EXPECT_EQ(SentOf(SprotoType::UpdateDailyTask::Tag), std::vector<std::string>{testsupport::DailyPoint(14, 2)});
+    EXPECT_TRUE(TraceOf("TaskSystem.").empty());
     EXPECT_EQ(TraceOf("BattlePassSystem.Add"), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(14, 2)"});
 
     // No feature crossed: the new-skin markers follow the skin view's pending tips.
@@ -192,7 +195,8 @@ TEST_F(HeroSystemTest, ExpBooksFeedAHeroOrAreRefused) {
     EXPECT_EQ(Count(kExpBook), 0);
     EXPECT_EQ(Hero(kRanger).m_level, 5) << "1000 experience";
     EXPECT_EQ(SentOf(113), std::vector<std::string>{"{item_id:1101;count:2;hero_id:1001;}"});
-    EXPECT_EQ(TraceOf("TaskSystem."), std::vector<std::string>{"TaskSystem.AddDailyTaskPoint(20, 2)"});
+    EXPECT_EQ(SentOf(SprotoType::UpdateDailyTask::Tag), std::vector<std::string>{testsupport::DailyPoint(20, 2)});
+    EXPECT_TRUE(TraceOf("TaskSystem.").empty());
 }
 
 TEST_F(HeroSystemTest, SkinsAndSkinPiecesReceived) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "protocol/meta/techs.h"
+#include "support/DailyPoints.h"
 #include "tests/player/RuneTeamFixture.h"
 
 namespace {
@@ -44,10 +45,10 @@ protected:
         reply.extra_percent(extra);
         return reply;
     }
-    std::vector<std::string> TaskPoints() const {
+    std::vector<std::string> PassPoints() const {
         std::vector<std::string> out;
         for (const std::string& line : trace.Lines())
-            if (line.find("AddDailyTaskPoint") != std::string::npos) out.push_back(line);
+            if (line.starts_with("BattlePassSystem.AddDailyTaskPoint")) out.push_back(line);
         return out;
     }
     RecordingRuneViews views;
@@ -115,8 +116,8 @@ TEST_F(RuneSystemTest, AFailedUpgradeKeepsTheLevelAndASuccessAnnouncesTheNewLeve
     EXPECT_EQ(Rune(kRed).ExtraPercent, 350);
     EXPECT_EQ(RedTips(), std::vector<std::string>{"UI_RuneUpFail"});
     EXPECT_EQ(views.calls, (std::vector<std::string>{"ShowRuneFailEffect", "InitShowInfo", "ShowRuneInfo(true)"}));
-    EXPECT_EQ(TaskPoints(), (std::vector<std::string>{"TaskSystem.AddDailyTaskPoint(15, 1)",
-                                                      "BattlePassSystem.AddDailyTaskPoint(15, 1)"}));
+    EXPECT_EQ(testsupport::DailyPointsSent(kit.sink().sent), std::vector<std::string>{testsupport::DailyPoint(15, 1)});
+    EXPECT_EQ(PassPoints(), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(15, 1)"});
 
     int changed = 0;
     runes->EventRuneChange.Add([&] { ++changed; });
@@ -132,7 +133,8 @@ TEST_F(RuneSystemTest, AFailedUpgradeKeepsTheLevelAndASuccessAnnouncesTheNewLeve
     ASSERT_EQ(shown->opened[0].size(), 2u);
     EXPECT_EQ(std::any_cast<int32_t>(shown->opened[0][0]), kRed);
     EXPECT_EQ(std::any_cast<int32_t>(shown->opened[0][1]), 3);
-    EXPECT_EQ(TaskPoints().size(), 4u) << "the points count for a success too";
+    EXPECT_EQ(testsupport::DailyPointsSent(kit.sink().sent).size(), 2u) << "the points count for a success too";
+    EXPECT_EQ(PassPoints().size(), 2u);
 
     // A golden rune also redraws its own view and the weapons' stars.
     players->m_player->m_rune_info[kGolden] = RuneItemInfo(kGolden, 1, 0, 0, table::RuneType::Golden);
@@ -327,7 +329,8 @@ TEST_F(RuneSystemTest, RepliesAndTablesThatNameNothingChangeNothing) {
     EXPECT_TRUE(runes->AllRuneWeaponList.at(kThreeHoles).empty());
     EXPECT_FALSE(runes->HasRuneByType(kLoneGolden));
     EXPECT_TRUE(views.calls.empty());
-    EXPECT_TRUE(TaskPoints().empty());
+    EXPECT_TRUE(testsupport::DailyPointsSent(kit.sink().sent).empty());
+    EXPECT_TRUE(PassPoints().empty());
     for (const char* line : {"rune weapon 7 without its row", "no formula row", "component 11", "rune 21 not owned",
                              "weapon 9 unknown", "rune upgrade reply for rune 21"})
         EXPECT_TRUE(log.Contains(line)) << line;

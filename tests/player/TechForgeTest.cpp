@@ -10,6 +10,7 @@
 #include "protocol/meta/items.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/possessions.h"
+#include "support/DailyPoints.h"
 
 namespace techtest {
 namespace {
@@ -19,6 +20,7 @@ class TechForgeTest : public TechFixture {};
 TEST_F(TechForgeTest, AForgeSendsTheSlotAndOnlyASpinCountsTaskPoints) {
     Load({{kCannonGun, 2}});
     techs->CSForgeWeapon(kCannonGun, 3, false);
+    EXPECT_TRUE(Sent(SprotoType::UpdateDailyTask::Tag).empty());
     EXPECT_TRUE(TraceOf("TaskSystem").empty());
     EXPECT_TRUE(TraceOf("BattlePassSystem.Add").empty());
     techs->CSForgeWeapon(kCannonGun, 3, true);
@@ -29,7 +31,8 @@ TEST_F(TechForgeTest, AForgeSendsTheSlotAndOnlyASpinCountsTaskPoints) {
         EXPECT_EQ(decoded.weapon_id(), kCannonGun);
         EXPECT_EQ(decoded.slot_pos(), 3);
     }
-    EXPECT_EQ(TraceOf("TaskSystem"), (Strings{"TaskSystem.AddDailyTaskPoint(13, 1)"}));
+    EXPECT_EQ(Sent(SprotoType::UpdateDailyTask::Tag), (Strings{testsupport::DailyPoint(13, 1)}));
+    EXPECT_TRUE(TraceOf("TaskSystem").empty());
     EXPECT_EQ(TraceOf("BattlePassSystem.Add"),
               (Strings{"BattlePassSystem.AddDailyTaskPoint(13, 1)", "BattlePassSystem.AddChallengeTaskPoint(4, 1)"}));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TechFixture.h"
+#include "protocol/meta/tasks.h"
 #include "protocol/meta/techs.h"
 
 namespace techtest {
@@ -101,7 +102,7 @@ TEST_F(TechSystemTest, AnUpgradeSpendsTheLevelsCostsRaisesAtOnceAndStartsItsJob)
         EXPECT_EQ(decoded.tech_type(), kCannon);
         EXPECT_EQ(decoded.start_ts(), now);
     }
-    EXPECT_EQ(TraceOf("TaskSystem.AddDailyTaskPoint").size(), 3u);
+    EXPECT_EQ(Sent(SprotoType::UpdateDailyTask::Tag).size(), 3u);
     EXPECT_EQ(TraceOf("BattlePassSystem.AddDailyTaskPoint").back(), "BattlePassSystem.AddDailyTaskPoint(12, 1)");
 }
 
@@ -152,6 +153,7 @@ TEST_F(TechSystemTest, ARefusedUpgradeSpendsNothing) {
             ASSERT_TRUE(lua->RunConfigScript(SampleScript()));
         }
     }
+    EXPECT_TRUE(Sent(SprotoType::UpdateDailyTask::Tag).empty());
     EXPECT_TRUE(TraceOf("TaskSystem").empty());
 }
 

@@ -19,6 +19,7 @@
 #include "pvp/PvpSystem.h"
 #include "pvp/RobotNotify.h"
 #include "services/DataAnalytics.h"
+#include "support/DailyPoints.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST_F(PvpMatch, EveryReadyPushOwnOrTheOpponentsAddsOnePointToBothJoinCountersAf
         SCOPED_TRACE(withPanel ? "the prepare panel listens" : "no panel");
         if (withPanel) pvp->on_ready_match = [&](const S::PvpReadyNotify::request& p) { marked.push_back(p.uid()); };
         const size_t before = trace.Lines().size();
+        sink.sent.clear();
         for (int64_t uid : {4242, 77}) {
             S::PvpReadyNotify::request push;
             push.uid(uid);
@@ -150,10 +152,13 @@ TEST_F(PvpMatch, EveryReadyPushOwnOrTheOpponentsAddsOnePointToBothJoinCountersAf
         }
         const std::vector<std::string> all = trace.Lines();
         std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-        std::erase_if(lines, [](const std::string& l) { return l.find("AddDailyTaskPoint") == std::string::npos; });
-        EXPECT_EQ(lines, (std::vector<std::string>{
-                             "TaskSystem.AddDailyTaskPoint(3, 1)", "BattlePassSystem.AddDailyTaskPoint(3, 1)",
-                             "TaskSystem.AddDailyTaskPoint(3, 1)", "BattlePassSystem.AddDailyTaskPoint(3, 1)"}));
+        std::erase_if(lines, [](const std::string& l) {
+            return l != "send 144" && !l.starts_with("BattlePassSystem.AddDailyTaskPoint");
+        });
+        EXPECT_EQ(lines, (std::vector<std::string>{"send 144", "BattlePassSystem.AddDailyTaskPoint(3, 1)", "send 144",
+                                                   "BattlePassSystem.AddDailyTaskPoint(3, 1)"}));
+        EXPECT_EQ(testsupport::DailyPointsSent(sink.sent),
+                  (std::vector<std::string>{testsupport::DailyPoint(3, 1), testsupport::DailyPoint(3, 1)}));
     }
     EXPECT_EQ(marked, (std::vector<int64_t>{4242, 77}));
 }

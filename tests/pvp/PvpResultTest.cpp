@@ -18,6 +18,7 @@
 #include "protocol/battle/pvp_result.h"
 #include "protocol/player/mode_state.h"
 #include "pvp/PvpSystem.h"
+#include "support/DailyPoints.h"
 #include "support/ui/RecordingPanel.h"
 
 namespace {
@@ -89,12 +90,12 @@ protected:
         pvp->opponentBattleInfo = std::make_shared<BattleInfo>();
         pvp->selfBattleInfo->GameState = state;
     }
-    // The trace's lines of the win points and the result's request, in order.
+    // The trace's lines of the win points and the result's and daily points' requests, in order.
     std::vector<std::string> WinTrace() const {
         std::vector<std::string> out;
         for (const std::string& line : trace.Lines())
-            if (line == "send 209" || line.rfind("TaskSystem.AddPoint(", 0) == 0 ||
-                line.rfind("TaskSystem.AddDailyTaskPoint(", 0) == 0 || line.rfind("BattlePassSystem.Add", 0) == 0)
+            if (line == "send 209" || line == "send 144" || line.rfind("TaskSystem.AddPoint(", 0) == 0 ||
+                line.rfind("BattlePassSystem.Add", 0) == 0)
                 out.push_back(line);
         return out;
     }
@@ -136,10 +137,11 @@ TEST_F(PvpResult, AnOwnWinFillsTheFirstOpenGrooveAndCountsBeforeTheRequestAndSco
         EXPECT_NE(results[0].text.find("winner:" + std::to_string(c.winner) + ";"), std::string::npos)
             << results[0].text;
         if (c.winner == kOwn) {
-            const std::vector<std::string> expected{
-                "send 209", "TaskSystem.AddPoint(13, 0, 0)", "TaskSystem.AddDailyTaskPoint(1, 1)",
-                "BattlePassSystem.AddDailyTaskPoint(1, 1)", "BattlePassSystem.AddChallengeTaskPoint(2, 1)"};
+            const std::vector<std::string> expected{"send 209", "TaskSystem.AddPoint(13, 0, 0)", "send 144",
+                                                    "BattlePassSystem.AddDailyTaskPoint(1, 1)",
+                                                    "BattlePassSystem.AddChallengeTaskPoint(2, 1)"};
             EXPECT_EQ(WinTrace(), expected);
+            EXPECT_EQ(testsupport::DailyPointsSent(sink.sent), std::vector<std::string>{testsupport::DailyPoint(1, 1)});
         } else {
             EXPECT_EQ(WinTrace(), std::vector<std::string>{"send 209"});
         }

@@ -31,6 +31,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/battle/campaign.h"
 #include "services/ChannelSdks.h"
+#include "support/DailyPoints.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -93,6 +94,13 @@ protected:
     // A tap on the first difficulty (the one the sample player has won on 101).
     void ChooseFirst() { EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Difficults/Difficult_1")); }
     void SetEnergy(int32_t n) { items->SetItemCount(static_cast<int32_t>(ItemId::Energy), n); }
+    // Whether the server holds a daily point of 1 of each kind given.
+    bool HasDailyPoints(const std::vector<int32_t>& kinds) const {
+        const auto daily = testsupport::DailyPointsSent(kit.RequestsOf(SprotoType::UpdateDailyTask::Tag));
+        for (int32_t kind : kinds)
+            if (std::find(daily.begin(), daily.end(), testsupport::DailyPoint(kind, 1)) == daily.end()) return false;
+        return true;
+    }
 
     mutable ScreenKit kit;
     PveSystem* pve = nullptr;
@@ -321,12 +329,15 @@ TEST_F(PrepareWindow, ASweepOfAWonDifficultyIsRevealedCreditedAndCountedInBothTa
     ASSERT_TRUE(kit.StepUntil([&] { return Shown(std::string(kResult) + "/ButtonClose"); }));
     EXPECT_EQ(items->GetItemCount(ItemId::GemStone), gems + 50) << "the served 50 gem stones";
     const auto lines = trace.Lines();
-    for (const char* line : {"TaskSystem.AddDailyTaskPoint(4, 1)", "TaskSystem.AddDailyTaskPoint(8, 1)",
-                             "BattlePassSystem.AddDailyTaskPoint(4, 1)", "BattlePassSystem.AddDailyTaskPoint(8, 1)"})
+    for (const char* line : {"BattlePassSystem.AddDailyTaskPoint(4, 1)", "BattlePassSystem.AddDailyTaskPoint(8, 1)"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("AddDailyTaskPoint(5,") != std::string::npos; }),
-              0)
+              0);
+    // The daily task list's points reach the server.
+    ASSERT_TRUE(kit.StepUntil([&] { return HasDailyPoints({4, 8}); }));
+    const auto daily = testsupport::DailyPointsSent(kit.RequestsOf(SprotoType::UpdateDailyTask::Tag));
+    EXPECT_EQ(std::count(daily.begin(), daily.end(), testsupport::DailyPoint(5, 1)), 0)
         << "difficulty 1 counts no difficulty task";
     // The close button hides the result.
     EXPECT_TRUE(kit.Click(std::string(kResult) + "/ButtonClose"));
@@ -376,9 +387,9 @@ TEST_F(PrepareWindow, SweepWaitsForTheOpeningCheckPoint) {
 TEST_F(PrepareWindow, TheDifficultyTaskPointsFollowTheSweptDifficulty) {
     struct Case {
         int32_t difficult;
-        std::vector<std::string> kinds;
+        std::vector<int32_t> kinds;
     };
-    const std::vector<Case> cases = {{2, {"5", "9"}}, {3, {"6", "10"}}, {4, {"7", "11"}}};
+    const std::vector<Case> cases = {{2, {5, 9}}, {3, {6, 10}}, {4, {7, 11}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficult);
         SdkTrace trace;
@@ -389,11 +400,11 @@ TEST_F(PrepareWindow, TheDifficultyTaskPointsFollowTheSweptDifficulty) {
         reply.code(0);
         window->OnSweepDone(reply);
         const auto lines = trace.Lines();
-        for (const std::string& kind : c.kinds)
-            for (const std::string list : {"TaskSystem", "BattlePassSystem"}) {
-                const std::string line = list + ".AddDailyTaskPoint(" + kind + ", 1)";
-                EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-            }
+        for (const int32_t kind : c.kinds) {
+            const std::string line = "BattlePassSystem.AddDailyTaskPoint(" + std::to_string(kind) + ", 1)";
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        }
+        EXPECT_TRUE(kit.StepUntil([&] { return HasDailyPoints(c.kinds); }));
         UIManager::Close(UIPanel::PvePrepare);
         kit.Step();
     }

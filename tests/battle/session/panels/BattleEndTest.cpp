@@ -40,6 +40,7 @@
 #include "services/DataAnalytics.h"
 #include "services/sdk/SdkTrace.h"
 #include "support/ClientParts.h"
+#include "support/DailyPoints.h"
 #include "tests/battle/view/BattleScreenKit.h"
 #include "tutorial/GuideManager.h"
 
@@ -393,11 +394,11 @@ TEST(BattleEnd, ALostCampaignBattlePlaysTheDeathAndSendsItsLossWithTheClampedWav
     EXPECT_TRUE(ends[0].is_hero_hurt());
     // The end request, then the statistics.
     EXPECT_EQ(kit.SentTags(), (std::vector<int32_t>{152, 400}));
-    const std::vector<std::string> daily = kit.TraceOf(trace, "TaskSystem.AddDailyTaskPoint");
+    const std::vector<std::string> daily = testsupport::DailyPointsSent(kit.panels.sink().sent);
     const std::vector<std::string> pass = kit.TraceOf(trace, "BattlePassSystem.AddDailyTaskPoint");
-    EXPECT_EQ(std::count(daily.begin(), daily.end(), "TaskSystem.AddDailyTaskPoint(16, 2)"), 2);
+    EXPECT_EQ(std::count(daily.begin(), daily.end(), testsupport::DailyPoint(16, 2)), 2);
     EXPECT_EQ(std::count(pass.begin(), pass.end(), "BattlePassSystem.AddDailyTaskPoint(16, 2)"), 1);
-    EXPECT_EQ(std::count(daily.begin(), daily.end(), "TaskSystem.AddDailyTaskPoint(8, 1)"), 1);
+    EXPECT_EQ(std::count(daily.begin(), daily.end(), testsupport::DailyPoint(8, 1)), 1);
     EXPECT_TRUE(BattleScreenKit::OpensOf(UIPanel::BattleEnd).empty());  // the reply opens it
 }
 
@@ -479,9 +480,9 @@ TEST(BattleEnd, EachKindSendsItsEndRequestAndReplaysAndKindsWithoutOneOpenTheRes
         EXPECT_EQ(kit.SentTags(), c.tags);
         // The overlay waits for a reply only when a request went out.
         EXPECT_EQ(waiting->activeSelf(), !c.resultScreen);
-        const auto daily = kit.TraceOf(trace, "TaskSystem.AddDailyTaskPoint(16, 1)");
+        const auto daily = testsupport::DailyPointsSent(kit.panels.sink().sent);
         const auto pass = kit.TraceOf(trace, "BattlePassSystem.AddDailyTaskPoint(16, 1)");
-        EXPECT_EQ(daily.size(), static_cast<size_t>(c.killsInTasks));
+        EXPECT_EQ(std::count(daily.begin(), daily.end(), testsupport::DailyPoint(16, 1)), c.killsInTasks);
         EXPECT_EQ(pass.size(), static_cast<size_t>(c.killsInPass));
         const auto opens = BattleScreenKit::OpensOf(UIPanel::BattleEnd);
         ASSERT_EQ(opens.size(), c.resultScreen ? 1u : 0u);

@@ -50,6 +50,7 @@
 #include "services/AppsFlyerHandle.h"
 #include "services/sdk/SdkTrace.h"
 #include "support/ClientParts.h"
+#include "support/DailyPoints.h"
 #include "tests/battle/view/BattleScreenKit.h"
 #include "tutorial/GuideManager.h"
 
@@ -500,7 +501,8 @@ TEST(ResultSequence, TheMainHeroBarAddsItsExperienceLevelByLevelOrSaysWhyNot) {
         EXPECT_EQ(std::any_cast<int32_t>(ups[0].at(1)), 1);
         EXPECT_EQ(std::any_cast<int32_t>(ups[0].at(2)), 3);
         EXPECT_EQ(kit.panels.TextOf("BattleEnd/HeroExp/Main/Hero/Exp/Value"), "5/10");
-        EXPECT_TRUE(has("TaskSystem.AddDailyTaskPoint(14, 2)"));
+        const auto daily = testsupport::DailyPointsSent(kit.panels.sink().sent);
+        EXPECT_NE(std::find(daily.begin(), daily.end(), testsupport::DailyPoint(14, 2)), daily.end());
         EXPECT_TRUE(has("BattlePassSystem.AddDailyTaskPoint(14, 2)"));
         EXPECT_FALSE(kit.ButtonsOn()) << "the sequence waits while the level-up shows";
         UIManager::Close(UIPanel::ShowHeroUp);
