@@ -8,6 +8,7 @@
 #include "battle/view/hud/BloodBarView.h"
 #include "battle/view/input/BattleBuildingBar.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/render/FacePath.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
 #include "core/ui/ItemIcon.h"
@@ -56,6 +57,13 @@ void BuildHitObject(engine::GameObject& root) {
 void BuildMapPiece(engine::GameObject& root) {
     NewChild(root, "reflection1");
     NewChild(root, "reflection3");
+}
+
+// The figure turns, not its plinth: the road's direction is taken when the map shows it.
+void BuildMapFacingPiece(engine::GameObject& root) {
+    BuildMapPiece(root);
+    NewChild(root, "Rotate");
+    root.AddComponent<FacePath>();
 }
 
 // A village door opens with its clip; the others stand still.
@@ -143,6 +151,7 @@ void RegisterBattleAssets() {
     engine::TemplateBuilders::Register(kBattleRootBuilder, BuildBattleRoot);
     engine::TemplateBuilders::Register(kHitObjectBuilder, BuildHitObject);
     engine::TemplateBuilders::Register(kMapPieceBuilder, BuildMapPiece);
+    engine::TemplateBuilders::Register(kMapFacingPieceBuilder, BuildMapFacingPiece);
     engine::TemplateBuilders::Register(kMapDoorBuilder, BuildMapDoor);
     engine::TemplateBuilders::Register(kMapWeatherBuilder, BuildMapWeather);
     engine::TemplateBuilders::Register(kUnitModelBuilder, BuildUnitModel);

@@ -29,6 +29,7 @@
 #include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "screens/heroes/ScreenParts.h"
+#include "screens/widgets/ModeWidgets.h"
 
 namespace {
 
@@ -150,6 +151,10 @@ void PrepareClimbController::Build(engine::UINode& root) {
         engine::UINode cell = tower.ListTemplate(name, 200);
         ClimbingTowerLevel::Build(cell);
     }
+    // Each fight costs energy: the window shows what is left and sells more.
+    engine::UINode energyLeft = window.Child("EnergyBar");
+    EnergyBar::Build(energyLeft);
+    energyLeft.Pos(-400, 330);
     window.Text("ResetTime").Size(300, 40).Pos(420, 330);
     window.Text("PlayCount").Size(200, 40).Pos(200, 250);
     engine::UINode buy = window.Child("BuyTicket").Pos(380, 250);

@@ -35,6 +35,7 @@
 #include "pvp/panels/RankSources.h"
 #include "pvp/panels/SeasonRewards.h"
 #include "screens/heroes/ScreenParts.h"
+#include "screens/widgets/ModeWidgets.h"
 
 namespace {
 
@@ -115,6 +116,10 @@ void PrepareLadderController::Build(engine::UINode& root) {
     top.Text("Name").Size(240, 40).Pos(0, -50);
     top.Image("Face").Size(90, 90);
     top.Image("Frame").Size(100, 100);
+    // Each fight costs energy: the window shows what is left and sells more.
+    engine::UINode energyLeft = window.Child("EnergyBar");
+    EnergyBar::Build(energyLeft);
+    energyLeft.Pos(-400, 330);
     window.Text("ResetTime").Size(300, 40).Pos(420, 330);
     engine::UINode energy = window.Child("Energy").Size(200, 40).Pos(300, -200);
     energy.Image("Icon", "icon_energy").Size(40, 40).Pos(-80, 0);

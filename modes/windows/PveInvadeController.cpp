@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/map/MapInfo.h"
+#include "battle/view/render/MapPveUILoader.h"
 #include "config/Config.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
@@ -14,7 +15,6 @@
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
@@ -40,6 +40,12 @@ using accessors::Tables;
 int32_t ResetTime() {
     const PlayerModel* player = accessors::LoadedPlayer();
     return player ? player->m_invade_reset_time : 0;
+}
+
+// The screens' map preview that the panel manager found on "MapPVEUIRoot".
+MapPveUILoader* PreviewLoader() {
+    engine::GameObject* placed = UIManager::Instance ? UIManager::Instance->MapPveLoader : nullptr;
+    return placed ? placed->GetComponent<MapPveUILoader>() : nullptr;
 }
 
 // The reset time has passed: the invasion can no longer be fought.
@@ -217,44 +223,23 @@ void PveInvadeController::Open() {
             }
         }
     }
-    ShowPreview();
+    ShowPreview(row->MapInfo);
     Show(m_obj_loading.get(), false);
 }
 
-void PveInvadeController::ShowPreview() {
-    PveMapUITouch* touch = m_map_touch.get();
-    engine::GameObject* lookAt = touch ? touch->m_obj_lookat.Get() : nullptr;
-    UIMapBuilder* builder = UIManager::Instance ? UIManager::Instance->mapBuilder() : nullptr;
-    if (!lookAt || !builder || !mapInfo) return;
-    if (engine::Camera* camera = touch->m_camera.Get()) camera->SetEnabled(true);
-    engine::GameObject* built = m_preview_rotate.Get();
-    if (built && m_preview_map.lock() == mapInfo) {
-        built->SetActive(true);
-        touch->m_obj_rotate = built;
+void PveInvadeController::ShowPreview(const std::string& mapName) {
+    MapPveUILoader* loader = PreviewLoader();
+    if (!loader) {
+        base::LogWarning("invasion window: no map preview loader: the level's map is not shown");
         return;
     }
-    if (built) engine::Object::Destroy(built);
-    // The map root sits under the rotate root so that the map's centre lands on the look-at point
-    // and the drag turns the map about it.
-    const FloatPos centre = mapInfo->MapCenterPos();
-    engine::GameObject* rotate = engine::GameObject::Create("RoateRoot");
-    rotate->transform()->SetParent(lookAt->transform(), false);
-    engine::GameObject* root = engine::GameObject::Create("MapRoot");
-    root->transform()->SetParent(rotate->transform(), false);
-    root->transform()->SetLocalPosition(engine::Vector3{-centre.x, 0, -centre.y});
-    m_preview_rotate = rotate;
-    m_preview_map = mapInfo;
-    touch->m_obj_rotate = rotate;
-    engine::Ref<PveMapUITouch> placed(touch);
-    builder->MapGenerate(*mapInfo, root->transform(), [placed, centre] {
-        if (PveMapUITouch* t = placed.Get()) t->InitCameraPos(centre.x, centre.y);
-    });
+    loader->LoadMap(mapName, m_map_touch.get(), nullptr);
 }
 
 void PveInvadeController::Close() {
     UIController::Close();
     ClearMade();
-    if (engine::Camera* camera = m_map_touch ? m_map_touch->m_camera.Get() : nullptr) camera->SetEnabled(false);
+    if (MapPveUILoader* loader = PreviewLoader()) loader->ClearMap();
 }
 
 void PveInvadeController::OnClickClose() {

@@ -4,6 +4,7 @@
 // the time until the invasion resets, the level's map in the rotating preview, and the fight.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/ui/ItemIcon.h"
@@ -69,15 +70,11 @@ public:
 
     int32_t pveId = 0;
     std::shared_ptr<MapInfo> mapInfo;
-    // The preview built under the preview's look-at object ("RoateRoot" holding the map) and the
-    // map it shows: asked again for the same map the window only shows it again.
-    engine::Ref<engine::GameObject> m_preview_rotate;
-    std::weak_ptr<MapInfo> m_preview_map;
     // The window closed the main screen at an open; it reopens it when it closes. Kept for good.
     bool open_main = false;
 
     void Open() override;
-    // Also switches the preview camera off; the built preview stays for the next open.
+    // Also switches the map preview's camera off; the built preview stays for the next open.
     void Close() override;
     // The close button and the back key.
     void OnClickClose();
@@ -101,6 +98,7 @@ protected:
 
 private:
     void ClearMade();
-    // The merged map's preview, its centre on the look-at point and the camera placed for its size.
-    void ShowPreview();
+    // The level's own map (not the invasion's merged one) in the screens' map preview, under the
+    // window's look-at point; the loader shows a map it has built already without building it again.
+    void ShowPreview(const std::string& mapName);
 };

@@ -7,7 +7,8 @@
 #include "engine/ui/UIBuilder.h"
 
 void MedalGradeIcon::Build(engine::UINode& node) {
-    node.Image("Grade").Size(100, 100).Raycast(false);
+    // The picture takes the touches, so that a placing screen can show the tip while it is held.
+    node.Image("Grade").Size(100, 100);
     engine::UINode tips = node.Child("Tips");
     tips.Size(220, 90).Pos(0, 100);
     tips.Text("Name", "", 22).Size(220, 30).Pos(0, 20).Raycast(false);

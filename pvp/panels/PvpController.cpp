@@ -15,6 +15,7 @@
 #include "core/ItemModel.h"
 #include "core/LuaManager.h"
 #include "core/UILocalize.h"
+#include "core/ui/TouchWidgets.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
@@ -34,6 +35,7 @@
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/PvpPanelParts.h"
 #include "screens/heroes/ScreenParts.h"
+#include "screens/widgets/ModeWidgets.h"
 #include "tutorial/GuideManager.h"
 
 using screenparts::SetShown;
@@ -126,7 +128,11 @@ void PvpController::Build(engine::UINode& root) {
     header.Image("Head").Size(100, 100).Pos(-540, 0);
     header.Image("FrameS").Size(50, 50).Pos(-440, 30);
     header.Image("HeadS").Size(46, 46).Pos(-440, 30);
-    header.Text("Name").Size(300, 40).Pos(-300, 20);
+    header.Text("Name").Size(260, 40).Pos(-320, 20);
+    // Matches cost energy: the arena shows what is left and sells more.
+    engine::UINode energy = header.Child("EnergyBar");
+    EnergyBar::Build(energy);
+    energy.Pos(-30, 0);
     header.Text("Medal").Size(160, 40).Pos(200, 0);
     header.Text("Crystal").Size(160, 40).Pos(420, 0);
     header.Button("ButtonAddCrystal", "btn_add").Size(50, 50).Pos(530, 0);
@@ -136,6 +142,9 @@ void PvpController::Build(engine::UINode& root) {
     board.Text("Name").Size(300, 40).Pos(0, -170);
     board.Text("Range").Size(300, 40).Pos(0, -210);
     board.Button("ButtonChapter", "btn_info").Size(300, 300).Raycast(true);
+    // The grade's badge beside its picture, its name and medals shown while it is held.
+    engine::UINode badge = board.Child("MedalGrade").Size(100, 100).Pos(200, 150);
+    MedalGradeIcon::Build(badge);
     engine::UINode reward = window.Child("Reward").Size(400, 100).Pos(300, 160);
     auto* row = reward.Add<engine::HorizontalLayoutGroup>();
     row->childForceExpandWidth = false;
@@ -237,6 +246,15 @@ void PvpController::Awake() {
     bind(Button_CloseReplay.get(), &PvpController::OnClickCloseReplay);
     if (RankFriendModel) SetShown(RankFriendModel->gameObject(), false);
     if (Button_AddCrystal) Button_AddCrystal->onClick.AddListener([] { OpenCrystalShop(); }, Life());
+    if (MedalGrade) {
+        EventTriggerListener* relay = EventTriggerListener::Get(MedalGrade->gameObject());
+        relay->onDown += [badge = engine::Ref<MedalGradeIcon>(MedalGrade.get())](engine::GameObject*) {
+            if (MedalGradeIcon* icon = badge.Get()) icon->Tips(true);
+        };
+        relay->onUp += [badge = engine::Ref<MedalGradeIcon>(MedalGrade.get())](engine::GameObject*) {
+            if (MedalGradeIcon* icon = badge.Get()) icon->Tips(false);
+        };
+    }
 }
 
 void PvpController::OnCrystalChanged() { SetText(CrystalNumber.get(), std::to_string(Held(kCrystal))); }
@@ -260,6 +278,10 @@ void PvpController::ShowGrade(const table::ArenaDefine* grade) {
     if (PlayBoardBackGround) PlayBoardBackGround->SetSpriteName(grade ? grade->ArenaIcon : std::string());
     SetText(ChapterLevel.get(), grade ? Corvane::UILocalize::Get(grade->Des, grade->Level) : std::string());
     SetText(ChapterName.get(), grade ? Corvane::UILocalize::Get(grade->Name) : std::string());
+    if (MedalGrade) {
+        MedalGrade->gameObject()->SetActive(grade != nullptr);
+        if (grade) MedalGrade->Init(*grade);
+    }
 }
 
 void PvpController::Open() {

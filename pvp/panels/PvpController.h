@@ -24,6 +24,7 @@
 #include "player/PlayerSystem.h"
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/ArenaInfoIcon.h"
+#include "pvp/panels/MedalGradeIcon.h"
 #include "pvp/panels/PvpBattleLog.h"
 #include "pvp/panels/PvpMapRank.h"
 #include "pvp/panels/TreasureBoxStatus.h"
@@ -71,6 +72,7 @@ public:
     engine::Slot<engine::Image> Image_HeadS{this, "Window/Header/HeadS"};
     engine::Slot<engine::Image> Image_FrameS{this, "Window/Header/FrameS"};
     engine::Slot<engine::Text> CrystalNumber{this, "Window/Header/Crystal"};
+    engine::Slot<MedalGradeIcon> MedalGrade{this, "Window/Board/MedalGrade"};
     engine::Slot<engine::Text> MedalNumber{this, "Window/Header/Medal"};
     engine::Slot<engine::Button> Button_AddCrystal{this, "Window/Header/ButtonAddCrystal"};
     // grade board

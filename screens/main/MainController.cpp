@@ -183,6 +183,10 @@ void MainController::Build(engine::UINode& root) {
     museum.Image("TipsSilver").Size(40, 40).Raycast(false);
     bottomLeft.Button("ButtonRank").Size(120, 120).Pos(130, 0);
     DotButton(bottomLeft, "ButtonGift", 260, 0).Image("Free").Size(40, 40).Raycast(false);
+    // The assistant stands beside the buttons as decoration: it takes no touches.
+    engine::UINode assistant = bottomLeft.Child("Assistant").Size(120, 160).Pos(390, 20);
+    assistant.Image("Figure", "assistant").Size(120, 160).Raycast(false);
+    Assistant::Build(assistant);
     engine::UINode ads = root.Child("AdsView");
     ads.Size(600, 400);
     ads.Button("ButtonWatch").Size(200, 80);

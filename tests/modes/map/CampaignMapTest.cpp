@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/sim/map/MapInfo.h"
+#include "battle/view/render/MapPveUILoader.h"
 #include "battle/view/render/RtsCamera.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
@@ -618,12 +619,17 @@ TEST(CampaignMap, TheInvasionPreviewIsBuiltOnceOnItsLookAtAndItsCameraIsOffWhile
 
     ASSERT_NE(b.kit.Open(UIPanel::PveInvade), nullptr);
     auto* window = UIManager::Instance->GetUI<PveInvadeController>(UIPanel::PveInvade);
+    // The preview's loader reads the level's map file and builds it over some frames.
+    auto* loader = preview->GetComponent<MapPveUILoader>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(b.kit.StepUntil([&] { return !loader->m_loading_map; }));
     ASSERT_EQ(lookAt->transform()->childCount(), 1);
     engine::GameObject* rotate = lookAt->transform()->GetChild(0)->gameObject();
     EXPECT_EQ(rotate->name(), "RoateRoot");
     EXPECT_EQ(window->m_map_touch->m_obj_rotate.Get(), rotate);
     EXPECT_TRUE(camera->enabled());
-    // The map's centre on the look-at point; once built, the camera placed for the map's size.
+    // The map's centre on the look-at point (the merged map has the level map's bounds); the
+    // camera placed for the map's size.
     const FloatPos centre = pve.m_invade_map->MapCenterPos();
     EXPECT_EQ(rotate->transform()->GetChild(0)->localPosition(), (engine::Vector3{-centre.x, 0, -centre.y}));
     b.kit.Step(30);
