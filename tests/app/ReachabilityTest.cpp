@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +50,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"BattleEndPvPReplay", "no route yet"},
     {"BattleEndInvadeContinue", "no route yet"},
     {"Gm", "no route yet"},
-    {"InfoHero", "no route yet"},
-    {"InfoTower", "no route yet"},
     {"Corvane", "no route yet"},
     {"Matching", "no route yet"},
     {"PveBranch", "no route yet"},
@@ -58,7 +57,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"PvpPair", "no route yet"},
     {"PvpPrepare", "no route yet"},
     {"PvpGradeUp", "no route yet"},
-    {"Rename", "no route yet"},
     {"ShowHeroWake", "no route yet"},
     {"ShowNewHero", "no route yet"},
     {"ShowNewTower", "no route yet"},
@@ -85,24 +83,11 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"PrepareClimb", "no route yet"},
     {"ShowNewHeroSkin", "no route yet"},
     {"SkinExchange", "no route yet"},
-    {"RuneWeapon", "no route yet"},
     {"ShopInfo2", "no route yet"},
-    {"ExpBookCell", "no route yet"},
-    {"GoldenRuneUpgradeCtrl", "no route yet"},
     {"HelpController", "no route yet (the help window lives on HelpObj, outside the panels walked)"},
     {"HelpObj", "no route yet (placed at start-up on HelpObj, outside the panels walked)"},
-    {"HeroFeatureWakeItem", "no route yet"},
-    {"HeroStageIcon", "no route yet"},
-    {"InfoHeroController", "no route yet"},
-    {"InfoTowerController", "no route yet"},
     {"MapUILoader", "no route yet (placed at start-up on TowerBGUIRoot, outside the panels walked)"},
-    {"RuneCell", "no route yet"},
     {"RuneController", "no route yet"},
-    {"RuneWeaponController", "no route yet"},
-    {"RuneWeaponInfoCtrl", "no route yet"},
-    {"RuneWeaponInnerItem", "no route yet"},
-    {"RuneWeaponItem", "no route yet"},
-    {"RuneWeaponSlots", "no route yet"},
     {"ShowHeroWakeController", "no route yet"},
     {"ShowNewHeroController", "no route yet"},
     {"ShowNewHeroSkinController", "no route yet"},
@@ -112,8 +97,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"ShowTowerUpController", "no route yet"},
     {"ShowWeaponUpController", "no route yet"},
     {"SkinExchangeController", "no route yet"},
-    {"SkinIcon", "no route yet"},
-    {"SkinViewController", "no route yet"},
     {"StardustExchangeController", "no route yet"},
     {"TechLevelPopup", "no route yet"},
 };
@@ -225,6 +208,8 @@ void PlayRoute(const fs::path& script, Reached& reached) {
     std::vector<std::string> printed;
     clientapp::PlayDriver driver(*kit, [&](const std::string& line) {
         printed.push_back(line);
+        // Set to watch a route being written.
+        if (std::getenv("REACHABILITY_ECHO")) std::fprintf(stderr, "%s\n", line.c_str());
         reached.Harvest();
         if (line.rfind("play: closed ", 0) == 0) reached.Walk();
     });
