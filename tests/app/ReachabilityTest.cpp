@@ -65,8 +65,8 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"WinOops", "no route yet"},
     {"WorkerList", "no route yet"},
     {"BattleReplayLoad", "no route yet"},
-    {"Loading", "no route yet (the start-up shows it before a route begins)"},
-    {"LoginNotice", "no route yet (the start-up shows it before a route begins)"},
+    {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
+    {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"WinTipsOneButton", "no route yet"},
     {"PveInvade", "no route yet"},
     {"Package", "no route yet"},
@@ -125,7 +125,6 @@ struct DeclaredTypes {
 DeclaredTypes ComponentTypesOf(const std::string& folder) {
     std::map<std::string, std::vector<std::string>> bases;
     const std::regex head(R"((?:^|\n)(?:class|struct) (\w+)(?: final)?\s*:([^{;]*)\{)");
-    const std::regex word(R"((\w+)\s*(?:<[^,]*>)?\s*(?:,|$))");
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
         if (e.path().extension() != ".h") continue;
         std::ifstream in(e.path());
@@ -145,7 +144,8 @@ DeclaredTypes ComponentTypesOf(const std::string& folder) {
         }
     }
     DeclaredTypes out;
-    const std::set<std::string> roots = {"MonoBehaviour", "UIController", "UIModelController", "ArgsPanel"};
+    // The component bases of the engine and of the panel framework that the folder derives from.
+    const std::set<std::string> roots = {"MonoBehaviour", "UIController", "UIModelController", "ArgsPanel", "MailLink"};
     for (bool grew = true; grew;) {
         grew = false;
         for (const auto& [name, of] : bases) {
