@@ -1,0 +1,265 @@
+// Every panel of the panel list and every component type of the screens' folder is reached by some
+// route a player takes: the route scripts of data/sample/journey/ (the new player's journey among
+// them) are played with the play driver on a client booted in the test process against the local
+// test server. What the routes opened is read from the panel manager's record; the component types
+// are those found under the opened panels' objects (the templates of every panel are placed at
+// start-up, so the whole scene would show all of them). A panel or type that no route reaches
+// fails the test unless the list below names it with the reason it stays unplaced.
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/PlayDriver.h"
+#include "core/ui/PanelsOpened.h"
+#include "core/ui/UIController.h"
+#include "core/ui/UIManager.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "support/screens/ScreenKit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ScreenKit;
+
+std::string Source(const std::string& path) {
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/" + path;
+}
+
+// Unreached on purpose, each with its reason (panel names and component type names).
+const std::map<std::string, std::string> kUnplaced = {};
+
+// Placed by the tower work running beside this one; to be deleted once it is merged.
+const std::map<std::string, std::string> kPlacedByTheTowerWork = {};
+
+// Reached by no route yet: each wants a route script (or a reason of its own in the list above).
+const std::map<std::string, std::string> kNoRouteYet = {
+    {"BattleEndPvPReplay", "no route yet"},
+    {"BattleEndInvadeContinue", "no route yet"},
+    {"Gm", "no route yet"},
+    {"Corvane", "no route yet"},
+    {"PveBranch", "no route yet"},
+    {"PveCrystal", "no route yet"},
+    {"PvpPair", "no route yet"},
+    {"PvpPrepare", "no route yet"},
+    {"PvpGradeUp", "no route yet"},
+    {"ShowHeroWake", "no route yet"},
+    {"ShowNewHero", "no route yet"},
+    {"ShowNewTower", "no route yet"},
+    {"ShowTowerUp", "no route yet"},
+    {"ShowWeaponUp", "no route yet"},
+    {"WinOneButton", "no route yet"},
+    {"WinOops", "no route yet"},
+    {"WorkerList", "no route yet"},
+    {"BattleReplayLoad", "no route yet"},
+    {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
+    {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
+    {"WinTipsOneButton", "no route yet"},
+    {"PveInvade", "no route yet"},
+    {"Package", "no route yet"},
+    {"Rune", "no route yet"},
+    {"ShowNewRune", "no route yet"},
+    {"ShowRuneUp", "no route yet"},
+    {"StardustExchange", "no route yet"},
+    {"PrepareLadder", "no route yet"},
+    {"MuseumUp", "no route yet"},
+    {"Warning", "no route yet"},
+    {"MuseumMov", "no route yet"},
+    {"PrepareClimb", "no route yet"},
+    {"ShowNewHeroSkin", "no route yet"},
+    {"SkinExchange", "no route yet"},
+    {"ShopInfo2", "no route yet"},
+    {"HelpController", "no route yet (the help window lives on HelpObj, outside the panels walked)"},
+    {"HelpObj", "no route yet (placed at start-up on HelpObj, outside the panels walked)"},
+    {"MapUILoader", "no route yet (placed at start-up on TowerBGUIRoot, outside the panels walked)"},
+    {"RuneController", "no route yet"},
+    {"ShowHeroWakeController", "no route yet"},
+    {"ShowNewHeroController", "no route yet"},
+    {"ShowNewHeroSkinController", "no route yet"},
+    {"ShowNewRuneController", "no route yet"},
+    {"ShowNewTowerController", "no route yet"},
+    {"ShowRuneUpController", "no route yet"},
+    {"ShowTowerUpController", "no route yet"},
+    {"ShowWeaponUpController", "no route yet"},
+    {"SkinExchangeController", "no route yet"},
+    {"StardustExchangeController", "no route yet"},
+    {"TechLevelPopup", "no route yet"},
+};
+
+std::string Unqualified(const std::string& name) {
+    std::string plain = name;
+    if (const size_t angle = plain.find('<'); angle != std::string::npos) plain.resize(angle);
+    if (const size_t colon = plain.rfind("::"); colon != std::string::npos) plain = plain.substr(colon + 2);
+    return plain;
+}
+
+std::string TypeName(const engine::Component& component) {
+    int status = 0;
+    const char* mangled = typeid(component).name();
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    return Unqualified(status == 0 && demangled ? demangled.get() : mangled);
+}
+
+// The component classes declared in the folder's headers: derived from a component base of the
+// engine or the panel framework, or from another of them. Bases that others derive from count as
+// reached when one of their derived classes is.
+struct DeclaredTypes {
+    std::set<std::string> components;
+    std::map<std::string, std::set<std::string>> derived;
+};
+
+DeclaredTypes ComponentTypesOf(const std::string& folder) {
+    std::map<std::string, std::vector<std::string>> bases;
+    const std::regex head(R"((?:^|\n)(?:class|struct) (\w+)(?: final)?\s*:([^{;]*)\{)");
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+        if (e.path().extension() != ".h") continue;
+        std::ifstream in(e.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        for (auto it = std::sregex_iterator(s.begin(), s.end(), head); it != std::sregex_iterator(); ++it) {
+            std::string list = (*it)[2];
+            std::vector<std::string>& of = bases[(*it)[1]];
+            // "public A<B>, public ns::C" -> A, C
+            list = std::regex_replace(list, std::regex(R"(<[^<>]*(<[^<>]*>)?[^<>]*>)"), "");
+            std::stringstream parts(list);
+            for (std::string part; std::getline(parts, part, ',');) {
+                part = std::regex_replace(part, std::regex(R"(\b(public|protected|private|virtual)\b|\s)"), "");
+                if (!part.empty()) of.push_back(Unqualified(part));
+            }
+        }
+    }
+    DeclaredTypes out;
+    // The component bases of the engine and of the panel framework that the folder derives from.
+    const std::set<std::string> roots = {"MonoBehaviour", "UIController", "UIModelController", "ArgsPanel", "MailLink"};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, of] : bases) {
+            if (out.components.count(name)) continue;
+            for (const std::string& base : of)
+                if (roots.count(base) || out.components.count(base)) {
+                    out.components.insert(name);
+                    grew = true;
+                    break;
+                }
+        }
+    }
+    for (const auto& [name, of] : bases)
+        for (const std::string& base : of)
+            if (out.components.count(name) && out.components.count(base)) out.derived[base].insert(name);
+    return out;
+}
+
+struct Reached {
+    std::set<UIPanel> panels;
+    std::set<std::string> types;
+
+    void Harvest() {
+        if (!UIManager::Instance) return;
+        for (UIPanel panel : PanelsOpenedBy(*UIManager::Instance)) panels.insert(panel);
+    }
+    // The opened panels' objects, with whatever they made under them.
+    void Walk() {
+        Harvest();
+        if (!UIManager::Instance) return;
+        for (UIPanel panel : panels) {
+            if (!UIManager::Instance->IsRegistered(panel)) continue;
+            UIController* controller = UIManager::Instance->GetUI(panel);
+            if (!controller) continue;
+            for (engine::Component* c :
+                 controller->gameObject()->GetComponentsInChildren<engine::Component>(/*includeInactive=*/true))
+                types.insert(TypeName(*c));
+        }
+    }
+};
+
+// A route's script: the new player's ("new-player*") on a new account with the guides running, the
+// others on the sample player with the guides closed.
+void PlayRoute(const fs::path& script, Reached& reached) {
+    SCOPED_TRACE(script.filename().string());
+    const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
+    std::unique_ptr<ScreenKit> kit =
+        newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
+                  : std::make_unique<ScreenKit>();
+    // The server's clock stands still as the frames run (the museum's tourists keep pace).
+    kit->game().SetStillClock(1767225600);
+    ASSERT_TRUE(kit->Boot()) << kit->BootError();
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(script);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    std::vector<std::string> printed;
+    clientapp::PlayDriver driver(*kit, [&](const std::string& line) {
+        printed.push_back(line);
+        // Set to watch a route being written.
+        if (std::getenv("REACHABILITY_ECHO")) std::fprintf(stderr, "%s\n", line.c_str());
+        reached.Harvest();
+        if (line.rfind("play: closed ", 0) == 0) reached.Walk();
+    });
+    const int code = driver.RunScript(lines);
+    reached.Walk();
+    std::string tail;
+    for (size_t i = printed.size() > 200 ? printed.size() - 200 : 0; i < printed.size(); ++i) tail += printed[i] + "\n";
+    ASSERT_EQ(code, 0) << tail;
+}
+
+TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithItsReason) {
+    std::vector<fs::path> routes;
+    for (const fs::directory_entry& e : fs::directory_iterator(Source("data/sample/journey")))
+        if (e.path().extension() == ".play") routes.push_back(e.path());
+    std::sort(routes.begin(), routes.end());
+    ASSERT_FALSE(routes.empty());
+    Reached reached;
+    for (const fs::path& route : routes) PlayRoute(route, reached);
+
+    std::map<std::string, std::string> excepted = kUnplaced;
+    excepted.insert(kPlacedByTheTowerWork.begin(), kPlacedByTheTowerWork.end());
+    excepted.insert(kNoRouteYet.begin(), kNoRouteYet.end());
+
+    std::vector<std::string> unreached;
+    for (UIPanel panel : kAllPanels) {
+        const std::string name(UIPanelName(panel));
+        if (PanelRootOf(panel) && !reached.panels.count(panel) && !excepted.count(name))
+            unreached.push_back("panel " + name);
+    }
+    const DeclaredTypes declared = ComponentTypesOf(Source("screens"));
+    ASSERT_GT(declared.components.size(), 20u) << "the folder's headers were not read";
+    const auto isReached = [&](const std::string& type, const auto& self) -> bool {
+        if (reached.types.count(type)) return true;
+        const auto it = declared.derived.find(type);
+        if (it == declared.derived.end()) return false;
+        for (const std::string& d : it->second)
+            if (self(d, self)) return true;
+        return false;
+    };
+    for (const std::string& type : declared.components)
+        if (!isReached(type, isReached) && !excepted.count(type)) unreached.push_back("component " + type);
+    std::string list;
+    for (const std::string& u : unreached) list += "  " + u + "\n";
+    EXPECT_TRUE(unreached.empty()) << "reached by no route and not listed:\n" << list;
+
+    // A listed name that a route now reaches has lost its reason.
+    for (const auto& [name, reason] : excepted) {
+        bool now = declared.components.count(name) && isReached(name, isReached);
+        for (UIPanel panel : kAllPanels)
+            if (UIPanelName(panel) == name && reached.panels.count(panel)) now = true;
+        EXPECT_FALSE(now) << name << " is reached now; its entry (" << reason << ") can go";
+    }
+}
+
+}  // namespace
