@@ -3,14 +3,11 @@
 #include "core/ui/UIManager.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <vector>
 
 #include "base/Log.h"
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "core/UILocalize.h"
-#include "core/ui/PanelsOpened.h"
 #include "core/ui/UIModelController.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
@@ -24,16 +21,6 @@
 #include "protocol/meta/operate_windows.h"
 
 using engine::GameObject;
-
-namespace {
-// Per panel manager, from its Awake to its OnDestroy.
-std::unordered_map<const UIManager*, std::vector<UIPanel>>& OpenedRecords() {
-    static std::unordered_map<const UIManager*, std::vector<UIPanel>> records;
-    return records;
-}
-}  // namespace
-
-const std::vector<UIPanel>& PanelsOpenedBy(const UIManager& manager) { return OpenedRecords()[&manager]; }
 
 UIManager::UIManager() = default;
 UIManager::~UIManager() = default;
@@ -49,7 +36,6 @@ void UIManager::Awake() {
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    OpenedRecords().erase(this);
 }
 
 UIController* UIManager::GetUI(UIPanel panel) const {
@@ -128,7 +114,7 @@ UIController* UIManager::OpenWithTaker(UIPanel panel, ArgsTaker take) {
         if (UIController* below = self->m_panelControllerMap[stack[stack.size() - 2]]) below->OnPushDown();
     }
     controller->Open();
-    std::vector<UIPanel>& opened = OpenedRecords()[self];
+    std::vector<UIPanel>& opened = self->m_panels_opened;
     if (std::find(opened.begin(), opened.end(), panel) == opened.end()) opened.push_back(panel);
     if (self->m_guide) self->m_guide->OnOpenedUI(panel);
     return controller;

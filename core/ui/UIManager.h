@@ -63,6 +63,11 @@ public:
     static inline UIManager* Instance = nullptr;
     static constexpr int32_t kOperateWindowsTag = 149;
 
+    // Each panel this manager opened, once, in the order of its first open: what a run of the client
+    // reached. Nothing in the client decides by it; a test that drives the client along a player's
+    // routes reads it.
+    const std::vector<UIPanel>& PanelsOpened() const { return m_panels_opened; }
+
     // ---- registry ------------------------------------------------------------------------
     engine::GameObject* UIRoot = nullptr;
     engine::GameObject* PanelRoot = nullptr;
@@ -340,6 +345,7 @@ private:
     UITechEvents* m_techEvents = nullptr;
     UIMapBuilder* m_mapBuilder = nullptr;
     bool m_tipsRunning = false;
+    std::vector<UIPanel> m_panels_opened;
 
     engine::Canvas* m_canvas = nullptr;
     engine::Camera* m_uicamera = nullptr;

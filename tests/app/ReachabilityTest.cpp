@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "app/PlayDriver.h"
-#include "core/ui/PanelsOpened.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIManager.h"
 #include "engine/Component.h"
@@ -170,7 +169,7 @@ struct Reached {
 
     void Harvest() {
         if (!UIManager::Instance) return;
-        for (UIPanel panel : PanelsOpenedBy(*UIManager::Instance)) panels.insert(panel);
+        for (UIPanel panel : UIManager::Instance->PanelsOpened()) panels.insert(panel);
     }
     // The opened panels' objects, with whatever they made under them.
     void Walk() {
