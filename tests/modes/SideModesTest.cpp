@@ -13,9 +13,9 @@
 #include "protocol/battle/climbing_tower.h"
 #include "protocol/battle/dungeon.h"
 #include "protocol/player/player.h"
-#include "services/ChannelSdks.h"
 #include "support/ClientParts.h"
 #include "support/DailyPoints.h"
+#include "support/PassPoints.h"
 #include "tests/modes/PveSystemFixture.h"
 
 namespace {
@@ -26,6 +26,7 @@ class SideModes : public pvetest::PveFixture {
 protected:
     SideModes() {
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
+            testsupport::AddBattlePassRows(t);
             table::CommonDefine& common = t.Common.emplace_back();
             common.ClimbingTowerMaxCount = 3;
             for (int32_t type : {101, 201}) {
@@ -51,12 +52,7 @@ protected:
         return sent.empty() ? R() : R(std::span<const uint8_t>(sent.back().bytes));
     }
     BattleEndArgs Bag(size_t open) const { return testsupport::OpenedArgs<BattleEndArgs>(End()->opens.at(open)); }
-    static std::vector<std::string> PassPoints(const SdkTrace& trace) {
-        std::vector<std::string> out;
-        for (const std::string& line : trace.Lines())
-            if (line.starts_with("BattlePassSystem.AddDailyTaskPoint")) out.push_back(line);
-        return out;
-    }
+    std::vector<std::string> PassPoints() const { return testsupport::PassPoints(*BattlePassSystem::Instance); }
     std::vector<std::string> DailyPoints() { return testsupport::DailyPointsSent(kit.sink().sent); }
 
     std::shared_ptr<S::player::Player> record;
@@ -93,14 +89,14 @@ TEST_F(SideModes, AClimbingEndSpendsAnAttemptOnlyForANewFloorWonAndAlwaysCountsT
     } cases[] = {{8, 1, 8, 1, 1}, {6, 3, 8, 1, 2}, {9, 0, 8, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
-        SdkTrace trace;
+        testsupport::GiveBattlePass(*BattlePassSystem::Instance);
         kit.sink().sent.clear();
         pve->CSClimbingTowerBattleEnd(c.floor, c.star, 640, "res");
         EXPECT_EQ(pve->ClimbingTower->id(), c.best);
         EXPECT_EQ(pve->ClimbingTower->count(), c.count);
         EXPECT_EQ(raised, c.raised);
         EXPECT_EQ(DailyPoints(), std::vector<std::string>{testsupport::DailyPoint(24, 1)});
-        EXPECT_EQ(PassPoints(trace), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(24, 1)"});
+        EXPECT_EQ(PassPoints(), std::vector<std::string>{"daily 24: 1"});
         auto sent = Last<S::ClimbingTowerBattleEnd::request>(S::ClimbingTowerBattleEnd::Tag);
         EXPECT_EQ(sent.id(), c.floor);
         EXPECT_EQ(sent.star(), c.star);
@@ -156,11 +152,11 @@ TEST_F(SideModes, AnAcceptedDungeonStartTakesAnAttemptAndARefusalShowsDungeonsMa
 }
 
 TEST_F(SideModes, TheDungeonEndCountsItsDailyTaskAndBothEndRepliesOpenTheEndPanel) {
-    SdkTrace trace;
+    testsupport::GiveBattlePass(*BattlePassSystem::Instance);
     kit.sink().sent.clear();
     pve->CSDungenBattleEnd(6, 1200, "res");
     EXPECT_EQ(DailyPoints(), std::vector<std::string>{testsupport::DailyPoint(23, 1)});
-    EXPECT_EQ(PassPoints(trace), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(23, 1)"});
+    EXPECT_EQ(PassPoints(), std::vector<std::string>{"daily 23: 1"});
     auto end = Last<S::DungenBattleEnd::request>(S::DungenBattleEnd::Tag);
     EXPECT_EQ(end.wave(), 6);
     EXPECT_EQ(end.score(), 1200);

@@ -145,7 +145,7 @@ TEST_F(MuseumSystemTest, PlacingAStatueGrantsTheSkippedQualitiesAndOpensTheNextT
     EXPECT_EQ(Sent(1401), Strings{"{type:1;}"});
     EXPECT_TRUE(museum->museum->unlock_statues().empty());
     EXPECT_EQ(DailyPointsSent(kit.sink().sent), Strings{DailyPoint(21, 1)});
-    EXPECT_EQ(TraceOf("BattlePassSystem.AddDailyTaskPoint"), Strings{"BattlePassSystem.AddDailyTaskPoint(21, 1)"});
+    EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance), Strings{"daily 21: 1"});
 
     // Not higher than the placed one: refused, and the statue stays waiting.
     Wait(*museum->museum, 30001);
@@ -335,9 +335,8 @@ TEST_F(MuseumSystemTest, SilverIsCollectedInTiersAndRemindsFromFortyPercent) {
     EXPECT_EQ(museum->museum->exp(), 2) << "one experience per 10 silver";
     EXPECT_EQ(TraceOf("TaskSystem."), (Strings{"TaskSystem.AddPoint(33, 20, 0)"}));
     EXPECT_EQ(DailyPointsSent(kit.sink().sent), (Strings{DailyPoint(17, 1), DailyPoint(22, 20)}));
-    EXPECT_EQ(TraceOf("BattlePassSystem."),
-              (Strings{"BattlePassSystem.AddDailyTaskPoint(17, 1)", "BattlePassSystem.AddDailyTaskPoint(22, 20)",
-                       "BattlePassSystem.AddChallengeTaskPoint(3, 20)"}));
+    EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance),
+              (Strings{"daily 17: 1", "daily 22: 20", "challenge 3: 20"}));
 
     // Capacity 0: no reminder, and no output: nothing to take (its units would be infinite).
     museum->museum->mutable_facilities().clear();

@@ -111,6 +111,7 @@ TEST_F(HeroSystemTest, ExperienceRaisesLevelsOneEventEach) {
 
 TEST_F(HeroSystemTest, HeroExperienceGoesToTheDefaultLineUpsMainHero) {
     LoadPlayer();
+    testsupport::GiveBattlePass(*BattlePassSystem::Instance);
     heroes->AddHeroExpByItem(0, true);
     players->m_player->m_card_set[CardSetType::Default] = std::make_shared<CardSetModel>(CardSetModel(1, {}, {101}));
     heroes->AddHeroExpByItem(500, true);
@@ -133,7 +134,7 @@ TEST_F(HeroSystemTest, HeroExperienceGoesToTheDefaultLineUpsMainHero) {
     EXPECT_TRUE(heroes->HeroRedTipsDic.at(kRanger));
     EXPECT_EQ(SentOf(SprotoType::UpdateDailyTask::Tag), std::vector<std::string>{testsupport::DailyPoint(14, 2)});
     EXPECT_TRUE(TraceOf("TaskSystem.").empty());
-    EXPECT_EQ(TraceOf("BattlePassSystem.Add"), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(14, 2)"});
+    EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance), std::vector<std::string>{"daily 14: 2"});
 
     // No feature crossed: the new-skin markers follow the skin view's pending tips.
     views.calls.clear();

@@ -52,6 +52,7 @@
 #include "services/SdkEventHandles.h"
 #include "services/log/AliyunOssController.h"
 #include "support/ClientParts.h"
+#include "support/PassPoints.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -97,6 +98,7 @@ protected:
         base::SetLogEcho(false);
         GameTime::SetGameSystemTime(1714571107);  // 2024-05-01 13:45:07 UTC
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
+            testsupport::AddBattlePassRows(t);
             auto& common = t.Common.emplace_back();
             common.DungenMaxCount = 3;
             common.ClimbingTowerMaxCount = 5;

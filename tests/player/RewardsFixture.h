@@ -24,6 +24,7 @@
 #include "player/WorkerSysten.h"
 #include "protocol/player/museum.h"
 #include "support/ClientParts.h"
+#include "support/PassPoints.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace rewardstest {
@@ -98,6 +99,7 @@ struct RecordingHeroViews : HeroInfoView, HeroListMarkerView {
 
 inline std::unique_ptr<table::Config> RewardTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
+        testsupport::AddBattlePassRows(t);
         // The copper statues of a tower and of two heroes (their ids: type + quality x 10000).
         for (auto [type, kind, unit] : {std::array{1, 2, 101}, {2, 3, 1001}, {3, 3, 1003}}) {
             auto& statue = t.MuseumStatue.emplace_back();

@@ -19,6 +19,7 @@ class RuneSystemTest : public RuneTeamFixture {
 protected:
     RuneSystemTest() {
         Load(Record());
+        testsupport::GiveBattlePass(*BattlePassSystem::Instance);
         runes->m_views.Set(UIPanel::RuneWeapon, &views);
         runes->m_markers.Set(UIPanel::Main, &views);
     }
@@ -45,12 +46,7 @@ protected:
         reply.extra_percent(extra);
         return reply;
     }
-    std::vector<std::string> PassPoints() const {
-        std::vector<std::string> out;
-        for (const std::string& line : trace.Lines())
-            if (line.starts_with("BattlePassSystem.AddDailyTaskPoint")) out.push_back(line);
-        return out;
-    }
+    std::vector<std::string> PassPoints() const { return testsupport::PassPoints(*BattlePassSystem::Instance); }
     RecordingRuneViews views;
 };
 
@@ -117,7 +113,7 @@ TEST_F(RuneSystemTest, AFailedUpgradeKeepsTheLevelAndASuccessAnnouncesTheNewLeve
     EXPECT_EQ(RedTips(), std::vector<std::string>{"UI_RuneUpFail"});
     EXPECT_EQ(views.calls, (std::vector<std::string>{"ShowRuneFailEffect", "InitShowInfo", "ShowRuneInfo(true)"}));
     EXPECT_EQ(testsupport::DailyPointsSent(kit.sink().sent), std::vector<std::string>{testsupport::DailyPoint(15, 1)});
-    EXPECT_EQ(PassPoints(), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(15, 1)"});
+    EXPECT_EQ(PassPoints(), std::vector<std::string>{"daily 15: 1"});
 
     int changed = 0;
     runes->EventRuneChange.Add([&] { ++changed; });
@@ -134,7 +130,7 @@ TEST_F(RuneSystemTest, AFailedUpgradeKeepsTheLevelAndASuccessAnnouncesTheNewLeve
     EXPECT_EQ(std::any_cast<int32_t>(shown->opened[0][0]), kRed);
     EXPECT_EQ(std::any_cast<int32_t>(shown->opened[0][1]), 3);
     EXPECT_EQ(testsupport::DailyPointsSent(kit.sink().sent).size(), 2u) << "the points count for a success too";
-    EXPECT_EQ(PassPoints().size(), 2u);
+    EXPECT_EQ(PassPoints(), std::vector<std::string>{"daily 15: 2"});
 
     // A golden rune also redraws its own view and the weapons' stars.
     players->m_player->m_rune_info[kGolden] = RuneItemInfo(kGolden, 1, 0, 0, table::RuneType::Golden);

@@ -28,6 +28,7 @@
 #include "protocol/player/possessions.h"
 #include "services/ChannelSdks.h"
 #include "support/ClientParts.h"
+#include "support/PassPoints.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -110,6 +111,7 @@ protected:
     RuneTeamFixture() {
         base::SetLogEcho(false);
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
+            testsupport::AddBattlePassRows(t);
             t.Common.emplace_back();
             auto& gem = t.Item.emplace_back();
             gem.id = kGemStone;

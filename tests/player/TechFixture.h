@@ -41,6 +41,7 @@
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "support/ClientParts.h"
+#include "support/PassPoints.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -89,6 +90,7 @@ inline std::string SampleScript() {
 
 inline std::unique_ptr<table::Config> MakeConfig() {
     return tabletest::Prepared([](table::ConfigTables& t) {
+        testsupport::AddBattlePassRows(t);
         // A statue whose next quality asks for the cannon gun's forge values (any sum meets it).
         for (int32_t quality : {1, 2}) {
             auto& statue = t.MuseumStatue.emplace_back();
@@ -203,7 +205,8 @@ protected:
     }
 
     // A player with 1000 crystals and 1000 gem stones, a museum of level `museumLevel`, the techs
-    // given (type, level) and the items given (id, count), loaded as the reply of 100 loads it.
+    // given (type, level) and the items given (id, count), loaded as the reply of 100 loads it, and
+    // a fresh battle pass record whose entries take the task points.
     void Load(const std::vector<std::pair<int32_t, int32_t>>& ownedTechs,
               const std::vector<std::pair<int32_t, int32_t>>& heldItems = {}, int64_t museumLevel = 4) {
         auto player = std::make_shared<SprotoType::player::Player>();
@@ -227,7 +230,9 @@ protected:
         SprotoType::LoadPlayer::response reply;
         reply.player(player);
         players->OnLoadPlayer(reply);
+        testsupport::GiveBattlePass(*BattlePassSystem::Instance);
     }
+    std::vector<std::string> PassPoints() const { return testsupport::PassPoints(*BattlePassSystem::Instance); }
     PlayerModel& Player() const { return *players->m_player; }
     int32_t Level(int32_t type) const {
         const TechModel* tech = techs->GetTechByType(type);

@@ -22,7 +22,7 @@ TEST_F(TechForgeTest, AForgeSendsTheSlotAndOnlyASpinCountsTaskPoints) {
     techs->CSForgeWeapon(kCannonGun, 3, false);
     EXPECT_TRUE(Sent(SprotoType::UpdateDailyTask::Tag).empty());
     EXPECT_TRUE(TraceOf("TaskSystem").empty());
-    EXPECT_TRUE(TraceOf("BattlePassSystem.Add").empty());
+    EXPECT_TRUE(PassPoints().empty());
     techs->CSForgeWeapon(kCannonGun, 3, true);
     ASSERT_EQ(Sent(SprotoType::ForgeWeapon::Tag).size(), 2u);
     for (const auto& s : kit.sink().sent) {
@@ -33,8 +33,7 @@ TEST_F(TechForgeTest, AForgeSendsTheSlotAndOnlyASpinCountsTaskPoints) {
     }
     EXPECT_EQ(Sent(SprotoType::UpdateDailyTask::Tag), (Strings{testsupport::DailyPoint(13, 1)}));
     EXPECT_TRUE(TraceOf("TaskSystem").empty());
-    EXPECT_EQ(TraceOf("BattlePassSystem.Add"),
-              (Strings{"BattlePassSystem.AddDailyTaskPoint(13, 1)", "BattlePassSystem.AddChallengeTaskPoint(4, 1)"}));
+    EXPECT_EQ(PassPoints(), (Strings{"daily 13: 1", "challenge 4: 1"}));
 }
 
 TEST_F(TechForgeTest, AReplyWithSlotValuesSpinsAndOneWithoutIsARefusalBothCheckTheStatues) {

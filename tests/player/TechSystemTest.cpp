@@ -101,9 +101,9 @@ TEST_F(TechSystemTest, AnUpgradeSpendsTheLevelsCostsRaisesAtOnceAndStartsItsJob)
         SprotoType::UpgradeTech::request decoded(request.bytes);
         EXPECT_EQ(decoded.tech_type(), kCannon);
         EXPECT_EQ(decoded.start_ts(), now);
+        EXPECT_EQ(PassPoints(), (std::vector<std::string>{"daily 12: 1"}));
     }
     EXPECT_EQ(Sent(SprotoType::UpdateDailyTask::Tag).size(), 3u);
-    EXPECT_EQ(TraceOf("BattlePassSystem.AddDailyTaskPoint").back(), "BattlePassSystem.AddDailyTaskPoint(12, 1)");
 }
 
 TEST_F(TechSystemTest, ARefusedUpgradeSpendsNothing) {

@@ -20,6 +20,7 @@
 #include "pvp/RobotNotify.h"
 #include "services/DataAnalytics.h"
 #include "support/DailyPoints.h"
+#include "support/PassPoints.h"
 
 namespace {
 
@@ -143,20 +144,15 @@ TEST_F(PvpMatch, EveryReadyPushOwnOrTheOpponentsAddsOnePointToBothJoinCountersAf
     for (bool withPanel : {false, true}) {
         SCOPED_TRACE(withPanel ? "the prepare panel listens" : "no panel");
         if (withPanel) pvp->on_ready_match = [&](const S::PvpReadyNotify::request& p) { marked.push_back(p.uid()); };
-        const size_t before = trace.Lines().size();
         sink.sent.clear();
+        testsupport::GiveBattlePass(*BattlePassSystem::Instance);
         for (int64_t uid : {4242, 77}) {
             S::PvpReadyNotify::request push;
             push.uid(uid);
             pvp->SCPvpReadyNotify(push);
+            EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance),
+                      std::vector<std::string>{"daily 3: " + std::to_string(uid == 77 ? 2 : 1)});
         }
-        const std::vector<std::string> all = trace.Lines();
-        std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-        std::erase_if(lines, [](const std::string& l) {
-            return l != "send 144" && !l.starts_with("BattlePassSystem.AddDailyTaskPoint");
-        });
-        EXPECT_EQ(lines, (std::vector<std::string>{"send 144", "BattlePassSystem.AddDailyTaskPoint(3, 1)", "send 144",
-                                                   "BattlePassSystem.AddDailyTaskPoint(3, 1)"}));
         EXPECT_EQ(testsupport::DailyPointsSent(sink.sent),
                   (std::vector<std::string>{testsupport::DailyPoint(3, 1), testsupport::DailyPoint(3, 1)}));
     }

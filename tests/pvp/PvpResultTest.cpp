@@ -19,6 +19,7 @@
 #include "protocol/player/mode_state.h"
 #include "pvp/PvpSystem.h"
 #include "support/DailyPoints.h"
+#include "support/PassPoints.h"
 #include "support/ui/RecordingPanel.h"
 
 namespace {
@@ -63,12 +64,13 @@ protected:
         kit.LoadPanels();
     }
     ~PvpResult() override { pvp->m_arena_view.Set(nullptr); }
-    // The player loaded with these grooves and medals.
+    // The player loaded with these grooves and medals, and a fresh battle pass record.
     void LoadWith(const GrooveStates& grooves, int64_t medals = 30) {
         auto record = Record();
         record->mutable_basic().medal(medals);
         record->mutable_personal().pvp_chest_groove(GrooveList(grooves));
         Load(record);
+        testsupport::GiveBattlePass(*BattlePassSystem::Instance);
     }
     GrooveStates Grooves() const {
         GrooveStates out;
@@ -90,12 +92,11 @@ protected:
         pvp->opponentBattleInfo = std::make_shared<BattleInfo>();
         pvp->selfBattleInfo->GameState = state;
     }
-    // The trace's lines of the win points and the result's and daily points' requests, in order.
+    // The trace's lines of the task points and the result's and daily points' requests, in order.
     std::vector<std::string> WinTrace() const {
         std::vector<std::string> out;
         for (const std::string& line : trace.Lines())
-            if (line == "send 209" || line == "send 144" || line.rfind("TaskSystem.AddPoint(", 0) == 0 ||
-                line.rfind("BattlePassSystem.Add", 0) == 0)
+            if (line == "send 209" || line == "send 144" || line.rfind("TaskSystem.AddPoint(", 0) == 0)
                 out.push_back(line);
         return out;
     }
@@ -137,13 +138,13 @@ TEST_F(PvpResult, AnOwnWinFillsTheFirstOpenGrooveAndCountsBeforeTheRequestAndSco
         EXPECT_NE(results[0].text.find("winner:" + std::to_string(c.winner) + ";"), std::string::npos)
             << results[0].text;
         if (c.winner == kOwn) {
-            const std::vector<std::string> expected{"send 209", "TaskSystem.AddPoint(13, 0, 0)", "send 144",
-                                                    "BattlePassSystem.AddDailyTaskPoint(1, 1)",
-                                                    "BattlePassSystem.AddChallengeTaskPoint(2, 1)"};
-            EXPECT_EQ(WinTrace(), expected);
+            EXPECT_EQ(WinTrace(), (std::vector<std::string>{"send 209", "TaskSystem.AddPoint(13, 0, 0)", "send 144"}));
             EXPECT_EQ(testsupport::DailyPointsSent(sink.sent), std::vector<std::string>{testsupport::DailyPoint(1, 1)});
+            EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance),
+                      (std::vector<std::string>{"daily 1: 1", "challenge 2: 1"}));
         } else {
             EXPECT_EQ(WinTrace(), std::vector<std::string>{"send 209"});
+            EXPECT_TRUE(testsupport::PassPoints(*BattlePassSystem::Instance).empty());
         }
         // The grooves the player model holds are the manager's.
         EXPECT_EQ(players->m_player->m_treasurebox_index, pvp->TreasureBoxDic);
