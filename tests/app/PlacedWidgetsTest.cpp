@@ -263,7 +263,8 @@ TEST(PlacedWidgets, TheClimbingAndLadderWindowsShowTheEnergyLeftAndFollowItsChan
         ItemSystem::Instance->UseItem(static_cast<int32_t>(ItemId::Energy), 1, false);
         EXPECT_EQ(text(), std::to_string(accessors::Held(ItemId::Energy)) + "/" + cap);
         UIManager::Close(panel);
-        kit.StepUntil([panel] { return !UIManager::IsOpened(panel); });
+        const UIPanel shown = panel;
+        kit.StepUntil([shown] { return !UIManager::IsOpened(shown); });
     }
 }
 
