@@ -41,9 +41,6 @@ std::string Source(const std::string& path) {
 // Unreached on purpose, each with its reason (panel names and component type names).
 const std::map<std::string, std::string> kUnplaced = {};
 
-// Placed by the tower work running beside this one; to be deleted once it is merged.
-const std::map<std::string, std::string> kPlacedByTheTowerWork = {};
-
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
 const std::map<std::string, std::string> kNoRouteYet = {
     {"BattleEndPvPReplay", "no route yet"},
@@ -227,7 +224,6 @@ TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithIts
     for (const fs::path& route : routes) PlayRoute(route, reached);
 
     std::map<std::string, std::string> excepted = kUnplaced;
-    excepted.insert(kPlacedByTheTowerWork.begin(), kPlacedByTheTowerWork.end());
     excepted.insert(kNoRouteYet.begin(), kNoRouteYet.end());
 
     std::vector<std::string> unreached;
