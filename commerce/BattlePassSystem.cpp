@@ -10,7 +10,6 @@
 #include "player/PlayerSystemParts.h"
 #include "player/RecordAccess.h"
 #include "protocol/meta/tasks.h"
-#include "services/ChannelSdks.h"
 #include "services/log/AliyunOssController.h"
 
 namespace {
@@ -34,8 +33,6 @@ void BattlePassSystem::On_SCGetBattlePass(const SprotoType::GetBattlePass::respo
 }
 
 void BattlePassSystem::AddDailyTaskPoint(EnumBattlePassDailyTask type, int32_t amount) {
-    SdkTrace::Add("BattlePassSystem.AddDailyTaskPoint(" + std::to_string(static_cast<int32_t>(type)) + ", " +
-                  std::to_string(amount) + ")");
     std::shared_ptr<SprotoType::player::BattlePass> pass = Record();
     const table::Config* config = Tables();
     if (!pass || config == nullptr) return;
@@ -52,8 +49,6 @@ void BattlePassSystem::AddDailyTaskPoint(EnumBattlePassDailyTask type, int32_t a
 }
 
 void BattlePassSystem::AddChallengeTaskPoint(EnumChallengeTask type, int32_t n) {
-    SdkTrace::Add("BattlePassSystem.AddChallengeTaskPoint(" + std::to_string(static_cast<int32_t>(type)) + ", " +
-                  std::to_string(n) + ")");
     std::shared_ptr<SprotoType::player::BattlePass> pass = Record();
     const table::Config* config = Tables();
     if (!pass || config == nullptr) return;

@@ -54,11 +54,10 @@ public:
     engine::Event<> on_battle_pass_change;
 
     // Adds num to the last daily entry, in pool order, whose BattlePassDailyTask row has that
-    // Type; nothing without a record or such an entry. Each call is also one line of the trace,
-    // "BattlePassSystem.AddDailyTaskPoint(kind, amount)".
+    // Type; nothing without a record or such an entry.
     void AddDailyTaskPoint(EnumBattlePassDailyTask type, int32_t amount);
     // Adds n to every challenge entry whose BattlePassChallenge row has that Type and the record's
-    // round; one trace line, "BattlePassSystem.AddChallengeTaskPoint(kind, n)".
+    // round.
     void AddChallengeTaskPoint(EnumChallengeTask type, int32_t n);
 
     // ---- what the main screen reads, from the same record ----

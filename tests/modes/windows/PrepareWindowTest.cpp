@@ -12,6 +12,7 @@
 
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "commerce/BattlePassSystem.h"
 #include "commerce/panels/ChestController.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
@@ -32,6 +33,7 @@
 #include "protocol/battle/campaign.h"
 #include "services/ChannelSdks.h"
 #include "support/DailyPoints.h"
+#include "support/PassPoints.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -306,7 +308,8 @@ TEST(PrepareWindowUnfinished, TheFirstFightOffersTheUnfinishedBattleToResumeOrGi
 // ---- sweep against the server -------------------------------------------------------------------
 
 TEST_F(PrepareWindow, ASweepOfAWonDifficultyIsRevealedCreditedAndCountedInBothTaskLists) {
-    SdkTrace trace;
+    ASSERT_TRUE(kit.StepUntil([] { return BattlePassSystem::Instance->Record() != nullptr; }));
+    ASSERT_TRUE(testsupport::PassPoints(*BattlePassSystem::Instance).empty());
     SetEnergy(40);
     const int32_t gems = items->GetItemCount(ItemId::GemStone);
     ASSERT_NE(MuseumSystem::Instance->museum, nullptr);
@@ -328,12 +331,9 @@ TEST_F(PrepareWindow, ASweepOfAWonDifficultyIsRevealedCreditedAndCountedInBothTa
     kit.StepSeconds(0.5);
     ASSERT_TRUE(kit.StepUntil([&] { return Shown(std::string(kResult) + "/ButtonClose"); }));
     EXPECT_EQ(items->GetItemCount(ItemId::GemStone), gems + 50) << "the served 50 gem stones";
-    const auto lines = trace.Lines();
-    for (const char* line : {"BattlePassSystem.AddDailyTaskPoint(4, 1)", "BattlePassSystem.AddDailyTaskPoint(8, 1)"})
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("AddDailyTaskPoint(5,") != std::string::npos; }),
-              0);
+    // The battle pass's: joined and won, but difficulty 1 counts no difficulty task.
+    EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance),
+              (std::vector<std::string>{"daily 4: 1", "daily 8: 1"}));
     // The daily task list's points reach the server.
     ASSERT_TRUE(kit.StepUntil([&] { return HasDailyPoints({4, 8}); }));
     const auto daily = testsupport::DailyPointsSent(kit.RequestsOf(SprotoType::UpdateDailyTask::Tag));
@@ -392,18 +392,16 @@ TEST_F(PrepareWindow, TheDifficultyTaskPointsFollowTheSweptDifficulty) {
     const std::vector<Case> cases = {{2, {5, 9}}, {3, {6, 10}}, {4, {7, 11}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficult);
-        SdkTrace trace;
+        testsupport::GiveBattlePass(*BattlePassSystem::Instance, PrepareTables());
         PvePrepareController* window = OpenLevel(101);
         ASSERT_NE(window, nullptr);
         window->CheckPointDef = PrepareTables().GetCheckPointDefine(101, c.difficult);
         S::PveBattleSweep::response reply;
         reply.code(0);
         window->OnSweepDone(reply);
-        const auto lines = trace.Lines();
-        for (const int32_t kind : c.kinds) {
-            const std::string line = "BattlePassSystem.AddDailyTaskPoint(" + std::to_string(kind) + ", 1)";
-            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-        }
+        const std::vector<std::string> pass = {"daily 4: 1", "daily " + std::to_string(c.kinds[0]) + ": 1",
+                                               "daily 8: 1", "daily " + std::to_string(c.kinds[1]) + ": 1"};
+        EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance), pass);
         EXPECT_TRUE(kit.StepUntil([&] { return HasDailyPoints(c.kinds); }));
         UIManager::Close(UIPanel::PvePrepare);
         kit.Step();

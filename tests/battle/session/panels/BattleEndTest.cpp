@@ -38,9 +38,9 @@
 #include "protocol/battle/stat.h"
 #include "pvp/PvpSystem.h"
 #include "services/DataAnalytics.h"
-#include "services/sdk/SdkTrace.h"
 #include "support/ClientParts.h"
 #include "support/DailyPoints.h"
+#include "support/PassPoints.h"
 #include "tests/battle/view/BattleScreenKit.h"
 #include "tutorial/GuideManager.h"
 
@@ -80,6 +80,7 @@ public:
         pve = PveSystem::Instance;
         zones = DailyInstanceZoneSystem::Instance;
         pvp = PvpSystem::Instance;
+        testsupport::GiveBattlePass(*BattlePassSystem::Instance, *config);
         EXPECT_TRUE(lua->RunConfigScript(kNotingScript));
     }
 
@@ -109,10 +110,11 @@ public:
         Own().GameResult(result);
         for (int i = 0; i < 200 && Screen().endStep != -1; ++i) panels.Step();
     }
-    std::vector<std::string> TraceOf(const SdkTrace& trace, const std::string& prefix) const {
+    // The battle pass's entries holding points whose text starts so ("daily 16: 2" for "daily 16:").
+    static std::vector<std::string> PassEntries(const std::string& prefix) {
         std::vector<std::string> out;
-        for (const std::string& line : trace.Lines())
-            if (line.rfind(prefix, 0) == 0) out.push_back(line);
+        for (const std::string& entry : testsupport::PassPoints(*BattlePassSystem::Instance))
+            if (entry.rfind(prefix, 0) == 0) out.push_back(entry);
         return out;
     }
 
@@ -380,7 +382,6 @@ TEST(BattleEnd, ALostCampaignBattlePlaysTheDeathAndSendsItsLossWithTheClampedWav
     own.Hero->View = &view;
     own.BattleEvent->DispatchMonsterDead(nullptr);
     own.BattleEvent->DispatchMonsterDead(nullptr);
-    SdkTrace trace;
     kit.RunEnd(-1);
     EXPECT_EQ(kit.Screen().endStep, -1);
     EXPECT_TRUE(kit.Screen().deathScene);
@@ -395,9 +396,8 @@ TEST(BattleEnd, ALostCampaignBattlePlaysTheDeathAndSendsItsLossWithTheClampedWav
     // The end request, then the statistics.
     EXPECT_EQ(kit.SentTags(), (std::vector<int32_t>{152, 400}));
     const std::vector<std::string> daily = testsupport::DailyPointsSent(kit.panels.sink().sent);
-    const std::vector<std::string> pass = kit.TraceOf(trace, "BattlePassSystem.AddDailyTaskPoint");
     EXPECT_EQ(std::count(daily.begin(), daily.end(), testsupport::DailyPoint(16, 2)), 2);
-    EXPECT_EQ(std::count(pass.begin(), pass.end(), "BattlePassSystem.AddDailyTaskPoint(16, 2)"), 1);
+    EXPECT_EQ(EndKit::PassEntries("daily 16:"), std::vector<std::string>{"daily 16: 2"}) << "the two kills, once";
     EXPECT_EQ(std::count(daily.begin(), daily.end(), testsupport::DailyPoint(8, 1)), 1);
     EXPECT_TRUE(BattleScreenKit::OpensOf(UIPanel::BattleEnd).empty());  // the reply opens it
 }
@@ -428,7 +428,6 @@ TEST(BattleEnd, DeathScenesOnlyForALossOrTheBeatenOpponentAndAPvpDrawHasNoWinner
         kit.Own().Hero->View = &ownView;
         if (c.pvp) kit.Scene().Run->Side(1).Hero->View = &otherView;
         PropSystem::Instance->UsePropCount = 3;
-        SdkTrace trace;
         kit.RunEnd(c.result);
         EXPECT_EQ(kit.Screen().deathScene, c.death);
         EXPECT_EQ(looks.empty() ? "" : looks.back(), c.death ? "opponent play 8 1" : "");
@@ -440,7 +439,7 @@ TEST(BattleEnd, DeathScenesOnlyForALossOrTheBeatenOpponentAndAPvpDrawHasNoWinner
         EXPECT_EQ(results[0].winner(), c.winner == -1 ? own->Playerinfo.uid : c.winner);
         EXPECT_TRUE(kit.Sent<S::StatBattleEnd::request>().empty());
         // The match's item uses go to the battle pass's challenge.
-        EXPECT_EQ(kit.TraceOf(trace, "BattlePassSystem.AddChallengeTaskPoint(1, 3)").size(), 1u);
+        EXPECT_EQ(EndKit::PassEntries("challenge 1:"), std::vector<std::string>{"challenge 1: 3"});
     }
 }
 
@@ -475,15 +474,15 @@ TEST(BattleEnd, EachKindSendsItsEndRequestAndReplaysAndKindsWithoutOneOpenTheRes
         ASSERT_NE(waiting, nullptr);
         waiting->SetActive(false);
         kit.Own().BattleEvent->DispatchMonsterDead(nullptr);
-        SdkTrace trace;
         kit.RunEnd(1);
         EXPECT_EQ(kit.SentTags(), c.tags);
         // The overlay waits for a reply only when a request went out.
         EXPECT_EQ(waiting->activeSelf(), !c.resultScreen);
         const auto daily = testsupport::DailyPointsSent(kit.panels.sink().sent);
-        const auto pass = kit.TraceOf(trace, "BattlePassSystem.AddDailyTaskPoint(16, 1)");
         EXPECT_EQ(std::count(daily.begin(), daily.end(), testsupport::DailyPoint(16, 1)), c.killsInTasks);
-        EXPECT_EQ(pass.size(), static_cast<size_t>(c.killsInPass));
+        EXPECT_EQ(EndKit::PassEntries("daily 16:"),
+                  c.killsInPass == 0 ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"daily 16: " + std::to_string(c.killsInPass)});
         const auto opens = BattleScreenKit::OpensOf(UIPanel::BattleEnd);
         ASSERT_EQ(opens.size(), c.resultScreen ? 1u : 0u);
         if (!c.resultScreen) continue;

@@ -48,9 +48,9 @@
 #include "protocol/player/social.h"
 #include "screens/common/MailTo.h"
 #include "services/AppsFlyerHandle.h"
-#include "services/sdk/SdkTrace.h"
 #include "support/ClientParts.h"
 #include "support/DailyPoints.h"
+#include "support/PassPoints.h"
 #include "tests/battle/view/BattleScreenKit.h"
 #include "tutorial/GuideManager.h"
 
@@ -469,8 +469,8 @@ TEST(ResultSequence, TheMainHeroBarAddsItsExperienceLevelByLevelOrSaysWhyNot) {
         SCOPED_TRACE(c.what);
         ResultKit kit;
         kit.panels.SetTexts({{"UI_NoExp", "no exp"}, {"Star_Insufficient1", "museum {0}"}});
-        SdkTrace trace;
         const int32_t id = kit.Heroes(1, c.level, 5).front();
+        testsupport::GiveBattlePass(*BattlePassSystem::Instance, *kit.config);
         kit.HeroRow(id).UpgradeNeedMuseumLv[static_cast<size_t>(c.level) - 1] = c.needMuseum;
         End* end = kit.OpenWithHeroExp(20);
         ASSERT_NE(end, nullptr);
@@ -487,13 +487,10 @@ TEST(ResultSequence, TheMainHeroBarAddsItsExperienceLevelByLevelOrSaysWhyNot) {
         EXPECT_EQ(kit.Hero(id).m_exp, c.expAfter);
         EXPECT_EQ(end->MainHeroExp->boundariesPassed, c.marks);
         const auto ups = BattleScreenKit::OpensOf(UIPanel::ShowHeroUp);
-        const std::vector<std::string> lines = trace.Lines();
-        const auto has = [&](const std::string& line) {
-            return std::find(lines.begin(), lines.end(), line) != lines.end();
-        };
         if (c.lockText) {
             EXPECT_EQ(kit.panels.TextOf("BattleEnd/HeroExp/Main/Hero/Lock"), c.lockText);
             EXPECT_TRUE(ups.empty());
+            EXPECT_TRUE(testsupport::PassPoints(*BattlePassSystem::Instance).empty()) << "no level gained";
             EXPECT_TRUE(kit.ButtonsOn());
             continue;
         }
@@ -503,7 +500,7 @@ TEST(ResultSequence, TheMainHeroBarAddsItsExperienceLevelByLevelOrSaysWhyNot) {
         EXPECT_EQ(kit.panels.TextOf("BattleEnd/HeroExp/Main/Hero/Exp/Value"), "5/10");
         const auto daily = testsupport::DailyPointsSent(kit.panels.sink().sent);
         EXPECT_NE(std::find(daily.begin(), daily.end(), testsupport::DailyPoint(14, 2)), daily.end());
-        EXPECT_TRUE(has("BattlePassSystem.AddDailyTaskPoint(14, 2)"));
+        EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance), std::vector<std::string>{"daily 14: 2"});
         EXPECT_FALSE(kit.ButtonsOn()) << "the sequence waits while the level-up shows";
         UIManager::Close(UIPanel::ShowHeroUp);
         for (int i = 0; i < 40 && !kit.ButtonsOn(); ++i) kit.panels.Step();
