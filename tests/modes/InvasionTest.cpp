@@ -21,9 +21,9 @@
 #include "engine/Files.h"
 #include "engine/Paths.h"
 #include "protocol/battle/invasion.h"
-#include "services/ChannelSdks.h"
 #include "support/ClientParts.h"
 #include "support/ConnectionPump.h"
+#include "support/TaskPoints.h"
 #include "support/TempFolder.h"
 #include "tests/modes/PveSystemFixture.h"
 
@@ -48,6 +48,7 @@ std::shared_ptr<const table::Config> Tables() {
         row.WinExp = 40 + id;
         rows.Invade.push_back(row);
     }
+    testsupport::AddTaskRows(rows);
     auto loaded = table::ConfigFromBin(table::WriteConfigBin(rows));
     EXPECT_TRUE(loaded.Ok()) << loaded.Error();
     return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
@@ -233,17 +234,13 @@ TEST_F(Invasions, TheEndCountsAWinsTasksAndItsReplyShowsTheBossChestOnlyWhenTher
         int64_t boss;
         bool win;
         std::vector<std::string> points;
-    } cases[] = {{5004, true, {"TaskSystem.AddPoint(15, 1, 0)", "TaskSystem.AddPoint(17, 1, 0)"}},
-                 {0, true, {"TaskSystem.AddPoint(15, 1, 0)", "TaskSystem.AddPoint(16, 1, 0)"}},
-                 {5004, false, {}}};
+    } cases[] = {
+        {5004, true, {"task 15: 1", "task 17: 1"}}, {0, true, {"task 15: 1", "task 16: 1"}}, {5004, false, {}}};
     for (const Case& c : cases) {
-        SdkTrace trace;
+        testsupport::GiveTaskGroup(*players->m_player, *ResManager::Config);
         pve->Invade(InvadeRecord(1012, 1, 1, c.boss, {}));
         pve->CSInvadeBattleEnd(1012, c.win, "r", false);
-        std::vector<std::string> points;
-        for (const std::string& line : trace.Lines())
-            if (line.starts_with("TaskSystem.AddPoint")) points.push_back(line);
-        EXPECT_EQ(points, c.points) << c.boss << " " << c.win;
+        EXPECT_EQ(testsupport::TaskPoints(*players->m_player), c.points) << c.boss << " " << c.win;
     }
     const auto end =
         S::InvadeBattleEnd::request(std::span<const uint8_t>(SentOf(S::InvadeBattleEnd::Tag).back().bytes));

@@ -37,6 +37,7 @@
 #include "services/log/AliyunOssController.h"
 #include "support/ClientParts.h"
 #include "support/PassPoints.h"
+#include "support/TaskPoints.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -54,6 +55,7 @@ inline constexpr int32_t kWeapon = 1011;  // a weapon tech (action type 2)
 // Levels 1 to 12, each 100 experience above the one below, except level 3, which is free.
 inline void FillTables(table::ConfigTables& t) {
     testsupport::AddBattlePassRows(t);
+    testsupport::AddTaskRows(t);
     {
         auto& common = t.Common.emplace_back();
         common.MuseumSilverExp = 10;
@@ -192,7 +194,7 @@ protected:
 
     // A player of museum level `level` with 1000 gem stones, hero 1001 at level 2, the tower tech
     // at level 2 and the weapon at level 3 with two forged slots, and a fresh battle pass record
-    // whose entries take the task points; `shape` edits the museum first.
+    // and task group whose entries take the task points; `shape` edits the museum first.
     void Load(int64_t level, const std::function<void(sp::Museum&)>& shape = {}) {
         auto player = std::make_shared<sp::Player>();
         player->uid(4242);
@@ -221,6 +223,7 @@ protected:
         reply.player(player);
         players->OnLoadPlayer(reply);
         testsupport::GiveBattlePass(*BattlePassSystem::Instance);
+        testsupport::GiveTaskGroup(*players->m_player, *ResManager::Config);
         ASSERT_NE(museum->museum, nullptr);
         if (TechModel* weapon = techs->GetTechByType(kWeapon)) {
             weapon->m_tech_value[0] = 30;

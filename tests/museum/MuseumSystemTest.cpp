@@ -117,7 +117,7 @@ TEST_F(MuseumSystemTest, ALevelUpTellsTheTasksTheChannelAndTheTowerPanel) {
     EXPECT_TRUE(log.Contains("museum add_exp 100 5 0 AddPlayerExp"));
     EXPECT_TRUE(log.Contains("5********4"));
     EXPECT_TRUE(log.Contains("updateRole"));
-    EXPECT_EQ(TraceOf("TaskSystem.AddPoint"), Strings{"TaskSystem.AddPoint(32, 0, 0)"});
+    EXPECT_EQ(testsupport::TaskPoints(*players->m_player), Strings{"task 32: 5"}) << "the museum's level";
     ASSERT_EQ(TraceOf("ChannelAggregatorSdk.UpdateRole").size(), 1u);
     EXPECT_NE(TraceOf("ChannelAggregatorSdk.UpdateRole")[0].find(", 5, Ann, 0, , 1, 0, "), std::string::npos)
         << "level, name, server, its name, vip and balance";
@@ -333,7 +333,7 @@ TEST_F(MuseumSystemTest, SilverIsCollectedInTiersAndRemindsFromFortyPercent) {
     EXPECT_EQ(museum->museum->collect_time(), kNow + 5000 - 400);
     EXPECT_EQ(Held(5), 1020);
     EXPECT_EQ(museum->museum->exp(), 2) << "one experience per 10 silver";
-    EXPECT_EQ(TraceOf("TaskSystem."), (Strings{"TaskSystem.AddPoint(33, 20, 0)"}));
+    EXPECT_EQ(testsupport::TaskPoints(*players->m_player), Strings{"task 33: 20"});
     EXPECT_EQ(DailyPointsSent(kit.sink().sent), (Strings{DailyPoint(17, 1), DailyPoint(22, 20)}));
     EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance),
               (Strings{"daily 17: 1", "daily 22: 20", "challenge 3: 20"}));

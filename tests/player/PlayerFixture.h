@@ -53,6 +53,7 @@
 #include "services/log/AliyunOssController.h"
 #include "support/ClientParts.h"
 #include "support/PassPoints.h"
+#include "support/TaskPoints.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -99,6 +100,7 @@ protected:
         GameTime::SetGameSystemTime(1714571107);  // 2024-05-01 13:45:07 UTC
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
             testsupport::AddBattlePassRows(t);
+            testsupport::AddTaskRows(t);
             auto& common = t.Common.emplace_back();
             common.DungenMaxCount = 3;
             common.ClimbingTowerMaxCount = 5;

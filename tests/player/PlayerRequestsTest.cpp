@@ -19,9 +19,11 @@
 #include "protocol/meta/energy.h"
 #include "protocol/meta/shop.h"
 #include "protocol/meta/social.h"
+#include "protocol/meta/tasks.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/social.h"
 #include "support/ClientParts.h"
+#include "support/TaskPoints.h"
 #include "support/ui/RecordingPanel.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/player/PlayerTestNames.h"
@@ -39,12 +41,15 @@ constexpr int32_t kEnergy = 9;
 constexpr int32_t kChestA = 900;  // random chests
 constexpr int32_t kChestB = 901;
 constexpr int32_t kHourglassSeconds = 600;
+// The trace's line of a moved task's update request (the fixture's sink writes one per request).
+std::string TaskUpdateSent() { return "send " + std::to_string(SprotoType::TaskUpdate::Tag); }
 // Encyclopedia: enemies 1 and 2 share type id 7, enemy 3 is type id 8 (met), terrain 4 is type id
 // 101, tower 5 is tower row 10101.
 constexpr int32_t kSharedEnemy = 7;
 
 std::unique_ptr<table::Config> RequestTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
+        testsupport::AddTaskRows(t);
         auto& common = t.Common.emplace_back();
         common.ADGetPower = 10;
         common.CrystalGetSilver = {1000, 2000, 4000, 8000, 16000};
@@ -215,6 +220,7 @@ TEST_F(PlayerRequestsTest, EveryPurchaseReplyLowersThePurchasesLeft) {
 
 // The advert's energy is added first (announced as a gain), then checked against the server's.
 TEST_F(PlayerRequestsTest, AnAdvertReplyCreditsItsEnergyThenTheServersCountWins) {
+    testsupport::GiveTaskGroup(*model, *ResManager::Config);
     base::LogCapture log;
     SprotoType::WatchAdsAddEnergy::response agreeing(
         {.energy = 50, .count = 2, .start_ads_time = 1714571200, .stop_ads_time = 1714574800});
@@ -226,7 +232,8 @@ TEST_F(PlayerRequestsTest, AnAdvertReplyCreditsItsEnergyThenTheServersCountWins)
     EXPECT_EQ(model->m_ads_start_time, 1714571200);
     EXPECT_EQ(model->m_ads_end_time, 1714574800);
     EXPECT_EQ(views.calls, std::vector<std::string>{"AdsButton 1714571200 1714574800"});
-    EXPECT_EQ(trace.Lines(), std::vector<std::string>{"TaskSystem.AddPoint(38, 1, 0)"});
+    EXPECT_EQ(testsupport::TaskPoints(*model), std::vector<std::string>{"task 38: 1"});
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{TaskUpdateSent()}) << "the task's update alone";
 
     players->SCWatchAdsAddEnergy(SprotoType::WatchAdsAddEnergy::response({.energy = 57}));
     EXPECT_EQ(Count(kEnergy), 57);
@@ -479,13 +486,14 @@ TEST_F(PlayerRequestsTest, TheInvitedFriendsAreEnteredUnderTheirIds) {
 TEST_F(PlayerRequestsTest, SharesAndInvitationStepsCreditTheirAwards) {
     players->CSShareGame(2, 1001);
     EXPECT_EQ(SentOf(1413), std::vector<std::string>{"{type:2;id:1001;}"});
+    testsupport::GiveTaskGroup(*model, *ResManager::Config);
     trace.Clear();
     players->SCShareGame(SprotoType::ShareGame::response({.result = false, .awards = ItemList({{1, 20}})}));
     EXPECT_EQ(Count(1), 500);
     players->SCShareGame(SprotoType::ShareGame::response({.result = true, .awards = ItemList({{1, 20}})}));
     EXPECT_EQ(Count(1), 520);
-    EXPECT_EQ(trace.Lines(),
-              (std::vector<std::string>{"TaskSystem.AddPoint(37, 1, 0)", "TaskSystem.AddPoint(37, 1, 0)"}));
+    EXPECT_EQ(testsupport::TaskPoints(*model), std::vector<std::string>{"task 37: 2"});
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{TaskUpdateSent(), TaskUpdateSent()}));
 
     players->SCGetFacebookMainShareAward(
         SprotoType::GetFacebookMainShareAward::response({.result = false, .awards = ItemList({{1, 5}})}));

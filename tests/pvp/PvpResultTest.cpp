@@ -20,6 +20,7 @@
 #include "pvp/PvpSystem.h"
 #include "support/DailyPoints.h"
 #include "support/PassPoints.h"
+#include "support/TaskPoints.h"
 #include "support/ui/RecordingPanel.h"
 
 namespace {
@@ -92,12 +93,12 @@ protected:
         pvp->opponentBattleInfo = std::make_shared<BattleInfo>();
         pvp->selfBattleInfo->GameState = state;
     }
-    // The trace's lines of the task points and the result's and daily points' requests, in order.
-    std::vector<std::string> WinTrace() const {
-        std::vector<std::string> out;
-        for (const std::string& line : trace.Lines())
-            if (line == "send 209" || line == "send 144" || line.rfind("TaskSystem.AddPoint(", 0) == 0)
-                out.push_back(line);
+    // The tags of the result's, the moved tasks' and the daily points' requests, in order.
+    std::vector<int32_t> WinRequests() const {
+        std::vector<int32_t> out;
+        for (const auto& s : sink.sent)
+            if (s.tag == S::PvpBattleResult::Tag || s.tag == S::TaskUpdate::Tag || s.tag == S::UpdateDailyTask::Tag)
+                out.push_back(s.tag);
         return out;
     }
 };
@@ -120,8 +121,8 @@ TEST_F(PvpResult, AnOwnWinFillsTheFirstOpenGrooveAndCountsBeforeTheRequestAndSco
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoadWith(c.before);
+        testsupport::GiveTaskGroup(*players->m_player, *ResManager::Config);
         const int32_t wins = pvp->WinCount;
-        trace.Clear();
         sink.sent.clear();
         GrooveStates atSend;
         S::PvpBattleResult::request request;
@@ -138,12 +139,17 @@ TEST_F(PvpResult, AnOwnWinFillsTheFirstOpenGrooveAndCountsBeforeTheRequestAndSco
         EXPECT_NE(results[0].text.find("winner:" + std::to_string(c.winner) + ";"), std::string::npos)
             << results[0].text;
         if (c.winner == kOwn) {
-            EXPECT_EQ(WinTrace(), (std::vector<std::string>{"send 209", "TaskSystem.AddPoint(13, 0, 0)", "send 144"}));
+            // The win counts for its task before the daily point.
+            EXPECT_EQ(WinRequests(),
+                      (std::vector<int32_t>{S::PvpBattleResult::Tag, S::TaskUpdate::Tag, S::UpdateDailyTask::Tag}));
+            EXPECT_EQ(testsupport::TaskPoints(*players->m_player),
+                      std::vector<std::string>{"task 13: " + std::to_string(pvp->WinCount)});
             EXPECT_EQ(testsupport::DailyPointsSent(sink.sent), std::vector<std::string>{testsupport::DailyPoint(1, 1)});
             EXPECT_EQ(testsupport::PassPoints(*BattlePassSystem::Instance),
                       (std::vector<std::string>{"daily 1: 1", "challenge 2: 1"}));
         } else {
-            EXPECT_EQ(WinTrace(), std::vector<std::string>{"send 209"});
+            EXPECT_EQ(WinRequests(), std::vector<int32_t>{S::PvpBattleResult::Tag});
+            EXPECT_TRUE(testsupport::TaskPoints(*players->m_player).empty());
             EXPECT_TRUE(testsupport::PassPoints(*BattlePassSystem::Instance).empty());
         }
         // The grooves the player model holds are the manager's.

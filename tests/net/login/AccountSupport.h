@@ -110,7 +110,6 @@ struct ScriptedSdks {
             {"AppsFlyerHandle.CS_GetDeviceAfDic()", "CS_GetDeviceAfDic"},
             // The friend load's first page read.
             {"Facebook.API(/me/friends?limit=20&fields=id,name,picture, GET)", "LoadFriends"},
-            {"TaskSystem.AddPoint(31, 1, 0)", "AddBindTaskPoint"},
         };
         std::vector<std::string> calls;
         for (const std::string& line : trace.Lines()) {

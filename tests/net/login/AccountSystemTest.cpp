@@ -11,9 +11,12 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/SystemInfo.h"
 #include "net/login/OperationSystem.h"
+#include "player/PlayerModel.h"
 #include "protocol/meta/profile.h"
 #include "protocol/meta/sdk.h"
 #include "protocol/meta/social.h"
+#include "protocol/player/player.h"
+#include "support/TaskPoints.h"
 #include "tests/net/login/AccountSupport.h"
 
 namespace {
@@ -689,11 +692,12 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
         const char* tip;  // the dialog's key, nullptr for none
         std::vector<std::string> calls;
         std::vector<int32_t> bindCallback;
-        bool refresh;  // RefreshUserInfo sent
+        bool refresh;           // RefreshUserInfo sent
+        bool bindTask = false;  // the binding task's point given
     };
     const Case cases[] = {
-        {1, 0, nullptr, {"LoadFriends", "AddBindTaskPoint"}, {0}, true},
-        {2, 0, "Bind_Tip_1", {"AddBindTaskPoint"}, {}, true},
+        {1, 0, nullptr, {"LoadFriends"}, {0}, true, true},
+        {2, 0, "Bind_Tip_1", {}, {}, true, true},
         {7, 0, "Bind_Tip_1", {}, {}, true},
         {5, 0, "Bind_TavroTip_0", {}, {}, true},
         {1, -1, nullptr, {"FBLogout"}, {-1}, false},
@@ -713,10 +717,17 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
         {5, -5, nullptr, {}, {}, false},
         {3, 0, nullptr, {}, {}, false},
     };
+    // A player whose task group takes the binding task's point.
+    const auto tables = std::make_unique<table::Config>();
+    testsupport::AddTaskRows(*tables);
+    tables->BuildIndexes();
+    player->m_player = std::make_unique<PlayerModel>();
+    player->m_player->Init(std::make_shared<SprotoType::player::Player>(), *tables);
     for (int32_t savedType : {0, 6, 3}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.type) + " code " + std::to_string(c.code) + " saved " +
                          std::to_string(savedType));
+            testsupport::GiveTaskGroup(*player->m_player, *tables);
             UIManager::CloseAll();
             kit.Step();
             kit.sink().sent.clear();
@@ -735,6 +746,8 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
             account->SCBind(r);
             EXPECT_EQ(views.refreshes, 1) << "every reply refreshes the bind buttons";
             EXPECT_EQ(bridges.Calls(), c.calls);
+            EXPECT_EQ(testsupport::TaskPoints(*player->m_player),
+                      c.bindTask ? std::vector<std::string>{"task 31: 1"} : std::vector<std::string>{});
             EXPECT_EQ(bindCalls, c.bindCallback);
             EXPECT_EQ(SentCount(SprotoType::RefreshUserInfo::Tag), c.refresh ? 1u : 0u);
             kit.Step();
@@ -754,6 +767,7 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
             EXPECT_EQ(save->m_setting.AccountType, promoted ? c.type : savedType);
         }
     }
+    player->m_player.reset();
 }
 
 TEST_F(AccountSystemTest, BindingSignsInFirstAndSendsTheSignedInAccount) {
