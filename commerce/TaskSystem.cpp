@@ -102,8 +102,8 @@ void TaskSystem::Awake() {
     // Every system of the triggers is created before this one.
     if (PlayerSystem* players = PlayerSystem::Instance) {
         players->m_on_player_loaded.Add([this] { OnPlayerLoad(); }, Life());
-        players->m_action_medal_changed.Add([this] { Walk(TaskType::Arena); }, Life());
-        players->m_ReName.Add([this] { Walk(TaskType::ReName); }, Life());
+        players->m_action_medal_changed.Add([this] { AddPoint(TaskType::Arena); }, Life());
+        players->m_ReName.Add([this] { AddPoint(TaskType::ReName); }, Life());
     }
     if (PveSystem* pve = PveSystem::Instance) {
         pve->on_star_changed.Add([this] { OnStarChanged(); }, Life());
@@ -111,43 +111,43 @@ void TaskSystem::Awake() {
             [this](int32_t) {
                 for (TaskType t :
                      {TaskType::PassBigLevel, TaskType::GetPveStar, TaskType::GetPveCup, TaskType::GetPveBranch})
-                    Walk(t);
+                    AddPoint(t);
             },
             Life());
         pve->on_pve_end.Add(
             [this](int32_t, bool) {
-                Walk(TaskType::PassPve);
-                Walk(TaskType::ChallengePve);
-                Walk(TaskType::ChallengePve);
+                AddPoint(TaskType::PassPve);
+                AddPoint(TaskType::ChallengePve);
+                AddPoint(TaskType::ChallengePve);
             },
             Life());
         pve->on_pve_fist_changed.Add([this](int32_t level) { OnPveFirstChanged(level); }, Life());
-        pve->OnClimbingTower.Add([this] { Walk(TaskType::ClimbingTower); }, Life());
+        pve->OnClimbingTower.Add([this] { AddPoint(TaskType::ClimbingTower); }, Life());
     }
     if (TechSystem* techs = TechSystem::Instance) {
         techs->on_tech_change.Add(
             [this] {
                 for (TaskType t : {TaskType::LevelUpTower, TaskType::TowerToLv, TaskType::LevelUpWeapon,
                                    TaskType::CountTower, TaskType::CountWeapon})
-                    Walk(t);
+                    AddPoint(t);
             },
             Life());
         techs->OnSpined.Add(
-            [this](std::vector<int32_t>, std::vector<Chest>, int32_t) { Walk(TaskType::FortifiedTime); }, Life());
-        techs->OnSaveWeapon.Add([this](int32_t) { Walk(TaskType::FortifiedWeapon); }, Life());
+            [this](std::vector<int32_t>, std::vector<Chest>, int32_t) { AddPoint(TaskType::FortifiedTime); }, Life());
+        techs->OnSaveWeapon.Add([this](int32_t) { AddPoint(TaskType::FortifiedWeapon); }, Life());
     }
     if (HeroSystem* heroes = HeroSystem::Instance) {
         heroes->on_hero_level_change.Add(
             [this] {
-                for (TaskType t : {TaskType::LevelUpHero, TaskType::CountHero, TaskType::GetHeroes}) Walk(t);
+                for (TaskType t : {TaskType::LevelUpHero, TaskType::CountHero, TaskType::GetHeroes}) AddPoint(t);
             },
             Life());
     }
     if (PropSystem* props = PropSystem::Instance) {
         props->EventPropChange.Add(
             [this] {
-                Walk(TaskType::LevelUpItem);
-                Walk(TaskType::CountItem);
+                AddPoint(TaskType::LevelUpItem);
+                AddPoint(TaskType::CountItem);
             },
             Life());
     }
@@ -156,24 +156,18 @@ void TaskSystem::Awake() {
             [this] {
                 for (TaskType t : {TaskType::GetRune, TaskType::RuneToLv, TaskType::GetGoldRune,
                                    TaskType::AnyGoldRuneToLv, TaskType::RuneNumber})
-                    Walk(t);
+                    AddPoint(t);
             },
             Life());
     }
     if (DailyInstanceZoneSystem* zones = DailyInstanceZoneSystem::Instance) {
-        zones->OnSweep.Add([this] { Walk(TaskType::Sweep, 1); }, Life());
+        zones->OnSweep.Add([this] { AddPoint(TaskType::Sweep, 1); }, Life());
     }
 }
 
 // ---- main tasks ----
 
-void TaskSystem::AddPoint(int32_t type, int64_t unit, int32_t number) {
-    SdkTrace::Add("TaskSystem.AddPoint(" + std::to_string(type) + ", " + std::to_string(unit) + ", " +
-                  std::to_string(number) + ")");
-    Walk(type, unit);
-}
-
-void TaskSystem::Walk(int32_t type, int64_t unit) {
+void TaskSystem::AddPoint(int32_t type, int64_t unit, int32_t /*number*/) {
     PlayerModel* player = LoadedPlayer();
     if (player != nullptr && type >= 1 && type <= 40) {
         // A claim or a trigger may change the groups while a task's events run: walk copies of the
@@ -330,7 +324,7 @@ void TaskSystem::ApplyPoint(TaskModel& task, int32_t type, int64_t unit) {
 void TaskSystem::CheckProcess() {
     static constexpr int32_t kOrder[] = {1,  2,  3,  4,  5,  6,  8,  9,  10, 7,  11, 14, 12, 19, 20, 21, 22, 23,
                                          24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 35, 37, 38, 39, 40};
-    for (int32_t type : kOrder) Walk(type, 0);
+    for (int32_t type : kOrder) AddPoint(type, 0);
 }
 
 void TaskSystem::CheckUnReceived() {

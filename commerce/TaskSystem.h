@@ -77,9 +77,7 @@ public:
     void DisptachTaskGroupChanged() { TaskGroupChanged.Raise(); }
 
     // Brings every unfinished task of the type up to date; `unit` is the amount of the counting
-    // types. Types outside 1 to 40 move nothing. `number` is not read. A call from another system
-    // is also one line of the stand-ins' trace (SdkTrace), "TaskSystem.AddPoint(type, unit,
-    // number)", which their tests read; the task manager's own walks are not traced.
+    // types. Types outside 1 to 40 move nothing. `number` is not read.
     void AddPoint(int32_t type, int64_t unit = 0, int32_t number = 0);
     void AddPoint(TaskType type, int64_t unit = 0) { AddPoint(static_cast<int32_t>(type), unit); }
     // Every type that is recomputed from the player's state, in a fixed order (13, 15 to 18 move
@@ -138,9 +136,6 @@ protected:
     void Awake() override;
 
 private:
-    // AddPoint without its trace line.
-    void Walk(int32_t type, int64_t unit = 0);
-    void Walk(TaskType type, int64_t unit = 0) { Walk(static_cast<int32_t>(type), unit); }
     void ApplyPoint(TaskModel& task, int32_t type, int64_t unit);
     // Adds the groups of the rows with that trigger whose value matches; true when one was added.
     bool AddTriggerGroups(int32_t triggerType, int32_t value);
