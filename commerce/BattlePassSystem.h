@@ -44,8 +44,7 @@ protected:
 
 class BattlePassSystem : public BoundManager<BattlePassSystem, netdispatch::BattlePassSystemHandlers> {
 public:
-    // Asks for the battle pass state (GetBattlePass, 1420); also one line of the stand-ins' trace
-    // (SdkTrace), "BattlePassSystem.On_CSGetBattlePass()".
+    // Asks for the battle pass state (GetBattlePass, 1420).
     void On_CSGetBattlePass();
     // 1420: the reply's record becomes the one kept (a reply without one keeps the old), then
     // on_battle_pass_change.
