@@ -162,6 +162,7 @@ void RuneWeaponInnerItem::UpdateShowInfo(bool embed) {
 void RuneWeaponInfoCtrl::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { gameObject()->SetActive(false); }, Life());
     if (m_button_setup) m_button_setup->onClick.AddListener([this] { OnClickSetup(); }, Life());
+    if (m_button_upgrade) m_button_upgrade->onClick.AddListener([this] { OnClickUpgrade(); }, Life());
     screenparts::SetShown(m_inner_template.get(), false);
     screenparts::SetShown(m_rune_template.get(), false);
     screenparts::SetShown(m_obj_fail.get(), false);
@@ -239,6 +240,10 @@ void RuneWeaponInfoCtrl::OnClickSetup() {
     }
 }
 
+void RuneWeaponInfoCtrl::OnClickUpgrade() {
+    if (RuneSystem::Instance && m_rune_id != 0) RuneSystem::Instance->PayRuneUpgrade(m_rune_id);
+}
+
 engine::Routine RuneWeaponInfoCtrl::ShowRuneFailEffect() {
     // Started on the screen: the detail may be gone when the wait ends.
     engine::Ref<RuneWeaponInfoCtrl> self(this);
@@ -313,7 +318,8 @@ void RuneWeaponController::Build(engine::UINode& root) {
     runeWindow.Size(500, 500);
     runeWindow.Text("Name", "", 28).Size(400, 40).Pos(0, 180);
     runeWindow.Text("Level", "", 24).Size(400, 40).Pos(0, 130);
-    runeWindow.Button("ButtonSetup", "btn_setup", "UI_Setup").Size(200, 70).Pos(0, -180);
+    runeWindow.Button("ButtonSetup", "btn_setup", "UI_Setup").Size(200, 70).Pos(-110, -180);
+    runeWindow.Button("ButtonUpgrade", "btn_upgrade", "UI_Upgrade").Size(200, 70).Pos(110, -180);
     runeInfo.Child("FailEffect").Size(300, 300).Active(false);
     runeInfo.Child("UpgradeEffect").Size(300, 300).Active(false);
     info.Add<RuneWeaponInfoCtrl>();

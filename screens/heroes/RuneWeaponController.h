@@ -2,7 +2,7 @@
 // The rune weapon screen (RuneWeapon): the weapon list (RuneWeaponList, a RuneWeaponItem per
 // weapon row, weapon id k at element k − 1, named "Artifact" + k) with each weapon's slots and
 // golden-rune stars; the weapon detail (RuneWeaponCtrl, "InfoArtifact") with the rune list, the
-// selected rune and its embedding; the golden rune view (GoldenRuneCtrl). It is the rune
+// selected rune, its embedding and its upgrade; the golden rune view (GoldenRuneCtrl). It is the rune
 // manager's rune-screen view for its whole life, so the rune replies redraw it; a weapon id
 // without its entry in a list is logged and skipped.
 #include <cstdint>
@@ -74,6 +74,7 @@ public:
     engine::Slot<engine::Text> m_text_rune_name{this, "RuneInfo/Window/Name"};
     engine::Slot<engine::Text> m_text_rune_level{this, "RuneInfo/Window/Level"};
     engine::Slot<engine::Button> m_button_setup{this, "RuneInfo/Window/ButtonSetup"};
+    engine::Slot<engine::Button> m_button_upgrade{this, "RuneInfo/Window/ButtonUpgrade"};
     engine::Slot<engine::GameObject> m_obj_fail{this, "RuneInfo/FailEffect"};
     engine::Slot<engine::GameObject> m_obj_upgrade{this, "RuneInfo/UpgradeEffect"};
     // Weapon id k at element k − 1 (a weapon row's entry; none for ids without a row).
@@ -93,6 +94,9 @@ public:
     void SelectRune(int32_t runeId);
     // Embeds the selected rune in the weapon's first empty slot (EmbedRune 138).
     void OnClickSetup();
+    // Raises the selected rune by a level: its price is checked and spent here and the server
+    // decides (RuneSystem::PayRuneUpgrade, RuneUpgrade 137).
+    void OnClickUpgrade();
     // The failure effect, shown for kFailSeconds.
     engine::Routine ShowRuneFailEffect();
 

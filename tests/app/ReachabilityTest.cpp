@@ -39,7 +39,16 @@ std::string Source(const std::string& path) {
 }
 
 // Unreached on purpose, each with its reason (panel names and component type names).
-const std::map<std::string, std::string> kUnplaced = {};
+const std::map<std::string, std::string> kUnplaced = {
+    {"Rune",
+     "the rune screen (the runes with the way to the rune weapon screen): no screen or flow of the client opens it; "
+     "the main screen's artifact button opens the rune weapon screen, which lists the runes itself"},
+    {"RuneController", "the rune screen's controller: no screen or flow of the client opens the rune screen"},
+    {"ShowWeaponUp",
+     "the weapon's level-up pop-up: a weapon tech's worker job queues it at its end, and no screen starts one (the "
+     "tower screen upgrades the tower's own tech, the forge sets a weapon's values by its own reply)"},
+    {"ShowWeaponUpController", "the weapon's level-up pop-up: no screen starts the weapon tech job whose end opens it"},
+};
 
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
 const std::map<std::string, std::string> kNoRouteYet = {
@@ -52,11 +61,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"PvpPair", "no route yet"},
     {"PvpPrepare", "no route yet"},
     {"PvpGradeUp", "no route yet"},
-    {"ShowHeroWake", "no route yet"},
-    {"ShowNewHero", "no route yet"},
-    {"ShowNewTower", "no route yet"},
-    {"ShowTowerUp", "no route yet"},
-    {"ShowWeaponUp", "no route yet"},
     {"WinOneButton", "no route yet"},
     {"WinOops", "no route yet"},
     {"WorkerList", "no route yet"},
@@ -65,34 +69,14 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"WinTipsOneButton", "no route yet"},
     {"PveInvade", "no route yet"},
-    {"Package", "no route yet"},
-    {"Rune", "no route yet"},
-    {"ShowNewRune", "no route yet"},
-    {"ShowRuneUp", "no route yet"},
-    {"StardustExchange", "no route yet"},
     {"PrepareLadder", "no route yet"},
     {"MuseumUp", "no route yet"},
     {"Warning", "no route yet"},
     {"MuseumMov", "no route yet"},
     {"PrepareClimb", "no route yet"},
-    {"ShowNewHeroSkin", "no route yet"},
-    {"SkinExchange", "no route yet"},
-    {"ShopInfo2", "no route yet"},
     {"HelpController", "no route yet (the help window lives on HelpObj, outside the panels walked)"},
     {"HelpObj", "no route yet (placed at start-up on HelpObj, outside the panels walked)"},
     {"MapUILoader", "no route yet (placed at start-up on TowerBGUIRoot, outside the panels walked)"},
-    {"RuneController", "no route yet"},
-    {"ShowHeroWakeController", "no route yet"},
-    {"ShowNewHeroController", "no route yet"},
-    {"ShowNewHeroSkinController", "no route yet"},
-    {"ShowNewRuneController", "no route yet"},
-    {"ShowNewTowerController", "no route yet"},
-    {"ShowRuneUpController", "no route yet"},
-    {"ShowTowerUpController", "no route yet"},
-    {"ShowWeaponUpController", "no route yet"},
-    {"SkinExchangeController", "no route yet"},
-    {"StardustExchangeController", "no route yet"},
-    {"TechLevelPopup", "no route yet"},
 };
 
 std::string Unqualified(const std::string& name) {
@@ -191,14 +175,18 @@ void PlayRoute(const fs::path& script, Reached& reached) {
     std::unique_ptr<ScreenKit> kit =
         newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
                   : std::make_unique<ScreenKit>();
-    // The server's clock stands still as the frames run (the museum's tourists keep pace).
-    kit->game().SetStillClock(1767225600);
-    ASSERT_TRUE(kit->Boot()) << kit->BootError();
     std::vector<std::string> lines;
     {
         std::ifstream in(script);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
+    // The server's clock stands still as the frames run (the museum's tourists keep pace), at the
+    // day a route names in its "# clock: SECONDS" line (an offer that runs only that week).
+    int64_t clock = 1767225600;
+    for (const std::string& line : lines)
+        if (line.rfind("# clock: ", 0) == 0) clock = std::stoll(line.substr(9));
+    kit->game().SetStillClock(clock);
+    ASSERT_TRUE(kit->Boot()) << kit->BootError();
     std::vector<std::string> printed;
     clientapp::PlayDriver driver(*kit, [&](const std::string& line) {
         printed.push_back(line);

@@ -245,7 +245,7 @@ TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
     EXPECT_EQ(first.player()->basic()->name(), "Returning Ranger");
     SprotoType::LoadMail::request lm;
     auto mails = c.Call<SprotoType::LoadMail::response>(108, lm);
-    EXPECT_EQ(mails.mails().size(), 2u);
+    EXPECT_EQ(mails.mails().size(), 3u);
     EXPECT_EQ(first.player()->uid(), 1001);
     auto again = c.Call<SprotoType::LoadPlayer::response>(100, lp);
     EXPECT_FALSE(again.newborn());

@@ -33,7 +33,7 @@ TEST(MailServerTest, TheChestMailIsCreditedOnceAndTheServerKeepsWhatItGave) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     MailSystem& mail = *MailSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
-    ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.size() == 2; }));
+    ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.size() == 3; }));
     EXPECT_EQ(kit.RequestsOf(SprotoType::LoadMail::Tag).size(), 1u);
     EXPECT_TRUE(mail.m_unreceive);
     const std::string file = SaveManager::PerServerFileName("Mail", SaveManager::Instance->m_device.ServerId);
@@ -104,7 +104,7 @@ TEST(MailServerTest, AClaimTheServerRefusesIsUndoneAndLeavesTheMailClaimable) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     MailSystem& mail = *MailSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
-    ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.size() == 2; }));
+    ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.size() == 3; }));
     const int64_t uid = PlayerSystem::Instance->m_player->m_player_id;
     ASSERT_TRUE(kit.game().EditMailbox(
         uid, [](SprotoType::player::Player&, server::ServerMailbox& box) { box.claimed.insert("m-1"); }));

@@ -1,6 +1,7 @@
 // The rune and rune weapon screens on the sample tables with the real rune and guide managers:
 // the guide told at every open of the rune screen, the rune replies that redraw the weapon
-// screen's entries (by weapon id − 1), an id past the list skipped, and the failure effect.
+// screen's entries (by weapon id − 1), an id past the list skipped, the selected rune's upgrade
+// with its price, and the failure effect.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +130,34 @@ TEST_F(RuneScreensTest, AFailedUpgradeShowsTheFailureEffectUntilItsRoutineEnds) 
     kit.StepSeconds(RuneWeaponInfoCtrl::kFailSeconds + 0.2);
     EXPECT_FALSE(kit.IsActive("RuneWeapon/InfoArtifact/RuneInfo/FailEffect"));
     EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("UI_RuneUpFail"));
+}
+
+// The selected rune's upgrade button pays the level's price and asks the server, or says which
+// price is short and asks nothing.
+TEST_F(RuneScreensTest, TheSelectedRunesUpgradeButtonPaysItsPriceAndAsksTheServer) {
+    ASSERT_NE(kit.Open(UIPanel::RuneWeapon), nullptr);
+    kit.Step();
+    EXPECT_TRUE(kit.Click("RuneWeapon/Window/Mask/Grid/Artifact1"));
+    kit.Step();
+    const std::string upgrade = "RuneWeapon/InfoArtifact/RuneInfo/Window/ButtonUpgrade";
+    ASSERT_TRUE(
+        kit.Click("RuneWeapon/InfoArtifact/Window/RuneList/Mask/Layout/List1/" + std::to_string(kRedRune) + "/Icon"));
+    kit.Step();
+    const int32_t pieces = 16101;  // the red rune's pieces: 10 and 400 gem stones at level 2
+    ASSERT_EQ(Held(pieces), 0);
+    ASSERT_TRUE(kit.Click(upgrade));
+    ASSERT_FALSE(RedTips().empty());
+    EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("UI_RuneFragment_Insufficient"));
+    EXPECT_TRUE(Sent(SprotoType::RuneUpgrade::Tag).empty());
+
+    items->AddItem(pieces, 12, false);
+    const int32_t gems = Held(5);
+    ASSERT_TRUE(kit.Click(upgrade));
+    kit.Step();
+    ASSERT_EQ(Sent(SprotoType::RuneUpgrade::Tag).size(), 1u);
+    EXPECT_NE(Sent(SprotoType::RuneUpgrade::Tag)[0].find("1601010"), std::string::npos);
+    EXPECT_EQ(Held(pieces), 2);
+    EXPECT_EQ(Held(5), gems - 400);
 }
 
 }  // namespace
