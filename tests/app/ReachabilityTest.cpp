@@ -39,16 +39,21 @@ std::string Source(const std::string& path) {
 }
 
 // Unreached on purpose, each with its reason (panel names and component type names).
-const std::map<std::string, std::string> kUnplaced = {};
+const std::map<std::string, std::string> kUnplaced = {
+    {"Corvane",
+     "the item bag: no screen opens it by name, only a panel number taken from data, and no task, battle pass or "
+     "guide data of the client names its number"},
+    {"WorkerList",
+     "the worker list: no described screen or flow opens it; its opener would be the tower screens, whose own rules "
+     "are not described"},
+    {"MuseumMov",
+     "the museum movie: a tap on a museum scene object that is no statue opens it, and the sample museum scenes hold "
+     "no such object on the layers the museum's taps are cast against"},
+};
 
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
 const std::map<std::string, std::string> kNoRouteYet = {
     {"BattleEndPvPReplay", "no route yet"},
-    {"BattleEndInvadeContinue", "no route yet"},
-    {"Gm", "no route yet"},
-    {"Corvane", "no route yet"},
-    {"PveBranch", "no route yet"},
-    {"PveCrystal", "no route yet"},
     {"PvpPair", "no route yet"},
     {"PvpPrepare", "no route yet"},
     {"PvpGradeUp", "no route yet"},
@@ -59,21 +64,17 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"ShowWeaponUp", "no route yet"},
     {"WinOneButton", "no route yet"},
     {"WinOops", "no route yet"},
-    {"WorkerList", "no route yet"},
     {"BattleReplayLoad", "no route yet"},
     {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"WinTipsOneButton", "no route yet"},
-    {"PveInvade", "no route yet"},
     {"Package", "no route yet"},
     {"Rune", "no route yet"},
     {"ShowNewRune", "no route yet"},
     {"ShowRuneUp", "no route yet"},
     {"StardustExchange", "no route yet"},
     {"PrepareLadder", "no route yet"},
-    {"MuseumUp", "no route yet"},
     {"Warning", "no route yet"},
-    {"MuseumMov", "no route yet"},
     {"PrepareClimb", "no route yet"},
     {"ShowNewHeroSkin", "no route yet"},
     {"SkinExchange", "no route yet"},
@@ -184,21 +185,26 @@ struct Reached {
 };
 
 // A route's script: the new player's ("new-player*") on a new account with the guides running, the
-// others on the sample player with the guides closed.
+// others with the guides closed on the sample player, or on the player of data/sample/player/ that
+// a line "# player: FILE" of the script names.
 void PlayRoute(const fs::path& script, Reached& reached) {
     SCOPED_TRACE(script.filename().string());
-    const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
-    std::unique_ptr<ScreenKit> kit =
-        newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
-                  : std::make_unique<ScreenKit>();
-    // The server's clock stands still as the frames run (the museum's tourists keep pace).
-    kit->game().SetStillClock(1767225600);
-    ASSERT_TRUE(kit->Boot()) << kit->BootError();
     std::vector<std::string> lines;
     {
         std::ifstream in(script);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
+    std::string player = "sample.json";
+    const std::string named = "# player: ";
+    for (const std::string& line : lines)
+        if (line.rfind(named, 0) == 0) player = line.substr(named.size());
+    const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
+    std::unique_ptr<ScreenKit> kit =
+        newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
+                  : std::make_unique<ScreenKit>(ScreenKit::Guides::Closed, 1, "data/sample/player/" + player);
+    // The server's clock stands still as the frames run (the museum's tourists keep pace).
+    kit->game().SetStillClock(1767225600);
+    ASSERT_TRUE(kit->Boot()) << kit->BootError();
     std::vector<std::string> printed;
     clientapp::PlayDriver driver(*kit, [&](const std::string& line) {
         printed.push_back(line);

@@ -1,5 +1,5 @@
 // The museum screen in a whole client booted against the local test server over real TCP on
-// 127.0.0.1 (the sample player: museum level 3 with 200 experience, statues 10001 and 10004
+// 127.0.0.1 (the sample player: museum level 3 with 1,000 experience, statues 10001 and 10004
 // placed, 10005 waiting, facilities 1 to 3, 5 and 14): its buttons pressed and its drop icons
 // tapped as a finger would, texts read back, the game clock driven by the kit's frames. The
 // client's own museum record is shaped where a case needs another state.
