@@ -154,7 +154,7 @@ TEST_F(PlayDriverTest, AScriptStopsAtItsFirstFailureAndAPersonsInputGoesOn) {
     EXPECT_EQ(driver.RunScript({"# nothing", "", "jump"}), 2);
     EXPECT_TRUE(
         Printed("play: not a command: no such command: jump (show, press, tap, tap-object, drag, type, back, "
-                "wait, wait-for, frames, guide, auto, restart, quit)"));
+                "wait, wait-for, frames, guide, auto, console, restart, quit)"));
     printed.clear();
     EXPECT_EQ(driver.RunScript({"show", "quit", "press Shop/Nope"}), 0);
     EXPECT_FALSE(Printed("play> press Shop/Nope"));

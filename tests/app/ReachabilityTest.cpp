@@ -46,9 +46,6 @@ const std::map<std::string, std::string> kUnplaced = {
     {"WorkerList",
      "the worker list: no described screen or flow opens it; its opener would be the tower screens, whose own rules "
      "are not described"},
-    {"MuseumMov",
-     "the museum movie: a tap on a museum scene object that is no statue opens it, and the sample museum scenes hold "
-     "no such object on the layers the museum's taps are cast against"},
 };
 
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
