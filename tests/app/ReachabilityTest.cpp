@@ -41,8 +41,8 @@ std::string Source(const std::string& path) {
 // Unreached on purpose, each with its reason (panel names and component type names).
 const std::map<std::string, std::string> kUnplaced = {
     {"Corvane",
-     "the item bag: no screen opens it by name, only a panel number taken from data, and no task, battle pass or "
-     "guide data of the client names its number"},
+     "the item bag: no screen opens it by name, only a panel number taken from data, and no guide step of the "
+     "client's guides opens panel 10 (the task jumps name their screens by jump ids, the battle pass has no screen)"},
     {"WorkerList",
      "the worker list: no described screen or flow opens it; its opener would be the tower screens, whose own rules "
      "are not described"},
