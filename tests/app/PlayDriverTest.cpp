@@ -60,6 +60,10 @@ protected:
             root.Add<PlayForm>();
             root.Button("ButtonOK", "", "OK").Size(100, 60).Pos(-400, 250);
         });
+        kit.Register(UIPanel::Gm, PanelRootKind::Sorted, [](engine::UINode& root) {
+            root.Add<PlayForm>();
+            root.Input("InputField", "command").Size(400, 60).Pos(0, 250);
+        });
         kit.LoadPanels();
         kit.Open(UIPanel::Shop);
         kit.Find("Shop/ButtonBuy")->GetComponent<engine::Button>()->onClick.AddListener([this] {
@@ -145,6 +149,15 @@ TEST_F(PlayDriverTest, AFailurePrintsTheScreenAndTheReason) {
     printed.clear();
     EXPECT_TRUE(driver.RunLine("wait-for Shop/ButtonLater 3").ok);
     EXPECT_TRUE(Printed("play: \"Shop/ButtonLater\" is ready after 0 frames"));
+}
+
+// No screen opens the developer console: the command stands for a developer build's control.
+TEST_F(PlayDriverTest, TheConsoleCommandOpensTheDeveloperConsolesPanel) {
+    ASSERT_FALSE(UIManager::IsOpened(UIPanel::Gm));
+    EXPECT_EQ(driver.RunScript({"console", "type Gm/InputField AddGold 10"}), 0);
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Gm));
+    EXPECT_TRUE(Printed("play: opened Gm"));
+    EXPECT_EQ(kit.Find("Gm/InputField")->GetComponent<engine::InputField>()->text(), "AddGold 10");
 }
 
 TEST_F(PlayDriverTest, AScriptStopsAtItsFirstFailureAndAPersonsInputGoesOn) {
