@@ -83,10 +83,11 @@ base::Result<PlayCommand> ParsePlayCommand(std::string_view line) {
         return std::string();
     };
     std::string wrong;
-    if (name == "show" || name == "back" || name == "restart" || name == "quit") {
+    if (name == "show" || name == "back" || name == "console" || name == "restart" || name == "quit") {
         wrong = arity(0, 0, "nothing more");
         command.kind = name == "show"      ? Kind::Show
                        : name == "back"    ? Kind::Back
+                       : name == "console" ? Kind::Console
                        : name == "restart" ? Kind::Restart
                                            : Kind::Quit;
     } else if (name == "press" || name == "tap-object") {
@@ -148,7 +149,7 @@ base::Result<PlayCommand> ParsePlayCommand(std::string_view line) {
     } else {
         return R::Fail("no such command: " + name +
                        " (show, press, tap, tap-object, drag, type, back, wait, wait-for, frames, guide, auto, "
-                       "restart, quit)");
+                       "console, restart, quit)");
     }
     if (!wrong.empty()) return R::Fail(wrong);
     return command;

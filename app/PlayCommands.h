@@ -14,6 +14,8 @@
 //     guide N [FRAMES]          follow the guides' pointers (app/GuidePlayer.h): tap what each
 //                               waiting step points at until guide N has run (FRAMES a wait at most)
 //     auto on|off               the battle's automatic player, and the fast-forward with it
+//     console                   open the developer console's panel, as a developer's build does
+//                               (its lines are typed into it and submitted with its button)
 //     restart                   the client starts again, as when a person closes the game and opens
 //                               it: the loading screen comes back and the entry is made anew
 //     quit                      end the play
@@ -51,6 +53,7 @@ struct PlayCommand {
         Frames,
         Guide,
         Auto,
+        Console,
         Restart,
         Quit
     };

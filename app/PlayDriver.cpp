@@ -14,6 +14,7 @@
 #include "battle/session/BattleSystem.h"
 #include "core/ClientRoot.h"
 #include "core/ui/UIFinger.h"
+#include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/WorldTaps.h"
@@ -213,6 +214,12 @@ PlayDriver::Outcome PlayDriver::Run(const PlayCommand& c) {
             Say("guide " + std::to_string(c.guide) + " has run");
             return done;
         }
+        case Kind::Console:
+            // No screen of the client opens the console: a developer's build gives it a control of
+            // its own, which this stands for.
+            UIManager::Open(UIPanel::Gm);
+            Say("console");
+            break;
         case Kind::Restart:
             // The client's own restart (the one a language change or a long pause makes): the
             // connection goes, the first scene loads again and the log-in runs anew.

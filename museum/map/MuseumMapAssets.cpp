@@ -9,6 +9,7 @@
 #include "engine/ImageEffects.h"
 #include "engine/Light.h"
 #include "engine/NavMeshAgent.h"
+#include "engine/Physics.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "museum/map/MuseumMap.h"
@@ -30,6 +31,10 @@ void RegisterMuseumMapAssets() {
         camera->MaxTilt = 80;
         rig->AddComponent<engine::Camera>();
         rig->AddComponent<engine::VignetteEffect>();
+        // The hall's screen, scenery that is no statue: a tap on it plays the museum's movie.
+        engine::GameObject* screen = NewChild(root, "MovieScreen");
+        screen->transform()->SetLocalPosition({6, 1, 7.5f});
+        screen->AddComponent<engine::BoxCollider>()->size = {3, 2, 0.2f};
     });
     engine::TemplateBuilders::Register(kStatueBuilder, [](engine::GameObject& root) { NewChild(root, "model"); });
     engine::TemplateBuilders::Register(kEffectBuilder, [](engine::GameObject& root) { NewChild(root, "fx"); });

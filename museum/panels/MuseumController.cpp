@@ -922,6 +922,8 @@ void MuseumController::ExchangeCrystal(int32_t itemId, int32_t exchangeCount, st
 // ---- layout -------------------------------------------------------------------------------------
 
 void MuseumController::Build(engine::UINode& root) {
+    // The corners are placed from the centre of the 1280 x 720 screen, so that each of their
+    // controls stays on it.
     root.Stretch();
     {
         engine::AnimationClip clip;
@@ -941,7 +943,7 @@ void MuseumController::Build(engine::UINode& root) {
     root.Image("Mask").Stretch().Raycast(false);
 
     engine::UINode topLeft = root.Child("TopLeft");
-    topLeft.Size(480, 300).Pos(-700, 380);
+    topLeft.Size(480, 300).Pos(-420, 190);
     engine::UINode player = topLeft.Button("ButtonPlayer").Size(440, 120).Pos(0, 80);
     player.Image("Head").Size(90, 90).Pos(-170, 0).Raycast(false);
     player.Image("Frame").Size(100, 100).Pos(-170, 0).Raycast(false);
@@ -971,30 +973,30 @@ void MuseumController::Build(engine::UINode& root) {
     capacity.Text("FullTime", "", 20).Size(260, 30).Pos(-60, -34).Raycast(false);
 
     engine::UINode topRight = root.Child("TopRight");
-    topRight.Size(1000, 200).Pos(400, 440);
+    topRight.Size(840, 200).Pos(215, 270);
     engine::UINode bar = topRight.Child("LootBar");
-    bar.Size(960, 60).Pos(0, 40);
+    bar.Size(820, 60).Pos(0, 40);
     auto stock = [&](const std::string& name, float x, bool shop) {
         engine::UINode cell = bar.Child(name);
-        cell.Size(220, 60).Pos(x, 0);
+        cell.Size(200, 60).Pos(x, 0);
         engine::UINode frame = bounceFrame(cell, "Frame");
         frame.Size(140, 50);
         frame.Text("Count", "0", 24).Size(140, 50).Raycast(false).Add<NumberShadeEffect>();
         if (shop) cell.Button("ButtonAdd", "btn_add").Size(50, 50).Pos(90, 0);
     };
-    stock("StarDust", -360, false);
-    stock("Coin", -120, true);
-    stock("Iron", 120, true);
-    stock("Crystal", 360, true);
-    engine::UINode pokedex = topRight.Button("ButtonPokedex", "btn_pokedex").Size(110, 110).Pos(420, -70);
+    stock("StarDust", -300, false);
+    stock("Coin", -100, true);
+    stock("Iron", 100, true);
+    stock("Crystal", 300, true);
+    engine::UINode pokedex = topRight.Button("ButtonPokedex", "btn_pokedex").Size(110, 110).Pos(370, -90);
     pokedex.Image("RedPoint", "icon_red").Size(24, 24).Pos(45, 45).Raycast(false);
 
-    engine::UINode back = root.Child("BottomLeft").Size(300, 200).Pos(-800, -440).Button("ButtonBack", "btn_back");
+    engine::UINode back = root.Child("BottomLeft").Size(300, 200).Pos(-560, -280).Button("ButtonBack", "btn_back");
     back.Size(110, 110);
     // The guides' pointer over the back button, shown by them.
     back.Image("TipsGuide", "guide_hand").Size(80, 80).Pos(0, 80).Raycast(false).Active(false);
     engine::UINode bottomRight = root.Child("BottomRight");
-    bottomRight.Size(500, 240).Pos(600, -400);
+    bottomRight.Size(500, 240).Pos(340, -240);
     engine::UINode facilities = bottomRight.Button("ButtonUp", "btn_facility").Size(110, 110).Pos(180, 0);
     facilities.Image("RedPoint", "icon_red").Size(24, 24).Pos(45, 45).Raycast(false);
     engine::UINode collect = bottomRight.Button("ButtonCollect", "btn_collect").Size(200, 200).Pos(-60, 0);

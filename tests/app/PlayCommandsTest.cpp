@@ -31,6 +31,7 @@ TEST(PlayCommandsTest, ReadsEachCommandWithItsWords) {
              Good{"  back  ", Kind::Back, "", "", 0},
              Good{"quit", Kind::Quit, "", "", 0},
              Good{"restart", Kind::Restart, "", "", 0},
+             Good{"console", Kind::Console, "", "", 0},
              Good{"press Main/BottomRight/ButtonShop", Kind::Press, "Main/BottomRight/ButtonShop", "", 0},
              Good{"press \"Shop/Item One\"", Kind::Press, "Shop/Item One", "", 0},
              Good{"tap-object 101", Kind::TapObject, "101", "", 0},

@@ -60,6 +60,10 @@ protected:
             root.Add<PlayForm>();
             root.Button("ButtonOK", "", "OK").Size(100, 60).Pos(-400, 250);
         });
+        kit.Register(UIPanel::Gm, PanelRootKind::Sorted, [](engine::UINode& root) {
+            root.Add<PlayForm>();
+            root.Input("InputField", "command").Size(400, 60).Pos(0, 250);
+        });
         kit.LoadPanels();
         kit.Open(UIPanel::Shop);
         kit.Find("Shop/ButtonBuy")->GetComponent<engine::Button>()->onClick.AddListener([this] {
@@ -147,6 +151,15 @@ TEST_F(PlayDriverTest, AFailurePrintsTheScreenAndTheReason) {
     EXPECT_TRUE(Printed("play: \"Shop/ButtonLater\" is ready after 0 frames"));
 }
 
+// No screen opens the developer console: the command stands for a developer build's control.
+TEST_F(PlayDriverTest, TheConsoleCommandOpensTheDeveloperConsolesPanel) {
+    ASSERT_FALSE(UIManager::IsOpened(UIPanel::Gm));
+    EXPECT_EQ(driver.RunScript({"console", "type Gm/InputField AddGold 10"}), 0);
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Gm));
+    EXPECT_TRUE(Printed("play: opened Gm"));
+    EXPECT_EQ(kit.Find("Gm/InputField")->GetComponent<engine::InputField>()->text(), "AddGold 10");
+}
+
 TEST_F(PlayDriverTest, AScriptStopsAtItsFirstFailureAndAPersonsInputGoesOn) {
     EXPECT_EQ(driver.RunScript({"press Shop/ButtonBuy", "press Shop/Nope", "press Rename/ButtonOK"}), 1);
     EXPECT_EQ(buys, 1);
@@ -154,7 +167,7 @@ TEST_F(PlayDriverTest, AScriptStopsAtItsFirstFailureAndAPersonsInputGoesOn) {
     EXPECT_EQ(driver.RunScript({"# nothing", "", "jump"}), 2);
     EXPECT_TRUE(
         Printed("play: not a command: no such command: jump (show, press, tap, tap-object, drag, type, back, "
-                "wait, wait-for, frames, guide, auto, restart, quit)"));
+                "wait, wait-for, frames, guide, auto, console, restart, quit)"));
     printed.clear();
     EXPECT_EQ(driver.RunScript({"show", "quit", "press Shop/Nope"}), 0);
     EXPECT_FALSE(Printed("play> press Shop/Nope"));

@@ -48,31 +48,28 @@ const std::map<std::string, std::string> kUnplaced = {
      "the weapon's level-up pop-up: a weapon tech's worker job queues it at its end, and no screen starts one (the "
      "tower screen upgrades the tower's own tech, the forge sets a weapon's values by its own reply)"},
     {"ShowWeaponUpController", "the weapon's level-up pop-up: no screen starts the weapon tech job whose end opens it"},
+    {"Corvane",
+     "the item bag: no screen opens it by name, only a panel number taken from data, and no guide step of the "
+     "client's guides opens panel 10 (the task jumps name their screens by jump ids, the battle pass has no screen)"},
+    {"WorkerList",
+     "the worker list: no described screen or flow opens it; its opener would be the tower screens, whose own rules "
+     "are not described"},
 };
 
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
 const std::map<std::string, std::string> kNoRouteYet = {
     {"BattleEndPvPReplay", "no route yet"},
-    {"BattleEndInvadeContinue", "no route yet"},
-    {"Gm", "no route yet"},
-    {"Corvane", "no route yet"},
-    {"PveBranch", "no route yet"},
-    {"PveCrystal", "no route yet"},
     {"PvpPair", "no route yet"},
     {"PvpPrepare", "no route yet"},
     {"PvpGradeUp", "no route yet"},
     {"WinOneButton", "no route yet"},
     {"WinOops", "no route yet"},
-    {"WorkerList", "no route yet"},
     {"BattleReplayLoad", "no route yet"},
     {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"WinTipsOneButton", "no route yet"},
-    {"PveInvade", "no route yet"},
     {"PrepareLadder", "no route yet"},
-    {"MuseumUp", "no route yet"},
     {"Warning", "no route yet"},
-    {"MuseumMov", "no route yet"},
     {"PrepareClimb", "no route yet"},
     {"HelpController", "no route yet (the help window lives on HelpObj, outside the panels walked)"},
     {"HelpObj", "no route yet (placed at start-up on HelpObj, outside the panels walked)"},
@@ -168,18 +165,23 @@ struct Reached {
 };
 
 // A route's script: the new player's ("new-player*") on a new account with the guides running, the
-// others on the sample player with the guides closed.
+// others with the guides closed on the sample player, or on the player of data/sample/player/ that
+// a line "# player: FILE" of the script names.
 void PlayRoute(const fs::path& script, Reached& reached) {
     SCOPED_TRACE(script.filename().string());
-    const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
-    std::unique_ptr<ScreenKit> kit =
-        newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
-                  : std::make_unique<ScreenKit>();
     std::vector<std::string> lines;
     {
         std::ifstream in(script);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
+    std::string player = "sample.json";
+    const std::string named = "# player: ";
+    for (const std::string& line : lines)
+        if (line.rfind(named, 0) == 0) player = line.substr(named.size());
+    const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
+    std::unique_ptr<ScreenKit> kit =
+        newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
+                  : std::make_unique<ScreenKit>(ScreenKit::Guides::Closed, 1, "data/sample/player/" + player);
     // The server's clock stands still as the frames run (the museum's tourists keep pace), at the
     // day a route names in its "# clock: SECONDS" line (an offer that runs only that week).
     int64_t clock = 1767225600;

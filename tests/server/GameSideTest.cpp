@@ -1508,7 +1508,7 @@ TEST_F(GameSideTest, TheMuseumsRequestsChangeTheStoredMuseumAsTheClientChangedIt
         for (const auto& [key, counter] : kept.achievements()) out.emplace_back(key, counter->value());
         return out;
     };
-    // The sample museum: statues 10001 and 10004 placed, 10005 waiting, 200 experience.
+    // The sample museum: statues 10001 and 10004 placed, 10005 waiting, 1,000 experience.
     const int64_t exp = museum().exp();
     send(S::MuseumActiveStatue::request({.type = 5}), S::MuseumActiveStatue::Tag);
     send(S::MuseumActiveStatue::request({.type = 5}), S::MuseumActiveStatue::Tag);  // none waits now

@@ -1,5 +1,5 @@
 // The museum screen in a whole client booted against the local test server over real TCP on
-// 127.0.0.1 (the sample player: museum level 3 with 200 experience, statues 10001 and 10004
+// 127.0.0.1 (the sample player: museum level 3 with 1,000 experience, statues 10001 and 10004
 // placed, 10005 waiting, facilities 1 to 3, 5 and 14): its buttons pressed and its drop icons
 // tapped as a finger would, texts read back, the game clock driven by the kit's frames. The
 // client's own museum record is shaped where a case needs another state.
@@ -17,8 +17,10 @@
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Screen.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumRules.h"
@@ -464,6 +466,29 @@ TEST_F(MuseumScreenTest, TheButtonsHideTheScreenUnderWhatTheyOpenAndBackGoesToTh
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(1407).empty(); }));
+}
+
+// A phone shows only its screen: every control the museum shows has its centre on it, where a
+// finger can press it.
+TEST_F(MuseumScreenTest, EveryControlItShowsLiesOnTheScreen) {
+    MuseumController* screen = Open(false);
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> off;
+    size_t seen = 0;
+    for (engine::Selectable* control : screen->gameObject()->GetComponentsInChildren<engine::Selectable>()) {
+        if (!control->gameObject()->activeInHierarchy()) continue;
+        ++seen;
+        const engine::Vector2 at = kit.ScreenCenter(*control->gameObject());
+        if (at.x < 0 || at.y < 0 || at.x > engine::Screen::width() || at.y > engine::Screen::height())
+            off.push_back(control->gameObject()->name() + " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                          ")");
+    }
+    ASSERT_GT(seen, 5u) << "the screen's controls were not found";
+    std::string list;
+    for (const std::string& o : off) list += "  " + o + "\n";
+    EXPECT_TRUE(off.empty()) << "off the " << engine::Screen::width() << " x " << engine::Screen::height()
+                             << " screen:\n"
+                             << list;
 }
 
 TEST_F(MuseumScreenTest, TouristsDropSilverEveryMinuteAndItsIconGoesAtItsExpiry) {
