@@ -26,6 +26,8 @@
 #include "core/ui/UIManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "server/PvpMatches.h"
+#include "server/TestGameServer.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -43,14 +45,11 @@ const std::map<std::string, std::string> kUnplaced = {};
 
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
 const std::map<std::string, std::string> kNoRouteYet = {
-    {"BattleEndPvPReplay", "no route yet"},
     {"BattleEndInvadeContinue", "no route yet"},
     {"Gm", "no route yet"},
     {"Corvane", "no route yet"},
     {"PveBranch", "no route yet"},
     {"PveCrystal", "no route yet"},
-    {"PvpPair", "no route yet"},
-    {"PvpPrepare", "no route yet"},
     {"PvpGradeUp", "no route yet"},
     {"ShowHeroWake", "no route yet"},
     {"ShowNewHero", "no route yet"},
@@ -60,7 +59,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"WinOneButton", "no route yet"},
     {"WinOops", "no route yet"},
     {"WorkerList", "no route yet"},
-    {"BattleReplayLoad", "no route yet"},
     {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"WinTipsOneButton", "no route yet"},
@@ -184,21 +182,34 @@ struct Reached {
 };
 
 // A route's script: the new player's ("new-player*") on a new account with the guides running, the
-// others on the sample player with the guides closed.
+// others on the sample player with the guides closed. A route's header may name its own player
+// ("#: player data/sample/player/NAME.json") and have the server match a lone player against its
+// robot at once ("#: robot"), as a real server does when no second player comes.
 void PlayRoute(const fs::path& script, Reached& reached) {
     SCOPED_TRACE(script.filename().string());
-    const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
-    std::unique_ptr<ScreenKit> kit =
-        newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
-                  : std::make_unique<ScreenKit>();
-    // The server's clock stands still as the frames run (the museum's tourists keep pace).
-    kit->game().SetStillClock(1767225600);
-    ASSERT_TRUE(kit->Boot()) << kit->BootError();
     std::vector<std::string> lines;
     {
         std::ifstream in(script);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
+    std::string player = "data/sample/player/sample.json";
+    bool robot = false;
+    for (const std::string& line : lines) {
+        if (line.rfind("#: player ", 0) == 0) player = line.substr(10);
+        if (line == "#: robot") robot = true;
+    }
+    const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
+    std::unique_ptr<ScreenKit> kit =
+        newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
+                  : std::make_unique<ScreenKit>(ScreenKit::Guides::Closed, 1, player);
+    // The server's clock stands still as the frames run (the museum's tourists keep pace).
+    kit->game().SetStillClock(1767225600);
+    if (robot) {
+        server::PvpMatches::Options options;
+        options.robot = true;
+        kit->game().Pvp().SetOptions(options);
+    }
+    ASSERT_TRUE(kit->Boot()) << kit->BootError();
     std::vector<std::string> printed;
     clientapp::PlayDriver driver(*kit, [&](const std::string& line) {
         printed.push_back(line);
