@@ -41,7 +41,11 @@ std::string Source(const std::string& path) {
 }
 
 // Unreached on purpose, each with its reason (panel names and component type names).
-const std::map<std::string, std::string> kUnplaced = {};
+const std::map<std::string, std::string> kUnplaced = {
+    {"WinTipsOneButton",
+     "the second one-button message box, identical in behaviour to WinOneButton: no flow of the "
+     "client opens it"},
+};
 
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
 const std::map<std::string, std::string> kNoRouteYet = {
@@ -50,7 +54,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"Corvane", "no route yet"},
     {"PveBranch", "no route yet"},
     {"PveCrystal", "no route yet"},
-    {"PvpGradeUp", "no route yet"},
     {"ShowHeroWake", "no route yet"},
     {"ShowNewHero", "no route yet"},
     {"ShowNewTower", "no route yet"},
@@ -61,18 +64,15 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"WorkerList", "no route yet"},
     {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
-    {"WinTipsOneButton", "no route yet"},
     {"PveInvade", "no route yet"},
     {"Package", "no route yet"},
     {"Rune", "no route yet"},
     {"ShowNewRune", "no route yet"},
     {"ShowRuneUp", "no route yet"},
     {"StardustExchange", "no route yet"},
-    {"PrepareLadder", "no route yet"},
     {"MuseumUp", "no route yet"},
     {"Warning", "no route yet"},
     {"MuseumMov", "no route yet"},
-    {"PrepareClimb", "no route yet"},
     {"ShowNewHeroSkin", "no route yet"},
     {"SkinExchange", "no route yet"},
     {"ShopInfo2", "no route yet"},
