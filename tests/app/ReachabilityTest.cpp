@@ -22,10 +22,14 @@
 #include <vector>
 
 #include "app/PlayDriver.h"
+#include "core/GameTime.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "player/PlayerSystem.h"
+#include "protocol/meta/account.h"
+#include "protocol/meta/notice.h"
 #include "server/PvpMatches.h"
 #include "server/TestGameServer.h"
 #include "support/screens/ScreenKit.h"
@@ -60,7 +64,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"ShowTowerUp", "no route yet"},
     {"ShowWeaponUp", "no route yet"},
     {"WinOneButton", "no route yet"},
-    {"WinOops", "no route yet"},
     {"WorkerList", "no route yet"},
     {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
@@ -71,7 +74,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"ShowRuneUp", "no route yet"},
     {"StardustExchange", "no route yet"},
     {"MuseumUp", "no route yet"},
-    {"Warning", "no route yet"},
     {"MuseumMov", "no route yet"},
     {"ShowNewHeroSkin", "no route yet"},
     {"SkinExchange", "no route yet"},
@@ -184,7 +186,9 @@ struct Reached {
 // A route's script: the new player's ("new-player*") on a new account with the guides running, the
 // others on the sample player with the guides closed. A route's header may name its own player
 // ("#: player data/sample/player/NAME.json") and have the server match a lone player against its
-// robot at once ("#: robot"), as a real server does when no second player comes.
+// robot at once ("#: robot"), as a real server does when no second player comes, and have the
+// server send, once the client has entered, a warning banner ("#: warning TEXT", a minute long, as
+// before a maintenance) or its error notice ("#: oops CODE").
 void PlayRoute(const fs::path& script, Reached& reached) {
     SCOPED_TRACE(script.filename().string());
     std::vector<std::string> lines;
@@ -194,9 +198,12 @@ void PlayRoute(const fs::path& script, Reached& reached) {
     }
     std::string player = "data/sample/player/sample.json";
     bool robot = false;
+    std::vector<std::string> warnings, oopses;
     for (const std::string& line : lines) {
         if (line.rfind("#: player ", 0) == 0) player = line.substr(10);
         if (line == "#: robot") robot = true;
+        if (line.rfind("#: warning ", 0) == 0) warnings.push_back(line.substr(11));
+        if (line.rfind("#: oops ", 0) == 0) oopses.push_back(line.substr(8));
     }
     const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
     std::unique_ptr<ScreenKit> kit =
@@ -210,6 +217,23 @@ void PlayRoute(const fs::path& script, Reached& reached) {
         kit->game().Pvp().SetOptions(options);
     }
     ASSERT_TRUE(kit->Boot()) << kit->BootError();
+    const int64_t uid = PlayerSystem::Instance ? PlayerSystem::Instance->m_player->m_player_id : 0;
+    for (const std::string& text : warnings) {
+        auto tip = std::make_shared<SprotoType::player::Tips>();
+        tip->tip_content(text);
+        tip->StartTime(GameTime::GameSystemTime() - 1);
+        tip->EndTime(GameTime::GameSystemTime() + 60);
+        SprotoType::GameTipsNotify::request push;
+        push.tips({tip});
+        for (const std::string& sid : kit->game().SessionsOf(uid))
+            kit->game().Push(sid, SprotoType::GameTipsNotify::Tag, &push);
+    }
+    for (const std::string& code : oopses) {
+        SprotoType::OopsNotify::request push;
+        push.code(code);
+        for (const std::string& sid : kit->game().SessionsOf(uid))
+            kit->game().Push(sid, SprotoType::OopsNotify::Tag, &push);
+    }
     std::vector<std::string> printed;
     clientapp::PlayDriver driver(*kit, [&](const std::string& line) {
         printed.push_back(line);
