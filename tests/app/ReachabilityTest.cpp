@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include "protocol/meta/notice.h"
 #include "server/PvpMatches.h"
 #include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -63,7 +65,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"ShowNewTower", "no route yet"},
     {"ShowTowerUp", "no route yet"},
     {"ShowWeaponUp", "no route yet"},
-    {"WinOneButton", "no route yet"},
     {"WorkerList", "no route yet"},
     {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
@@ -188,7 +189,8 @@ struct Reached {
 // ("#: player data/sample/player/NAME.json") and have the server match a lone player against its
 // robot at once ("#: robot"), as a real server does when no second player comes, and have the
 // server send, once the client has entered, a warning banner ("#: warning TEXT", a minute long, as
-// before a maintenance) or its error notice ("#: oops CODE").
+// before a maintenance) or its error notice ("#: oops CODE"), and close the servers for maintenance
+// from then on ("#: maintenance TEXT": the next entry's version check says so).
 void PlayRoute(const fs::path& script, Reached& reached) {
     SCOPED_TRACE(script.filename().string());
     std::vector<std::string> lines;
@@ -199,11 +201,13 @@ void PlayRoute(const fs::path& script, Reached& reached) {
     std::string player = "data/sample/player/sample.json";
     bool robot = false;
     std::vector<std::string> warnings, oopses;
+    std::optional<std::string> maintenance;
     for (const std::string& line : lines) {
         if (line.rfind("#: player ", 0) == 0) player = line.substr(10);
         if (line == "#: robot") robot = true;
         if (line.rfind("#: warning ", 0) == 0) warnings.push_back(line.substr(11));
         if (line.rfind("#: oops ", 0) == 0) oopses.push_back(line.substr(8));
+        if (line.rfind("#: maintenance ", 0) == 0) maintenance = line.substr(15);
     }
     const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
     std::unique_ptr<ScreenKit> kit =
@@ -227,6 +231,12 @@ void PlayRoute(const fs::path& script, Reached& reached) {
         push.tips({tip});
         for (const std::string& sid : kit->game().SessionsOf(uid))
             kit->game().Push(sid, SprotoType::GameTipsNotify::Tag, &push);
+    }
+    if (maintenance) {
+        server::TestWebServer::CheckAnswer closed;
+        closed.serverStatus = 1;
+        closed.error = *maintenance;
+        kit->web().SetCheckAnswer(closed);
     }
     for (const std::string& code : oopses) {
         SprotoType::OopsNotify::request push;
