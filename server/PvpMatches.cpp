@@ -536,8 +536,10 @@ S::PvpBattleResult::response PvpMatches::AnswerResult(const std::string& sid, in
     const bool won = winner != 0 && (winner == uid || winner == static_cast<int64_t>(static_cast<int32_t>(uid)));
     int64_t change = 0;
     int64_t wins = 0;
+    std::vector<int64_t> floors;
     {
         std::lock_guard lock(m_mutex);
+        floors = m_options.gradeMedals;
         change = winner == 0 ? m_options.drawMedal : won ? m_options.winMedal : m_options.loseMedal;
         const int64_t day = m_server.Now() / 86400;
         auto& [countedDay, count] = m_dailyWins[uid];
@@ -551,6 +553,10 @@ S::PvpBattleResult::response PvpMatches::AnswerResult(const std::string& sid, in
     m_server.EditPlayerOf(sid, [&](S::player::Player& player) {
         S::player::Basic& basic = player.mutable_basic();
         const int64_t medal = std::max<int64_t>(0, basic.medal() + change);
+        const auto grade = [&floors](int64_t m) {
+            return std::upper_bound(floors.begin(), floors.end(), m) - floors.begin();
+        };
+        if (!reply.HasGrade_level_up() && grade(medal) > grade(basic.medal())) reply.grade_level_up(1);
         basic.medal(medal);
         if (!basic.HasMedal_max() || basic.medal_max() < medal) basic.medal_max(medal);
         if (!won) return;

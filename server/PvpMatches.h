@@ -49,6 +49,10 @@ public:
         int64_t winMedal = 30;
         int64_t loseMedal = -20;
         int64_t drawMedal = 0;
+        // The medal floors of the arena's grades, lowest first (the sample arena table's
+        // LimitMedalNumber): a result that lifts the medal into a higher grade than the one it
+        // stood in answers grade_level_up 1, unless the template's "pvp_result" names it.
+        std::vector<int64_t> gradeMedals{0, 400, 1000};
         // The chest cool-down (219) ends this many seconds after the answer.
         int64_t cdTime = 3600;
         // One player's input (207, 221) takes at most this many bytes encoded: a bigger one is

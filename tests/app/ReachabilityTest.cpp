@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -22,10 +23,17 @@
 #include <vector>
 
 #include "app/PlayDriver.h"
+#include "core/GameTime.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "player/PlayerSystem.h"
+#include "protocol/meta/account.h"
+#include "protocol/meta/notice.h"
+#include "server/PvpMatches.h"
+#include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -54,23 +62,15 @@ const std::map<std::string, std::string> kUnplaced = {
     {"WorkerList",
      "the worker list: no described screen or flow opens it; its opener would be the tower screens, whose own rules "
      "are not described"},
+    {"WinTipsOneButton",
+     "the second one-button message box, identical in behaviour to WinOneButton: no flow of the "
+     "client opens it"},
 };
 
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
 const std::map<std::string, std::string> kNoRouteYet = {
-    {"BattleEndPvPReplay", "no route yet"},
-    {"PvpPair", "no route yet"},
-    {"PvpPrepare", "no route yet"},
-    {"PvpGradeUp", "no route yet"},
-    {"WinOneButton", "no route yet"},
-    {"WinOops", "no route yet"},
-    {"BattleReplayLoad", "no route yet"},
     {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
-    {"WinTipsOneButton", "no route yet"},
-    {"PrepareLadder", "no route yet"},
-    {"Warning", "no route yet"},
-    {"PrepareClimb", "no route yet"},
     {"HelpController", "no route yet (the help window lives on HelpObj, outside the panels walked)"},
     {"HelpObj", "no route yet (placed at start-up on HelpObj, outside the panels walked)"},
     {"MapUILoader", "no route yet (placed at start-up on TowerBGUIRoot, outside the panels walked)"},
@@ -165,8 +165,13 @@ struct Reached {
 };
 
 // A route's script: the new player's ("new-player*") on a new account with the guides running, the
-// others with the guides closed on the sample player, or on the player of data/sample/player/ that
-// a line "# player: FILE" of the script names.
+// others on the sample player with the guides closed. A route's header may name its own player
+// ("#: player data/sample/player/NAME.json"), the day it is played on ("#: clock SECONDS", for an
+// offer that runs only that week), and have the server match a lone player against its
+// robot at once ("#: robot"), as a real server does when no second player comes, and have the
+// server send, once the client has entered, a warning banner ("#: warning TEXT", a minute long, as
+// before a maintenance) or its error notice ("#: oops CODE"), and close the servers for maintenance
+// from then on ("#: maintenance TEXT": the next entry's version check says so).
 void PlayRoute(const fs::path& script, Reached& reached) {
     SCOPED_TRACE(script.filename().string());
     std::vector<std::string> lines;
@@ -174,21 +179,54 @@ void PlayRoute(const fs::path& script, Reached& reached) {
         std::ifstream in(script);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
-    std::string player = "sample.json";
-    const std::string named = "# player: ";
-    for (const std::string& line : lines)
-        if (line.rfind(named, 0) == 0) player = line.substr(named.size());
+    std::string player = "data/sample/player/sample.json";
+    bool robot = false;
+    std::vector<std::string> warnings, oopses;
+    std::optional<std::string> maintenance;
+    int64_t clock = 1767225600;
+    for (const std::string& line : lines) {
+        if (line.rfind("#: clock ", 0) == 0) clock = std::stoll(line.substr(9));
+        if (line.rfind("#: player ", 0) == 0) player = line.substr(10);
+        if (line == "#: robot") robot = true;
+        if (line.rfind("#: warning ", 0) == 0) warnings.push_back(line.substr(11));
+        if (line.rfind("#: oops ", 0) == 0) oopses.push_back(line.substr(8));
+        if (line.rfind("#: maintenance ", 0) == 0) maintenance = line.substr(15);
+    }
     const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
     std::unique_ptr<ScreenKit> kit =
         newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
-                  : std::make_unique<ScreenKit>(ScreenKit::Guides::Closed, 1, "data/sample/player/" + player);
-    // The server's clock stands still as the frames run (the museum's tourists keep pace), at the
-    // day a route names in its "# clock: SECONDS" line (an offer that runs only that week).
-    int64_t clock = 1767225600;
-    for (const std::string& line : lines)
-        if (line.rfind("# clock: ", 0) == 0) clock = std::stoll(line.substr(9));
+                  : std::make_unique<ScreenKit>(ScreenKit::Guides::Closed, 1, player);
+    // The server's clock stands still as the frames run (the museum's tourists keep pace).
     kit->game().SetStillClock(clock);
+    if (robot) {
+        server::PvpMatches::Options options;
+        options.robot = true;
+        kit->game().Pvp().SetOptions(options);
+    }
     ASSERT_TRUE(kit->Boot()) << kit->BootError();
+    const int64_t uid = PlayerSystem::Instance ? PlayerSystem::Instance->m_player->m_player_id : 0;
+    for (const std::string& text : warnings) {
+        auto tip = std::make_shared<SprotoType::player::Tips>();
+        tip->tip_content(text);
+        tip->StartTime(GameTime::GameSystemTime() - 1);
+        tip->EndTime(GameTime::GameSystemTime() + 60);
+        SprotoType::GameTipsNotify::request push;
+        push.tips({tip});
+        for (const std::string& sid : kit->game().SessionsOf(uid))
+            kit->game().Push(sid, SprotoType::GameTipsNotify::Tag, &push);
+    }
+    if (maintenance) {
+        server::TestWebServer::CheckAnswer closed;
+        closed.serverStatus = 1;
+        closed.error = *maintenance;
+        kit->web().SetCheckAnswer(closed);
+    }
+    for (const std::string& code : oopses) {
+        SprotoType::OopsNotify::request push;
+        push.code(code);
+        for (const std::string& sid : kit->game().SessionsOf(uid))
+            kit->game().Push(sid, SprotoType::OopsNotify::Tag, &push);
+    }
     std::vector<std::string> printed;
     clientapp::PlayDriver driver(*kit, [&](const std::string& line) {
         printed.push_back(line);

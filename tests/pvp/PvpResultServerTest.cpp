@@ -109,6 +109,44 @@ TEST_F(PvpResultServer, APeersRelayedQuitWinsTheMatchFillsGrooveTwoAndAddsThirty
     EXPECT_EQ(Grooves(), (std::map<int64_t, int64_t>{{1, 1}, {2, 1}, {3, 0}}));
 }
 
+TEST(PvpResultGrades, AWinThatLiftsTheMedalIntoAHigherGradeAnswersAGradeUpWhoseEndScreenOpensItsPopUp) {
+    // The sample player stands at 180 medals; the peer's quit wins it 30 more.
+    struct Case {
+        const char* what;
+        std::vector<int64_t> floors;
+        bool gradeUp;
+    };
+    const Case cases[] = {
+        {"the sample arena's floors: 210 stays in the first grade", {0, 400, 1000}, false},
+        {"210 reaches the next grade's floor exactly", {0, 210, 1000}, true},
+        {"a grade the player already stood in is no grade-up", {0, 180, 1000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScreenKit kit;
+        ASSERT_TRUE(kit.Boot()) << kit.BootError();
+        server::PvpMatches::Options options;
+        options.tick = std::chrono::milliseconds(20);
+        options.gradeMedals = c.floors;
+        kit.game().Pvp().SetOptions(options);
+        S::rep::PvpOneInput quit;
+        quit.index(1);
+        quit.uid(kPeer);
+        quit.type(static_cast<int64_t>(InputType::Quit));
+        PvpSystem::Instance->ReloginPushPvp = false;
+        const int64_t uid = PlayerSystem::Instance->m_player->m_player_id;
+        ASSERT_FALSE(kit.game().Pvp().SetPvpScript(uid, Peer(), {{10, {quit}}}, 1).empty());
+        ASSERT_TRUE(kit.StepUntil([&] { return UIManager::IsOpened(UIPanel::BattleEnd); }, std::chrono::seconds(60)));
+        const auto answers = kit.AnswersOf(S::PvpBattleResult::Tag);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].text.find("grade_level_up:1") != std::string::npos, c.gradeUp) << answers[0].text;
+        bool popUp = false;
+        kit.StepUntil([&] { return popUp = UIManager::IsOpened(UIPanel::PvpGradeUp); },
+                      std::chrono::seconds(c.gradeUp ? 15 : 6));
+        EXPECT_EQ(popUp, c.gradeUp);
+    }
+}
+
 TEST_F(PvpResultServer, AQuitAgainstTheServersRobotLosesTwentyMedalsAndReportsTheRobotsTowers) {
     server::PvpMatches::Options options;
     options.robot = true;

@@ -210,14 +210,17 @@ void BuildPages(engine::UINode& root) {
 
 void BuildPause(engine::UINode& panel) {
     panel.Add<BattlePause>();
-    panel.Button("ButtonResume", "btn_resume");
-    panel.Button("ButtonRestart", "btn_restart");
-    panel.Button("ButtonExit", "btn_exit");
-    panel.Button("ButtonSaveAndExit", "btn_save_exit").Active(false);
-    engine::UINode music = panel.Button("MusicButton", "btn_music");
+    // A column in the middle of the screen, the two switches side by side below it: each button
+    // apart, so that none lies under another one (restart and save-and-exit each keep a place of
+    // their own, shown or not).
+    panel.Button("ButtonResume", "btn_resume").Size(240, 80).Pos(0, 180);
+    panel.Button("ButtonRestart", "btn_restart").Size(240, 80).Pos(0, 80);
+    panel.Button("ButtonExit", "btn_exit").Size(240, 80).Pos(0, -20);
+    panel.Button("ButtonSaveAndExit", "btn_save_exit").Size(240, 80).Pos(0, -120).Active(false);
+    engine::UINode music = panel.Button("MusicButton", "btn_music").Size(80, 80).Pos(-60, -230);
     music.Child("MusicOn");
     music.Child("MusicOff");
-    engine::UINode sound = panel.Button("SoundButton", "btn_sound");
+    engine::UINode sound = panel.Button("SoundButton", "btn_sound").Size(80, 80).Pos(60, -230);
     sound.Child("SoundOn");
     sound.Child("SoundOff");
 }

@@ -27,6 +27,7 @@
 #include "engine/GUI.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/Selectable.h"
 #include "tests/battle/session/panels/PanelTestNames.h"
 
 namespace {
@@ -151,6 +152,29 @@ TEST(BattleScreen, TheOptionButtonPausesOutsideLivePvpAndTheBackKeyResumesThroug
         kit.panels.BackKey();
         EXPECT_TRUE(Shown(screen.BattlePause->gameObject()));
         EXPECT_EQ(kit.Own().Pause(), c.pauses);
+    }
+}
+
+TEST(BattleScreen, EveryButtonThePausePanelShowsIsWithinAFingersReach) {
+    // A campaign battle shows restart and exit, a live PvP match exit alone: each shown button must
+    // take a press, not lie under another one.
+    for (const bool pvp : {false, true}) {
+        SCOPED_TRACE(pvp ? "a live PvP match" : "a campaign battle");
+        BattleScreenKit kit;
+        auto [own, opponent] = Sides(kit, pvp, false);
+        ASSERT_TRUE(kit.Load(own, opponent));
+        BattleController& screen = kit.Screen();
+        kit.panels.Step();
+        screen.OptionButton->Press();
+        kit.panels.Step();
+        ASSERT_TRUE(Shown(screen.BattlePause->gameObject()));
+        int shown = 0;
+        for (engine::Button* button :
+             screen.BattlePause->gameObject()->GetComponentsInChildren<engine::Button>(false)) {
+            ++shown;
+            EXPECT_TRUE(kit.panels.Reaches(*button->gameObject())) << button->gameObject()->name();
+        }
+        EXPECT_GE(shown, pvp ? 4 : 5) << "resume, exit, music and sound (and restart outside PvP)";
     }
 }
 
