@@ -117,6 +117,7 @@ struct StateHashStep {
         for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * Prime;
         return p;
     }();
+    static constexpr uint64_t Pow9 = Pow[8] * Prime;
     // k bytes of 0xFF (the top of a negative number) turn h into h * Prime^k plus a term that
     // depends on h's low byte alone: Ones[k][low byte] is that term.
     static constexpr std::array<std::array<uint64_t, 256>, 9> Ones = [] {
@@ -150,6 +151,31 @@ struct StateHashStep {
         return h * Pow[run] + Ones[run][h & 0xFF];
     }
 
+    // A field's tag byte and its value's eight bytes. Most of a battle's fields are zero, and
+    // most others fit one or two bytes, so those are worked in line at the field; a wider value
+    // goes to Wide.
+    [[gnu::always_inline]] static constexpr uint64_t Tagged(uint64_t h, uint8_t tag, uint64_t v) {
+        h ^= tag;
+        if (v == 0) [[likely]]
+            return h * Pow9;
+        h *= Prime;
+        if (v < 0x100) return (h ^ v) * Pow[8];
+        if (v < 0x10000) return (((h ^ (v & 0xFF)) * Prime) ^ (v >> 8)) * Pow[7];
+        return Wide(h, v);
+    }
+    // Word for a value of three bytes or more, or a negative one: a byte's step each, and as
+    // soon as only zero bytes are left, one multiply for them.
+    [[gnu::noinline]] static constexpr uint64_t Wide(uint64_t h, uint64_t v) {
+        if (static_cast<int64_t>(v) < 0) return Word(h, v);
+#pragma GCC unroll 8
+        for (size_t i = 0; i < 7; ++i) {
+            h = Byte(h, static_cast<uint8_t>(v));
+            v >>= 8;
+            if (v == 0) return h * Pow[7 - i];
+        }
+        return Byte(h, static_cast<uint8_t>(v));
+    }
+
     // A group's kind, so that the same values under another kind (a tower's fields read as a
     // monster's) give another hash; its length first, so that kinds cannot run into the next value.
     static constexpr uint64_t Group(uint64_t h, StateKind kind) {
@@ -163,10 +189,12 @@ struct StateHashStep {
     }
 };
 
-// The quick digest's step: one multiply on the chain; the tag's part is a constant of each caller.
+// The quick digest's step: one multiply on the chain by an odd factor of the tag's own (a
+// constant of each caller) and a rotation, so that high bits reach the low ones. For a given
+// chain each step is a one-to-one function of the value, so a single changed value always
+// changes the digest.
 constexpr uint64_t StateDigestStep(uint64_t h, uint64_t tag, uint64_t value) {
-    h = (h ^ (value + tag * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
+    return std::rotl((h ^ value) * (0xBF58476D1CE4E5B9ull + 2 * tag * 0x9E3779B97F4A7C15ull), 29);
 }
 
 class BattleStateWriter {
@@ -200,17 +228,17 @@ public:
     }
 
     [[gnu::always_inline]] void Int(std::string_view name, int64_t value) {
-        if (m_form == Form::Other)
-            OnInt(name, value);
-        else
+        if (m_form != Form::Other)
             Value(0x03, static_cast<uint64_t>(value));
+        else
+            OnInt(name, value);
     }
     // Written as its raw value: two Fix64 differ in the hash exactly when their bits differ.
     [[gnu::always_inline]] void Fix(std::string_view name, Fix64 value) {
-        if (m_form == Form::Other)
-            OnFix(name, value);
-        else
+        if (m_form != Form::Other)
             Value(0x04, static_cast<uint64_t>(value.RawValue()));
+        else
+            OnFix(name, value);
     }
     void Text(std::string_view name, std::string_view value) {
         if (m_form == Form::Hash)
@@ -223,16 +251,16 @@ public:
     [[gnu::always_inline]] void Bool(std::string_view name, bool value) { Int(name, value ? 1 : 0); }
     // A plain element of a list of numbers, named "[index]" where names are read.
     [[gnu::always_inline]] void IntAt(size_t index, int64_t value) {
-        if (m_form == Form::Other)
-            OnInt(Index(index), value);
-        else
+        if (m_form != Form::Other)
             Value(0x03, static_cast<uint64_t>(value));
+        else
+            OnInt(Index(index), value);
     }
     [[gnu::always_inline]] void FixAt(size_t index, Fix64 value) {
-        if (m_form == Form::Other)
-            OnFix(Index(index), value);
-        else
+        if (m_form != Form::Other)
             Value(0x04, static_cast<uint64_t>(value.RawValue()));
+        else
+            OnFix(Index(index), value);
     }
 
     // A list: a group whose first field is the number of its elements.
@@ -276,7 +304,7 @@ private:
     // A tagged number value of the two own forms.
     [[gnu::always_inline]] void Value(uint8_t tag, uint64_t value) {
         if (m_form == Form::Hash)
-            m_value = StateHashStep::Word(StateHashStep::Byte(m_value, tag), value);
+            m_value = StateHashStep::Tagged(m_value, tag, value);
         else
             m_value = StateDigestStep(m_value, tag, value);
     }
