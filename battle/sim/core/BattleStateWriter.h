@@ -197,16 +197,105 @@ constexpr uint64_t StateDigestStep(uint64_t h, uint64_t tag, uint64_t value) {
     return std::rotl((h ^ value) * (0xBF58476D1CE4E5B9ull + 2 * tag * 0x9E3779B97F4A7C15ull), 29);
 }
 
-class BattleStateWriter {
+// What every writer of fields offers on top of its groups and values: lists, flags and vectors.
+template <class Writer>
+class StateFieldsOf {
+public:
+    [[gnu::always_inline]] void Bool(std::string_view name, bool value) { Self().Int(name, value ? 1 : 0); }
+    // A list: a group whose first field is the number of its elements.
+    [[gnu::always_inline]] void BeginList(StateKind name, size_t count) {
+        Self().Begin(name);
+        Self().Int("Count", static_cast<int64_t>(count));
+    }
+    [[gnu::always_inline]] void Vec(StateKind name, const FixVector2& v) {
+        Self().Begin(name);
+        Self().Fix("x", v.x);
+        Self().Fix("y", v.y);
+        Self().End();
+    }
+    [[gnu::always_inline]] void Vec(StateKind name, const FixVector3& v) {
+        Self().Begin(name);
+        Self().Fix("x", v.x);
+        Self().Fix("y", v.y);
+        Self().Fix("z", v.z);
+        Self().End();
+    }
+
+private:
+    Writer& Self() { return static_cast<Writer&>(*this); }
+};
+
+// The steps of the writer's two own forms, the state hash's and the quick digest's.
+struct StateHashForm {
+    static constexpr uint64_t Group(uint64_t h, StateKind kind) { return StateHashStep::Group(h, kind); }
+    static constexpr uint64_t End(uint64_t h) { return StateHashStep::Byte(h, 0x02); }
+    [[gnu::always_inline]] static constexpr uint64_t Value(uint64_t h, uint8_t tag, uint64_t v) {
+        return StateHashStep::Tagged(h, tag, v);
+    }
+    static constexpr uint64_t Text(uint64_t h, std::string_view text) {
+        return StateHashStep::Chars(StateHashStep::Byte(h, 0x05), text);
+    }
+};
+struct StateDigestForm {
+    static constexpr uint64_t Group(uint64_t h, StateKind kind) { return StateDigestStep(h, 0x01, kind.CharsDigest()); }
+    static constexpr uint64_t End(uint64_t h) { return StateDigestStep(h, 0x02, 0); }
+    static constexpr uint64_t Value(uint64_t h, uint8_t tag, uint64_t v) { return StateDigestStep(h, tag, v); }
+    static constexpr uint64_t Text(uint64_t h, std::string_view text) {
+        return StateDigestStep(h, 0x05, StateKind::Chars(text));
+    }
+};
+
+// A run of fields written in one own form, the chain held in a local: see BattleStateWriter::Fields.
+template <class Form>
+class StateChain : public StateFieldsOf<StateChain<Form>> {
+public:
+    explicit StateChain(uint64_t start) : value(start) {}
+    [[gnu::always_inline]] void Begin(StateKind kind) { value = Form::Group(value, kind); }
+    [[gnu::always_inline]] void BeginElement(StateKind kind, size_t) { Begin(kind); }
+    [[gnu::always_inline]] void End() { value = Form::End(value); }
+    [[gnu::always_inline]] void Int(std::string_view, int64_t v) {
+        value = Form::Value(value, 0x03, static_cast<uint64_t>(v));
+    }
+    [[gnu::always_inline]] void Fix(std::string_view, Fix64 v) {
+        value = Form::Value(value, 0x04, static_cast<uint64_t>(v.RawValue()));
+    }
+    void Text(std::string_view, std::string_view text) { value = Form::Text(value, text); }
+    [[gnu::always_inline]] void IntAt(size_t, int64_t v) { Int({}, v); }
+    [[gnu::always_inline]] void FixAt(size_t, Fix64 v) { Fix({}, v); }
+
+    uint64_t value;
+};
+
+class BattleStateWriter : public StateFieldsOf<BattleStateWriter> {
 public:
     virtual ~BattleStateWriter() = default;
+
+    // A run of fields that a hot walk writes as
+    //   w.Fields([&](auto& f) __attribute__((always_inline)) { f.Int("ID", ID); ... });
+    // the body is made once for each form, so that the hash's and the digest's take no test of
+    // the form and, made in line here, keep the chain in a register instead of storing it after
+    // every field. The body writes through `f` only (a call that takes the writer goes outside).
+    template <class Write>
+    [[gnu::always_inline]] void Fields(Write&& write) {
+        if (m_form == Form::Hash) {
+            StateChain<StateHashForm> chain(m_value);
+            write(chain);
+            m_value = chain.value;
+        } else if (m_form == Form::Digest) {
+            StateChain<StateDigestForm> chain(m_value);
+            write(chain);
+            m_value = chain.value;
+        } else {
+            write(*this);
+        }
+    }
 
     // A group of fields: the battle itself, the map, a unit's property set.
     [[gnu::always_inline]] void Begin(StateKind kind) {
         if (m_form == Form::Hash)
-            m_value = StateHashStep::Group(m_value, kind);
+            m_value = StateHashForm::Group(m_value, kind);
         else if (m_form == Form::Digest)
-            m_value = StateDigestStep(m_value, 0x01, kind.CharsDigest());
+            m_value = StateDigestForm::Group(m_value, kind);
         else
             OnBegin(kind);
     }
@@ -220,9 +309,9 @@ public:
     }
     [[gnu::always_inline]] void End() {
         if (m_form == Form::Hash)
-            m_value = StateHashStep::Byte(m_value, 0x02);
+            m_value = StateHashForm::End(m_value);
         else if (m_form == Form::Digest)
-            m_value = StateDigestStep(m_value, 0x02, 0);
+            m_value = StateDigestForm::End(m_value);
         else
             OnEnd();
     }
@@ -242,13 +331,12 @@ public:
     }
     void Text(std::string_view name, std::string_view value) {
         if (m_form == Form::Hash)
-            m_value = StateHashStep::Chars(StateHashStep::Byte(m_value, 0x05), value);
+            m_value = StateHashForm::Text(m_value, value);
         else if (m_form == Form::Digest)
-            m_value = StateDigestStep(m_value, 0x05, StateKind::Chars(value));
+            m_value = StateDigestForm::Text(m_value, value);
         else
             OnText(name, value);
     }
-    [[gnu::always_inline]] void Bool(std::string_view name, bool value) { Int(name, value ? 1 : 0); }
     // A plain element of a list of numbers, named "[index]" where names are read.
     [[gnu::always_inline]] void IntAt(size_t index, int64_t value) {
         if (m_form != Form::Other)
@@ -262,28 +350,8 @@ public:
         else
             OnFix(Index(index), value);
     }
-
-    // A list: a group whose first field is the number of its elements.
-    [[gnu::always_inline]] void BeginList(StateKind name, size_t count) {
-        Begin(name);
-        Int("Count", static_cast<int64_t>(count));
-    }
     // The name of a plain element of a list of numbers: "[3]".
     static std::string Index(size_t index) { return "[" + std::to_string(index) + "]"; }
-
-    [[gnu::always_inline]] void Vec(StateKind name, const FixVector2& v) {
-        Begin(name);
-        Fix("x", v.x);
-        Fix("y", v.y);
-        End();
-    }
-    [[gnu::always_inline]] void Vec(StateKind name, const FixVector3& v) {
-        Begin(name);
-        Fix("x", v.x);
-        Fix("y", v.y);
-        Fix("z", v.z);
-        End();
-    }
 
 protected:
     // Hash and Digest: the writer's own forms, whose value is the chain; Other: the On... calls.
@@ -304,9 +372,9 @@ private:
     // A tagged number value of the two own forms.
     [[gnu::always_inline]] void Value(uint8_t tag, uint64_t value) {
         if (m_form == Form::Hash)
-            m_value = StateHashStep::Tagged(m_value, tag, value);
+            m_value = StateHashForm::Value(m_value, tag, value);
         else
-            m_value = StateDigestStep(m_value, tag, value);
+            m_value = StateDigestForm::Value(m_value, tag, value);
     }
 
     uint64_t m_value = 0;
