@@ -40,8 +40,10 @@ struct StateKindHash {
     uint64_t power = 1;
     uint64_t terms[256] = {};
 
-    static constexpr StateKindHash Of(std::string_view text) {
-        uint8_t bytes[9] = {GroupTag};
+    static constexpr uint8_t TextTag = 0x05;
+
+    static constexpr StateKindHash Of(std::string_view text, uint8_t tag = GroupTag) {
+        uint8_t bytes[9] = {tag};
         for (size_t i = 0; i < 8; ++i)
             bytes[1 + i] = static_cast<uint8_t>(static_cast<uint64_t>(text.size()) >> (8 * i));
         StateKindHash k;
@@ -68,6 +70,8 @@ struct StateKindText {
 
 template <StateKindText T>
 inline constexpr StateKindHash kStateKindHash = StateKindHash::Of(T.View());
+template <StateKindText T>
+inline constexpr StateKindHash kStateTextHash = StateKindHash::Of(T.View(), StateKindHash::TextTag);
 
 // The kind of a group, with what the writers take from it worked out once: at compile time for a
 // literal ("Monster"_kind also brings the hash's terms; a plain "Monster" the digest's only), at
@@ -102,6 +106,16 @@ private:
 template <StateKindText T>
 consteval StateKind operator""_kind() {
     return StateKind(T.View(), &kStateKindHash<T>);
+}
+
+// A text field's value known when compiling, "BuffAction"_text, with the hash's step over it
+// worked out once as a literal kind's is.
+struct StateText {
+    StateKind text;
+};
+template <StateKindText T>
+consteval StateText operator""_text() {
+    return StateText{StateKind(T.View(), &kStateTextHash<T>)};
 }
 
 // The state hash's steps: 64-bit FNV-1a over the bytes of the values in writing order, each value
@@ -163,17 +177,21 @@ struct StateHashStep {
         if (v < 0x10000) return (((h ^ (v & 0xFF)) * Prime) ^ (v >> 8)) * Pow[7];
         return Wide(h, v);
     }
-    // Word for a value of three bytes or more, or a negative one: a byte's step each, and as
-    // soon as only zero bytes are left, one multiply for them.
+    // Word for a value of three bytes or more, or a negative one: its first three bytes, then a
+    // byte's step each, and as soon as only zero bytes are left, one multiply for them.
     [[gnu::noinline]] static constexpr uint64_t Wide(uint64_t h, uint64_t v) {
         if (static_cast<int64_t>(v) < 0) return Word(h, v);
+        h = Byte(h, static_cast<uint8_t>(v));
+        h = Byte(h, static_cast<uint8_t>(v >> 8));
+        h = Byte(h, static_cast<uint8_t>(v >> 16));
+        v >>= 24;
 #pragma GCC unroll 8
-        for (size_t i = 0; i < 7; ++i) {
+        for (size_t i = 0; i < 4; ++i) {
+            if (v == 0) return h * Pow[5 - i];
             h = Byte(h, static_cast<uint8_t>(v));
             v >>= 8;
-            if (v == 0) return h * Pow[7 - i];
         }
-        return Byte(h, static_cast<uint8_t>(v));
+        return v == 0 ? h * Prime : Byte(h, static_cast<uint8_t>(v));
     }
 
     // A group's kind, so that the same values under another kind (a tower's fields read as a
@@ -233,7 +251,11 @@ struct StateHashForm {
         return StateHashStep::Tagged(h, tag, v);
     }
     static constexpr uint64_t Text(uint64_t h, std::string_view text) {
-        return StateHashStep::Chars(StateHashStep::Byte(h, 0x05), text);
+        return StateHashStep::Chars(StateHashStep::Byte(h, StateKindHash::TextTag), text);
+    }
+    static constexpr uint64_t Text(uint64_t h, StateText text) {
+        const StateKindHash& k = *text.text.Hash();
+        return h * k.power + k.terms[h & 0xFF];
     }
 };
 struct StateDigestForm {
@@ -242,6 +264,9 @@ struct StateDigestForm {
     static constexpr uint64_t Value(uint64_t h, uint8_t tag, uint64_t v) { return StateDigestStep(h, tag, v); }
     static constexpr uint64_t Text(uint64_t h, std::string_view text) {
         return StateDigestStep(h, 0x05, StateKind::Chars(text));
+    }
+    static constexpr uint64_t Text(uint64_t h, StateText text) {
+        return StateDigestStep(h, 0x05, text.text.CharsDigest());
     }
 };
 
@@ -260,6 +285,7 @@ public:
         value = Form::Value(value, 0x04, static_cast<uint64_t>(v.RawValue()));
     }
     void Text(std::string_view, std::string_view text) { value = Form::Text(value, text); }
+    [[gnu::always_inline]] void Text(std::string_view, StateText text) { value = Form::Text(value, text); }
     [[gnu::always_inline]] void IntAt(size_t, int64_t v) { Int({}, v); }
     [[gnu::always_inline]] void FixAt(size_t, Fix64 v) { Fix({}, v); }
 
@@ -336,6 +362,15 @@ public:
             m_value = StateDigestForm::Text(m_value, value);
         else
             OnText(name, value);
+    }
+    // A literal text ("BuffAction"_text): the same field as the text, its step worked out once.
+    [[gnu::always_inline]] void Text(std::string_view name, StateText value) {
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Text(m_value, value);
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Text(m_value, value);
+        else
+            OnText(name, value.text.Name());
     }
     // A plain element of a list of numbers, named "[index]" where names are read.
     [[gnu::always_inline]] void IntAt(size_t index, int64_t value) {
