@@ -166,32 +166,39 @@ struct StateHashStep {
     }
 
     // A field's tag byte and its value's eight bytes. Most of a battle's fields are zero, and
-    // most others fit one or two bytes, so those are worked in line at the field; a wider value
-    // goes to Wide.
+    // most others fit one, two or three bytes, so those are worked in line at the field; the
+    // bytes of a wider or negative value from the fourth on go to Rest.
     [[gnu::always_inline]] static constexpr uint64_t Tagged(uint64_t h, uint8_t tag, uint64_t v) {
         h ^= tag;
         if (v == 0) [[likely]]
             return h * Pow9;
         h *= Prime;
         if (v < 0x100) return (h ^ v) * Pow[8];
-        if (v < 0x10000) return (((h ^ (v & 0xFF)) * Prime) ^ (v >> 8)) * Pow[7];
-        return Wide(h, v);
-    }
-    // Word for a value of three bytes or more, or a negative one: its first three bytes, then a
-    // byte's step each, and as soon as only zero bytes are left, one multiply for them.
-    [[gnu::noinline]] static constexpr uint64_t Wide(uint64_t h, uint64_t v) {
-        if (static_cast<int64_t>(v) < 0) return Word(h, v);
         h = Byte(h, static_cast<uint8_t>(v));
+        if (v < 0x10000) return (h ^ (v >> 8)) * Pow[7];
         h = Byte(h, static_cast<uint8_t>(v >> 8));
-        h = Byte(h, static_cast<uint8_t>(v >> 16));
-        v >>= 24;
-#pragma GCC unroll 8
-        for (size_t i = 0; i < 4; ++i) {
-            if (v == 0) return h * Pow[5 - i];
-            h = Byte(h, static_cast<uint8_t>(v));
-            v >>= 8;
+        if (v < 0x1000000) return (h ^ (v >> 16)) * Pow[6];
+        return Rest(Byte(h, static_cast<uint8_t>(v >> 16)), v);
+    }
+    // The fourth to eighth bytes of v, one by one, until only a run of 0x00 or 0xFF bytes is left,
+    // which takes one step.
+    [[gnu::noinline]] static constexpr uint64_t Rest(uint64_t h, uint64_t v) {
+        int64_t s = static_cast<int64_t>(v) >> 24;
+        if (s >= 0) {
+#pragma GCC unroll 5
+            for (size_t i = 0; i < 5; ++i) {
+                if (s == 0) return h * Pow[5 - i];
+                h = Byte(h, static_cast<uint8_t>(s));
+                s >>= 8;
+            }
+            return h;
         }
-        return v == 0 ? h * Prime : Byte(h, static_cast<uint8_t>(v));
+        for (size_t i = 0; i < 5; ++i) {
+            if (s == -1) return h * Pow[5 - i] + Ones[5 - i][h & 0xFF];
+            h = Byte(h, static_cast<uint8_t>(s));
+            s >>= 8;
+        }
+        return h;
     }
 
     // A group's kind, so that the same values under another kind (a tower's fields read as a
@@ -201,7 +208,9 @@ struct StateHashStep {
         return Chars(Byte(h, StateKindHash::GroupTag), kind.Name());
     }
     static constexpr uint64_t Chars(uint64_t h, std::string_view text) {
-        h = Word(h, text.size());
+        // A text shorter than 256 characters has a length of one byte and seven zero bytes.
+        h = text.size() < 0x100 ? Byte(h, static_cast<uint8_t>(text.size())) * Pow[7] : Word(h, text.size());
+#pragma GCC unroll 4
         for (char c : text) h = Byte(h, static_cast<uint8_t>(c));
         return h;
     }
