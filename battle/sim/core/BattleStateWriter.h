@@ -337,10 +337,12 @@ public:
     // One element of a list (a unit of a unit list, a skill of a unit): the hash takes its kind
     // (its index follows from the order), the dump names it by its index.
     [[gnu::always_inline]] void BeginElement(StateKind kind, size_t index) {
-        if (m_form == Form::Other)
-            OnBeginElement(kind, index);
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Group(m_value, kind);
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Group(m_value, kind);
         else
-            Begin(kind);
+            OnBeginElement(kind, index);
     }
     [[gnu::always_inline]] void End() {
         if (m_form == Form::Hash)
@@ -352,15 +354,19 @@ public:
     }
 
     [[gnu::always_inline]] void Int(std::string_view name, int64_t value) {
-        if (m_form != Form::Other)
-            Value(0x03, static_cast<uint64_t>(value));
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Value(m_value, 0x03, static_cast<uint64_t>(value));
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Value(m_value, 0x03, static_cast<uint64_t>(value));
         else
             OnInt(name, value);
     }
     // Written as its raw value: two Fix64 differ in the hash exactly when their bits differ.
     [[gnu::always_inline]] void Fix(std::string_view name, Fix64 value) {
-        if (m_form != Form::Other)
-            Value(0x04, static_cast<uint64_t>(value.RawValue()));
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Value(m_value, 0x04, static_cast<uint64_t>(value.RawValue()));
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Value(m_value, 0x04, static_cast<uint64_t>(value.RawValue()));
         else
             OnFix(name, value);
     }
@@ -383,14 +389,18 @@ public:
     }
     // A plain element of a list of numbers, named "[index]" where names are read.
     [[gnu::always_inline]] void IntAt(size_t index, int64_t value) {
-        if (m_form != Form::Other)
-            Value(0x03, static_cast<uint64_t>(value));
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Value(m_value, 0x03, static_cast<uint64_t>(value));
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Value(m_value, 0x03, static_cast<uint64_t>(value));
         else
             OnInt(Index(index), value);
     }
     [[gnu::always_inline]] void FixAt(size_t index, Fix64 value) {
-        if (m_form != Form::Other)
-            Value(0x04, static_cast<uint64_t>(value.RawValue()));
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Value(m_value, 0x04, static_cast<uint64_t>(value.RawValue()));
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Value(m_value, 0x04, static_cast<uint64_t>(value.RawValue()));
         else
             OnFix(Index(index), value);
     }
@@ -413,14 +423,6 @@ protected:
     virtual void OnText(std::string_view, std::string_view) {}
 
 private:
-    // A tagged number value of the two own forms.
-    [[gnu::always_inline]] void Value(uint8_t tag, uint64_t value) {
-        if (m_form == Form::Hash)
-            m_value = StateHashForm::Value(m_value, tag, value);
-        else
-            m_value = StateDigestForm::Value(m_value, tag, value);
-    }
-
     uint64_t m_value = 0;
     Form m_form = Form::Other;
 };
