@@ -263,9 +263,11 @@ ActiveSkillAction* ActiveSkill::GetAction(int32_t actionID) const {
 
 void ActiveSkill::WriteSyncState(BattleStateWriter& w) const {
     ActiveSkillBase::WriteSyncState(w);
-    w.Fix("SkillCDRate", SkillCDRate);
-    w.Int("NormalAttackCount", NormalAttackCount);
-    w.BeginList("Actions"_kind, activeSkillActions.size());
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("SkillCDRate", SkillCDRate);
+        f.Int("NormalAttackCount", NormalAttackCount);
+        f.BeginList("Actions"_kind, activeSkillActions.size());
+    });
     for (size_t i = 0; i < activeSkillActions.size(); ++i) {
         w.BeginElement("Action"_kind, i);
         activeSkillActions[i]->WriteSyncState(w);
@@ -292,6 +294,8 @@ void NormalAttack::StartAction() {
 
 void NormalAttack::WriteSyncState(BattleStateWriter& w) const {
     ActiveSkill::WriteSyncState(w);
-    w.Fix("Damage", Damage);
-    w.Bool("isCrit", isCrit);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("Damage", Damage);
+        f.Bool("isCrit", isCrit);
+    });
 }

@@ -396,16 +396,18 @@ void Buff::Update() {
 
 // Left out: the row (its id stands for it), the battle and the units (the source by its id).
 void Buff::WriteSyncState(BattleStateWriter& w) const {
-    w.Int("id", buffDefine->id);
-    w.Int("Source", Source && Source->Prop ? Source->Prop->ID : 0);
-    w.Int("overlayCount", overlayCount);
-    w.Int("Level", Level);
-    w.Fix("rate", rate);
-    w.Fix("initDuration", initDuration);
-    w.Int("ExpireTick", DestroyTimer ? static_cast<int64_t>(DestroyTimer->ExpireTick) : -1);
-    w.Bool("IsDead", IsDead);
-    w.Bool("overlayEffectDirty", overlayEffectDirty);
-    w.BeginList("Actions"_kind, buffActions.size());
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Int("id", buffDefine->id);
+        f.Int("Source", Source && Source->Prop ? Source->Prop->ID : 0);
+        f.Int("overlayCount", overlayCount);
+        f.Int("Level", Level);
+        f.Fix("rate", rate);
+        f.Fix("initDuration", initDuration);
+        f.Int("ExpireTick", DestroyTimer ? static_cast<int64_t>(DestroyTimer->ExpireTick) : -1);
+        f.Bool("IsDead", IsDead);
+        f.Bool("overlayEffectDirty", overlayEffectDirty);
+        f.BeginList("Actions"_kind, buffActions.size());
+    });
     for (size_t i = 0; i < buffActions.size(); ++i) {
         w.BeginElement("Action"_kind, i);
         buffActions[i]->WriteSyncState(w);

@@ -55,7 +55,7 @@ void BuffAction::ReduceOverlay() {
     if (OnReduceOverlay) OnReduceOverlay();
 }
 
-void BuffAction::WriteSyncState(BattleStateWriter& w) const { w.Text("kind", "BuffAction"); }
+void BuffAction::WriteSyncState(BattleStateWriter& w) const { w.Text("kind", "BuffAction"_text); }
 
 void BuffAction::After(Fix64 seconds, std::function<void()> tick) {
     std::weak_ptr<Buff> alive = buff->weak_from_this();
@@ -92,7 +92,7 @@ void PoisonBuff::Poison() {
 }
 
 void PoisonBuff::WriteSyncState(BattleStateWriter& w) const {
-    w.Text("kind", "PoisonBuff");
+    w.Text("kind", "PoisonBuff"_text);
     w.Fix("damageValue", damageValue);
     w.Int("damageType", static_cast<int32_t>(damageType));
 }
@@ -116,7 +116,7 @@ void HealBuff::Heal() {
 }
 
 void HealBuff::WriteSyncState(BattleStateWriter& w) const {
-    w.Text("kind", "HealBuff");
+    w.Text("kind", "HealBuff"_text);
     w.Fix("healValue", healValue);
 }
 
@@ -149,7 +149,7 @@ void SpeedBuff::AddOverlay() {
 }
 
 void SpeedBuff::WriteSyncState(BattleStateWriter& w) const {
-    w.Text("kind", "SpeedBuff");
+    w.Text("kind", "SpeedBuff"_text);
     w.Fix("rate", rate);
     w.Fix("initSpeedRate", initSpeedRate);
 }

@@ -212,9 +212,11 @@ std::vector<BuffBase*> BuffManager::Buffs() const {
 }
 
 void BuffManager::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("BuffManager"_kind);
-    w.Bool("IsSheep", IsSheep);
-    w.BeginList("Buffs"_kind, buffs.size());
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Begin("BuffManager"_kind);
+        f.Bool("IsSheep", IsSheep);
+        f.BeginList("Buffs"_kind, buffs.size());
+    });
     for (size_t i = 0; i < buffs.size(); ++i) {
         w.BeginElement("Buff"_kind, i);
         buffs[i]->WriteSyncState(w);

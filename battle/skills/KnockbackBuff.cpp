@@ -106,7 +106,7 @@ bool KnockbackBuff::MoveToTarget(FixVector2 target) {
 }
 
 void KnockbackBuff::WriteSyncState(BattleStateWriter& w) const {
-    w.Text("kind", "KnockbackBuff");
+    w.Text("kind", "KnockbackBuff"_text);
     w.Fix("knockbackValue", knockbackValue);
     w.Vec("targetPos"_kind, targetPos);
 }

@@ -277,13 +277,15 @@ void PassiveSkillAction::OnStunAction(int32_t enterState) {
 
 // Left out: the row (its id stands for it), the owners and the target arguments (the row's).
 void PassiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
-    w.Int("id", ActionID);
-    w.Int("Level", Level);
-    w.Bool("IsDead", IsDead);
-    w.Fix("SkillTriggerProp", SkillTriggerProp);
-    const bool idlePending =
-        idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
-    w.Int("idleUpdateTick", idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Int("id", ActionID);
+        f.Int("Level", Level);
+        f.Bool("IsDead", IsDead);
+        f.Fix("SkillTriggerProp", SkillTriggerProp);
+        const bool idlePending =
+            idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
+        f.Int("idleUpdateTick", idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1);
+    });
 }
 
 // ---- PassiveSkill --------------------------------------------------------------------------------
@@ -364,9 +366,11 @@ std::vector<PassiveSkillAction*> PassiveSkill::Actions() const {
 
 void PassiveSkill::WriteSyncState(BattleStateWriter& w) const {
     PassiveSkillBase::WriteSyncState(w);
-    w.Fix("cd", cd);
-    w.Bool("isReady", isReady);
-    w.BeginList("ActionStates"_kind, PassiveSkillActions.size());
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("cd", cd);
+        f.Bool("isReady", isReady);
+        f.BeginList("ActionStates"_kind, PassiveSkillActions.size());
+    });
     for (size_t i = 0; i < PassiveSkillActions.size(); ++i) {
         w.BeginElement("Action"_kind, i);
         static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get())->WriteSyncState(w);

@@ -101,10 +101,12 @@ void ActiveSkillAction::OnUpdateAction() {
 }
 
 void ActiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
-    w.Int("id", ActionDefine->id);
-    w.Int("Level", Level);
-    w.Bool("IsDead", IsDead);
-    w.Int("BulletJumpCount", BulletJumpCount);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Int("id", ActionDefine->id);
+        f.Int("Level", Level);
+        f.Bool("IsDead", IsDead);
+        f.Int("BulletJumpCount", BulletJumpCount);
+    });
 }
 
 std::unique_ptr<ActiveSkillAction> NewActiveSkillAction(table::SkillAction kind) {

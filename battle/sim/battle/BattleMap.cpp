@@ -61,54 +61,56 @@ const std::vector<FixVector2>* BattleMap::WayPoints(int32_t wayKind, int32_t lan
 }
 
 void BattleMap::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Map"_kind);
-    const ::Map& map = Get();
-    w.Int("ValidEndIndex", map.ValidEndIndex());
-    w.BeginList("Path"_kind, map.Path.size());
-    for (size_t i = 0; i < map.Path.size(); ++i) {
-        w.BeginElement("Grid"_kind, i);
-        w.Int("x", map.Path[i].x);
-        w.Int("y", map.Path[i].y);
-        w.End();
-    }
-    w.End();
-    // Cells under poison, in the map's cell order; the group is written only while there are any,
-    // so battles without poisoned cells hash as they always did.
-    size_t polluted = 0;
-    for (const auto& cell : m_info->MapGridInfoList) polluted += cell && cell->Polluted != 0 ? 1 : 0;
-    if (polluted != 0) {
-        w.BeginList("Polluted"_kind, polluted);
-        size_t i = 0;
-        for (const auto& cell : m_info->MapGridInfoList) {
-            if (!cell || cell->Polluted == 0) continue;
-            w.BeginElement("Cell"_kind, i++);
-            w.Int("x", cell->GridPosX);
-            w.Int("y", cell->GridPosY);
-            w.Int("Polluted", cell->Polluted);
-            w.End();
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Begin("Map"_kind);
+        const ::Map& map = Get();
+        f.Int("ValidEndIndex", map.ValidEndIndex());
+        f.BeginList("Path"_kind, map.Path.size());
+        for (size_t i = 0; i < map.Path.size(); ++i) {
+            f.BeginElement("Grid"_kind, i);
+            f.Int("x", map.Path[i].x);
+            f.Int("y", map.Path[i].y);
+            f.End();
         }
-        w.End();
-    }
-    const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
-    w.Int("DifficultValue", waves ? waves->DifficultValue : 0);
-    const size_t count = waves ? waves->EnemyInfoList.size() : 0;
-    w.BeginList("Waves"_kind, count);
-    for (size_t i = 0; i < count; ++i) {
-        const SheetInfo& wave = waves->EnemyInfoList[i];
-        w.BeginElement("Wave"_kind, i);
-        w.Int("WaveId", wave.WaveId);
-        w.Fix("TotalWaveTime", wave.TotalWaveTime);
-        w.Fix("HpGrowUp", wave.HpGrowUp);
-        w.Fix("GoldGrowUp", wave.GoldGrowUp);
-        // The groups' times as scaled by this side's rule.
-        w.BeginList("TimeToAppear"_kind, wave.TimeToAppear.size());
-        for (size_t g = 0; g < wave.TimeToAppear.size(); ++g) w.FixAt(g, wave.TimeToAppear[g]);
-        w.End();
-        w.BeginList("IntervalMonster"_kind, wave.IntervalMonster.size());
-        for (size_t g = 0; g < wave.IntervalMonster.size(); ++g) w.FixAt(g, wave.IntervalMonster[g]);
-        w.End();
-        w.End();
-    }
-    w.End();
-    w.End();
+        f.End();
+        // Cells under poison, in the map's cell order; the group is written only while there are any,
+        // so battles without poisoned cells hash as they always did.
+        size_t polluted = 0;
+        for (const auto& cell : m_info->MapGridInfoList) polluted += cell && cell->Polluted != 0 ? 1 : 0;
+        if (polluted != 0) {
+            f.BeginList("Polluted"_kind, polluted);
+            size_t i = 0;
+            for (const auto& cell : m_info->MapGridInfoList) {
+                if (!cell || cell->Polluted == 0) continue;
+                f.BeginElement("Cell"_kind, i++);
+                f.Int("x", cell->GridPosX);
+                f.Int("y", cell->GridPosY);
+                f.Int("Polluted", cell->Polluted);
+                f.End();
+            }
+            f.End();
+        }
+        const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
+        f.Int("DifficultValue", waves ? waves->DifficultValue : 0);
+        const size_t count = waves ? waves->EnemyInfoList.size() : 0;
+        f.BeginList("Waves"_kind, count);
+        for (size_t i = 0; i < count; ++i) {
+            const SheetInfo& wave = waves->EnemyInfoList[i];
+            f.BeginElement("Wave"_kind, i);
+            f.Int("WaveId", wave.WaveId);
+            f.Fix("TotalWaveTime", wave.TotalWaveTime);
+            f.Fix("HpGrowUp", wave.HpGrowUp);
+            f.Fix("GoldGrowUp", wave.GoldGrowUp);
+            // The groups' times as scaled by this side's rule.
+            f.BeginList("TimeToAppear"_kind, wave.TimeToAppear.size());
+            for (size_t g = 0; g < wave.TimeToAppear.size(); ++g) f.FixAt(g, wave.TimeToAppear[g]);
+            f.End();
+            f.BeginList("IntervalMonster"_kind, wave.IntervalMonster.size());
+            for (size_t g = 0; g < wave.IntervalMonster.size(); ++g) f.FixAt(g, wave.IntervalMonster[g]);
+            f.End();
+            f.End();
+        }
+        f.End();
+        f.End();
+    });
 }

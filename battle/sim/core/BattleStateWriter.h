@@ -40,8 +40,10 @@ struct StateKindHash {
     uint64_t power = 1;
     uint64_t terms[256] = {};
 
-    static constexpr StateKindHash Of(std::string_view text) {
-        uint8_t bytes[9] = {GroupTag};
+    static constexpr uint8_t TextTag = 0x05;
+
+    static constexpr StateKindHash Of(std::string_view text, uint8_t tag = GroupTag) {
+        uint8_t bytes[9] = {tag};
         for (size_t i = 0; i < 8; ++i)
             bytes[1 + i] = static_cast<uint8_t>(static_cast<uint64_t>(text.size()) >> (8 * i));
         StateKindHash k;
@@ -68,6 +70,8 @@ struct StateKindText {
 
 template <StateKindText T>
 inline constexpr StateKindHash kStateKindHash = StateKindHash::Of(T.View());
+template <StateKindText T>
+inline constexpr StateKindHash kStateTextHash = StateKindHash::Of(T.View(), StateKindHash::TextTag);
 
 // The kind of a group, with what the writers take from it worked out once: at compile time for a
 // literal ("Monster"_kind also brings the hash's terms; a plain "Monster" the digest's only), at
@@ -104,6 +108,16 @@ consteval StateKind operator""_kind() {
     return StateKind(T.View(), &kStateKindHash<T>);
 }
 
+// A text field's value known when compiling, "BuffAction"_text, with the hash's step over it
+// worked out once as a literal kind's is.
+struct StateText {
+    StateKind text;
+};
+template <StateKindText T>
+consteval StateText operator""_text() {
+    return StateText{StateKind(T.View(), &kStateTextHash<T>)};
+}
+
 // The state hash's steps: 64-bit FNV-1a over the bytes of the values in writing order, each value
 // as its eight little-endian bytes after a tag byte.
 struct StateHashStep {
@@ -117,6 +131,7 @@ struct StateHashStep {
         for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * Prime;
         return p;
     }();
+    static constexpr uint64_t Pow9 = Pow[8] * Prime;
     // k bytes of 0xFF (the top of a negative number) turn h into h * Prime^k plus a term that
     // depends on h's low byte alone: Ones[k][low byte] is that term.
     static constexpr std::array<std::array<uint64_t, 256>, 9> Ones = [] {
@@ -150,6 +165,42 @@ struct StateHashStep {
         return h * Pow[run] + Ones[run][h & 0xFF];
     }
 
+    // A field's tag byte and its value's eight bytes. Most of a battle's fields are zero, and
+    // most others fit one, two or three bytes, so those are worked in line at the field; the
+    // bytes of a wider or negative value from the fourth on go to Rest.
+    [[gnu::always_inline]] static constexpr uint64_t Tagged(uint64_t h, uint8_t tag, uint64_t v) {
+        h ^= tag;
+        if (v == 0) [[likely]]
+            return h * Pow9;
+        h *= Prime;
+        if (v < 0x100) return (h ^ v) * Pow[8];
+        h = Byte(h, static_cast<uint8_t>(v));
+        if (v < 0x10000) return (h ^ (v >> 8)) * Pow[7];
+        h = Byte(h, static_cast<uint8_t>(v >> 8));
+        if (v < 0x1000000) return (h ^ (v >> 16)) * Pow[6];
+        return Rest(Byte(h, static_cast<uint8_t>(v >> 16)), v);
+    }
+    // The fourth to eighth bytes of v, one by one, until only a run of 0x00 or 0xFF bytes is left,
+    // which takes one step.
+    [[gnu::noinline]] static constexpr uint64_t Rest(uint64_t h, uint64_t v) {
+        int64_t s = static_cast<int64_t>(v) >> 24;
+        if (s >= 0) {
+#pragma GCC unroll 5
+            for (size_t i = 0; i < 5; ++i) {
+                if (s == 0) return h * Pow[5 - i];
+                h = Byte(h, static_cast<uint8_t>(s));
+                s >>= 8;
+            }
+            return h;
+        }
+        for (size_t i = 0; i < 5; ++i) {
+            if (s == -1) return h * Pow[5 - i] + Ones[5 - i][h & 0xFF];
+            h = Byte(h, static_cast<uint8_t>(s));
+            s >>= 8;
+        }
+        return h;
+    }
+
     // A group's kind, so that the same values under another kind (a tower's fields read as a
     // monster's) give another hash; its length first, so that kinds cannot run into the next value.
     static constexpr uint64_t Group(uint64_t h, StateKind kind) {
@@ -157,105 +208,204 @@ struct StateHashStep {
         return Chars(Byte(h, StateKindHash::GroupTag), kind.Name());
     }
     static constexpr uint64_t Chars(uint64_t h, std::string_view text) {
-        h = Word(h, text.size());
+        // A text shorter than 256 characters has a length of one byte and seven zero bytes.
+        h = text.size() < 0x100 ? Byte(h, static_cast<uint8_t>(text.size())) * Pow[7] : Word(h, text.size());
+#pragma GCC unroll 4
         for (char c : text) h = Byte(h, static_cast<uint8_t>(c));
         return h;
     }
 };
 
-// The quick digest's step: one multiply on the chain; the tag's part is a constant of each caller.
+// The quick digest's step: one multiply on the chain by an odd factor of the tag's own (a
+// constant of each caller) and a rotation, so that high bits reach the low ones. For a given
+// chain each step is a one-to-one function of the value, so a single changed value always
+// changes the digest.
 constexpr uint64_t StateDigestStep(uint64_t h, uint64_t tag, uint64_t value) {
-    h = (h ^ (value + tag * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
+    return std::rotl((h ^ value) * (0xBF58476D1CE4E5B9ull + 2 * tag * 0x9E3779B97F4A7C15ull), 29);
 }
 
-class BattleStateWriter {
+// What every writer of fields offers on top of its groups and values: lists, flags and vectors.
+template <class Writer>
+class StateFieldsOf {
+public:
+    [[gnu::always_inline]] void Bool(std::string_view name, bool value) { Self().Int(name, value ? 1 : 0); }
+    // A list: a group whose first field is the number of its elements.
+    [[gnu::always_inline]] void BeginList(StateKind name, size_t count) {
+        Self().Begin(name);
+        Self().Int("Count", static_cast<int64_t>(count));
+    }
+    [[gnu::always_inline]] void Vec(StateKind name, const FixVector2& v) {
+        Self().Begin(name);
+        Self().Fix("x", v.x);
+        Self().Fix("y", v.y);
+        Self().End();
+    }
+    [[gnu::always_inline]] void Vec(StateKind name, const FixVector3& v) {
+        Self().Begin(name);
+        Self().Fix("x", v.x);
+        Self().Fix("y", v.y);
+        Self().Fix("z", v.z);
+        Self().End();
+    }
+
+private:
+    Writer& Self() { return static_cast<Writer&>(*this); }
+};
+
+// The steps of the writer's two own forms, the state hash's and the quick digest's.
+struct StateHashForm {
+    static constexpr uint64_t Group(uint64_t h, StateKind kind) { return StateHashStep::Group(h, kind); }
+    static constexpr uint64_t End(uint64_t h) { return StateHashStep::Byte(h, 0x02); }
+    [[gnu::always_inline]] static constexpr uint64_t Value(uint64_t h, uint8_t tag, uint64_t v) {
+        return StateHashStep::Tagged(h, tag, v);
+    }
+    static constexpr uint64_t Text(uint64_t h, std::string_view text) {
+        return StateHashStep::Chars(StateHashStep::Byte(h, StateKindHash::TextTag), text);
+    }
+    static constexpr uint64_t Text(uint64_t h, StateText text) {
+        const StateKindHash& k = *text.text.Hash();
+        return h * k.power + k.terms[h & 0xFF];
+    }
+};
+struct StateDigestForm {
+    static constexpr uint64_t Group(uint64_t h, StateKind kind) { return StateDigestStep(h, 0x01, kind.CharsDigest()); }
+    static constexpr uint64_t End(uint64_t h) { return StateDigestStep(h, 0x02, 0); }
+    static constexpr uint64_t Value(uint64_t h, uint8_t tag, uint64_t v) { return StateDigestStep(h, tag, v); }
+    static constexpr uint64_t Text(uint64_t h, std::string_view text) {
+        return StateDigestStep(h, 0x05, StateKind::Chars(text));
+    }
+    static constexpr uint64_t Text(uint64_t h, StateText text) {
+        return StateDigestStep(h, 0x05, text.text.CharsDigest());
+    }
+};
+
+// A run of fields written in one own form, the chain held in a local: see BattleStateWriter::Fields.
+template <class Form>
+class StateChain : public StateFieldsOf<StateChain<Form>> {
+public:
+    explicit StateChain(uint64_t start) : value(start) {}
+    [[gnu::always_inline]] void Begin(StateKind kind) { value = Form::Group(value, kind); }
+    [[gnu::always_inline]] void BeginElement(StateKind kind, size_t) { Begin(kind); }
+    [[gnu::always_inline]] void End() { value = Form::End(value); }
+    [[gnu::always_inline]] void Int(std::string_view, int64_t v) {
+        value = Form::Value(value, 0x03, static_cast<uint64_t>(v));
+    }
+    [[gnu::always_inline]] void Fix(std::string_view, Fix64 v) {
+        value = Form::Value(value, 0x04, static_cast<uint64_t>(v.RawValue()));
+    }
+    void Text(std::string_view, std::string_view text) { value = Form::Text(value, text); }
+    [[gnu::always_inline]] void Text(std::string_view, StateText text) { value = Form::Text(value, text); }
+    [[gnu::always_inline]] void IntAt(size_t, int64_t v) { Int({}, v); }
+    [[gnu::always_inline]] void FixAt(size_t, Fix64 v) { Fix({}, v); }
+
+    uint64_t value;
+};
+
+class BattleStateWriter : public StateFieldsOf<BattleStateWriter> {
 public:
     virtual ~BattleStateWriter() = default;
+
+    // A run of fields that a hot walk writes as
+    //   w.Fields([&](auto& f) __attribute__((always_inline)) { f.Int("ID", ID); ... });
+    // the body is made once for each form, so that the hash's and the digest's take no test of
+    // the form and, made in line here, keep the chain in a register instead of storing it after
+    // every field. The body writes through `f` only (a call that takes the writer goes outside).
+    template <class Write>
+    [[gnu::always_inline]] void Fields(Write&& write) {
+        if (m_form == Form::Hash) {
+            StateChain<StateHashForm> chain(m_value);
+            write(chain);
+            m_value = chain.value;
+        } else if (m_form == Form::Digest) {
+            StateChain<StateDigestForm> chain(m_value);
+            write(chain);
+            m_value = chain.value;
+        } else {
+            write(*this);
+        }
+    }
 
     // A group of fields: the battle itself, the map, a unit's property set.
     [[gnu::always_inline]] void Begin(StateKind kind) {
         if (m_form == Form::Hash)
-            m_value = StateHashStep::Group(m_value, kind);
+            m_value = StateHashForm::Group(m_value, kind);
         else if (m_form == Form::Digest)
-            m_value = StateDigestStep(m_value, 0x01, kind.CharsDigest());
+            m_value = StateDigestForm::Group(m_value, kind);
         else
             OnBegin(kind);
     }
     // One element of a list (a unit of a unit list, a skill of a unit): the hash takes its kind
     // (its index follows from the order), the dump names it by its index.
     [[gnu::always_inline]] void BeginElement(StateKind kind, size_t index) {
-        if (m_form == Form::Other)
-            OnBeginElement(kind, index);
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Group(m_value, kind);
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Group(m_value, kind);
         else
-            Begin(kind);
+            OnBeginElement(kind, index);
     }
     [[gnu::always_inline]] void End() {
         if (m_form == Form::Hash)
-            m_value = StateHashStep::Byte(m_value, 0x02);
+            m_value = StateHashForm::End(m_value);
         else if (m_form == Form::Digest)
-            m_value = StateDigestStep(m_value, 0x02, 0);
+            m_value = StateDigestForm::End(m_value);
         else
             OnEnd();
     }
 
     [[gnu::always_inline]] void Int(std::string_view name, int64_t value) {
-        if (m_form == Form::Other)
-            OnInt(name, value);
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Value(m_value, 0x03, static_cast<uint64_t>(value));
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Value(m_value, 0x03, static_cast<uint64_t>(value));
         else
-            Value(0x03, static_cast<uint64_t>(value));
+            OnInt(name, value);
     }
     // Written as its raw value: two Fix64 differ in the hash exactly when their bits differ.
     [[gnu::always_inline]] void Fix(std::string_view name, Fix64 value) {
-        if (m_form == Form::Other)
-            OnFix(name, value);
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Value(m_value, 0x04, static_cast<uint64_t>(value.RawValue()));
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Value(m_value, 0x04, static_cast<uint64_t>(value.RawValue()));
         else
-            Value(0x04, static_cast<uint64_t>(value.RawValue()));
+            OnFix(name, value);
     }
     void Text(std::string_view name, std::string_view value) {
         if (m_form == Form::Hash)
-            m_value = StateHashStep::Chars(StateHashStep::Byte(m_value, 0x05), value);
+            m_value = StateHashForm::Text(m_value, value);
         else if (m_form == Form::Digest)
-            m_value = StateDigestStep(m_value, 0x05, StateKind::Chars(value));
+            m_value = StateDigestForm::Text(m_value, value);
         else
             OnText(name, value);
     }
-    [[gnu::always_inline]] void Bool(std::string_view name, bool value) { Int(name, value ? 1 : 0); }
+    // A literal text ("BuffAction"_text): the same field as the text, its step worked out once.
+    [[gnu::always_inline]] void Text(std::string_view name, StateText value) {
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Text(m_value, value);
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Text(m_value, value);
+        else
+            OnText(name, value.text.Name());
+    }
     // A plain element of a list of numbers, named "[index]" where names are read.
     [[gnu::always_inline]] void IntAt(size_t index, int64_t value) {
-        if (m_form == Form::Other)
-            OnInt(Index(index), value);
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Value(m_value, 0x03, static_cast<uint64_t>(value));
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Value(m_value, 0x03, static_cast<uint64_t>(value));
         else
-            Value(0x03, static_cast<uint64_t>(value));
+            OnInt(Index(index), value);
     }
     [[gnu::always_inline]] void FixAt(size_t index, Fix64 value) {
-        if (m_form == Form::Other)
-            OnFix(Index(index), value);
+        if (m_form == Form::Hash)
+            m_value = StateHashForm::Value(m_value, 0x04, static_cast<uint64_t>(value.RawValue()));
+        else if (m_form == Form::Digest)
+            m_value = StateDigestForm::Value(m_value, 0x04, static_cast<uint64_t>(value.RawValue()));
         else
-            Value(0x04, static_cast<uint64_t>(value.RawValue()));
-    }
-
-    // A list: a group whose first field is the number of its elements.
-    [[gnu::always_inline]] void BeginList(StateKind name, size_t count) {
-        Begin(name);
-        Int("Count", static_cast<int64_t>(count));
+            OnFix(Index(index), value);
     }
     // The name of a plain element of a list of numbers: "[3]".
     static std::string Index(size_t index) { return "[" + std::to_string(index) + "]"; }
-
-    [[gnu::always_inline]] void Vec(StateKind name, const FixVector2& v) {
-        Begin(name);
-        Fix("x", v.x);
-        Fix("y", v.y);
-        End();
-    }
-    [[gnu::always_inline]] void Vec(StateKind name, const FixVector3& v) {
-        Begin(name);
-        Fix("x", v.x);
-        Fix("y", v.y);
-        Fix("z", v.z);
-        End();
-    }
 
 protected:
     // Hash and Digest: the writer's own forms, whose value is the chain; Other: the On... calls.
@@ -273,14 +423,6 @@ protected:
     virtual void OnText(std::string_view, std::string_view) {}
 
 private:
-    // A tagged number value of the two own forms.
-    [[gnu::always_inline]] void Value(uint8_t tag, uint64_t value) {
-        if (m_form == Form::Hash)
-            m_value = StateHashStep::Word(StateHashStep::Byte(m_value, tag), value);
-        else
-            m_value = StateDigestStep(m_value, tag, value);
-    }
-
     uint64_t m_value = 0;
     Form m_form = Form::Other;
 };

@@ -23,24 +23,28 @@ void PassiveSkillBase::Init(UnitBattle& battle, Unit* owner, const table::Passiv
 // Left out: the row (its id stands for it) and the owner; of the targets only their number, since
 // the targets themselves are units of the battle's lists.
 void ActiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
-    w.Int("id", ActiveSkillDefine ? ActiveSkillDefine->id : 0);
-    w.Int("Level", Level);
-    w.Bool("Islocked", Islocked);
-    w.Fix("CD", CD);
-    w.Int("SkillRandomRate", SkillRandomRate);
-    w.Int("BulletId", BulletId);
-    w.Int("SkillTriggerType", static_cast<int32_t>(SkillTriggerType));
-    w.Vec("FirePos"_kind, FirePos);
-    w.Int("Targets", static_cast<int64_t>(Targets.size()));
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Int("id", ActiveSkillDefine ? ActiveSkillDefine->id : 0);
+        f.Int("Level", Level);
+        f.Bool("Islocked", Islocked);
+        f.Fix("CD", CD);
+        f.Int("SkillRandomRate", SkillRandomRate);
+        f.Int("BulletId", BulletId);
+        f.Int("SkillTriggerType", static_cast<int32_t>(SkillTriggerType));
+        f.Vec("FirePos"_kind, FirePos);
+        f.Int("Targets", static_cast<int64_t>(Targets.size()));
+    });
 }
 
 void PassiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
-    w.Int("id", passiveSkillDefine ? passiveSkillDefine->id : 0);
-    w.Int("Level", Level);
-    w.Bool("Islocked", Islocked);
-    w.Bool("IsDead", IsDead);
-    w.BeginList("Actions"_kind, PassiveSkillActions.size());
-    for (size_t i = 0; i < PassiveSkillActions.size(); ++i)
-        w.IntAt(i, PassiveSkillActions[i] ? PassiveSkillActions[i]->ActionID : 0);
-    w.End();
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Int("id", passiveSkillDefine ? passiveSkillDefine->id : 0);
+        f.Int("Level", Level);
+        f.Bool("Islocked", Islocked);
+        f.Bool("IsDead", IsDead);
+        f.BeginList("Actions"_kind, PassiveSkillActions.size());
+        for (size_t i = 0; i < PassiveSkillActions.size(); ++i)
+            f.IntAt(i, PassiveSkillActions[i] ? PassiveSkillActions[i]->ActionID : 0);
+        f.End();
+    });
 }

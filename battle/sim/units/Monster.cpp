@@ -149,44 +149,46 @@ void MonsterProperty::MissRateBuff(Fix64 value) {
 }
 
 void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("MonsterProp"_kind);
-    w.Int("row", MonsterDefine->id);
-    w.Fix("HP", HP);
-    w.Fix("configHP", configHP);
-    w.Fix("panelHPRate", panelHPRate);
-    w.Fix("hpValueBuff", hpValueBuff);
-    w.Fix("hpRateBuff", hpRateBuff);
-    w.Fix("MaxHP", MaxHP);
-    w.Fix("PanelHp", PanelHp);
-    w.Int("goingBack", goingBack);
-    w.Fix("SpeedLimitRate", SpeedLimitRate);
-    w.Fix("PanelMoveSpd", PanelMoveSpd);
-    w.BeginList("spdBuffs"_kind, spdBuffs.size());
-    for (size_t i = 0; i < spdBuffs.size(); ++i) w.FixAt(i, spdBuffs[i]);
-    w.End();
-    w.Fix("pdefRateBuff", pdefRateBuff);
-    w.Fix("pdefRatio", pdefRatio);
-    w.Fix("panelPDEFRate", panelPDEFRate);
-    w.Fix("PDEFRate", PDEFRate);
-    w.Fix("mdefRateBuff", mdefRateBuff);
-    w.Fix("mdefRatio", mdefRatio);
-    w.Fix("panelMDEFRate", panelMDEFRate);
-    w.Fix("MDEFRate", MDEFRate);
-    w.Fix("ExtraDamageRate", ExtraDamageRate);
-    w.Fix("IgnorePDEFRate", IgnorePDEFRate);
-    w.Fix("IgnoreMDEFRate", IgnoreMDEFRate);
-    w.Fix("HealRateBuff", HealRateBuff);
-    w.Fix("GoldRateBuff", GoldRateBuff);
-    w.Fix("HpGrowUp", HpGrowUp);
-    w.Fix("GoldGrowUp", GoldGrowUp);
-    w.Fix("panelMissRate", panelMissRate);
-    w.Fix("panelMissRateBuff", panelMissRateBuff);
-    w.Fix("missRateBuff", missRateBuff);
-    w.Fix("MissRate", MissRate);
-    w.Int("Way", Way);
-    w.Text("Model", Model);
-    w.Fix("Knockback", Knockback);
-    w.End();
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Begin("MonsterProp"_kind);
+        f.Int("row", MonsterDefine->id);
+        f.Fix("HP", HP);
+        f.Fix("configHP", configHP);
+        f.Fix("panelHPRate", panelHPRate);
+        f.Fix("hpValueBuff", hpValueBuff);
+        f.Fix("hpRateBuff", hpRateBuff);
+        f.Fix("MaxHP", MaxHP);
+        f.Fix("PanelHp", PanelHp);
+        f.Int("goingBack", goingBack);
+        f.Fix("SpeedLimitRate", SpeedLimitRate);
+        f.Fix("PanelMoveSpd", PanelMoveSpd);
+        f.BeginList("spdBuffs"_kind, spdBuffs.size());
+        for (size_t i = 0; i < spdBuffs.size(); ++i) f.FixAt(i, spdBuffs[i]);
+        f.End();
+        f.Fix("pdefRateBuff", pdefRateBuff);
+        f.Fix("pdefRatio", pdefRatio);
+        f.Fix("panelPDEFRate", panelPDEFRate);
+        f.Fix("PDEFRate", PDEFRate);
+        f.Fix("mdefRateBuff", mdefRateBuff);
+        f.Fix("mdefRatio", mdefRatio);
+        f.Fix("panelMDEFRate", panelMDEFRate);
+        f.Fix("MDEFRate", MDEFRate);
+        f.Fix("ExtraDamageRate", ExtraDamageRate);
+        f.Fix("IgnorePDEFRate", IgnorePDEFRate);
+        f.Fix("IgnoreMDEFRate", IgnoreMDEFRate);
+        f.Fix("HealRateBuff", HealRateBuff);
+        f.Fix("GoldRateBuff", GoldRateBuff);
+        f.Fix("HpGrowUp", HpGrowUp);
+        f.Fix("GoldGrowUp", GoldGrowUp);
+        f.Fix("panelMissRate", panelMissRate);
+        f.Fix("panelMissRateBuff", panelMissRateBuff);
+        f.Fix("missRateBuff", missRateBuff);
+        f.Fix("MissRate", MissRate);
+        f.Int("Way", Way);
+        f.Text("Model", Model);
+        f.Fix("Knockback", Knockback);
+        f.End();
+    });
 }
 
 // ---- Monster -------------------------------------------------------------------------------------

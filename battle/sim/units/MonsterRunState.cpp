@@ -232,9 +232,11 @@ void MonsterRunState::TranMonster(int32_t offset) {
 }
 
 void MonsterRunState::WriteSyncState(BattleStateWriter& w) const {
-    w.Bool("IsGoingBack", IsGoingBack);
-    w.Vec("targetPos"_kind, targetPos);
-    w.Vec("spawnPos"_kind, spawnPos);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Bool("IsGoingBack", IsGoingBack);
+        f.Vec("targetPos"_kind, targetPos);
+        f.Vec("spawnPos"_kind, spawnPos);
+    });
 }
 
 // ---- SandBugRunState -----------------------------------------------------------------------------

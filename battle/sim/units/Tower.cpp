@@ -151,16 +151,18 @@ void Tower::LevelUp() {
 // Left out: BloodBar (presentation) and the OnAttacked handlers.
 void Tower::WriteSyncState(BattleStateWriter& w) const {
     WriteUnitState(w);
-    w.Bool("isStartWork", isStartWork);
-    w.Begin("TowerProp"_kind);
-    w.Int("row", Prop->TowerDefine->id);
-    w.Fix("CostGold", Prop->CostGold);
-    w.Int("PlaceX", Prop->GridPos.x);
-    w.Int("PlaceY", Prop->GridPos.y);
-    w.Bool("CanUpgrade", Prop->CanUpgrade);
-    w.Fix("Hp", Prop->Hp);
-    w.Fix("MaxHP", Prop->MaxHP);
-    w.Int("TowerID", Prop->TowerID);
-    w.Bool("IsSampleTower", Prop->IsSampleTower);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Bool("isStartWork", isStartWork);
+        f.Begin("TowerProp"_kind);
+        f.Int("row", Prop->TowerDefine->id);
+        f.Fix("CostGold", Prop->CostGold);
+        f.Int("PlaceX", Prop->GridPos.x);
+        f.Int("PlaceY", Prop->GridPos.y);
+        f.Bool("CanUpgrade", Prop->CanUpgrade);
+        f.Fix("Hp", Prop->Hp);
+        f.Fix("MaxHP", Prop->MaxHP);
+        f.Int("TowerID", Prop->TowerID);
+        f.Bool("IsSampleTower", Prop->IsSampleTower);
+    });
     w.End();
 }

@@ -202,23 +202,27 @@ void Unit::WatchTarget() {
 }
 
 void Unit::WriteUnitState(BattleStateWriter& w) const {
-    w.Int("ID", Prop ? Prop->ID : 0);
-    w.Bool("IsDead", IsDead);
-    w.Bool("IsPause", IsPause);
-    w.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
-    w.Bool("FsmPause", Fsm && Fsm->Pause);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Int("ID", Prop ? Prop->ID : 0);
+        f.Bool("IsDead", IsDead);
+        f.Bool("IsPause", IsPause);
+        f.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
+        f.Bool("FsmPause", Fsm && Fsm->Pause);
+    });
     if (Fsm) Fsm->WriteSyncState(w);
-    w.BeginList("Tags"_kind, Tags.Tags.size());
-    size_t i = 0;
-    for (const auto& [tag, count] : Tags.Tags) {
-        w.BeginElement("Tag"_kind, i++);
-        w.Int("tag", tag);
-        w.Int("count", count);
-        w.End();
-    }
-    w.End();
-    w.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
-    w.BeginList("ActiveSkills"_kind, ActiveSkills.size());
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.BeginList("Tags"_kind, Tags.Tags.size());
+        size_t i = 0;
+        for (const auto& [tag, count] : Tags.Tags) {
+            f.BeginElement("Tag"_kind, i++);
+            f.Int("tag", tag);
+            f.Int("count", count);
+            f.End();
+        }
+        f.End();
+        f.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
+        f.BeginList("ActiveSkills"_kind, ActiveSkills.size());
+    });
     for (size_t s = 0; s < ActiveSkills.size(); ++s) {
         w.BeginElement("ActiveSkill"_kind, s);
         ActiveSkills[s]->WriteSyncState(w);
@@ -232,9 +236,12 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
         w.End();
     }
     w.End();
-    w.BeginList("Targets"_kind, Targets.size());
-    for (size_t t = 0; t < Targets.size(); ++t) w.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
-    w.End();
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.BeginList("Targets"_kind, Targets.size());
+        for (size_t t = 0; t < Targets.size(); ++t)
+            f.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
+        f.End();
+    });
     if (BuffManager) BuffManager->WriteSyncState(w);
     if (Prop) Prop->WriteSyncState(w);
 }

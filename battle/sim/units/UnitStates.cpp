@@ -187,12 +187,14 @@ void SkillState::OnExit() {
 }
 
 void SkillState::WriteSyncState(BattleStateWriter& w) const {
-    w.Fix("time", time);
-    w.Int("skill", activeSkillDefine ? activeSkillDefine->id : 0);
-    w.Bool("isCombo", isCombo);
-    w.Fix("animAttackTime", animAttackTime);
-    w.Fix("skillTime", skillTime);
-    w.Int("step", step);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("time", time);
+        f.Int("skill", activeSkillDefine ? activeSkillDefine->id : 0);
+        f.Bool("isCombo", isCombo);
+        f.Fix("animAttackTime", animAttackTime);
+        f.Fix("skillTime", skillTime);
+        f.Int("step", step);
+    });
 }
 
 // ---- DummySkillState -----------------------------------------------------------------------------

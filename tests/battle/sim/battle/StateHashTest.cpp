@@ -75,8 +75,10 @@ TEST(StateHash, ShortenedRunsOfHighBytesMatchTheByteByByteHash) {
                               0x1234,
                               0x10000,
                               0x123456,
+                              0xFFFF,
                               0x1000000,
                               0x100000000,
+                              0x123456789ABC,
                               0x00FF00FF00FF00FF,
                               INT64_MAX,
                               -1,
@@ -122,8 +124,51 @@ TEST(StateHash, PrecomputedKindStepsMatchTheKindsBytes) {
         byBytes.Begin(StateKind(std::string_view("Monster")));
         byBytes.BeginElement(StateKind(std::string_view("PassiveSkillAction")), 2);
         byBytes.Vec(StateKind(std::string_view("Pos")), FixVector2(Fix64(1), Fix64(-2)));
+        stepped.Text("kind", "SpeedBuff"_text);
+        byBytes.Text("kind", std::string_view("SpeedBuff"));
         ASSERT_EQ(stepped.Value(), byBytes.Value()) << lead;
     }
+    StateDigest literal, plain;
+    literal.Text("kind", "SpeedBuff"_text);
+    plain.Text("kind", std::string_view("SpeedBuff"));
+    EXPECT_EQ(literal.Value(), plain.Value());
+}
+
+// A run written through Fields (made once for each form) gives every writer what the same calls
+// made on the writer itself give: the hash, the digest and the dump's lines.
+TEST(StateHash, ARunOfFieldsWritesAsTheWritersOwnCalls) {
+    const auto body = [](auto& f) {
+        f.Begin("Prop"_kind);
+        f.Vec("Pos"_kind, FixVector3(Fix64(3), Fix64(0), Fix64::FromRaw(-5)));
+        f.Int("Level", 300);
+        f.Bool("IsDead", true);
+        f.Fix("HP", Fix64::FromRaw(0x123456));
+        f.Text("Model", std::string_view("ogre"));
+        f.Text("kind", "SpeedBuff"_text);
+        f.BeginList("Targets"_kind, 2);
+        f.IntAt(0, 7);
+        f.FixAt(1, Fix64(-1));
+        f.End();
+        f.BeginElement("Skill"_kind, 4);
+        f.End();
+        f.End();
+    };
+    const auto both = [&](BattleStateWriter& throughFields, BattleStateWriter& direct) {
+        throughFields.Int("lead", 1);
+        throughFields.Fields(body);
+        direct.Int("lead", 1);
+        body(direct);
+    };
+    StateHash h1, h2;
+    both(h1, h2);
+    EXPECT_EQ(h1.Value(), h2.Value());
+    StateDigest d1, d2;
+    both(d1, d2);
+    EXPECT_EQ(d1.Value(), d2.Value());
+    StateDump t1, t2;
+    both(t1, t2);
+    EXPECT_EQ(t1.Text(), t2.Text());
+    EXPECT_NE(t1.Text().find("Prop.Targets[1] = -1"), std::string::npos) << t1.Text();
 }
 
 // Elements of number lists are hashed as plain fields and named by their index only in the dump.
