@@ -151,8 +151,7 @@ void BuffManager::RemoveBuffByID(int32_t buffID) {
     }
 }
 
-void BuffManager::Update() {
-    if (buffs.empty() || (m_stepping == 0 && !m_changed)) return;
+void BuffManager::Step() {
     // Plain pointers: only this step drops buffs from the list, so each stays alive while its
     // Update runs; an update of this manager nested in it keeps what it drops until this one
     // ends.
