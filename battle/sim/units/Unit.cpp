@@ -165,6 +165,20 @@ PassiveSkillActionBase* Unit::GetPassiveSkillActionByID(int32_t passSkillActionI
     return nullptr;
 }
 
+// A walking unit mostly stays in its cell from one frame to the next: that test is inline in the
+// step, the map's lookup kept out of it.
+inline Fix64 Unit::GroundHeight(BattleGrid cell) {
+    if (!m_groundKnown || !(cell == m_groundCell) || battle.GroundStamp() != m_groundStamp) ReadGroundHeight(cell);
+    return m_groundHeight;
+}
+
+void Unit::ReadGroundHeight(BattleGrid cell) {
+    m_groundHeight = battle.GetGridHeight(cell);
+    m_groundCell = cell;
+    m_groundStamp = battle.GroundStamp();
+    m_groundKnown = true;
+}
+
 bool Unit::MoveToTarget(FixVector2 targetPos) {
     const Fix64 speed = MoveSpeed();
     const FixVector3 now = Prop->Pos();
@@ -183,17 +197,6 @@ bool Unit::MoveToTarget(FixVector2 targetPos) {
     Prop->Pos(FixVector3(next.x, Prop->Height + GroundHeight(cell), next.y));
     if (TurnsWhileMoving() && View) View->FaceToPos(targetPos, false, false);
     return false;
-}
-
-Fix64 Unit::GroundHeight(BattleGrid cell) {
-    const uint32_t stamp = battle.GroundStamp();
-    if (!m_groundKnown || !(cell == m_groundCell) || stamp != m_groundStamp) {
-        m_groundHeight = battle.GetGridHeight(cell);
-        m_groundCell = cell;
-        m_groundStamp = stamp;
-        m_groundKnown = true;
-    }
-    return m_groundHeight;
 }
 
 void Unit::WatchTarget() {

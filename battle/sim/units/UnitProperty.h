@@ -38,7 +38,12 @@ public:
     // call through the table.
     FixVector3 Pos() const final { return pos; }
     // Stores the position and sets GridPos to the cell of its ground point (x, z), also off the map.
-    void Pos(const FixVector3& value) final;
+    // Every step of a walking unit sets it, mostly within its cell: that case is inline.
+    void Pos(const FixVector3& value) final {
+        pos = value;
+        const BattleGrid cell = BattleFunc::GetGridPos(value.x, value.z);
+        if (!(cell == GridPos)) CellChanged(cell);
+    }
     FixVector3 AttackPos() const { return FixVector3(pos.x, pos.y + AttackPoint, pos.z); }
     // Center for 2, Foot for 1, Head for any other hit point.
     Fix64 GetHitY(int32_t hitPoint) const;
@@ -171,6 +176,9 @@ protected:
     void RecomputeRange();
 
 private:
+    // The unit stepped into another cell: its side's cell index no longer stands.
+    [[gnu::noinline]] void CellChanged(BattleGrid cell);
+
     UnitBattle* m_battle;
     Unit* m_unit;
 };
