@@ -126,10 +126,11 @@ bool ActiveSkill::IsStateValid(bool forceTrigger) {
 const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
     FirePos = pos;
     if (!TargetSearch::CheckTarget(*battle, unit, TargetArgs, Level, &Targets, true)) {
-        // Found into a borrowed list (the search reads the last targets), then copied.
+        // Found into a borrowed list (the search reads the last targets), which then trades
+        // buffers with the targets: the old ones go back with the borrowed list.
         ScratchList<Unit*> found;
         TargetSearch::FindTargetInto(*found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
-        CopyKeepingRoom(Targets, *found);
+        Targets.swap(*found);
         if (TargetArgs.RangeType == table::TargetRangeType::TwoCircle && !Targets.empty())
             FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
     }
