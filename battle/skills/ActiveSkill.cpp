@@ -126,11 +126,11 @@ bool ActiveSkill::IsStateValid(bool forceTrigger) {
 const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
     FirePos = pos;
     if (!TargetSearch::CheckTarget(*battle, unit, TargetArgs, Level, &Targets, true)) {
-        // Found into a borrowed list (the search reads the last targets), which then trades
-        // buffers with the targets: the old ones go back with the borrowed list.
-        ScratchList<Unit*> found;
-        TargetSearch::FindTargetInto(*found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
-        Targets.swap(*found);
+        // Found into a list of its own (the search reads the last targets), which then trades
+        // buffers with the targets.
+        TargetSearch::FindTargetInto(m_found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
+        Targets.swap(m_found);
+        m_found.clear();
         if (TargetArgs.RangeType == table::TargetRangeType::TwoCircle && !Targets.empty())
             FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
     }
