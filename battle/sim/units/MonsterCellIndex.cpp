@@ -14,7 +14,8 @@ void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
     m_boxes.resize((list.size() + kRun - 1) / kRun);
     m_cells.resize(list.size());
     for (size_t r = 0; r < m_boxes.size(); ++r) {
-        Box box{{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN}, false};
+        Box box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+        bool apart = false;
         const size_t end = r * kRun + kRun < list.size() ? r * kRun + kRun : list.size();
         for (size_t i = r * kRun; i < end; ++i) {
             const Unit* u = list[i];
@@ -24,17 +25,17 @@ void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
             }
             if (!u->Prop) {
                 m_cells[i] = {0, 0, Entry::Apart};
-                box.apart = true;
+                apart = true;
                 continue;
             }
             m_cells[i] = {u->Prop->GridPos.x, u->Prop->GridPos.y, Entry::Placed};
             const int64_t x = u->Prop->GridPos.x, y = u->Prop->GridPos.y;
-            CellBox& c = box.cells;
+            CellBox& c = box;
             c.x0 = x < c.x0 ? x : c.x0;
             c.x1 = x > c.x1 ? x : c.x1;
             c.y0 = y < c.y0 ? y : c.y0;
             c.y1 = y > c.y1 ? y : c.y1;
         }
-        m_boxes[r] = box;
+        m_boxes[r] = apart ? Box{INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX} : box;
     }
 }

@@ -35,12 +35,9 @@ public:
 private:
     static constexpr size_t kRun = 8;
 
-    // The cells of one run's units with a property (none: low above high), and whether it holds a
-    // unit without one (a candidate of every search).
-    struct Box {
-        CellBox cells;
-        bool apart;
-    };
+    // The cells of one run's units with a property (none: low above high); every cell when it
+    // holds a unit without one (a candidate of every search), so that each search looks at it.
+    using Box = CellBox;
     // One list entry as the last build saw it: its cell, and what it is (no unit; a unit with a
     // property, whose cell this is; a unit without one).
     enum class Entry : int32_t { None, Placed, Apart };
@@ -65,7 +62,7 @@ template <class Near, class Visit>
 void MonsterCellIndex::ForEachIn(const std::vector<Unit*>& list, const CellBox& box, Near&& near, Visit&& visit) {
     if (m_stale || !Current(list)) Build(list);
     for (size_t r = 0; r < m_boxes.size(); ++r) {
-        if (!m_boxes[r].apart && !Meets(m_boxes[r].cells, box)) continue;
+        if (!Meets(m_boxes[r], box)) continue;
         const size_t end = r * kRun + kRun < list.size() ? r * kRun + kRun : list.size();
         for (size_t i = r * kRun; i < end; ++i) {
             // The cell first, from the index (the same as the property's while the boxes stand);
