@@ -94,6 +94,8 @@ void Buff::AddAndInitBuffAction(std::unique_ptr<BuffAction> action) {
     action->Init(*battle, unit, this);
     action->Create();
     if (action->StepsEachFrame()) ++m_steppedActions;
+    // Many rows give two actions: room for both at the first.
+    if (buffActions.capacity() == 0) buffActions.reserve(2);
     buffActions.push_back(std::move(action));
 }
 
