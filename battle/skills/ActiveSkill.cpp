@@ -127,8 +127,8 @@ const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
     FirePos = pos;
     if (!TargetSearch::CheckTarget(*battle, unit, TargetArgs, Level, &Targets, true)) {
         // Found into a list of its own (the search reads the last targets), which then trades
-        // buffers with the targets.
-        // Grown as the targets' buffer was (to 16 at first), not one place at a time.
+        // buffers with the targets; it starts with room for 16, as the targets' list did, instead
+        // of growing one place at a time.
         if (m_found.capacity() == 0) m_found.reserve(16);
         TargetSearch::FindTargetInto(m_found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
         Targets.swap(m_found);
