@@ -13,6 +13,8 @@ void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
     m_list = list;
     m_boxes.resize((list.size() + kRun - 1) / kRun);
     m_cells.resize(list.size());
+    m_props.assign(list.size(), nullptr);
+    m_twice = false;
     for (size_t r = 0; r < m_boxes.size(); ++r) {
         Box box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
         bool apart = false;
@@ -29,6 +31,10 @@ void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
                 continue;
             }
             m_cells[i] = {u->Prop->GridPos.x, u->Prop->GridPos.y, Entry::Placed};
+            m_props[i] = u->Prop;
+            const size_t seen = u->Prop->CellIndexSlot;
+            m_twice = m_twice || (seen < i && m_props[seen] == u->Prop);
+            u->Prop->CellIndexSlot = i;
             const int64_t x = u->Prop->GridPos.x, y = u->Prop->GridPos.y;
             CellBox& c = box;
             c.x0 = x < c.x0 ? x : c.x0;
@@ -38,4 +44,24 @@ void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
         }
         m_boxes[r] = apart ? Box{INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX} : box;
     }
+}
+
+void MonsterCellIndex::Moved(UnitProperty& prop) {
+    if (m_stale) return;
+    const size_t slot = prop.CellIndexSlot;
+    // A property the last build did not see in the list: its unit's cell is none of the index's.
+    // (A new unit or property makes the index stale, so a slot never names a former one's entry.)
+    if (slot >= m_props.size() || m_props[slot] != &prop) return;
+    if (m_twice) {
+        m_stale = true;
+        return;
+    }
+    m_cells[slot].x = prop.GridPos.x;
+    m_cells[slot].y = prop.GridPos.y;
+    Box& box = m_boxes[slot / kRun];
+    const int64_t x = prop.GridPos.x, y = prop.GridPos.y;
+    box.x0 = x < box.x0 ? x : box.x0;
+    box.x1 = x > box.x1 ? x : box.x1;
+    box.y0 = y < box.y0 ? y : box.y0;
+    box.y1 = y > box.y1 ? y : box.y1;
 }

@@ -10,6 +10,7 @@
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/MonsterCellIndex.h"
 #include "config/Config.h"
 
 namespace {
@@ -22,7 +23,10 @@ int32_t Priority(const ActiveSkillBase* skill) {
 
 }  // namespace
 
+// A new unit, or a unit's new property, may take the place of one the monster cell index knows
+// (the same address): the index is made again before its next answer.
 Unit::Unit(UnitBattle& owner) : battle(owner), Tags(this) {
+    if (MonsterCellIndex* index = battle.MonsterIndex()) index->Stale();
     BuffManager = battle.Skills().NewBuffManager();
     if (BuffManager) BuffManager->Init(battle, this);
 }
@@ -32,6 +36,7 @@ Unit::~Unit() = default;
 void Unit::SetProp(std::unique_ptr<UnitProperty> prop) {
     m_prop = std::move(prop);
     Prop = m_prop.get();
+    if (MonsterCellIndex* index = battle.MonsterIndex()) index->Stale();
 }
 
 void Unit::Update() {

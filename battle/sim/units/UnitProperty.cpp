@@ -23,7 +23,7 @@ UnitProperty::UnitProperty(UnitBattle& battle, Unit* unit, int32_t level, Fix64 
 
 void UnitProperty::CellChanged(BattleGrid cell) {
     GridPos = cell;
-    if (MonsterCellIndex* index = m_battle->MonsterIndex()) index->Stale();
+    if (MonsterCellIndex* index = m_battle->MonsterIndex()) index->Moved(*this);
 }
 
 Fix64 UnitProperty::GetHitY(int32_t hitPoint) const {

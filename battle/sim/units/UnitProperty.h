@@ -9,6 +9,7 @@
 // Percent values are Fix64 whole percent (20 is 20 %). A percent modifier r enters a product as
 // (1 + r / 100), r / 100 being the truncating Fix64 division by the integer 100; products are
 // evaluated left to right in the order written, since Fix64 rounding makes the order observable.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -113,6 +114,9 @@ public:
     Fix64 DebuffTimeRate() const;
     Fix64 NormalAttackCDRateBuff() const;
 
+    // Where the side's monster cell index last saw this property in its list (kept by the index).
+    size_t CellIndexSlot = SIZE_MAX;
+
     bool IsSilence() const { return Silence > 0; }
     bool IsStun() const { return Stun > 0; }
     bool IsForbidAttack() const { return ForbidAttack > 0; }
@@ -176,7 +180,7 @@ protected:
     void RecomputeRange();
 
 private:
-    // The unit stepped into another cell: its side's cell index no longer stands.
+    // The unit stepped into another cell: its side's cell index is told.
     [[gnu::noinline]] void CellChanged(BattleGrid cell);
 
     UnitBattle* m_battle;
