@@ -126,10 +126,13 @@ bool ActiveSkill::IsStateValid(bool forceTrigger) {
 const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
     FirePos = pos;
     if (!TargetSearch::CheckTarget(*battle, unit, TargetArgs, Level, &Targets, true)) {
-        // Found into a borrowed list (the search reads the last targets), then copied.
-        ScratchList<Unit*> found;
-        TargetSearch::FindTargetInto(*found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
-        CopyKeepingRoom(Targets, *found);
+        // Found into a list of its own (the search reads the last targets), which then trades
+        // buffers with the targets; it starts with room for 16, as the targets' list did, instead
+        // of growing one place at a time.
+        if (m_found.capacity() == 0) m_found.reserve(16);
+        TargetSearch::FindTargetInto(m_found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
+        Targets.swap(m_found);
+        m_found.clear();
         if (TargetArgs.RangeType == table::TargetRangeType::TwoCircle && !Targets.empty())
             FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
     }

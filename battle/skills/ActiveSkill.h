@@ -105,6 +105,9 @@ protected:
 private:
     // Actions whose Init raised an error: never listed, kept for the handlers they subscribed.
     std::vector<std::unique_ptr<ActiveSkillAction>> m_unlistedActions;
+    // The buffer a search finds into (the search reads the last targets, so not those), traded
+    // with the targets' after it: empty between searches, only its capacity kept.
+    std::vector<Unit*> m_found;
 };
 
 class NormalAttack final : public ActiveSkill, public NormalAttackBase {

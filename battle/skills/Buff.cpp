@@ -25,6 +25,38 @@ bool IsTower(const Unit* u) { return u->Kind() == UnitKind::Tower; }
 // The fade of a FadeOut buff's model, in seconds.
 constexpr float kFadeOutSeconds = 2.5f;
 
+// A plain action over one number of the unit, with its accessors held in place: a buff makes
+// several of these, and hooks wrapping the accessors took a heap block each. Its synced state is
+// the plain action's.
+template <class T, class Get, class Set>
+class NumberAction final : public BuffAction {
+public:
+    NumberAction(T value, Get getter, Set setter, bool stacking)
+        : v(value), get(getter), set(setter), stacks(stacking) {}
+    void Create() override { set(Plus(get(), v)); }
+    void Destroy() override { set(Minus(get(), stacks ? Layers(v, buff->OverlayCount()) : v)); }
+    void AddOverlay() override {
+        if (stacks) set(Plus(get(), v));
+    }
+    void ReduceOverlay() override {
+        if (stacks) set(Minus(get(), v));
+    }
+
+private:
+    // Fix64 numbers add as numbers, whole counts wrap as the battle's 32-bit counts do.
+    static Fix64 Plus(Fix64 a, Fix64 b) { return a + b; }
+    static Fix64 Minus(Fix64 a, Fix64 b) { return a - b; }
+    static Fix64 Layers(Fix64 a, int32_t n) { return Buff::Times(a, n); }
+    static int32_t Plus(int32_t a, int32_t b) { return base::WrapAdd(a, b); }
+    static int32_t Minus(int32_t a, int32_t b) { return base::WrapSub(a, b); }
+    static int32_t Layers(int32_t a, int32_t n) { return base::WrapMul(a, n); }
+
+    T v;
+    Get get;
+    Set set;
+    bool stacks;
+};
+
 }  // namespace
 
 Buff::Buff() = default;
@@ -62,6 +94,8 @@ void Buff::AddAndInitBuffAction(std::unique_ptr<BuffAction> action) {
     action->Init(*battle, unit, this);
     action->Create();
     if (action->StepsEachFrame()) ++m_steppedActions;
+    // Many rows give two actions: room for both at the first.
+    if (buffActions.capacity() == 0) buffActions.reserve(2);
     buffActions.push_back(std::move(action));
 }
 
@@ -79,19 +113,14 @@ void Buff::AddPlain(std::function<void()> create, std::function<void()> destroy,
 
 void Buff::AddNone() { AddAndInitBuffAction(std::make_unique<BuffAction>()); }
 
-void Buff::AddStacking(Fix64 v, std::function<Fix64()> get, std::function<void(Fix64)> set) {
-    AddPlain([get, set, v] { set(get() + v); }, [this, get, set, v] { set(get() - Times(v, overlayCount)); },
-             [get, set, v] { set(get() + v); }, [get, set, v] { set(get() - v); });
+template <class T, class Get, class Set>
+void Buff::AddStacking(T v, Get get, Set set) {
+    AddAndInitBuffAction(std::make_unique<NumberAction<T, Get, Set>>(v, get, set, true));
 }
 
-void Buff::AddStacking(int32_t v, std::function<int32_t()> get, std::function<void(int32_t)> set) {
-    AddPlain([get, set, v] { set(base::WrapAdd(get(), v)); },
-             [this, get, set, v] { set(base::WrapSub(get(), base::WrapMul(v, overlayCount))); },
-             [get, set, v] { set(base::WrapAdd(get(), v)); }, [get, set, v] { set(base::WrapSub(get(), v)); });
-}
-
-void Buff::AddFlat(Fix64 v, std::function<Fix64()> get, std::function<void(Fix64)> set) {
-    AddPlain([get, set, v] { set(get() + v); }, [get, set, v] { set(get() - v); });
+template <class Get, class Set>
+void Buff::AddFlat(Fix64 v, Get get, Set set) {
+    AddAndInitBuffAction(std::make_unique<NumberAction<Fix64, Get, Set>>(v, get, set, false));
 }
 
 void Buff::AddCounter(int32_t& counter) {

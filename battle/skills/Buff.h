@@ -83,9 +83,13 @@ private:
     // The plain actions of the rows, by the shape of their number.
     void AddPlain(std::function<void()> create, std::function<void()> destroy, std::function<void()> addOverlay = {},
                   std::function<void()> reduceOverlay = {});
-    void AddStacking(Fix64 v, std::function<Fix64()> get, std::function<void(Fix64)> set);
-    void AddStacking(int32_t v, std::function<int32_t()> get, std::function<void(int32_t)> set);
-    void AddFlat(Fix64 v, std::function<Fix64()> get, std::function<void(Fix64)> set);
+    // A number up by v while the buff lives: a stacking one also by v per further layer (all of it
+    // given back at the end), a flat one once whatever the layers. get and set are small callables
+    // kept in the action itself.
+    template <class T, class Get, class Set>
+    void AddStacking(T v, Get get, Set set);
+    template <class Get, class Set>
+    void AddFlat(Fix64 v, Get get, Set set);
     void AddCounter(int32_t& counter);
     // An action with no hooks: a row the unit cannot carry.
     void AddNone();

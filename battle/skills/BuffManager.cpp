@@ -107,6 +107,8 @@ Buff* BuffManager::AddNewBuff(Unit* source, const table::BuffDefine& row, Fix64 
     auto buff = std::allocate_shared<Buff>(BlockAllocator<Buff>());
     buff->manager = this;
     buff->Init(*battle, source, unit, &row, duration, level, rate);
+    // A unit that takes one buff mostly takes a few: room for them at once, not one by one.
+    if (buffs.capacity() == 0) buffs.reserve(4);
     buffs.push_back(buff);
     if (buff->StepsEachFrame()) ++m_stepping;
     m_changed = true;
@@ -151,8 +153,7 @@ void BuffManager::RemoveBuffByID(int32_t buffID) {
     }
 }
 
-void BuffManager::Update() {
-    if (buffs.empty() || (m_stepping == 0 && !m_changed)) return;
+void BuffManager::Step() {
     // Plain pointers: only this step drops buffs from the list, so each stays alive while its
     // Update runs; an update of this manager nested in it keeps what it drops until this one
     // ends.

@@ -43,8 +43,12 @@ public:
     void RemoveBuffByID(int32_t buffID) override;
 
     // Every buff's Update, then the ended ones leave the list; the shown effects follow when
-    // anything left or changed its layers.
-    void Update() override;
+    // anything left or changed its layers. Most units' managers have nothing to do in a frame:
+    // that test is all they pay, without the walk's setup.
+    void Update() override {
+        if (buffs.empty() || (m_stepping == 0 && !m_changed)) return;
+        Step();
+    }
     // A listed buff ended or its layers' shown effect changed: the next Update looks at them all.
     void BuffChanged() { m_changed = true; }
     void RefreshEffect();
@@ -63,6 +67,7 @@ public:
     bool IsSheep = false;
 
 private:
+    [[gnu::noinline]] void Step();
     // Nested updates of this manager, and what the inner ones dropped from the list while an
     // outer one may still be in a buff's Update.
     int32_t m_updating = 0;

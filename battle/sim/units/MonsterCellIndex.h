@@ -5,7 +5,10 @@
 // the road one after another stand close together, so most runs are near or far as a whole. A
 // search asks it about the side's monster list; the boxes stand while the list holds the same
 // units and no unit of the side changed cell since (UnitProperty::Pos tells it), and are made
-// again otherwise. The answer is exactly the scan's: it only spares the far units. Each unit's
+// again otherwise. A unit of the list stepping into another cell while the list stands has its
+// entry set and its run's box widened to the new cell (a box may hold more than its units' cells:
+// it only lets a search pass over runs that hold none of its cells). The answer is exactly the
+// scan's: it only spares the far units. Each unit's
 // cell is kept beside the boxes too (it stands as long as they do), so a near run's units are
 // sorted out by cell without reaching into each unit and its property; only the units of the
 // cells asked for are read.
@@ -23,8 +26,10 @@ public:
         int64_t x0, y0, x1, y1;
     };
 
-    // A unit of the side changed cell.
+    // The index is made again before its next answer.
     void Stale() { m_stale = true; }
+    // The unit of this property stepped into the cell prop.GridPos.
+    void Moved(UnitProperty& prop);
 
     // Calls visit(unit), in list order, for each unit of `list` that is alive and whose cell lies
     // in `box` and passes near(cell), and for each live unit without a property; stops when visit
@@ -35,12 +40,9 @@ public:
 private:
     static constexpr size_t kRun = 8;
 
-    // The cells of one run's units with a property (none: low above high), and whether it holds a
-    // unit without one (a candidate of every search).
-    struct Box {
-        CellBox cells;
-        bool apart;
-    };
+    // The cells of one run's units with a property (none: low above high); every cell when it
+    // holds a unit without one (a candidate of every search), so that each search looks at it.
+    using Box = CellBox;
     // One list entry as the last build saw it: its cell, and what it is (no unit; a unit with a
     // property, whose cell this is; a unit without one).
     enum class Entry : int32_t { None, Placed, Apart };
@@ -59,13 +61,15 @@ private:
     std::vector<Unit*> m_list;
     std::vector<Box> m_boxes;
     std::vector<Cell> m_cells;
+    std::vector<const UnitProperty*> m_props;  // each entry's property (none for None and Apart)
+    bool m_twice = false;                      // a property stands at more than one entry
 };
 
 template <class Near, class Visit>
 void MonsterCellIndex::ForEachIn(const std::vector<Unit*>& list, const CellBox& box, Near&& near, Visit&& visit) {
     if (m_stale || !Current(list)) Build(list);
     for (size_t r = 0; r < m_boxes.size(); ++r) {
-        if (!m_boxes[r].apart && !Meets(m_boxes[r].cells, box)) continue;
+        if (!Meets(m_boxes[r], box)) continue;
         const size_t end = r * kRun + kRun < list.size() ? r * kRun + kRun : list.size();
         for (size_t i = r * kRun; i < end; ++i) {
             // The cell first, from the index (the same as the property's while the boxes stand);

@@ -10,6 +10,7 @@
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/MonsterCellIndex.h"
 #include "config/Config.h"
 
 namespace {
@@ -22,7 +23,10 @@ int32_t Priority(const ActiveSkillBase* skill) {
 
 }  // namespace
 
+// A new unit, or a unit's new property, may take the place of one the monster cell index knows
+// (the same address): the index is made again before its next answer.
 Unit::Unit(UnitBattle& owner) : battle(owner), Tags(this) {
+    if (MonsterCellIndex* index = battle.MonsterIndex()) index->Stale();
     BuffManager = battle.Skills().NewBuffManager();
     if (BuffManager) BuffManager->Init(battle, this);
 }
@@ -32,6 +36,7 @@ Unit::~Unit() = default;
 void Unit::SetProp(std::unique_ptr<UnitProperty> prop) {
     m_prop = std::move(prop);
     Prop = m_prop.get();
+    if (MonsterCellIndex* index = battle.MonsterIndex()) index->Stale();
 }
 
 void Unit::Update() {
@@ -165,6 +170,20 @@ PassiveSkillActionBase* Unit::GetPassiveSkillActionByID(int32_t passSkillActionI
     return nullptr;
 }
 
+// A walking unit mostly stays in its cell from one frame to the next: that test is inline in the
+// step, the map's lookup kept out of it.
+inline Fix64 Unit::GroundHeight(BattleGrid cell) {
+    if (!m_groundKnown || !(cell == m_groundCell) || battle.GroundStamp() != m_groundStamp) ReadGroundHeight(cell);
+    return m_groundHeight;
+}
+
+void Unit::ReadGroundHeight(BattleGrid cell) {
+    m_groundHeight = battle.GetGridHeight(cell);
+    m_groundCell = cell;
+    m_groundStamp = battle.GroundStamp();
+    m_groundKnown = true;
+}
+
 bool Unit::MoveToTarget(FixVector2 targetPos) {
     const Fix64 speed = MoveSpeed();
     const FixVector3 now = Prop->Pos();
@@ -183,17 +202,6 @@ bool Unit::MoveToTarget(FixVector2 targetPos) {
     Prop->Pos(FixVector3(next.x, Prop->Height + GroundHeight(cell), next.y));
     if (TurnsWhileMoving() && View) View->FaceToPos(targetPos, false, false);
     return false;
-}
-
-Fix64 Unit::GroundHeight(BattleGrid cell) {
-    const uint32_t stamp = battle.GroundStamp();
-    if (!m_groundKnown || !(cell == m_groundCell) || stamp != m_groundStamp) {
-        m_groundHeight = battle.GetGridHeight(cell);
-        m_groundCell = cell;
-        m_groundStamp = stamp;
-        m_groundKnown = true;
-    }
-    return m_groundHeight;
 }
 
 void Unit::WatchTarget() {

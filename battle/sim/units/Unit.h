@@ -128,6 +128,7 @@ private:
     // The ground height of the cell the unit last walked in, read from the map again only when
     // the cell or the battle's ground stamp changes (the lookup passes through the map's cells).
     Fix64 GroundHeight(BattleGrid cell);
+    [[gnu::noinline]] void ReadGroundHeight(BattleGrid cell);
     BattleGrid m_groundCell;
     Fix64 m_groundHeight;
     uint32_t m_groundStamp = 0;

@@ -21,12 +21,9 @@ UnitProperty::UnitProperty(UnitBattle& battle, Unit* unit, int32_t level, Fix64 
     }
 }
 
-void UnitProperty::Pos(const FixVector3& value) {
-    pos = value;
-    const BattleGrid cell = BattleFunc::GetGridPos(value.x, value.z);
-    if (cell == GridPos) return;
+void UnitProperty::CellChanged(BattleGrid cell) {
     GridPos = cell;
-    if (MonsterCellIndex* index = m_battle->MonsterIndex()) index->Stale();
+    if (MonsterCellIndex* index = m_battle->MonsterIndex()) index->Moved(*this);
 }
 
 Fix64 UnitProperty::GetHitY(int32_t hitPoint) const {

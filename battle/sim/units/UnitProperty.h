@@ -9,6 +9,7 @@
 // Percent values are Fix64 whole percent (20 is 20 %). A percent modifier r enters a product as
 // (1 + r / 100), r / 100 being the truncating Fix64 division by the integer 100; products are
 // evaluated left to right in the order written, since Fix64 rounding makes the order observable.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,7 +39,12 @@ public:
     // call through the table.
     FixVector3 Pos() const final { return pos; }
     // Stores the position and sets GridPos to the cell of its ground point (x, z), also off the map.
-    void Pos(const FixVector3& value) final;
+    // Every step of a walking unit sets it, mostly within its cell: that case is inline.
+    void Pos(const FixVector3& value) final {
+        pos = value;
+        const BattleGrid cell = BattleFunc::GetGridPos(value.x, value.z);
+        if (!(cell == GridPos)) CellChanged(cell);
+    }
     FixVector3 AttackPos() const { return FixVector3(pos.x, pos.y + AttackPoint, pos.z); }
     // Center for 2, Foot for 1, Head for any other hit point.
     Fix64 GetHitY(int32_t hitPoint) const;
@@ -108,6 +114,9 @@ public:
     Fix64 DebuffTimeRate() const;
     Fix64 NormalAttackCDRateBuff() const;
 
+    // Where the side's monster cell index last saw this property in its list (kept by the index).
+    size_t CellIndexSlot = SIZE_MAX;
+
     bool IsSilence() const { return Silence > 0; }
     bool IsStun() const { return Stun > 0; }
     bool IsForbidAttack() const { return ForbidAttack > 0; }
@@ -171,6 +180,9 @@ protected:
     void RecomputeRange();
 
 private:
+    // The unit stepped into another cell: its side's cell index is told.
+    [[gnu::noinline]] void CellChanged(BattleGrid cell);
+
     UnitBattle* m_battle;
     Unit* m_unit;
 };

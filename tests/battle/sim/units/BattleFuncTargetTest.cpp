@@ -222,6 +222,9 @@ TEST_F(TargetTest, SearchesThroughTheCellIndexFindWhatTheScanFinds) {
         }
         if (round == 100) b.monsters.insert(b.monsters.begin() + 7, plain.get());
         if (round == 300) std::erase(b.monsters, plain.get());
+        // A walking monster standing at two places of the list.
+        if (round == 200) b.monsters.insert(b.monsters.begin() + 2, b.monsters[b.monsters.size() - 3]);
+        if (round == 260) b.monsters.erase(b.monsters.begin() + 2);
         const TargetRangeType shapes[] = {TargetRangeType::Circle, TargetRangeType::Circle, TargetRangeType::Ring,
                                           TargetRangeType::Grid, TargetRangeType::MapSlowTile};
         const TargetRangeType shape = shapes[r.Next(5)];
