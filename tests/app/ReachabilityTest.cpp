@@ -1,9 +1,10 @@
-// Every panel of the panel list and every component type of the screens' folder is reached by some
+// Every panel of the panel list and every component type of the panels library is reached by some
 // route a player takes: the route scripts of data/sample/journey/ (the new player's journey among
 // them) are played with the play driver on a client booted in the test process against the local
 // test server. What the routes opened is read from the panel manager's record; the component types
-// are those found under the opened panels' objects (the templates of every panel are placed at
-// start-up, so the whole scene would show all of them). A panel or type that no route reaches
+// are those found under the opened panels' objects, and those the engine started from the boot on
+// (the battle's views, the maps, the holders of the game scene; the templates wait under inactive
+// objects, and a copy hidden as soon as it is made never starts). A panel or type that no route reaches
 // fails the test unless the list below names it with the reason it stays unplaced.
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -19,13 +20,17 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
+#include "app/HeadlessClient.h"
 #include "app/PlayDriver.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIManager.h"
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "server/TestWebServer.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -39,7 +44,71 @@ std::string Source(const std::string& path) {
 }
 
 // Unreached on purpose, each with its reason (panel names and component type names).
-const std::map<std::string, std::string> kUnplaced = {};
+const std::map<std::string, std::string> kUnplaced = {
+    {"ArenaController", "the arena hub: it has no panel value, and nothing opens it"},
+    {"FirstRecharge", "the first-purchase offers: no flow of the client calls FirstRechargeBar.Init"},
+    {"FirstRechargeBar", "the first-purchase offers: no flow of the client calls FirstRechargeBar.Init"},
+    {"GiftsItem", "the battle pass's gift cell: only the battle-pass screen fills it, and the client has none"},
+    {"ReplayVideoController",
+     "the replay-video page: configured but never navigated; its Open has no effect, so it stays hidden"},
+    {"BattleTestDamagePanel",
+     "the test battle's damage panel: the \"UI\" pool holds \"DamagePanel\" only in a test "
+     "battle (BattleInfo.IsTest)"},
+    {"HighlighterBlocker", "a marker of model templates (assets); the sample models carry none"},
+    {"SkipCombine", "a marker of the map events' separate models (assets); the sample set places none"},
+    {"DespawnEffect", "a component of the effect templates (assets); the sample effects carry none"},
+    {"SpawnEffect", "a component of the effect templates (assets); the sample effects carry none"},
+    {"SortNodeByName", "shows one of an effect node's stacked overlays; the sample effects have no overlay nodes"},
+    {"causticsProjector",
+     "sits on objects of the battle scene's and the map templates' water (assets); the sample "
+     "set has none"},
+    {"WaterFog",
+     "sits on objects of the battle scene's and the map templates' water (assets); the sample set has none"},
+    {"ReflectionProbeHelper",
+     "sits on objects of the battle scene's and the map templates' water (assets); the "
+     "sample set has none"},
+    {"MapWeatherController", "sizes a map's weather particles from the map header; the sample maps have no weather"},
+};
+
+// Reached by the other routes (the panels named in the list below, whose routes are being written
+// beside this one): their controllers and what they place. Delete the block once those routes are in.
+const std::map<std::string, std::string> kReachedByTheOtherRoutes = {
+    {"BattleEndInvadeContinueController", "BattleEndInvadeContinue"},
+    {"BattleEndPvpPlayer", "BattleEndPvPReplay"},
+    {"BattleEndPvpReplayController", "BattleEndPvPReplay"},
+    {"BattleReplayLoadController", "BattleReplayLoad"},
+    {"ClimbTowerOneRewards", "PrepareClimb"},
+    {"ClimbTowerRewards", "PrepareClimb"},
+    {"ClimbingTowerLevel", "PrepareClimb"},
+    {"PrepareClimbController", "PrepareClimb"},
+    {"CorvaneController", "Corvane"},
+    {"EndLessRankRewardIcon", "PrepareLadder"},
+    {"PrepareLadderController", "PrepareLadder"},
+    {"GmController", "Gm"},
+    {"MuseumMovieController", "MuseumMov"},
+    {"MuseumUpgradeController", "MuseumUp"},
+    {"PackageController", "Package"},
+    {"PackageToggle", "Package"},
+    {"PveBranchController", "PveBranch"},
+    {"PveBranchRewardIcon", "PveBranch"},
+    {"PveCrystalBar", "PveCrystal"},
+    {"PveCrystalController", "PveCrystal"},
+    {"PveInvadeController", "PveInvade"},
+    {"PveInvadeLimit", "PveInvade"},
+    {"PveMapUITouch", "PveInvade (its map preview)"},
+    {"BattleRegion", "PveInvade (its map preview's build regions)"},
+    {"Highlighter", "PveInvade (the outline of its map preview's build regions)"},
+    {"PvpGradeUpController", "PvpGradeUp"},
+    {"PvpPairController", "PvpPair"},
+    {"PvpPairHeroIcon", "PvpPair"},
+    {"PvpPairTowerIcon", "PvpPair"},
+    {"PvpPrepareController", "PvpPrepare"},
+    {"PvpPreparePlayerIcon", "PvpPrepare"},
+    {"ShopInfo2Controller", "ShopInfo2"},
+    {"WorkerListController", "WorkerList"},
+    {"WorkerListIcon", "WorkerList"},
+    {"WorkerListIdleIcon", "WorkerList"},
+};
 
 // Reached by no route yet: each wants a route script (or a reason of its own in the list above).
 const std::map<std::string, std::string> kNoRouteYet = {
@@ -61,8 +130,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"WinOops", "no route yet"},
     {"WorkerList", "no route yet"},
     {"BattleReplayLoad", "no route yet"},
-    {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
-    {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
     {"WinTipsOneButton", "no route yet"},
     {"PveInvade", "no route yet"},
     {"Package", "no route yet"},
@@ -78,9 +145,6 @@ const std::map<std::string, std::string> kNoRouteYet = {
     {"ShowNewHeroSkin", "no route yet"},
     {"SkinExchange", "no route yet"},
     {"ShopInfo2", "no route yet"},
-    {"HelpController", "no route yet (the help window lives on HelpObj, outside the panels walked)"},
-    {"HelpObj", "no route yet (placed at start-up on HelpObj, outside the panels walked)"},
-    {"MapUILoader", "no route yet (placed at start-up on TowerBGUIRoot, outside the panels walked)"},
     {"RuneController", "no route yet"},
     {"ShowHeroWakeController", "no route yet"},
     {"ShowNewHeroController", "no route yet"},
@@ -102,15 +166,16 @@ std::string Unqualified(const std::string& name) {
     return plain;
 }
 
-std::string TypeName(const engine::Component& component) {
+std::string TypeName(const char* mangled) {
     int status = 0;
-    const char* mangled = typeid(component).name();
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     return Unqualified(status == 0 && demangled ? demangled.get() : mangled);
 }
 
-// The component classes declared in the folder's headers: derived from a component base of the
+std::string TypeName(const engine::Component& component) { return TypeName(typeid(component).name()); }
+
+// The component classes declared in the folders' headers: derived from a component base of the
 // engine or the panel framework, or from another of them. Bases that others derive from count as
 // reached when one of their derived classes is.
 struct DeclaredTypes {
@@ -118,12 +183,15 @@ struct DeclaredTypes {
     std::map<std::string, std::set<std::string>> derived;
 };
 
-DeclaredTypes ComponentTypesOf(const std::string& folder) {
+DeclaredTypes ComponentTypesOf(const std::vector<std::string>& folders) {
     std::map<std::string, std::vector<std::string>> bases;
     const std::regex head(R"((?:^|\n)(?:class|struct) (\w+)(?: final)?\s*:([^{;]*)\{)");
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
-        if (e.path().extension() != ".h") continue;
-        std::ifstream in(e.path());
+    std::vector<fs::path> headers;
+    for (const std::string& folder : folders)
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) headers.push_back(e.path());
+    for (const fs::path& path : headers) {
+        if (path.extension() != ".h") continue;
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         const std::string s = text.str();
@@ -181,18 +249,40 @@ struct Reached {
                 types.insert(TypeName(*c));
         }
     }
+    // What the engine made live, in the panels and outside them; a panel shown without the panel
+    // manager's open (the start-up's loading screen) counts once its controller was live.
+    void Live(const engine::Engine& engine) {
+        std::set<std::string> live;
+        for (const std::type_index& type : engine.StartedTypes()) live.insert(TypeName(type.name()));
+        types.insert(live.begin(), live.end());
+        if (!UIManager::Instance) return;
+        for (UIPanel panel : kAllPanels) {
+            if (!UIManager::Instance->IsRegistered(panel)) continue;
+            if (UIController* controller = UIManager::Instance->GetUI(panel);
+                controller && live.count(TypeName(*controller)))
+                panels.insert(panel);
+        }
+    }
 };
 
 // A route's script: the new player's ("new-player*") on a new account with the guides running, the
-// others on the sample player with the guides closed.
+// others on the sample player with the guides closed. The start-up's ("start-up*") server has a
+// login notice, as a real server has on most days.
 void PlayRoute(const fs::path& script, Reached& reached) {
     SCOPED_TRACE(script.filename().string());
-    const bool newPlayer = script.filename().string().rfind("new-player", 0) == 0;
+    const std::string file = script.filename().string();
+    const bool newPlayer = file.rfind("new-player", 0) == 0;
     std::unique_ptr<ScreenKit> kit =
         newPlayer ? std::make_unique<ScreenKit>(ScreenKit::Guides::Run, 1, "data/sample/player/new.json")
                   : std::make_unique<ScreenKit>();
     // The server's clock stands still as the frames run (the museum's tourists keep pace).
     kit->game().SetStillClock(1767225600);
+    if (file.rfind("start-up", 0) == 0) {
+        server::TestWebServer::CheckAnswer answer;
+        answer.notice = kit->web().BaseUrl() + "/notice/";
+        kit->web().SetCheckAnswer(answer);
+    }
+    kit->client().Engine().RecordStartedTypes(true);
     ASSERT_TRUE(kit->Boot()) << kit->BootError();
     std::vector<std::string> lines;
     {
@@ -209,9 +299,18 @@ void PlayRoute(const fs::path& script, Reached& reached) {
     });
     const int code = driver.RunScript(lines);
     reached.Walk();
+    reached.Live(kit->client().Engine());
     std::string tail;
     for (size_t i = printed.size() > 200 ? printed.size() - 200 : 0; i < printed.size(); ++i) tail += printed[i] + "\n";
     ASSERT_EQ(code, 0) << tail;
+}
+
+// The panels library's folders, as the build lists them.
+std::vector<std::string> PanelFolders() {
+    std::vector<std::string> folders;
+    std::stringstream list(CLIENT_PANEL_DIRS);
+    for (std::string dir; list >> dir;) folders.push_back(Source(dir));
+    return folders;
 }
 
 TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithItsReason) {
@@ -225,6 +324,8 @@ TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithIts
 
     std::map<std::string, std::string> excepted = kUnplaced;
     excepted.insert(kNoRouteYet.begin(), kNoRouteYet.end());
+    for (const auto& [name, panel] : kReachedByTheOtherRoutes)
+        excepted.emplace(name, "reached by the route of " + panel);
 
     std::vector<std::string> unreached;
     for (UIPanel panel : kAllPanels) {
@@ -232,8 +333,10 @@ TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithIts
         if (PanelRootOf(panel) && !reached.panels.count(panel) && !excepted.count(name))
             unreached.push_back("panel " + name);
     }
-    const DeclaredTypes declared = ComponentTypesOf(Source("screens"));
-    ASSERT_GT(declared.components.size(), 20u) << "the folder's headers were not read";
+    const std::vector<std::string> folders = PanelFolders();
+    ASSERT_GT(folders.size(), 1u) << "the build gave no panel folders";
+    const DeclaredTypes declared = ComponentTypesOf(folders);
+    ASSERT_GT(declared.components.size(), 20u) << "the folders' headers were not read";
     const auto isReached = [&](const std::string& type, const auto& self) -> bool {
         if (reached.types.count(type)) return true;
         const auto it = declared.derived.find(type);
@@ -248,11 +351,16 @@ TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithIts
     for (const std::string& u : unreached) list += "  " + u + "\n";
     EXPECT_TRUE(unreached.empty()) << "reached by no route and not listed:\n" << list;
 
-    // A listed name that a route now reaches has lost its reason.
+    // A listed name that a route now reaches has lost its reason. A panel's name is the panel's
+    // entry, also where a component class has the same name (the level window's rank section).
     for (const auto& [name, reason] : excepted) {
-        bool now = declared.components.count(name) && isReached(name, isReached);
-        for (UIPanel panel : kAllPanels)
-            if (UIPanelName(panel) == name && reached.panels.count(panel)) now = true;
+        bool panel = false, now = false;
+        for (UIPanel p : kAllPanels)
+            if (UIPanelName(p) == name) {
+                panel = true;
+                now = reached.panels.count(p) > 0;
+            }
+        if (!panel) now = declared.components.count(name) && isReached(name, isReached);
         EXPECT_FALSE(now) << name << " is reached now; its entry (" << reason << ") can go";
     }
 }
