@@ -55,7 +55,7 @@ const std::map<std::string, std::string> kUnplaced = {
      "the test battle's damage panel: the \"UI\" pool holds \"DamagePanel\" only in a test "
      "battle (BattleInfo.IsTest)"},
     {"HighlighterBlocker", "a marker of model templates (assets); the sample models carry none"},
-    {"SkipCombine", "a marker of the map events' separate models (assets); the sample set places none"},
+    {"SkipCombine", "kept on the treasure boxes of the map events; the sample maps place none"},
     {"DespawnEffect", "a component of the effect templates (assets); the sample effects carry none"},
     {"SpawnEffect", "a component of the effect templates (assets); the sample effects carry none"},
     {"SortNodeByName", "shows one of an effect node's stacked overlays; the sample effects have no overlay nodes"},
