@@ -55,19 +55,9 @@ const std::map<std::string, std::string> kUnplaced = {
      "the test battle's damage panel: the \"UI\" pool holds \"DamagePanel\" only in a test "
      "battle (BattleInfo.IsTest)"},
     {"HighlighterBlocker", "a marker of model templates (assets); the sample models carry none"},
-    {"SkipCombine", "kept on the treasure boxes of the map events; the sample maps place none"},
     {"DespawnEffect", "a component of the effect templates (assets); the sample effects carry none"},
     {"SpawnEffect", "a component of the effect templates (assets); the sample effects carry none"},
     {"SortNodeByName", "shows one of an effect node's stacked overlays; the sample effects have no overlay nodes"},
-    {"causticsProjector",
-     "sits on objects of the battle scene's and the map templates' water (assets); the sample "
-     "set has none"},
-    {"WaterFog",
-     "sits on objects of the battle scene's and the map templates' water (assets); the sample set has none"},
-    {"ReflectionProbeHelper",
-     "sits on objects of the battle scene's and the map templates' water (assets); the "
-     "sample set has none"},
-    {"MapWeatherController", "sizes a map's weather particles from the map header; the sample maps have no weather"},
 };
 
 // Reached by the other routes (the panels named in the list below, whose routes are being written
@@ -98,6 +88,7 @@ const std::map<std::string, std::string> kReachedByTheOtherRoutes = {
     {"PveMapUITouch", "PveInvade (its map preview)"},
     {"BattleRegion", "PveInvade (its map preview's build regions)"},
     {"Highlighter", "PveInvade (the outline of its map preview's build regions)"},
+    {"SkipCombine", "PveInvade (the treasure box its map preview places)"},
     {"PvpGradeUpController", "PvpGradeUp"},
     {"PvpPairController", "PvpPair"},
     {"PvpPairHeroIcon", "PvpPair"},
