@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "base/Log.h"
 #include "engine/Component.h"
@@ -175,6 +176,7 @@ void Engine::RunStarts() {
         ++m_starts;
         m_walkStarted.push_back(static_cast<uint32_t>(c->m_slot));
         m_walksStale = true;
+        if (m_recordStarted) m_startedTypes.insert(typeid(*c));
         Call(c, "Start", [c] { c->Start(); });
     }
     m_startQueue.clear();

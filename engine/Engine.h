@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -98,6 +99,12 @@ public:
     }
     // Touches a driver queued for the next frame (engine/Touch.h).
     std::vector<TouchEvent>& queuedTouches() { return m_touches; }
+
+    // While on, the types of the components that started are kept: those that became active and
+    // enabled and stayed so until a frame ran them, so that a test can tell what a run showed (a
+    // template waits under an inactive holder, a copy hidden as soon as it is made never starts).
+    void RecordStartedTypes(bool on) { m_recordStarted = on; }
+    const std::set<std::type_index>& StartedTypes() const { return m_startedTypes; }
 
 private:
     friend class Object;
@@ -243,6 +250,8 @@ private:
     RoutineScheduler m_routines;
     std::vector<TouchEvent> m_touches;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
+    bool m_recordStarted = false;
+    std::set<std::type_index> m_startedTypes;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "battle/view/render/FacePath.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
+#include "battle/view/render/WaterEffects.h"
 #include "core/ui/ItemIcon.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
@@ -57,6 +58,25 @@ void BuildHitObject(engine::GameObject& root) {
 void BuildMapPiece(engine::GameObject& root) {
     NewChild(root, "reflection1");
     NewChild(root, "reflection3");
+}
+
+// The water plane of a map theme: besides its reflections, the caustics projected on the ground
+// below it, the volume fog over it and the reflection probe that follows the camera's mirror image.
+void BuildMapWater(engine::GameObject& root) {
+    BuildMapPiece(root);
+    engine::GameObject* caustics = NewChild(root, "caustics");
+    caustics->AddComponent<engine::Projector>();
+    caustics->AddComponent<causticsProjector>();
+    engine::GameObject* fog = NewChild(root, "fog");
+    auto* renderer = fog->AddComponent<engine::MeshRenderer>();
+    auto material = std::make_shared<engine::Material>();
+    material->name = "WaterFog";
+    material->shader = "TD/WaterFog";
+    renderer->SetSharedMaterial(std::move(material));
+    fog->AddComponent<WaterFog>();
+    engine::GameObject* probe = NewChild(root, "probe");
+    probe->AddComponent<engine::ReflectionProbe>();
+    probe->AddComponent<ReflectionProbeHelper>()->RenderProbe = true;
 }
 
 // The figure turns, not its plinth: the road's direction is taken when the map shows it.
@@ -153,6 +173,7 @@ void RegisterBattleAssets() {
     engine::TemplateBuilders::Register(kMapPieceBuilder, BuildMapPiece);
     engine::TemplateBuilders::Register(kMapFacingPieceBuilder, BuildMapFacingPiece);
     engine::TemplateBuilders::Register(kMapDoorBuilder, BuildMapDoor);
+    engine::TemplateBuilders::Register(kMapWaterBuilder, BuildMapWater);
     engine::TemplateBuilders::Register(kMapWeatherBuilder, BuildMapWeather);
     engine::TemplateBuilders::Register(kUnitModelBuilder, BuildUnitModel);
     engine::TemplateBuilders::Register(kEffectBuilder, BuildEffect);

@@ -2,9 +2,9 @@
 // The builders of the battle's asset templates, by the names the sample bundles and the package's
 // resource index give them: the battle root ("Battle/battle": a camera with the battle camera, the
 // shadow's "ShadowProjector" and "ShadowReceiver"), the ground hit object ("Battle/HitObj"), map
-// pieces (among them the decorations that face the road), doors and weather, unit models, effects, road pieces, sounds,
-// the HUD widgets, the input's markers and the minimap pieces. Headless a template is its objects and components only;
-// the art stays out.
+// pieces (among them the decorations that face the road), water, doors and weather, unit models, effects, road pieces,
+// sounds, the HUD widgets, the input's markers and the minimap pieces. Headless a template is its objects and
+// components only; the art stays out.
 //
 //   RegisterBattleAssets();   // once, before the first bundle or resource is loaded
 namespace engine {
@@ -18,6 +18,8 @@ inline constexpr const char* kBattleRootBuilder = "BattleRoot";
 inline constexpr const char* kHitObjectBuilder = "BattleHitObject";
 inline constexpr const char* kMapPieceBuilder = "MapPiece";
 inline constexpr const char* kMapDoorBuilder = "MapDoor";
+// A theme's water plane, with the caustics, the volume fog and the reflection probe of its water.
+inline constexpr const char* kMapWaterBuilder = "MapWater";
 // A decoration whose figure ("Rotate") turns toward the road each time it is shown (FacePath).
 inline constexpr const char* kMapFacingPieceBuilder = "MapFacingPiece";
 inline constexpr const char* kMapWeatherBuilder = "MapWeather";

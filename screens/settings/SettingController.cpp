@@ -21,6 +21,7 @@
 #include "core/UILocalize.h"
 #include "core/XCopyStr.h"
 #include "core/ui/DialogArgs.h"
+#include "core/ui/ListWidgets.h"
 #include "core/ui/UIManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -198,7 +199,9 @@ void SettingController::Build(engine::UINode& root) {
     window.Find("JapanRow").Active(false);
     row("LogoutRow", "LogoutButton", "UI_Setting_Logout", false);
     place(window.Button("ButtonBackLogin", "btn_blue", "UI_Setting_BackLogin"));
-    place(window.Button("ButtonHelp", "btn_blue", "UI_Setting_Help"));
+    // The layout's help button: the panel's code connects nothing to it; the generic help button
+    // opens the page of its key.
+    place(window.Button("ButtonHelp", "btn_blue", "UI_Setting_Help")).Add<OpenHelp>()->HelpKey = "HelpLink";
     place(window.Button("ButtonRec", "btn_blue", "UI_Setting_Record"));
     place(window.Button("Button_CopyID", "btn_blue", "UI_Setting_Copy"));
     engine::UINode quality = place(window.Button("ButtonQuality", "btn_blue"));

@@ -2,7 +2,8 @@
 // place: the side modes' entrances on the main screen, each over its marker on the campaign map,
 // whose red dot lights by the mode's own rule while a closed mode's stays dark; the monthly cards'
 // badge; the leaders of the rank panel's ladder and dungeon lists; the arena's energy bar and grade
-// badge; the main screen's assistant; the invasion window's level map in the screens' preview.
+// badge; the main screen's assistant; the invasion window's level map in the screens' preview, with
+// its treasure box.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -12,6 +13,7 @@
 
 #include "battle/view/render/FacePath.h"
 #include "battle/view/render/MapPveUILoader.h"
+#include "battle/view/render/ViewMarkers.h"
 #include "commerce/panels/MonthlyCard.h"
 #include "config/Config.h"
 #include "core/ClientRoot.h"
@@ -178,6 +180,12 @@ TEST(PlacedWidgets, TheInvasionWindowBlursTheMapAndShowsItsLevelsMapInTheScreens
         EXPECT_EQ(statue->rotateTr()->gameObject()->name(), "Rotate");
         const float pitch = statue->rotateTr()->eulerAngles().x;
         EXPECT_TRUE(std::abs(pitch - 270) < 0.5f || std::abs(pitch + 90) < 0.5f) << pitch;
+        // The level's treasure box is its own model, out of the mesh combining, so that it can hide.
+        const SkipCombine* box = nullptr;
+        for (int32_t i = 0; i < pieces->childCount() && !box; ++i)
+            box = pieces->GetChild(i)->gameObject()->GetComponent<SkipCombine>();
+        ASSERT_NE(box, nullptr) << "the level's map has a treasure box";
+        EXPECT_EQ(box->gameObject()->name(), "treasurebox^treasurebox2(Clone)");
         EXPECT_TRUE(camera->enabled());
         // Opened again for the same map, the loader shows what it built instead of building anew.
         if (round == 1) {

@@ -1,9 +1,10 @@
-// Every panel of the panel list and every component type of the screens' folder is reached by some
+// Every panel of the panel list and every component type of the panels library is reached by some
 // route a player takes: the route scripts of data/sample/journey/ (the new player's journey among
 // them) are played with the play driver on a client booted in the test process against the local
 // test server. What the routes opened is read from the panel manager's record; the component types
-// are those found under the opened panels' objects (the templates of every panel are placed at
-// start-up, so the whole scene would show all of them). A panel or type that no route reaches
+// are those found under the opened panels' objects, and those the engine started from the boot on
+// (the battle's views, the maps, the holders of the game scene; the templates wait under inactive
+// objects, and a copy hidden as soon as it is made never starts). A panel or type that no route reaches
 // fails the test unless the list below names it with the reason it stays unplaced.
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -20,13 +21,16 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
+#include "app/HeadlessClient.h"
 #include "app/PlayDriver.h"
 #include "core/GameTime.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIManager.h"
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
@@ -65,15 +69,31 @@ const std::map<std::string, std::string> kUnplaced = {
     {"WinTipsOneButton",
      "the second one-button message box, identical in behaviour to WinOneButton: no flow of the "
      "client opens it"},
-};
-
-// Reached by no route yet: each wants a route script (or a reason of its own in the list above).
-const std::map<std::string, std::string> kNoRouteYet = {
-    {"Loading", "no route yet (the start-up's own screen, shown before a route begins)"},
-    {"LoginNotice", "no route yet (the start-up's own screen, shown before a route begins)"},
-    {"HelpController", "no route yet (the help window lives on HelpObj, outside the panels walked)"},
-    {"HelpObj", "no route yet (placed at start-up on HelpObj, outside the panels walked)"},
-    {"MapUILoader", "no route yet (placed at start-up on TowerBGUIRoot, outside the panels walked)"},
+    {"CorvaneController", "the item bag's controller: no screen opens the item bag by name (see Corvane)"},
+    {"WorkerListController", "the worker list's controller: no described screen or flow opens the worker list"},
+    {"WorkerListIcon", "a cell of the worker list, which no described screen or flow opens"},
+    {"WorkerListIdleIcon", "a cell of the worker list, which no described screen or flow opens"},
+    {"ArenaController", "the arena hub: it has no panel value, and nothing opens it"},
+    {"FirstRecharge", "the first-purchase offers: no flow of the client calls FirstRechargeBar.Init"},
+    {"FirstRechargeBar", "the first-purchase offers: no flow of the client calls FirstRechargeBar.Init"},
+    {"GiftsItem", "the battle pass's gift cell: only the battle-pass screen fills it, and the client has none"},
+    {"ReplayVideoController",
+     "the replay-video page: configured but never navigated; its Open has no effect, so it stays hidden"},
+    {"BattleTestDamagePanel",
+     "the test battle's damage panel: the \"UI\" pool holds \"DamagePanel\" only in a test "
+     "battle (BattleInfo.IsTest)"},
+    {"HighlighterBlocker",
+     "stops the outline's search in a branch of a model template; no sample template carries it, "
+     "and only the invasion preview's build regions are outlined"},
+    {"DespawnEffect",
+     "on the template of an effect a buff attaches to a unit, with its \"death\" clip; the buffs' "
+     "effects (fx_burn, fx_poison, fx_ward ...) have no template in the sample bundles"},
+    {"SpawnEffect",
+     "on a pooled effect template that leaves \"aegisdie\" behind; the sample bundles have neither "
+     "such a template nor \"aegisdie\""},
+    {"SortNodeByName",
+     "goes on a unit model's child named for a buff's stack count (\"poison_count\", "
+     "\"rage_count\" ...); the sample unit models have no such child"},
 };
 
 std::string Unqualified(const std::string& name) {
@@ -83,15 +103,16 @@ std::string Unqualified(const std::string& name) {
     return plain;
 }
 
-std::string TypeName(const engine::Component& component) {
+std::string TypeName(const char* mangled) {
     int status = 0;
-    const char* mangled = typeid(component).name();
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     return Unqualified(status == 0 && demangled ? demangled.get() : mangled);
 }
 
-// The component classes declared in the folder's headers: derived from a component base of the
+std::string TypeName(const engine::Component& component) { return TypeName(typeid(component).name()); }
+
+// The component classes declared in the folders' headers: derived from a component base of the
 // engine or the panel framework, or from another of them. Bases that others derive from count as
 // reached when one of their derived classes is.
 struct DeclaredTypes {
@@ -99,12 +120,15 @@ struct DeclaredTypes {
     std::map<std::string, std::set<std::string>> derived;
 };
 
-DeclaredTypes ComponentTypesOf(const std::string& folder) {
+DeclaredTypes ComponentTypesOf(const std::vector<std::string>& folders) {
     std::map<std::string, std::vector<std::string>> bases;
     const std::regex head(R"((?:^|\n)(?:class|struct) (\w+)(?: final)?\s*:([^{;]*)\{)");
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
-        if (e.path().extension() != ".h") continue;
-        std::ifstream in(e.path());
+    std::vector<fs::path> headers;
+    for (const std::string& folder : folders)
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) headers.push_back(e.path());
+    for (const fs::path& path : headers) {
+        if (path.extension() != ".h") continue;
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         const std::string s = text.str();
@@ -162,6 +186,20 @@ struct Reached {
                 types.insert(TypeName(*c));
         }
     }
+    // What the engine made live, in the panels and outside them; a panel shown without the panel
+    // manager's open (the start-up's loading screen) counts once its controller was live.
+    void Live(const engine::Engine& engine) {
+        std::set<std::string> live;
+        for (const std::type_index& type : engine.StartedTypes()) live.insert(TypeName(type.name()));
+        types.insert(live.begin(), live.end());
+        if (!UIManager::Instance) return;
+        for (UIPanel panel : kAllPanels) {
+            if (!UIManager::Instance->IsRegistered(panel)) continue;
+            if (UIController* controller = UIManager::Instance->GetUI(panel);
+                controller && live.count(TypeName(*controller)))
+                panels.insert(panel);
+        }
+    }
 };
 
 // A route's script: the new player's ("new-player*") on a new account with the guides running, the
@@ -171,7 +209,8 @@ struct Reached {
 // robot at once ("#: robot"), as a real server does when no second player comes, and have the
 // server send, once the client has entered, a warning banner ("#: warning TEXT", a minute long, as
 // before a maintenance) or its error notice ("#: oops CODE"), and close the servers for maintenance
-// from then on ("#: maintenance TEXT": the next entry's version check says so).
+// from then on ("#: maintenance TEXT": the next entry's version check says so). The start-up's
+// ("start-up*") server has a login notice, as a real server has on most days.
 void PlayRoute(const fs::path& script, Reached& reached) {
     SCOPED_TRACE(script.filename().string());
     std::vector<std::string> lines;
@@ -203,6 +242,12 @@ void PlayRoute(const fs::path& script, Reached& reached) {
         options.robot = true;
         kit->game().Pvp().SetOptions(options);
     }
+    if (script.filename().string().rfind("start-up", 0) == 0) {
+        server::TestWebServer::CheckAnswer answer;
+        answer.notice = kit->web().BaseUrl() + "/notice/";
+        kit->web().SetCheckAnswer(answer);
+    }
+    kit->client().Engine().RecordStartedTypes(true);
     ASSERT_TRUE(kit->Boot()) << kit->BootError();
     const int64_t uid = PlayerSystem::Instance ? PlayerSystem::Instance->m_player->m_player_id : 0;
     for (const std::string& text : warnings) {
@@ -237,9 +282,18 @@ void PlayRoute(const fs::path& script, Reached& reached) {
     });
     const int code = driver.RunScript(lines);
     reached.Walk();
+    reached.Live(kit->client().Engine());
     std::string tail;
     for (size_t i = printed.size() > 200 ? printed.size() - 200 : 0; i < printed.size(); ++i) tail += printed[i] + "\n";
     ASSERT_EQ(code, 0) << tail;
+}
+
+// The panels library's folders, as the build lists them.
+std::vector<std::string> PanelFolders() {
+    std::vector<std::string> folders;
+    std::stringstream list(CLIENT_PANEL_DIRS);
+    for (std::string dir; list >> dir;) folders.push_back(Source(dir));
+    return folders;
 }
 
 TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithItsReason) {
@@ -251,8 +305,7 @@ TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithIts
     Reached reached;
     for (const fs::path& route : routes) PlayRoute(route, reached);
 
-    std::map<std::string, std::string> excepted = kUnplaced;
-    excepted.insert(kNoRouteYet.begin(), kNoRouteYet.end());
+    const std::map<std::string, std::string>& excepted = kUnplaced;
 
     std::vector<std::string> unreached;
     for (UIPanel panel : kAllPanels) {
@@ -260,8 +313,10 @@ TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithIts
         if (PanelRootOf(panel) && !reached.panels.count(panel) && !excepted.count(name))
             unreached.push_back("panel " + name);
     }
-    const DeclaredTypes declared = ComponentTypesOf(Source("screens"));
-    ASSERT_GT(declared.components.size(), 20u) << "the folder's headers were not read";
+    const std::vector<std::string> folders = PanelFolders();
+    ASSERT_GT(folders.size(), 1u) << "the build gave no panel folders";
+    const DeclaredTypes declared = ComponentTypesOf(folders);
+    ASSERT_GT(declared.components.size(), 20u) << "the folders' headers were not read";
     const auto isReached = [&](const std::string& type, const auto& self) -> bool {
         if (reached.types.count(type)) return true;
         const auto it = declared.derived.find(type);
@@ -276,11 +331,16 @@ TEST(Reachability, EveryPanelAndScreensComponentIsReachedByARouteOrListedWithIts
     for (const std::string& u : unreached) list += "  " + u + "\n";
     EXPECT_TRUE(unreached.empty()) << "reached by no route and not listed:\n" << list;
 
-    // A listed name that a route now reaches has lost its reason.
+    // A listed name that a route now reaches has lost its reason. A panel's name is the panel's
+    // entry, also where a component class has the same name (the level window's rank section).
     for (const auto& [name, reason] : excepted) {
-        bool now = declared.components.count(name) && isReached(name, isReached);
-        for (UIPanel panel : kAllPanels)
-            if (UIPanelName(panel) == name && reached.panels.count(panel)) now = true;
+        bool panel = false, now = false;
+        for (UIPanel p : kAllPanels)
+            if (UIPanelName(p) == name) {
+                panel = true;
+                now = reached.panels.count(p) > 0;
+            }
+        if (!panel) now = declared.components.count(name) && isReached(name, isReached);
         EXPECT_FALSE(now) << name << " is reached now; its entry (" << reason << ") can go";
     }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <stdexcept>
+#include <typeindex>
 
 #include "EngineFixture.h"
 #include "base/Log.h"
@@ -219,6 +221,37 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndWakesTheCopyTopDown) {
     // The disabled copy wakes but is not enabled.
     EXPECT_THAT(trace, ElementsAre("Tower(Clone).Awake", "Tower(Clone).OnEnable", "Barrel.Awake"));
     EXPECT_EQ(Object::Instantiate(nullptr), nullptr);
+}
+
+// A template under an inactive object, a disabled component and a copy hidden as soon as it was
+// made are never live; each counts once a frame starts it, and only while the record is on.
+TEST_F(EngineTest, TheRecordOfStartedTypesKeepsWhatAFrameRan) {
+    GameObject::Create("Before")->AddComponent<Hook>();
+    Tick();
+    eng->RecordStartedTypes(true);
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    GameObject* tpl = GameObject::Create("Template");
+    tpl->transform()->SetParent(holder->transform());
+    tpl->AddComponent<Tracer>(&trace);
+    GameObject* off = GameObject::Create("Off");
+    off->SetActive(false);
+    auto* hook = off->AddComponent<Hook>();
+    hook->SetEnabled(false);
+    off->SetActive(true);
+    Object::Instantiate(tpl)->SetActive(false);
+    Tick();
+    const auto recorded = [&](const std::type_info& type) { return eng->StartedTypes().count(type) == 1; };
+    EXPECT_FALSE(recorded(typeid(Tracer)));
+    EXPECT_FALSE(recorded(typeid(Hook)));
+
+    Object::Instantiate(tpl);
+    Tick();
+    EXPECT_TRUE(recorded(typeid(Tracer)));
+    EXPECT_FALSE(recorded(typeid(Hook)));
+    hook->SetEnabled(true);
+    Tick();
+    EXPECT_TRUE(recorded(typeid(Hook)));
 }
 
 TEST_F(EngineTest, ComponentsByTypeName) {

@@ -169,6 +169,28 @@ TEST(TestServerProgram, ItAnswersACheckAndALogInAndExitsZeroOnSigterm) {
     Setting::ResetDefaults();
 }
 
+TEST(TestServerProgram, ItsCheckNamesTheLoginNoticeOnlyWhenAsked) {
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "--login-notice" : "without");
+        std::vector<std::string> args = {"--port", "0", "--data", SAMPLE_DATA_DIR};
+        if (asked) args.push_back("--login-notice");
+        Child child(args);
+        ASSERT_TRUE(child.Line().starts_with("game ")) << "it started";
+        const std::string web = child.Line();
+        ASSERT_TRUE(web.starts_with("web http://127.0.0.1:")) << web;
+        const uint16_t webPort = static_cast<uint16_t>(std::stoi(web.substr(web.rfind(':') + 1)));
+        auto check = nlohmann::json::parse(HttpGet(webPort, "/check?client_ver=1.0.1.26&data_ver=1.0.0.1&lang=en"));
+        EXPECT_EQ(check["code"], 0);
+        const std::string notice = check.value("notice", std::string());
+        EXPECT_EQ(notice, asked ? web.substr(4) + "/notice/" : "");
+        // The address it names serves the notices' list.
+        if (asked) {
+            EXPECT_TRUE(nlohmann::json::parse(HttpGet(webPort, "/notice/index.json")).is_array());
+        }
+        EXPECT_EQ(child.Stop(SIGTERM), 0);
+    }
+}
+
 TEST(TestServerProgram, SigintStopsItToo) {
     Child child({"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", Source("data/sample/player/new.json")});
     ASSERT_TRUE(child.Line().starts_with("game ")) << "it started";

@@ -2,7 +2,7 @@
 //
 //   testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]
 //              [--players FILE] [--review-accounts FILE] [--new-player FILE] [--records N]
-//              [--days N] [--pvp-tick MS] [--help]
+//              [--days N] [--pvp-tick MS] [--clock S] [--login-notice] [--help]
 //
 // The game side listens on port 9320 and the web side on 9380 of 127.0.0.1 by default; --port 0
 // takes free ports for both (unless --web-port names one). It prints one line per listening
@@ -19,7 +19,9 @@
 // museums' daily counts and the day's crystals start again, as server::CrossDay gives them); --pvp-tick MS the length
 // of the PvP relay's net frame (default 200 ms, as the battle's lock-step paces it; a shorter one plays a match faster,
 // as far as the clients' catch-up follows). Options that are not understood exit 2 with the reason; a side that cannot
-// start (a missing data folder or template, a port in use) exits 1 with the reason.
+// start (a missing data folder or template, a port in use) exits 1 with the reason. --login-notice makes
+// the check answer name the web side's notices ("<web>/notice/"), so that the client shows its login
+// notice at the start, as a real server does on most days.
 #include <pthread.h>
 #include <signal.h>
 
@@ -59,13 +61,14 @@ struct Options {
     int32_t pvpTickMs = 200;
     // A game clock that stands still at this second (--clock); unset: the system's.
     std::optional<int64_t> clock;
+    bool loginNotice = false;
     bool help = false;
 };
 
 const char* const kUsage =
     "usage: testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]\n"
     "                  [--players FILE] [--review-accounts FILE] [--new-player FILE] [--records N]\n"
-    "                  [--days N] [--pvp-tick MS] [--clock S] [--help]\n"
+    "                  [--days N] [--pvp-tick MS] [--clock S] [--login-notice] [--help]\n"
     "  --accounts FILE, --players FILE: keep the accounts, and the stored players and their mail,\n"
     "    in these JSON files, read again at the next start.\n"
     "  --days N: the server's clock runs N days ahead of the system's.\n"
@@ -75,7 +78,9 @@ const char* const kUsage =
     "  --review-accounts FILE: accounts 1, 2 and 3 log in with the check string of the developer\n"
     "    settings file FILE.\n"
     "  --port 0 takes free ports for the game and the web side.\n"
-    "  --records N: each side keeps the last N requests it received (default 1000, bodies cut).\n";
+    "  --records N: each side keeps the last N requests it received (default 1000, bodies cut).\n"
+    "  --login-notice: the check answer names the web side's notices, which the client shows at the\n"
+    "    start.\n";
 
 base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
     Options o;
@@ -84,6 +89,10 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
         const std::string_view a = args[i];
         if (a == "--help") {
             o.help = true;
+            continue;
+        }
+        if (a == "--login-notice") {
+            o.loginNotice = true;
             continue;
         }
         if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" &&
@@ -214,6 +223,11 @@ int main(int argc, char** argv) {
     }
     // The notices' pictures are the web side's.
     game->SetNoticePictureBase((*web)->BaseUrl());
+    if (o.loginNotice) {
+        server::TestWebServer::CheckAnswer answer;
+        answer.notice = (*web)->BaseUrl() + "/notice/";
+        (*web)->SetCheckAnswer(answer);
+    }
     std::printf("game %s\n", HostPort(o.address, game->port()).c_str());
     std::printf("web %s\n", (*web)->BaseUrl().c_str());
     std::fflush(stdout);

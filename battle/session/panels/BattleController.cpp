@@ -23,6 +23,7 @@
 #include "battle/view/hud/PokedexTipInBattle.h"
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/render/FacePath.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
@@ -32,6 +33,7 @@
 #include "core/ui/TouchWidgets.h"
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
+#include "engine/FindObjects.h"
 #include "engine/GUI.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -219,6 +221,9 @@ void BattleController::AttachStepper() {
     stepper = root->GetOrAddComponent<BattleStepper>();
     stepper->Init(*battle->Stepper, battle, opponentBattle);
     m_battleLife = battle->Stepper->Life();
+    // The map was built and shown before the stepper ran, when its decorations could face only the
+    // world's (0, 0): now they face the road.
+    for (FacePath* face : engine::FindObjectsOfType<FacePath>()) face->FacePos(face->GetPathPos());
 }
 
 void BattleController::InitPages() {

@@ -14,14 +14,15 @@ void FacePath::Awake() {
 }
 
 ::BattleUpdate* FacePath::BattleUpdate() {
-    if (m_battleUpdate) return m_battleUpdate;
-    const BattleStepper* stepper = nullptr;
-    if (engine::GameObject* root = engine::GameObject::Find("BattleRoot"))
-        stepper = root->GetComponent<BattleStepper>();
-    for (engine::Transform* t = transform(); !stepper && t; t = t->parent())
-        stepper = t->gameObject()->GetComponent<BattleStepper>();
-    m_battleUpdate = stepper ? stepper->Stepper() : nullptr;
-    return m_battleUpdate;
+    const BattleStepper* stepper = m_stepper.Get();
+    if (!stepper) {
+        if (engine::GameObject* root = engine::GameObject::Find("BattleRoot"))
+            stepper = root->GetComponent<BattleStepper>();
+        for (engine::Transform* t = transform(); !stepper && t; t = t->parent())
+            stepper = t->gameObject()->GetComponent<BattleStepper>();
+        m_stepper = stepper;
+    }
+    return stepper ? stepper->Stepper() : nullptr;
 }
 
 engine::Vector2 FacePath::GetPathPos() {

@@ -9,6 +9,7 @@
 namespace engine {
 class Transform;
 }
+class BattleStepper;
 class BattleUpdate;
 
 class FacePath : public engine::MonoBehaviour {
@@ -16,7 +17,8 @@ public:
     FacePath() = default;
     FacePath(const FacePath&) = default;
 
-    // The stepper of "BattleRoot", else of this object or its nearest parent; kept once found.
+    // The stepper of "BattleRoot", else of this object or its nearest parent; its component is kept
+    // once found (a decoration that outlives a battle looks again for the next one's).
     ::BattleUpdate* BattleUpdate();
     engine::Vector2 GetPathPos();
     void FacePos(engine::Vector2 q);
@@ -28,5 +30,5 @@ protected:
 
 private:
     engine::Ref<engine::Transform> m_rotate;
-    ::BattleUpdate* m_battleUpdate = nullptr;
+    engine::Ref<const BattleStepper> m_stepper;
 };

@@ -12,6 +12,7 @@
 #include "battle/view/render/MapElementCombine.h"
 #include "battle/view/render/MapSceneObject.h"
 #include "battle/view/render/MapWeatherController.h"
+#include "battle/view/render/ViewMarkers.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
@@ -314,8 +315,12 @@ void MapSceneBuilder::PlaceEventModels(const MapInfo& mif, engine::Transform* ro
 
 engine::GameObject* MapSceneBuilder::InitTreasure(const MapElementCombine& combine, BattleGrid pos,
                                                   engine::Transform* parent, int32_t treasureType) {
-    return Place(combine.GetObj(TreasureName(treasureType)), parent,
-                 engine::Vector3(static_cast<float>(pos.x), kBrushHeight, static_cast<float>(pos.y)));
+    engine::GameObject* box =
+        Place(combine.GetObj(TreasureName(treasureType)), parent,
+              engine::Vector3(static_cast<float>(pos.x), kBrushHeight, static_cast<float>(pos.y)));
+    // The box hides when it is picked up: the mesh combining must leave it a model of its own.
+    if (box) box->GetOrAddComponent<SkipCombine>();
+    return box;
 }
 
 bool MapSceneBuilder::IsEdge(const MapGridInfo& cell, const MapInfo& mif) {

@@ -33,12 +33,15 @@
 #include "engine/Messages.h"
 #include "engine/Paths.h"
 #include "engine/Screen.h"
+#include "engine/Transform.h"
 #include "engine/WebForm.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/WebView.h"
 #include "net/login/AccountSystem.h"
 #include "player/PlayerSystem.h"
+#include "screens/help/HelpController.h"
 #include "screens/settings/SettingController.h"
 #include "server/TestWebServer.h"
 #include "services/ChannelSdks.h"
@@ -211,6 +214,17 @@ TEST_F(SettingPanelTest, TheSwitchesAndSmallButtonsDoWhatTheyName) {
     ASSERT_TRUE(Click("Window/ButtonRank"));
     EXPECT_TRUE(HasLine(trace.Lines(), "PlayGames.ShowAchievementsUI"));
     EXPECT_TRUE(HasLine(trace.Lines(), "PlayGames.ShowLeaderboardUI"));
+
+    // The layout's help button shows the help page of "HelpLink", whose sample text is a page.
+    ASSERT_TRUE(Click("Window/ButtonHelp"));
+    engine::GameObject* canvas = engine::GameObject::Find("HelpObj/HelpCanvas");
+    engine::Transform* page = canvas ? canvas->transform()->Find("Help") : nullptr;
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->gameObject()->activeSelf());
+    EXPECT_TRUE(engine::Application::IsWebAddress(Text("HelpLink"))) << Text("HelpLink");
+    EXPECT_EQ(page->GetComponent<HelpController>()->TempView->url(), Text("HelpLink"));
+    ASSERT_TRUE(kit.Click(*page->Find("ButtonClose")->gameObject()));
+    EXPECT_FALSE(page->gameObject()->activeSelf());
 
     ASSERT_TRUE(Click("Window/ButtonRename"));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Rename));

@@ -341,4 +341,21 @@ TEST(BattleFxOnScreen, ADecorationOnARoadCellFacesTheCellBeforeIt) {
     EXPECT_EQ(face->GetPathPos(), (engine::Vector2{static_cast<float>(before.x), static_cast<float>(before.y)}));
 }
 
+// The map is built and shown before the battle screen starts the stepper: a decoration shown then
+// faces the world's (0, 0) until the screen turns it toward the road once the battle runs.
+TEST(BattleFxOnScreen, ADecorationShownBeforeTheBattleRunsFacesTheRoadOnceTheScreenOpens) {
+    BattleScreenKit kit;
+    engine::GameObject* deco = engine::GameObject::Create("Statue");
+    deco->transform()->SetPosition(engine::Vector3{3, 0, 9});
+    engine::GameObject::Create("Rotate")->transform()->SetParent(deco->transform(), false);
+    auto* face = deco->AddComponent<FacePath>();
+    const engine::Vector3 before = face->rotateTr()->eulerAngles();
+    ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
+    const engine::Vector3 shown = face->rotateTr()->eulerAngles();
+    face->FacePos(face->GetPathPos());
+    const engine::Vector3 road = face->rotateTr()->eulerAngles();
+    ASSERT_NE(road, before) << "the road lies in another direction than the world's (0, 0)";
+    EXPECT_EQ(shown, road);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "battle/view/render/MapSceneBuilder.h"
 #include "battle/view/render/MapSceneObject.h"
 #include "battle/view/render/MapWeatherController.h"
+#include "battle/view/render/ViewMarkers.h"
 #include "config/Config.h"
 #include "core/CoreFixture.h"
 #include "core/ui/UIManager.h"
@@ -429,6 +430,7 @@ TEST_F(MapScene, OneCombinerServesEveryWorldOfALoadAndEventModelsComeOnlyWhenAsk
     engine::GameObject* treasure = MapChild("treasurebox^treasurebox2(Clone)");
     ASSERT_NE(treasure, nullptr);
     EXPECT_EQ(treasure->transform()->localPosition().x, 2);
+    EXPECT_NE(treasure->GetComponent<SkipCombine>(), nullptr) << "the mesh combining leaves the box alone";
     engine::GameObject* model = MapChild("hut(Clone)");
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->transform()->localPosition(), engine::Vector3(4, 0, 1));
