@@ -12,6 +12,7 @@
 #include "base/Format.h"
 #include "base/TextEscape.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/session/panels/BattleReplayLoadController.h"
 #include "core/ClientRoot.h"
 #include "core/ui/UIFinger.h"
 #include "core/ui/UIManager.h"
@@ -56,6 +57,20 @@ bool Ready(const UIFinger& finger, const engine::GameObject& go) {
 }
 
 }  // namespace
+
+// A match's first frames and a resumed log run behind the replay loading's cover, which slows the
+// battle down as it fades out and brings the speed back up to 1 afterwards, even after it has
+// closed: a fast-forward set before that is over would be taken back.
+int32_t PlayDriver::WaitOutReplayCover() {
+    constexpr int32_t kLimit = 600;
+    int32_t frames = 0;
+    for (; frames < kLimit; ++frames) {
+        const auto* cover = UIManager::Panel<BattleReplayLoadController>();
+        if (!cover || !cover->HandingBack()) break;
+        m_finger.Step();
+    }
+    return frames;
+}
 
 PlayDriver::Outcome PlayDriver::Fail(std::string reason) {
     for (const std::string& line : DescribeScreen()) m_print(line);
@@ -230,6 +245,12 @@ PlayDriver::Outcome PlayDriver::Run(const PlayCommand& c) {
         case Kind::Auto: {
             Battle* side = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
             if (!side) return Fail("no battle for the automatic player");
+            if (c.on) {
+                const int32_t waited = WaitOutReplayCover();
+                if (waited > 0)
+                    Say("the replay loading's cover handed the battle back after " + std::to_string(waited) +
+                        " frames");
+            }
             SetAutomaticPlayer(*side, c.on);
             Say(c.on ? "the automatic player plays the battle, fast-forward" : "the battle is the finger's again");
             break;

@@ -49,6 +49,8 @@ public:
 private:
     void Say(const std::string& line) { m_print("play: " + line); }
     Outcome Fail(std::string reason);
+    // Frames run until the replay loading's cover has handed the battle back; 0 without one.
+    int32_t WaitOutReplayCover();
     // Prints the panels opened and closed since `before`; returns the stack now.
     std::vector<UIPanel> ReportStack(const std::vector<UIPanel>& before);
     std::vector<UIPanel> StackNow() const;

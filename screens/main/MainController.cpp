@@ -313,6 +313,11 @@ void MainController::Awake() {
     Route(PackageButton, [] { UIManager::Open(UIPanel::Package); });
     Route(RankButton, [] { UIManager::Open(RankArgs{.tab = RankToggle::EndlessLader}); });
     Route(Button_RuneWeapon, [] { UIManager::Open(UIPanel::RuneWeapon); });
+    // The function tips' climbing-tower button is that mode's entrance over the map: the same
+    // guide check, lock tip and panel.
+    Route(ButtonClimb, [this] {
+        if (auto* enter = gameObject()->GetComponent<PveMapEnter>()) enter->OnClickButton(PveMapEnter::kClimbingTower);
+    });
     Route(Button_MainRate, [this] {
         if (RateView) RateView->OpenView();
     });

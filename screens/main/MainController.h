@@ -143,6 +143,7 @@ public:
     engine::Slot<engine::Text> Text_PvpLock{this, "BottomRight/Grid/PvpLock/Text", engine::SlotKind::Optional};
 
     engine::Slot<engine::GameObject> TipsFunctionGo{this, "TipsFunction"};
+    engine::Slot<engine::Button> ButtonClimb{this, "TipsFunction/ButtonClimb", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> BlockBgGo{this, "BlockBg"};
 
     // The "New" children of the buttons, found at creation.

@@ -57,6 +57,7 @@ void BattleReplayLoadController::Open() {
     battleUpdate = args.battleUpdate;
     m_stepperLife = battleUpdate ? battleUpdate->Life() : std::weak_ptr<const int>();
     m_open = true;
+    m_handingBack = false;
     engine::Time::SetTimeScale(kFastScale);
     lastFrame = 0;
     const ::BattleInfo* info = battle ? battle->BattleInfo : nullptr;
@@ -101,11 +102,15 @@ void BattleReplayLoadController::Update() {
         if (AudioManager::Instance) AudioManager::Instance->m_battle_sound_on(soundOn);
         if (BlackImg) {
             engine::LifeToken life = Life();
+            m_handingBack = true;
             engine::UITweens::Fade(BlackImg.get(), 0, fadeTime).OnComplete([this, life, fadeTime] {
                 engine::Time::SetTimeScale(kResumeSlowScale);
                 engine::Tweens::To([] { return engine::Time::timeScale(); },
                                    [](float v) { engine::Time::SetTimeScale(v); }, 1.0f, fadeTime)
-                    .SetUpdate(true);
+                    .SetUpdate(true)
+                    .OnComplete([this, life] {
+                        if (life.Alive()) m_handingBack = false;
+                    });
                 if (life.Alive()) SetUpCamera();
             });
         }

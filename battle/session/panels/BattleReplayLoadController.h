@@ -68,6 +68,10 @@ public:
 
     static void Build(engine::UINode& root);
 
+    // The cover is open, or its fade and the speed's climb back to 1 still run: they outlast the
+    // close at the target frame when that comes first (a match's first frames).
+    bool HandingBack() const { return m_open || m_handingBack; }
+
 protected:
     void Update() override;
 
@@ -79,4 +83,5 @@ private:
 
     std::weak_ptr<const int> m_stepperLife;
     bool m_open = false;
+    bool m_handingBack = false;
 };

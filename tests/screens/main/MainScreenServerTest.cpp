@@ -102,6 +102,13 @@ TEST(MainScreenServer, TheShopHidesTheFunctionTipsWhileOpenAndItsCloseRefreshesT
     EXPECT_TRUE(kit.IsActive("Main/TipsFunction"));
 }
 
+TEST(MainScreenServer, TheFunctionTipsClimbButtonOpensTheClimbingTowerOnceItIsOpen) {
+    ScreenKit kit(ScreenKit::Guides::Closed, 1, "data/sample/player/passed-106.json");
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_TRUE(kit.Click("Main/TipsFunction/ButtonClimb"));
+    EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::PrepareClimb); }));
+}
+
 TEST(MainScreenServer, OpenedWithNoMapCameraTheFadeInLeavesNoOverlayInTheWayOfTheScreensButtons) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
