@@ -21,7 +21,7 @@ namespace {
 using testsupport::ScreenKit;
 
 TEST(PvpAutoPlay, TurnedOnAtTheFirstFrameItKeepsItsFastForwardAndPlaysTheMatchToItsEnd) {
-    ScreenKit kit(ScreenKit::Guides::Closed, 1, "data/sample/player/passed-106.json");
+    ScreenKit kit(ScreenKit::Guides::Closed, 1, "data/sample/player/arena-106.json");
     kit.game().SetStillClock(1767225600);
     server::PvpMatches::Options options;
     options.robot = true;

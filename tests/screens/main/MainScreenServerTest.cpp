@@ -103,7 +103,7 @@ TEST(MainScreenServer, TheShopHidesTheFunctionTipsWhileOpenAndItsCloseRefreshesT
 }
 
 TEST(MainScreenServer, TheFunctionTipsClimbButtonOpensTheClimbingTowerOnceItIsOpen) {
-    ScreenKit kit(ScreenKit::Guides::Closed, 1, "data/sample/player/passed-106.json");
+    ScreenKit kit(ScreenKit::Guides::Closed, 1, "data/sample/player/arena-106.json");
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ASSERT_TRUE(kit.Click("Main/TipsFunction/ButtonClimb"));
     EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::PrepareClimb); }));
