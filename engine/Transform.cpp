@@ -41,8 +41,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     world = world.normalized();
-    m_localRotation = m_parent ? (Quaternion::Inverse(m_parent->rotation()) * world).normalized() : world;
-    Stamp();
+    SetRotationValue(m_parent ? (Quaternion::Inverse(m_parent->rotation()) * world).normalized() : world);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -21,19 +21,14 @@ public:
         MarkLayoutChanged();
     }
     Quaternion localRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quaternion q) {
-        m_localRotation = q.normalized();
-        Stamp();
-    }
+    void SetLocalRotation(Quaternion q) { SetRotationValue(q.normalized()); }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) {
-        m_localRotation = Quaternion::Euler(deg);
-        Stamp();
-    }
+    void SetLocalEulerAngles(Vector3 deg) { SetRotationValue(Quaternion::Euler(deg)); }
     Vector3 localScale() const { return m_localScale; }
     void SetLocalScale(Vector3 v) {
+        // A controller that sets the same place every frame changes nothing.
+        if (!(v == m_localScale)) Stamp();
         m_localScale = v;
-        Stamp();
     }
 
     Vector3 position() const;
@@ -104,6 +99,10 @@ private:
     Transform() = default;
     void MarkLayoutChangedUp();
     void Stamp() { m_changeTick = ++s_changeClock; }
+    void SetRotationValue(Quaternion q) {
+        if (!(q == m_localRotation)) Stamp();
+        m_localRotation = q;
+    }
     static inline uint64_t s_hierarchyVersion = 0;
     static inline uint64_t s_changeClock = 0;
 
