@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -108,11 +109,17 @@ Digits FromDouble(double v, int precision) {
     Digits out;
     if (v == 0) return out;
     out.negative = v < 0;
-    std::string sci = fmt::format("{:.{}e}", std::fabs(v), precision - 1);
-    size_t epos = sci.find('e');
-    for (size_t i = 0; i < epos; ++i)
+    // In a buffer on the stack: numbers are formatted in every frame of a battle's displays.
+    fmt::memory_buffer sci;
+    fmt::format_to(std::back_inserter(sci), "{:.{}e}", std::fabs(v), precision - 1);
+    size_t i = 0;
+    for (; i < sci.size() && sci[i] != 'e'; ++i)
         if (sci[i] != '.') out.d += sci[i];
-    out.point = std::stoi(sci.substr(epos + 1)) + 1;
+    int exponent = 0;
+    bool negativeExponent = false;
+    if (++i < sci.size() && (sci[i] == '-' || sci[i] == '+')) negativeExponent = sci[i++] == '-';
+    for (; i < sci.size(); ++i) exponent = exponent * 10 + (sci[i] - '0');
+    out.point = (negativeExponent ? -exponent : exponent) + 1;
     out.Trim();
     return out;
 }
@@ -140,17 +147,14 @@ std::string IntegerText(const Digits& n, bool group) {
     return out;
 }
 
-std::string FractionText(const Digits& n, int decimals) {
-    std::string out;
-    for (int i = 0; i < decimals; ++i) out += n.At(n.point + i);
-    return out;
-}
-
 std::string FixedText(Digits n, int decimals, bool group) {
     n.RoundDecimals(decimals);
     std::string out = n.negative ? "-" : "";
     out += IntegerText(n, group);
-    if (decimals > 0) out += "." + FractionText(n, decimals);
+    if (decimals > 0) {
+        out += '.';
+        for (int i = 0; i < decimals; ++i) out += n.At(n.point + i);
+    }
     return out;
 }
 

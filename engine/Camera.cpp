@@ -79,6 +79,46 @@ Rect Camera::pixelRect() const {
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
+Camera::View Camera::view() const {
+    // The screen read once: aspect() would read it again.
+    const Rect r = pixelRect();
+    const float shape = m_aspect > 0 ? m_aspect : r.height > 0 ? r.width / r.height : 1.0f;
+    return {orthographic, orthographicSize, fieldOfView, nearClipPlane, shape, r.x, r.y, r.width, r.height};
+}
+
+bool ScreenPlacementWatch::Unchanged(Transforms transforms, Cameras cameras) const {
+    if (!m_valid || transforms.size() > kMax || cameras.size() > kMax) return false;
+    size_t i = 0;
+    for (const Transform* t : transforms) {
+        if (t != m_transforms[i++]) return false;
+        if (t && t->ChangedSince(m_tick)) return false;
+    }
+    if (i < kMax && m_transforms[i]) return false;
+    i = 0;
+    for (const Camera* c : cameras) {
+        if (c != m_cameras[i]) return false;
+        if (c && (c->transform()->ChangedSince(m_tick) || !(c->view() == m_views[i]))) return false;
+        ++i;
+    }
+    return i == kMax || !m_cameras[i];
+}
+
+void ScreenPlacementWatch::Mark(Transforms transforms, Cameras cameras) {
+    m_valid = transforms.size() <= kMax && cameras.size() <= kMax;
+    if (!m_valid) return;
+    std::fill(std::begin(m_transforms), std::end(m_transforms), nullptr);
+    std::fill(std::begin(m_cameras), std::end(m_cameras), nullptr);
+    size_t i = 0;
+    for (const Transform* t : transforms) m_transforms[i++] = t;
+    i = 0;
+    for (const Camera* c : cameras) {
+        m_cameras[i] = c;
+        if (c) m_views[i] = c->view();
+        ++i;
+    }
+    m_tick = Transform::ChangeClock();
+}
+
 int32_t Camera::pixelWidth() const { return static_cast<int32_t>(pixelRect().width); }
 int32_t Camera::pixelHeight() const { return static_cast<int32_t>(pixelRect().height); }
 

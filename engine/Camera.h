@@ -2,7 +2,9 @@
 // A camera: looks along its object's forward axis (+z) with its up axis (+y) up, perspective or
 // orthographic, over a part of the screen (its normalised viewport rectangle). Screen points are
 // pixels from the bottom-left corner; their z is the distance along the camera's view axis.
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,6 +76,15 @@ public:
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     Rect pixelRect() const;
+    // Everything besides the camera's transform that decides where a world point falls on the
+    // screen and which ray a screen point casts.
+    struct View {
+        bool orthographic = false;
+        float orthographicSize = 0, fieldOfView = 0, nearClipPlane = 0, aspect = 0;
+        float x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const View&) const = default;
+    };
+    View view() const;
     int32_t pixelWidth() const;
     int32_t pixelHeight() const;
     // Width over height of the viewport, unless set.
@@ -97,6 +108,29 @@ protected:
 
 private:
     float m_aspect = 0;
+};
+
+// Tells a screen placement (a widget put over a world object, say) whether what it read is as it
+// was the last time it placed: the same transforms, none of them nor any above them set since,
+// and the same cameras showing the same. A transform or camera may be null; at most kMax of
+// each. A placement that reads anything else keeps that itself.
+class ScreenPlacementWatch {
+public:
+    static constexpr size_t kMax = 6;
+    using Transforms = std::initializer_list<const Transform*>;
+    using Cameras = std::initializer_list<const Camera*>;
+
+    bool Unchanged(Transforms transforms, Cameras cameras) const;
+    // After placing: what was read now stands.
+    void Mark(Transforms transforms, Cameras cameras);
+    void Forget() { m_valid = false; }
+
+private:
+    const Transform* m_transforms[kMax] = {};
+    const Camera* m_cameras[kMax] = {};
+    Camera::View m_views[kMax];
+    uint64_t m_tick = 0;
+    bool m_valid = false;
 };
 
 }  // namespace engine

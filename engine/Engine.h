@@ -222,7 +222,7 @@ private:
     // (a screen holds ten thousand, most on inactive objects that never started). Stale once a
     // component starts or the slots are compacted, it is refreshed before the next walk (the
     // started ones merged in; after a compaction rebuilt, which also drops the slots found
-    // skipped, until then passed over); a walk inside another (a callback that runs a frame) reads
+    // skipped; a walk that passed over many drops them too); a walk inside another (a callback that runs a frame) reads
     // every slot instead, as does the rest of a walk once such a frame started a component.
     enum FrameWalk : uint8_t { kUpdateWalk, kLateUpdateWalk, kOnGUIWalk, kFrameWalks };
     std::array<std::vector<uint32_t>, kFrameWalks> m_walks;
@@ -237,8 +237,9 @@ private:
     template <class F>
     void WalkFrameCallback(FrameWalk walk, uint8_t which, const char* what, F&& f);
     // Calls one per-frame callback of the component in slot i, unless skipped, and notes a default.
+    // True when the slot will never run this callback again (skipped, or freed).
     template <class F>
-    void CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f);
+    bool CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f);
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<TimedDestroy> m_timedDestroys;

@@ -24,14 +24,19 @@ void Engine::Call(Component* c, const char* what, F&& f) {
 }
 
 template <class F>
-void Engine::CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f) {
-    if (m_skipped[i] & which) return;
+bool Engine::CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f) {
+    if (m_skipped[i] & which) return true;
     Component* c = m_behaviours[i];
-    if (!c || !c->m_started || !c->m_enableNotified) return;
+    if (!c) return true;
+    if (!c->m_started || !c->m_enableNotified) return false;
     Call(c, what, [&] { f(c); });
-    // The callback may have destroyed its component (its slot is then empty). A skipped slot stays
-    // on its walk's list, read and passed over, until the slots are next renumbered.
-    if (m_behaviours[i] == c && (c->m_defaultCallbacks & which)) m_skipped[i] |= which;
+    // The callback may have destroyed its component (its slot is then empty).
+    if (m_behaviours[i] != c) return true;
+    if (c->m_defaultCallbacks & which) {
+        m_skipped[i] |= which;
+        return true;
+    }
+    return false;
 }
 
 template <class F>
@@ -47,12 +52,20 @@ void Engine::WalkFrameCallback(FrameWalk walk, uint8_t which, const char* what, 
         const std::vector<uint32_t>& slots = m_walks[walk];
         const size_t n = slots.size();
         const uint64_t starts = m_starts;
+        size_t dead = 0;
         // A frame run by a callback may start components the list lacks: the rest reads every slot.
         for (size_t j = 0; j < n && m_starts == starts; ++j) {
-            CallFrameCallback(slots[j], which, what, f);
+            if (CallFrameCallback(slots[j], which, what, f)) ++dead;
             next = slots[j] + 1;
         }
         if (m_starts == starts) next = slotCount;
+        // Slots found skipped or freed are passed over on every later walk: once they are a good
+        // part of the list (a still screen's components that never update, found in its first
+        // frame, or a battle's freed ones) the list drops them.
+        if (dead > 0 && dead * 8 >= n && m_frameWalkDepth == 1 && !m_walksStale) {
+            std::vector<uint32_t>& kept = m_walks[walk];
+            std::erase_if(kept, [&](uint32_t i) { return !m_behaviours[i] || (m_skipped[i] & which); });
+        }
     }
     for (size_t i = next; i < slotCount; ++i) CallFrameCallback(i, which, what, f);
     --m_frameWalkDepth;

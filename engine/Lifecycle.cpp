@@ -283,6 +283,7 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isR
     go->m_transform->m_localPosition = src->m_transform->m_localPosition;
     go->m_transform->m_localRotation = src->m_transform->m_localRotation;
     go->m_transform->m_localScale = src->m_transform->m_localScale;
+    go->m_transform->Stamp();
     for (const auto& c : src->m_components) {
         if (c->m_isTransform || !c->m_cloner) continue;
         std::unique_ptr<Component> copy = c->m_cloner(*c);

@@ -41,7 +41,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     world = world.normalized();
-    m_localRotation = m_parent ? (Quaternion::Inverse(m_parent->rotation()) * world).normalized() : world;
+    SetRotationValue(m_parent ? (Quaternion::Inverse(m_parent->rotation()) * world).normalized() : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -83,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Engine& e = Engine::Get();
     GameObject* go = m_gameObject;
     BumpHierarchyVersion();
+    Stamp();
     if (m_parent) m_parent->MarkLayoutChanged();
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();

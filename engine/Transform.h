@@ -17,14 +17,19 @@ public:
     void SetLocalPosition(Vector3 v) {
         if (v == m_localPosition) return;
         m_localPosition = v;
+        Stamp();
         MarkLayoutChanged();
     }
     Quaternion localRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quaternion q) { m_localRotation = q.normalized(); }
+    void SetLocalRotation(Quaternion q) { SetRotationValue(q.normalized()); }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) { m_localRotation = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(Vector3 deg) { SetRotationValue(Quaternion::Euler(deg)); }
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 v) { m_localScale = v; }
+    void SetLocalScale(Vector3 v) {
+        // A controller that sets the same place every frame changes nothing.
+        if (!(v == m_localScale)) Stamp();
+        m_localScale = v;
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -69,6 +74,19 @@ public:
     static uint64_t HierarchyVersion() { return s_hierarchyVersion; }
     static void BumpHierarchyVersion() { ++s_hierarchyVersion; }
 
+    // One clock for the placement of every transform: it ticks whenever a transform is made or
+    // its own position, rotation, scale or parent is set, and the transform keeps the tick. So
+    // "nothing here moved since" is a walk up the parents comparing numbers, where working the
+    // world place out again multiplies rotations all the way up. Reads the transform as it stands:
+    // a rectangle whose anchors will move it on its next read has not moved it yet.
+    static uint64_t ChangeClock() { return s_changeClock; }
+    // True when this transform, or one above it, was made or set after `tick` (a ChangeClock()).
+    bool ChangedSince(uint64_t tick) const {
+        for (const Transform* t = this; t; t = t->m_parent)
+            if (t->m_changeTick > tick) return true;
+        return false;
+    }
+
     // A child by name, or a path of names "A/B/C" below this transform; inactive children
     // count. nullptr when any step is missing.
     Transform* Find(std::string_view nameOrPath) const;
@@ -80,7 +98,13 @@ private:
     friend class Engine;
     Transform() = default;
     void MarkLayoutChangedUp();
+    void Stamp() { m_changeTick = ++s_changeClock; }
+    void SetRotationValue(Quaternion q) {
+        if (!(q == m_localRotation)) Stamp();
+        m_localRotation = q;
+    }
     static inline uint64_t s_hierarchyVersion = 0;
+    static inline uint64_t s_changeClock = 0;
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
@@ -89,6 +113,7 @@ private:
     std::vector<Transform*> m_children;
     // A new transform has never been laid out.
     bool m_layoutChanged = true;
+    uint64_t m_changeTick = ++s_changeClock;
 };
 
 }  // namespace engine

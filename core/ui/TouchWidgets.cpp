@@ -233,6 +233,20 @@ void UIFollowTarget::Follow() {
     engine::RectTransform* rt = rectTransform();
     engine::Camera* cam = Camera.Get();
     if (!target || !c || !rt || !cam) return;
+    if (m_canvasRectOf != c || !m_canvasRect) {
+        m_canvasRect = c->GetComponent<engine::RectTransform>();
+        m_canvasRectOf = c;
+    }
+    engine::RectTransform* canvasRect = m_canvasRect.Get();
+    if (!canvasRect) return;
+    // The canvas's rectangle first comes in line with its parent, as the placement below reads it.
+    canvasRect->Sync();
+    const engine::Camera* eventCam = c->eventCamera();
+    const Offsets offsets{AdjustPos, EnableAdjustPos, AdjustModelPos, TouristAdjustPos};
+    // Nothing it reads moved: the place it would work out is where it already stands.
+    if (offsets == m_placedWith && m_watch.Unchanged({target, canvasRect->transform(), transform()}, {cam, eventCam}))
+        return;
+    m_watch.Forget();
     const Vector3 p = target->position();
     // Single-precision additions in this order.
     const float wx = (p.x + TouristAdjustPos.x) + AdjustModelPos.x;
@@ -240,13 +254,14 @@ void UIFollowTarget::Follow() {
     const float wz = (p.z + TouristAdjustPos.y) + AdjustModelPos.z;
     Vector3 screen = cam->WorldToScreenPoint({wx, wy, wz});
     if (EnableAdjustPos) screen = screen + Vector3(AdjustPos.x, AdjustPos.y, 0);
-    auto* canvasRect = c->GetComponent<engine::RectTransform>();
     Vector3 world;
-    if (!canvasRect || !engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
-                           canvasRect, {screen.x, screen.y}, c->eventCamera(), world))
+    if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(canvasRect, {screen.x, screen.y}, eventCam,
+                                                                          world))
         return;
     transform()->SetPosition(world);
     Vector3 local = transform()->localPosition();
     local.z = 0;
     transform()->SetLocalPosition(local);
+    m_placedWith = offsets;
+    m_watch.Mark({target, canvasRect->transform(), transform()}, {cam, eventCam});
 }

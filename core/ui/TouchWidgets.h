@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ui/WidgetSupport.h"
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/LifeToken.h"
 #include "engine/Quaternion.h"
@@ -188,4 +189,19 @@ public:
 protected:
     void OnEnable() override { Follow(); }
     void LateUpdate() override { Follow(); }
+
+private:
+    struct Offsets {
+        engine::Vector2 adjust;
+        bool enableAdjust = true;
+        engine::Vector3 model;
+        engine::Vector2 tourist;
+        bool operator==(const Offsets&) const = default;
+    };
+    // What the last placement read, so that a frame where none of it moved places nothing.
+    Offsets m_placedWith;
+    engine::ScreenPlacementWatch m_watch;
+    // The canvas's rectangle, looked up once per canvas.
+    engine::Ref<engine::RectTransform> m_canvasRect;
+    const engine::Canvas* m_canvasRectOf = nullptr;
 };

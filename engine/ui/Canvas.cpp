@@ -82,23 +82,44 @@ bool Canvas::PlacementKey(Placement& key) const {
     } else if (renderMode != RenderMode::ScreenSpaceOverlay) {
         return false;
     }
-    const auto* rt = gameObject()->GetComponent<RectTransform>();
-    if (!rt) return false;
-    float* v = key.values;
-    if (parent) {
-        // The parent's whole placement in the world: where it takes the origin and the three axes.
-        for (Vector3 at : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
-            const Vector3 w = parent->TransformPoint(at);
-            *v++ = w.x;
-            *v++ = w.y;
-            *v++ = w.z;
-        }
+    // The components and the world places are looked up again only when the tree changed or
+    // something above moved: a still screen checks its canvases without walking the tree.
+    Walked& w = m_walked;
+    if (w.hierarchy != Transform::HierarchyVersion()) {
+        w.rt = gameObject()->GetComponent<RectTransform>();
+        w.scaler = gameObject()->GetComponent<CanvasScaler>();
+        w.hierarchy = Transform::HierarchyVersion();
+        w.placesValid = false;
     }
+    const RectTransform* rt = w.rt;
+    if (!rt) return false;
+    const Transform* ct = cam ? cam->transform() : nullptr;
+    if (!w.placesValid || w.parent != parent || w.camera != ct || (parent && parent->ChangedSince(w.tick)) ||
+        (ct && ct->ChangedSince(w.tick))) {
+        float* pv = w.places;
+        if (parent) {
+            // The parent's whole placement in the world: where it takes the origin and the three axes.
+            for (Vector3 at : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
+                const Vector3 p = parent->TransformPoint(at);
+                *pv++ = p.x;
+                *pv++ = p.y;
+                *pv++ = p.z;
+            }
+        }
+        if (ct) {
+            const Vector3 p = ct->position();
+            const Quaternion q = ct->rotation();
+            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) *pv++ = f;
+        }
+        w.placeCount = static_cast<size_t>(pv - w.places);
+        w.parent = parent;
+        w.camera = ct;
+        w.tick = Transform::ChangeClock();
+        w.placesValid = true;
+    }
+    float* v = key.values;
+    v = std::copy(w.places, w.places + w.placeCount, v);
     if (cam) {
-        const Transform* ct = cam->transform();
-        const Vector3 p = ct->position();
-        const Quaternion q = ct->rotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) *v++ = f;
         *v++ = cam->orthographic ? 1.0f : 0.0f;
         *v++ = cam->orthographicSize;
         *v++ = cam->fieldOfView;
@@ -107,7 +128,7 @@ bool Canvas::PlacementKey(Placement& key) const {
         for (float f : {cam->rect.x, cam->rect.y, cam->rect.width, cam->rect.height}) *v++ = f;
         *v++ = planeDistance;
     }
-    const auto* scaler = gameObject()->GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = w.scaler;
     const bool scaling = scaler && scaler->isActiveAndEnabled();
     *v++ = static_cast<float>(Screen::width());
     *v++ = static_cast<float>(Screen::height());

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+class CanvasScaler;
+class RectTransform;
+
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
 class Canvas : public MonoBehaviour {
@@ -62,6 +65,21 @@ private:
     };
     bool PlacementKey(Placement& key) const;
     Placement m_placed;
+    // What the key last found by walking the tree: this canvas's rectangle and scaler (until the
+    // tree changes), and where the parent and the camera stand in the world (until either, or one
+    // above them, is set again).
+    struct Walked {
+        uint64_t hierarchy = ~uint64_t{0};
+        const RectTransform* rt = nullptr;
+        const CanvasScaler* scaler = nullptr;
+        const Transform* parent = nullptr;
+        const Transform* camera = nullptr;
+        uint64_t tick = 0;
+        float places[19] = {};
+        size_t placeCount = 0;
+        bool placesValid = false;
+    };
+    mutable Walked m_walked;
 };
 
 enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };

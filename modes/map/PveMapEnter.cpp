@@ -131,35 +131,56 @@ void PveMapEnter::UpdatePosition() {
     const PveMapTouchView* touch = pve ? pve->MapTouchView() : nullptr;
     const engine::Camera* camera = touch ? touch->MapCamera() : nullptr;
     if (!camera) return;
+    engine::Canvas* ui = nullptr;
+    engine::RectTransform* plane = nullptr;
+    bool planeLooked = false;
     for (const auto& [index, ref] : FlowIcon) {
         engine::GameObject* marker = ref.Get();
         if (!marker || index < 0 || index >= kModes) continue;
         const size_t at = static_cast<size_t>(index);
         const bool opened = Open(index);
-        const engine::Vector3 p = camera->WorldToScreenPoint(marker->transform()->position());
+        if (!planeLooked) {
+            planeLooked = true;
+            ui = canvas();
+            plane = ui ? ui->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+            // In line with its parent before the placement below reads it.
+            if (plane) plane->Sync();
+        }
+        engine::Button* centre = CenterButtons[at];
+        const engine::Camera* uiCamera = ui ? ui->worldCamera.Get() : nullptr;
+        Placed& placed = m_placed[at];
+        const engine::ScreenPlacementWatch::Transforms read{marker->transform(), plane ? plane->transform() : nullptr,
+                                                            centre ? centre->transform() : nullptr};
+        const int32_t screenWidth = engine::Screen::width();
+        // What stood still is where it stands: only the buttons' states are set again.
+        const bool still = placed.adjust == AdjustPos && placed.screenWidth == screenWidth &&
+                           placed.watch.Unchanged(read, {camera, uiCamera});
+        const engine::Vector3 p = still ? placed.screen : camera->WorldToScreenPoint(marker->transform()->position());
         if (p.x < 0) {
             Show(CenterButtons[at], false);
             Show(RightButtons[at], false);
             Show(LeftButtons[at], opened);
-        } else if (p.x > static_cast<float>(engine::Screen::width())) {
+        } else if (p.x > static_cast<float>(screenWidth)) {
             Show(CenterButtons[at], false);
             Show(LeftButtons[at], false);
             Show(RightButtons[at], opened);
         } else {
             Show(LeftButtons[at], false);
             Show(RightButtons[at], false);
-            engine::Button* centre = CenterButtons[at];
             Show(centre, true);
             // The height is not tested, as the game has it: a marker above or below the screen
             // keeps its centre button, placed off screen.
-            engine::Canvas* ui = canvas();
-            engine::RectTransform* plane = ui ? ui->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
             engine::Vector3 world;
-            if (centre && plane &&
+            if (!still && centre && plane &&
                 engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
-                    plane, engine::Vector2{p.x + AdjustPos.x, p.y + AdjustPos.y}, ui->worldCamera.Get(), world))
+                    plane, engine::Vector2{p.x + AdjustPos.x, p.y + AdjustPos.y}, uiCamera, world))
                 centre->transform()->SetPosition(world);
         }
+        if (still) continue;
+        placed.screen = p;
+        placed.adjust = AdjustPos;
+        placed.screenWidth = screenWidth;
+        placed.watch.Mark(read, {camera, uiCamera});
     }
 }
 

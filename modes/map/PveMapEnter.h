@@ -72,4 +72,13 @@ private:
     OffersView<&PveSystem::m_enter_view> m_offersEnter{this};
     bool Open(int32_t index) const;
     engine::Canvas* canvasValue = nullptr;
+    // Where each marker stood on the screen when last worked out, and what that read: a map that
+    // stands still places nothing.
+    struct Placed {
+        engine::ScreenPlacementWatch watch;
+        engine::Vector3 screen;
+        engine::Vector2 adjust;
+        int32_t screenWidth = 0;
+    };
+    std::array<Placed, kModes> m_placed;
 };

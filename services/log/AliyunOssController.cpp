@@ -79,8 +79,15 @@ size_t AliyunOssController::QueuedCount() {
 std::string AliyunOssController::LogFileName() {
     const int64_t playerId = accessors::LoadedPlayerId();
     const DateTime login = GameTime::GetLoginTime();
-    return "OSSLog-" + std::to_string(playerId) + "-" + DateText(login) + "-" + TwoDigits(login.Hour()) + "-" +
-           TwoDigits(login.Minute()) + ".txt";
+    State& s = state();
+    std::lock_guard lock(s.LOCK_OBJECT);
+    if (playerId != s.fileNamePlayer || login.Seconds() != s.fileNameLogin) {
+        s.fileName = "OSSLog-" + std::to_string(playerId) + "-" + DateText(login) + "-" + TwoDigits(login.Hour()) +
+                     "-" + TwoDigits(login.Minute()) + ".txt";
+        s.fileNamePlayer = playerId;
+        s.fileNameLogin = login.Seconds();
+    }
+    return s.fileName;
 }
 
 base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::string_view fileName,
@@ -96,25 +103,33 @@ void AliyunOssController::ProcessLog() {
     const std::string folder = engine::Paths::PersistentDataPath();
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
     if (folder.empty()) return KeepWithinBound(std::move(lines));
-    size_t written = 0;
-    base::Status status;
-    // The same file for every line of one call: its name is made once.
-    const std::string fileName = LogFileName();
-    for (; written < lines.size(); ++written) {
+    State& s = state();
+    // The same file for every line of one call, written at one opening.
+    const std::string path = folder + "/" + LogFileName();
+    s.batch.clear();
+    s.batchEnds.clear();
+    for (const std::string& line : lines) {
         const DateTime now = GameTime::GetCurrentDateTime();
-        const std::string line = DateText(now) + "T" + TwoDigits(now.Hour()) + ":" + TwoDigits(now.Minute()) + ":" +
-                                 TwoDigits(now.Second()) + " " + lines[written];
-        status = writeLogsToFile(folder, fileName, line);
-        if (!status) break;
+        if (now.Seconds() != s.stampSecond) {
+            s.stamp = DateText(now) + "T" + TwoDigits(now.Hour()) + ":" + TwoDigits(now.Minute()) + ":" +
+                      TwoDigits(now.Second()) + " ";
+            s.stampSecond = now.Seconds();
+        }
+        s.batch += s.stamp;
+        s.batch += line;
+        s.batch += '\n';
+        s.batchEnds.push_back(s.batch.size());
     }
+    size_t written = 0;
+    const base::Status status = clientlog::AppendLines(path, s.batch, s.batchEnds, written);
     if (status) {
-        if (state().s_failing) base::LogInfo("client log: the file can be written again");
-        state().s_failing = false;
-        state().s_dropped = 0;
+        if (s.s_failing) base::LogInfo("client log: the file can be written again");
+        s.s_failing = false;
+        s.s_dropped = 0;
         return;
     }
-    if (!state().s_failing) base::LogError("client log: " + status.Error() + "; the lines wait for the next frame");
-    state().s_failing = true;
+    if (!s.s_failing) base::LogError("client log: " + status.Error() + "; the lines wait for the next frame");
+    s.s_failing = true;
     // What was written goes, so that no line stands in the file twice.
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(written));
     KeepWithinBound(std::move(lines));

@@ -115,6 +115,16 @@ private:
         std::unique_ptr<OssClient> oosClient_;
         size_t s_dropped = 0;
         bool s_failing = false;
+        // Made again only when what they show changes: the file's name (the player, the login
+        // time) and the lines' time ("yyyy-MM-ddTHH:mm:ss ", by the second).
+        int64_t fileNamePlayer = 0;
+        int64_t fileNameLogin = -1;
+        std::string fileName;
+        int64_t stampSecond = -1;
+        std::string stamp;
+        // The batch's text, kept between frames for its room.
+        std::string batch;
+        std::vector<size_t> batchEnds;
     };
     // This client's, made at its first use.
     static const std::shared_ptr<State>& Shared();

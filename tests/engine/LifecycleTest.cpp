@@ -357,6 +357,26 @@ TEST_F(EngineTest, FrameCallbacksOfTheirOwnRunEveryFrameInOrderBesideComponentsW
     EXPECT_EQ(overlay->passes, 5);
 }
 
+TEST_F(EngineTest, WalksThatDropThePassedOverSlotsStillTakeInLaterComponentsInOrder) {
+    struct Quiet : engine::MonoBehaviour {};
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Tracer>(&trace);
+    for (int i = 0; i < 20; ++i) GameObject::Create("Q")->AddComponent<Quiet>();
+    GameObject::Create("B")->AddComponent<Tracer>(&trace);
+    Tick();
+    Tick();
+    // The quiet ones' slots are dropped from the walks by now; one freed slot is too few to
+    // compact, so the next component merges into the shortened lists.
+    Object::Destroy(a);
+    Tick();
+    GameObject::Create("C")->AddComponent<Tracer>(&trace);
+    trace.clear();
+    Tick();
+    Tick();
+    EXPECT_THAT(trace, ElementsAre("C.Start", "B.Update", "C.Update", "B.LateUpdate", "C.LateUpdate", "B.Update",
+                                   "C.Update", "B.LateUpdate", "C.LateUpdate"));
+}
+
 TEST_F(EngineTest, AFrameRunFromAnUpdateStartsALaterComponentWhoseUpdateTheOuterWalkThenRuns) {
     auto* hook = GameObject::Create("H")->AddComponent<Hook>();
     GameObject* late = GameObject::Create("L");

@@ -1,5 +1,6 @@
 #include "battle/view/input/BattleCards.h"
 
+#include <bit>
 #include <cmath>
 
 #include "base/Format.h"
@@ -175,7 +176,11 @@ void BattleSkillIcon::Refresh() {
     if (mpGo && mpText) {
         mpGo->SetActive(need >= 1);
         if (need >= 1) {
-            mpText->SetText(battlecards::Tenths(need));
+            if (need != m_mpShownFor) {
+                m_mpShown = battlecards::Tenths(need);
+                m_mpShownFor = need;
+            }
+            mpText->SetText(m_mpShown);
             mpText->color = have < need ? battlecards::kRed : engine::Color::white();
         }
     }
@@ -184,6 +189,18 @@ void BattleSkillIcon::Refresh() {
         Silence->SetActive(ActiveSkill->unit && ActiveSkill->unit->Prop && ActiveSkill->unit->Prop->IsSilence());
     if (CDText) {
         const Fix64 left = underShared ? shared : ActiveSkill->CD;
-        CDText->SetText(fill <= 0 ? std::string() : base::Format("{0:N1}", static_cast<float>(left)));
+        const float shown = static_cast<float>(left);
+        if (fill <= 0) {
+            CDText->SetText(std::string());
+        } else {
+            // The same seconds give the same text: only a new value is formatted.
+            if (!m_cdShownValid || std::bit_cast<uint32_t>(shown) != m_cdShownFor) {
+                // As "{0:N1}" formats a float, without parsing the pattern each frame.
+                m_cdShown = base::FormatNumber(static_cast<double>(shown), "N1", 7);
+                m_cdShownFor = std::bit_cast<uint32_t>(shown);
+                m_cdShownValid = true;
+            }
+            CDText->SetText(m_cdShown);
+        }
     }
 }

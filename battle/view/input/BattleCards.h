@@ -120,4 +120,12 @@ public:
 protected:
     void Awake() override;
     void Update() override { Refresh(); }
+
+private:
+    // The texts last made, by what they show.
+    int32_t m_mpShownFor = 0;
+    std::string m_mpShown;
+    uint32_t m_cdShownFor = 0;
+    bool m_cdShownValid = false;
+    std::string m_cdShown;
 };

@@ -2,7 +2,9 @@
 // press, the pointer relay, drags passed on, the scroll arrows, effects by opacity and a UI
 // element kept over a 3D object.
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -269,6 +271,62 @@ TEST_F(TouchWidgets, FollowerStaysOverTheTargetWithItsScreenOffset) {
     const engine::Vector3 kept = follow->transform()->position();
     follow->Follow();
     EXPECT_EQ(follow->transform()->position(), kept);
+}
+
+TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) {
+    Load([](engine::UINode& root) { root.Image("Bar").Size(50, 10); });
+    engine::GameObject* camObject = engine::GameObject::Create("WorldCamera");
+    auto* cam = camObject->AddComponent<engine::Camera>();
+    camObject->transform()->SetPosition({0, 0, -10});
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    engine::GameObject* other = engine::GameObject::Create("Other");
+    other->transform()->SetPosition({-2, 1, 0});
+    engine::GameObject* target = engine::GameObject::Create("Unit");
+    target->transform()->SetParent(holder->transform());
+    target->transform()->SetLocalPosition({1, 0.5f, 0});
+    auto* follow = kit.Find("InfoHero/Bar")->AddComponent<UIFollowTarget>();
+    follow->Camera = cam;
+    follow->Target = target->transform();
+    auto* canvas = kit.Find("UIRoot")->GetComponent<engine::Canvas>();
+    auto expectOverTarget = [&](const char* what) {
+        const engine::Vector3 want = cam->WorldToScreenPoint(target->transform()->position());
+        const engine::Vector2 s =
+            engine::RectTransformUtility::WorldToScreenPoint(canvas->eventCamera(), follow->transform()->position());
+        EXPECT_NEAR(s.x, want.x + follow->AdjustPos.x, 0.05) << what;
+        EXPECT_NEAR(s.y, want.y + follow->AdjustPos.y, 0.05) << what;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+        {"the target's parent moves",
+         [&] {
+             holder->transform()->SetPosition({2, -1, 0});
+         }},
+        {"the target's parent turns",
+         [&] {
+             holder->transform()->SetEulerAngles({0, 0, 30});
+         }},
+        {"the target goes under another parent", [&] { target->transform()->SetParent(other->transform()); }},
+        {"the camera moves",
+         [&] {
+             camObject->transform()->SetPosition({1, 1, -12});
+         }},
+        {"the camera's lens widens", [&] { cam->fieldOfView = 75; }},
+        {"the offset changes",
+         [&] {
+             follow->AdjustPos = {30, -20};
+         }},
+        {"someone else moves the bar",
+         [&] {
+             follow->transform()->SetPosition({0, 0, 0});
+         }},
+    };
+    kit.Step(2);
+    expectOverTarget("at the start");
+    for (const auto& [what, move] : moves) {
+        kit.Step(2);  // standing still
+        move();
+        kit.Step();
+        expectOverTarget(what);
+    }
 }
 
 }  // namespace
