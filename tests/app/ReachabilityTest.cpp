@@ -79,9 +79,6 @@ const std::map<std::string, std::string> kUnplaced = {
     {"GiftsItem", "the battle pass's gift cell: only the battle-pass screen fills it, and the client has none"},
     {"ReplayVideoController",
      "the replay-video page: configured but never navigated; its Open has no effect, so it stays hidden"},
-    {"BattleTestDamagePanel",
-     "the test battle's damage panel: the \"UI\" pool holds \"DamagePanel\" only in a test "
-     "battle (BattleInfo.IsTest)"},
     {"HighlighterBlocker",
      "stops the outline's search in a branch of a model template; no sample template carries it, "
      "and only the invasion preview's build regions are outlined"},
