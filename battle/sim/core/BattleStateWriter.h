@@ -103,9 +103,14 @@ private:
     const StateKindHash* m_hash;
 };
 
+// The literals hand out kinds made once per text: a constant copied where it is used, also where a
+// compiler leaves the call of an immediate function inside a generic lambda to run time (clang 14).
 template <StateKindText T>
-consteval StateKind operator""_kind() {
-    return StateKind(T.View(), &kStateKindHash<T>);
+inline constexpr StateKind kStateKind = StateKind(T.View(), &kStateKindHash<T>);
+
+template <StateKindText T>
+constexpr StateKind operator""_kind() {
+    return kStateKind<T>;
 }
 
 // A text field's value known when compiling, "BuffAction"_text, with the hash's step over it
@@ -114,8 +119,11 @@ struct StateText {
     StateKind text;
 };
 template <StateKindText T>
-consteval StateText operator""_text() {
-    return StateText{StateKind(T.View(), &kStateTextHash<T>)};
+inline constexpr StateText kStateText = StateText{StateKind(T.View(), &kStateTextHash<T>)};
+
+template <StateKindText T>
+constexpr StateText operator""_text() {
+    return kStateText<T>;
 }
 
 // The state hash's steps: 64-bit FNV-1a over the bytes of the values in writing order, each value
