@@ -22,6 +22,7 @@
 #include "modes/PvePanelArgs.h"
 #include "modes/PveSystem.h"
 #include "modes/map/MapTips.h"
+#include "net/login/LoadingStageMachine.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -57,12 +58,22 @@ void PveMapEnter::Awake() {
     find(LeftButtons, "Left");
     find(RightButtons, "Right");
     find(CenterButtons, "Center");
+    // The entrances ride on the main screen, which takes no presses while the game is entered.
     for (int32_t i = 0; i < kModes; ++i) {
         const size_t at = static_cast<size_t>(i);
         for (engine::Button* edge : {LeftButtons[at], RightButtons[at]})
-            if (edge) edge->onClick.AddListener([this, edge] { OnClickButton(edge); }, Life());
+            if (edge)
+                edge->onClick.AddListener(
+                    [this, edge] {
+                        if (!LoadingStageMachine::Entering()) OnClickButton(edge);
+                    },
+                    Life());
         if (engine::Button* centre = CenterButtons[at])
-            centre->onClick.AddListener([this, centre] { OnClickCenterButtons(centre); }, Life());
+            centre->onClick.AddListener(
+                [this, centre] {
+                    if (!LoadingStageMachine::Entering()) OnClickCenterButtons(centre);
+                },
+                Life());
         Show(LeftButtons[at], false);
         Show(RightButtons[at], false);
         Show(CenterButtons[at], false);

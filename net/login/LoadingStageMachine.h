@@ -53,6 +53,9 @@ public:
 
     // The live machine's stage; Begin without one.
     static LoadingStage CurrentStage() { return Instance ? Instance->m_current_stage : LoadingStage::Begin; }
+    // A live machine short of Finished: the client is (re)entering the game, and the screens that
+    // stay over a restart take no presses, since the entry is about to open its own.
+    static bool Entering() { return Instance && Instance->m_current_stage != LoadingStage::Finished; }
     // Moves the live machine on; nothing without one.
     static void Next(LoadingStage next) {
         if (Instance) Instance->NextStage(next);

@@ -50,6 +50,7 @@
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
+#include "net/login/LoadingStageMachine.h"
 #include "player/Accessors.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -253,7 +254,14 @@ void MainController::ShowMailDot() {
 }
 
 void MainController::Route(engine::Button* button, std::function<void()> action) {
-    if (button) button->onClick.AddListener(std::move(action), Life());
+    if (!button) return;
+    // The screen stays open over a restart; a window opened from it before the new entry ends
+    // would lie under the main screen the entry opens.
+    button->onClick.AddListener(
+        [action = std::move(action)] {
+            if (!LoadingStageMachine::Entering()) action();
+        },
+        Life());
 }
 
 void MainController::Awake() {

@@ -366,4 +366,35 @@ TEST(RestartInPlay, AfterARestartTheMainScreensMapMarkersFollowTheNewMap) {
     EXPECT_GT(std::abs(after.x - before.x) + std::abs(after.y - before.y), 50) << "the drag moved no camera";
 }
 
+// The main screen stays in place through a restart: a press on it while the new entry is still
+// under way must not leave a window that the entry's main screen then covers.
+TEST(RestartInPlay, APressOnTheMainScreenBeforeTheEntryEndsLeavesNoWindowUnderIt) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    LoadingStageMachine& machine = kit.client().Machine();
+    const int32_t starts = machine.m_startCount;
+    ClientRoot::ReloadLevel();
+    bool pressed = false;
+    ASSERT_TRUE(kit.StepUntil(
+        [&] {
+            kit.client().PressEnterIfShown();
+            const bool entered = machine.m_startCount > starts && machine.m_current_stage == LoadingStage::Finished;
+            // The arena opens from the player's record: the press comes once the new one is loaded.
+            if (!entered && !pressed && machine.m_current_stage >= LoadingStage::LoadPlayer)
+                pressed = kit.Click("Main/Center0");
+            return entered;
+        },
+        std::chrono::seconds(30)));
+    ASSERT_TRUE(pressed) << "the main screen took no press during the entry";
+    kit.StepSeconds(2);
+    const std::vector<UIPanel>& opened = UIManager::Instance->PanelsOpened();
+    const auto pvp = std::ranges::find(opened, UIPanel::Pvp);
+    const auto main = std::ranges::find(opened, UIPanel::Main);
+    EXPECT_FALSE(pvp != opened.end() && main != opened.end() && main > pvp)
+        << "the entry's main screen lies over the arena the press opened";
+    // Once the entry has ended the screen takes presses again.
+    if (pvp != opened.end()) UIManager::Close(UIPanel::Pvp);
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.Click("Main/Center0") && UIManager::TopPanel() == UIPanel::Pvp; }));
+}
+
 }  // namespace restartinplay
