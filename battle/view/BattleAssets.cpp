@@ -11,6 +11,7 @@
 #include "battle/view/render/FacePath.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
+#include "battle/view/render/ViewMarkers.h"
 #include "battle/view/render/WaterEffects.h"
 #include "core/ui/ItemIcon.h"
 #include "engine/Animator.h"
@@ -101,6 +102,36 @@ void BuildUnitModel(engine::GameObject& root) { root.AddComponent<engine::Animat
 
 void BuildEffect(engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
 
+// Without the "death" clip the fading would leave the effect hanging on the unit.
+void BuildFadingEffect(engine::GameObject& root) {
+    BuildEffect(root);
+    auto* animation = root.AddComponent<engine::Animation>();
+    engine::AnimationClip death;
+    death.name = "death";
+    animation->AddClip(std::move(death));
+    root.AddComponent<::DespawnEffect>();
+}
+
+void BuildShieldEffect(engine::GameObject& root) {
+    BuildEffect(root);
+    root.AddComponent<::SpawnEffect>();
+}
+
+// The banner flies over the roof; outlining it would draw a second shape above the selected tower.
+void BuildBarracksModel(engine::GameObject& root) {
+    BuildUnitModel(root);
+    engine::GameObject* banner = NewChild(root, "banner");
+    banner->AddComponent<engine::MeshRenderer>();
+    banner->AddComponent<HighlighterBlocker>();
+}
+
+// One mark per stack of the rage; the stack count picks the child whose name ends in it.
+void BuildOgreModel(engine::GameObject& root) {
+    BuildUnitModel(root);
+    engine::GameObject* rage = NewChild(root, "rage_count");
+    for (const char* mark : {"rage1", "rage2", "rage3"}) NewChild(*rage, mark)->SetActive(false);
+}
+
 // A road piece lies flat on its cell; the map view tints its material by the cell's state.
 void BuildRoadPiece(engine::GameObject& root) {
     auto* renderer = root.AddComponent<engine::MeshRenderer>();
@@ -177,6 +208,10 @@ void RegisterBattleAssets() {
     engine::TemplateBuilders::Register(kMapWeatherBuilder, BuildMapWeather);
     engine::TemplateBuilders::Register(kUnitModelBuilder, BuildUnitModel);
     engine::TemplateBuilders::Register(kEffectBuilder, BuildEffect);
+    engine::TemplateBuilders::Register(kFadingEffectBuilder, BuildFadingEffect);
+    engine::TemplateBuilders::Register(kShieldEffectBuilder, BuildShieldEffect);
+    engine::TemplateBuilders::Register(kBarracksModelBuilder, BuildBarracksModel);
+    engine::TemplateBuilders::Register(kOgreModelBuilder, BuildOgreModel);
     engine::TemplateBuilders::Register(kRoadPieceBuilder, BuildRoadPiece);
     engine::TemplateBuilders::Register(kSoundBuilder, BuildSound);
     engine::TemplateBuilders::Register(kWidgetBuilder, BuildWidget);

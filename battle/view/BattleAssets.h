@@ -25,6 +25,14 @@ inline constexpr const char* kMapFacingPieceBuilder = "MapFacingPiece";
 inline constexpr const char* kMapWeatherBuilder = "MapWeather";
 inline constexpr const char* kUnitModelBuilder = "UnitModel";
 inline constexpr const char* kEffectBuilder = "BattleEffect";
+// A buff's effect on a unit that plays its "death" clip on the way back to its pool (DespawnEffect).
+inline constexpr const char* kFadingEffectBuilder = "BattleFadingEffect";
+// A shield's effect on a unit that leaves the "aegisdie" burst where it was taken down (SpawnEffect).
+inline constexpr const char* kShieldEffectBuilder = "BattleShieldEffect";
+// The barracks, whose "banner" stays out of the selection's outline (HighlighterBlocker).
+inline constexpr const char* kBarracksModelBuilder = "BarracksModel";
+// The ogre, whose "rage_count" shows one of "rage1" to "rage3" by its rage's stack (SortNodeByName).
+inline constexpr const char* kOgreModelBuilder = "OgreModel";
 inline constexpr const char* kRoadPieceBuilder = "RoadPiece";
 inline constexpr const char* kSoundBuilder = "BattleSound";
 inline constexpr const char* kWidgetBuilder = "BattleWidget";

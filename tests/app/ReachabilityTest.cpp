@@ -79,18 +79,6 @@ const std::map<std::string, std::string> kUnplaced = {
     {"GiftsItem", "the battle pass's gift cell: only the battle-pass screen fills it, and the client has none"},
     {"ReplayVideoController",
      "the replay-video page: configured but never navigated; its Open has no effect, so it stays hidden"},
-    {"HighlighterBlocker",
-     "stops the outline's search in a branch of a model template; no sample template carries it, "
-     "and only the invasion preview's build regions are outlined"},
-    {"DespawnEffect",
-     "on the template of an effect a buff attaches to a unit, with its \"death\" clip; the buffs' "
-     "effects (fx_burn, fx_poison, fx_ward ...) have no template in the sample bundles"},
-    {"SpawnEffect",
-     "on a pooled effect template that leaves \"aegisdie\" behind; the sample bundles have neither "
-     "such a template nor \"aegisdie\""},
-    {"SortNodeByName",
-     "goes on a unit model's child named for a buff's stack count (\"poison_count\", "
-     "\"rage_count\" ...); the sample unit models have no such child"},
 };
 
 std::string Unqualified(const std::string& name) {
