@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/ai/DefenseAIParts.h"
 #include "battle/sim/battle/Battle.h"
@@ -63,13 +67,12 @@ public:
         start.assign(columns + 1, 0);
         for (BattleGrid q : road) ++start[static_cast<size_t>(q.x - minX) + 1];
         for (size_t i = 1; i <= columns; ++i) start[i] += start[i - 1];
-        xs.resize(road.size());
-        ys.resize(road.size());
+        xy.resize(2 * road.size());
         std::vector<size_t> next(start.begin(), start.end() - 1);
         for (BattleGrid q : road) {
             const size_t at = next[static_cast<size_t>(q.x - minX)]++;
-            xs[at] = q.x;
-            ys[at] = q.y;
+            xy[2 * at] = static_cast<int16_t>(q.x);
+            xy[2 * at + 1] = static_cast<int16_t>(q.y);
         }
         windowed = true;
     }
@@ -84,12 +87,33 @@ public:
         const int64_t from = std::max<int64_t>(p.x - reach - minX, 0);
         const int64_t to = std::min<int64_t>(p.x + reach - minX, columns - 1);
         if (from > to) return 0;
-        // No square wraps here: plain arithmetic in one branch-free loop over the coordinates.
+        // No square wraps here: plain arithmetic in one branch-free loop over the coordinates. Each
+        // difference fits 16 bits and the sum of two squares stays below 2^31, so four road points
+        // at a time take one multiply-add of 16-bit pairs into 32-bit sums: the same squares.
         const int32_t px = p.x, py = p.y;
         const int32_t hi = static_cast<int32_t>(upTo), lo = static_cast<int32_t>(std::max<int64_t>(above, -1));
         const size_t end = start[static_cast<size_t>(to) + 1];
-        for (size_t i = start[static_cast<size_t>(from)]; i < end; ++i) {
-            const int32_t dx = px - xs[i], dy = py - ys[i];
+        size_t i = start[static_cast<size_t>(from)];
+#if defined(__SSE2__)
+        const __m128i at =
+            _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(px)) |
+                                                (static_cast<uint32_t>(static_cast<uint16_t>(py)) << 16)));
+        const __m128i vhi = _mm_set1_epi32(hi), vlo = _mm_set1_epi32(lo);
+        __m128i counted = _mm_setzero_si128();
+        for (; i + 4 <= end; i += 4) {
+            __m128i q;
+            std::memcpy(&q, &xy[2 * i], sizeof q);
+            const __m128i d = _mm_sub_epi16(at, q);
+            const __m128i sqr = _mm_madd_epi16(d, d);
+            // In the band: above lo and not above hi; each lane's mask is -1 where it counts.
+            counted = _mm_sub_epi32(counted, _mm_andnot_si128(_mm_cmpgt_epi32(sqr, vhi), _mm_cmpgt_epi32(sqr, vlo)));
+        }
+        int32_t lanes[4];
+        std::memcpy(lanes, &counted, sizeof lanes);
+        n = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+#endif
+        for (; i < end; ++i) {
+            const int32_t dx = px - xy[2 * i], dy = py - xy[2 * i + 1];
             const int32_t sqr = dx * dx + dy * dy;
             n += static_cast<int32_t>(sqr <= hi) & static_cast<int32_t>(sqr > lo);
         }
@@ -110,8 +134,7 @@ private:
     int64_t reach = 0;
     int32_t minX = 0;
     std::vector<size_t> start;
-    std::vector<int32_t> xs;  // the road grouped by x, as coordinates
-    std::vector<int32_t> ys;
+    std::vector<int16_t> xy;  // the road grouped by x, as pairs of coordinates (each within kNoWrap)
 };
 
 }  // namespace

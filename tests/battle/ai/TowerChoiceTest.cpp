@@ -303,6 +303,45 @@ TEST(DefenseAIPlacement, TheRoadBandKeepsItsEdgesAtTheExactRoots) {
     }
 }
 
+// Over a road of many points (grouped by column, counted several at a time), every pair of points
+// ranks as the counts of BattleGrid::Distance in the band rank them: the pair's best are the ones
+// with the larger count.
+TEST(DefenseAIPlacement, ALongRoadCountsEachPointAsTheDistancesDo) {
+    ChoiceWorld w;
+    w.MakeWith({});
+    DefenseAI& ai = w.ai();
+    uint32_t state = 12345;
+    const auto next = [&state](int32_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(n));
+    };
+    std::vector<BattleGrid> road;
+    for (int i = 0; i < 203; ++i) road.emplace_back(25 * next(40) - 100, 25 * next(40) - 300);
+    road.push_back(road[7]);  // a point twice counts twice
+    std::vector<BattleGrid> points;
+    for (int i = 0; i < 24; ++i) points.emplace_back(25 * next(44) - 150, 25 * next(44) - 350);
+    points.emplace_back(16383, -16383);  // the corner of the small coordinates, far from the road
+    const std::pair<int64_t, int64_t> bands[] = {{150, 0}, {300, 100}, {212, 150}, {700, 699}, {1, -1}};
+    for (auto [r1, r2] : bands) {
+        const Fix64 outer(static_cast<int32_t>(r1)), inner(static_cast<int32_t>(r2));
+        const auto count = [&](BattleGrid p) {
+            int32_t n = 0;
+            for (BattleGrid q : road) n += BattleGrid::Distance(p, q) <= outer && BattleGrid::Distance(p, q) > inner;
+            return n;
+        };
+        for (size_t a = 0; a < points.size(); ++a)
+            for (size_t b = a + 1; b < points.size(); ++b) {
+                SCOPED_TRACE(points[a].ToString() + " " + points[b].ToString() + " band " + std::to_string(r1));
+                ai.SelectHeroPoint({points[a], points[b]}, road, outer, inner);
+                const int32_t na = count(points[a]), nb = count(points[b]);
+                std::vector<BattleGrid> best;
+                if (na >= nb) best.push_back(points[a]);
+                if (nb >= na) best.push_back(points[b]);
+                ASSERT_EQ(ai.LargestNumP, best);
+            }
+    }
+}
+
 TEST(DefenseAIPlacement, AFullRoadMakesTheRoadTowerUpgrade) {
     ChoiceWorld w;
     w.MakeWith({});
