@@ -51,6 +51,30 @@ int32_t TowerRowID(const Unit* unit) {
 
 int32_t Compare(Fix64 a, Fix64 b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
+// BattleFunc::GetDist from one source to many targets: the source's road index, the same for every
+// target, is looked up once, at the first target that needs it (the lookup has no effects).
+class RoadDistance {
+public:
+    RoadDistance(UnitBattle& battle, FixVector2 source) : map(battle.Map()), source(source) {}
+    Fix64 operator()(const Unit& target) {
+        const FixVector2 p = PlanePos(target);
+        if (target.Tags.HasTag(TagOf(table::Tag::StraightFly))) return FixVector2::Distance(source, p);
+        if (!sourceKnown) {
+            sourceIndex = map.InPathIndex(source);
+            sourceKnown = true;
+        }
+        const int32_t b = map.InPathIndex(p);
+        const int32_t gap = sourceIndex > b ? sourceIndex - b : b - sourceIndex;
+        return Fix64(gap) + FixVector2::Magnitude(source - p) / 100;
+    }
+
+private:
+    const IBattleMap& map;
+    FixVector2 source;
+    int32_t sourceIndex = 0;
+    bool sourceKnown = false;
+};
+
 // Sorts by a key computed once per unit. The battle's sort sees the same comparisons as with the
 // key computed inside the comparison, so it leaves the units in the same order.
 template <class KeyOf>
@@ -448,8 +472,9 @@ void Search::ApplyRule(std::vector<Unit*>& targets) {
             if (count == 1) {
                 if (Unit* u = BattleFunc::GetNearest(battle, targets, center)) targets = {u};
             } else if (MoreThan(targets, count)) {
+                RoadDistance distance(battle, center);
                 SortByKey(
-                    targets, [this](const Unit* u) { return BattleFunc::GetDist(battle, *u, center); }, false);
+                    targets, [&distance](const Unit* u) { return distance(*u); }, false);
                 CutToCount(targets, count);
             }
             break;
@@ -662,9 +687,10 @@ Unit* BattleFunc::GetNearest(UnitBattle& battle, const std::vector<Unit*>& targe
     Unit* nearest = nullptr;
     // Deliberately starts at 100000: units at that distance or more are never the nearest.
     Fix64 best(100000);
+    RoadDistance distance(battle, sourcePos);
     for (Unit* u : targets) {
         if (!u) continue;
-        const Fix64 d = GetDist(battle, *u, sourcePos);
+        const Fix64 d = distance(*u);
         if (d < best) {
             nearest = u;
             best = d;
@@ -674,12 +700,7 @@ Unit* BattleFunc::GetNearest(UnitBattle& battle, const std::vector<Unit*>& targe
 }
 
 Fix64 BattleFunc::GetDist(UnitBattle& battle, const Unit& target, FixVector2 sourcePos) {
-    const FixVector2 p = PlanePos(target);
-    if (target.Tags.HasTag(TagOf(table::Tag::StraightFly))) return FixVector2::Distance(sourcePos, p);
-    const int32_t a = battle.Map().InPathIndex(sourcePos);
-    const int32_t b = battle.Map().InPathIndex(p);
-    const int32_t gap = a > b ? a - b : b - a;
-    return Fix64(gap) + FixVector2::Magnitude(sourcePos - p) / 100;
+    return RoadDistance(battle, sourcePos)(target);
 }
 
 Fix64 BattleFunc::GetSqrDist(const Unit& target, FixVector2 sourcePos) {
