@@ -45,7 +45,11 @@ public:
         return it != m_items.end() && it->first == tag ? it : m_items.end();
     }
     const_iterator find(int32_t tag) const { return const_cast<TagCounts*>(this)->find(tag); }
-    size_t count(int32_t tag) const { return find(tag) != end() ? 1 : 0; }
+    size_t count(int32_t tag) const {
+        // The low tags (most of those asked for) answer from their bits without the search.
+        if (tag >= 0 && tag < 64) return (m_low >> tag) & 1;
+        return find(tag) != end() ? 1 : 0;
+    }
     // The count of `tag`, made 0 when absent.
     int32_t& operator[](int32_t tag) {
         iterator it = LowerBound(tag);
@@ -56,6 +60,7 @@ public:
                 it = m_items.begin();
             }
             it = m_items.insert(it, {tag, 0});
+            if (tag >= 0 && tag < 64) m_low |= uint64_t{1} << tag;
         }
         return it->second;
     }
@@ -65,16 +70,23 @@ public:
         if (it == end()) throw std::out_of_range("TagCounts::at");
         return it->second;
     }
-    iterator erase(iterator it) { return m_items.erase(it); }
+    iterator erase(iterator it) {
+        Forget(it->first);
+        return m_items.erase(it);
+    }
     size_t erase(int32_t tag) {
         const iterator it = find(tag);
         if (it == m_items.end()) return 0;
-        m_items.erase(it);
+        erase(it);
         return 1;
     }
 
 private:
     static constexpr size_t kFirstRoom = 8;
+
+    void Forget(int32_t tag) {
+        if (tag >= 0 && tag < 64) m_low &= ~(uint64_t{1} << tag);
+    }
 
     iterator LowerBound(int32_t tag) {
         return std::lower_bound(m_items.begin(), m_items.end(), tag,
@@ -82,6 +94,7 @@ private:
     }
 
     std::vector<value_type> m_items;
+    uint64_t m_low = 0;  // bit t set while tag t (0 <= t < 64) is listed: the keys are changed only above
 };
 
 class TagMrg {

@@ -187,6 +187,38 @@ TEST_F(UnitTest, TagFilters) {
     }
 }
 
+// A tag is carried while any of its additions stands, whatever its number (low tags answer from
+// bits kept beside the list): each answer agrees with the listed tags.
+TEST_F(UnitTest, ATagStaysUntilEachAdditionIsUndoneAtEveryTagNumber) {
+    TagMrg& tags = unit->Tags;
+    const std::vector<int32_t> numbers = {-1, 0, 1, 45, 63, 64, 65, 1000};
+    const auto carries = [&](std::vector<int32_t> expected) {
+        for (int32_t t : numbers) {
+            SCOPED_TRACE("tag " + std::to_string(t));
+            const bool listed =
+                std::any_of(tags.Tags.begin(), tags.Tags.end(), [t](const auto& item) { return item.first == t; });
+            EXPECT_EQ(tags.HasTag(t), listed);
+            EXPECT_EQ(tags.HasTag(t), std::find(expected.begin(), expected.end(), t) != expected.end());
+        }
+    };
+    for (const auto& item : std::vector<std::pair<int32_t, int32_t>>(tags.Tags.begin(), tags.Tags.end()))
+        tags.CleanTags({item.first});
+    tags.AddTags(numbers);
+    tags.AddTags({0, 63, 64});
+    carries(numbers);
+    tags.RemoveTags(numbers);
+    carries({0, 63, 64});
+    tags.RemoveTags({63});
+    tags.CleanTags({64});
+    carries({0});
+    tags.AddTags({-1, 63});
+    tags.RemoveTags({0, 0});
+    carries({-1, 63});
+    TagMrg copy = tags;
+    EXPECT_TRUE(copy.HasTag(63));
+    EXPECT_FALSE(copy.HasTag(0));
+}
+
 TEST_F(UnitTest, UnitsOtherThanMonstersAndHeroesDoNotMove) {
     UnitViewRecorder view(battle.trace, "");
     unit->View = &view;
