@@ -59,18 +59,21 @@ public:
         reach = static_cast<int64_t>(std::sqrt(static_cast<double>(upTo)));
         while (reach * reach > upTo) --reach;
         while ((reach + 1) * (reach + 1) <= upTo) ++reach;
-        // Grouped by x: the points of column minX + i are at start[i] up to start[i + 1].
+        // Grouped by x: the points of column minX + i are at start[i] up to start[i + 1]. Each
+        // column's end is counted into its own slot and then stepped back to its beginning while
+        // its points are placed, so that no second table of positions is needed.
         const auto [lo, hi] =
             std::minmax_element(road.begin(), road.end(), [](BattleGrid a, BattleGrid b) { return a.x < b.x; });
         minX = lo->x;
         const size_t columns = static_cast<size_t>(hi->x - minX) + 1;
         start.assign(columns + 1, 0);
-        for (BattleGrid q : road) ++start[static_cast<size_t>(q.x - minX) + 1];
-        for (size_t i = 1; i <= columns; ++i) start[i] += start[i - 1];
+        for (BattleGrid q : road) ++start[static_cast<size_t>(q.x - minX)];
+        for (size_t i = 1; i < columns; ++i) start[i] += start[i - 1];
+        start[columns] = static_cast<uint32_t>(road.size());
         xy.resize(2 * road.size());
-        std::vector<size_t> next(start.begin(), start.end() - 1);
-        for (BattleGrid q : road) {
-            const size_t at = next[static_cast<size_t>(q.x - minX)]++;
+        for (size_t k = road.size(); k-- > 0;) {
+            const BattleGrid q = road[k];
+            const size_t at = --start[static_cast<size_t>(q.x - minX)];
             xy[2 * at] = static_cast<int16_t>(q.x);
             xy[2 * at + 1] = static_cast<int16_t>(q.y);
         }
@@ -133,7 +136,7 @@ private:
     bool windowed = false;
     int64_t reach = 0;
     int32_t minX = 0;
-    std::vector<size_t> start;
+    std::vector<uint32_t> start;
     std::vector<int16_t> xy;  // the road grouped by x, as pairs of coordinates (each within kNoWrap)
 };
 
