@@ -2,6 +2,8 @@
 // monster switches of the end and the developer panel, the win test and the synced state.
 #include "battle/sim/battle/Battle.h"
 
+#include <algorithm>
+
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
@@ -10,12 +12,13 @@
 
 namespace {
 
-// Removes the dead in one stable pass.
+// Removes the dead in one stable pass. Most frames nobody died: the list is only read up to its
+// first dead unit, and written from there on.
 void RemoveDead(std::vector<Unit*>& list) {
-    size_t kept = 0;
-    for (Unit* unit : list)
-        if (!unit->IsDead) list[kept++] = unit;
-    list.resize(kept);
+    const auto dead = [](const Unit* unit) { return unit->IsDead; };
+    const auto first = std::find_if(list.begin(), list.end(), dead);
+    if (first == list.end()) return;
+    list.erase(std::remove_if(first, list.end(), dead), list.end());
 }
 
 // Steps every unit of the list, the length read again before every step (a unit appended
