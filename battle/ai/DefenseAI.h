@@ -312,6 +312,7 @@ private:
     struct RoadSideCells {
         CellSet placed;
         CellSet roads;
+        CellSet way;  // the logical map's path
     };
     bool OnARoad(BattleGrid cell) const;
     const RoadSideCells* m_roadSide = nullptr;

@@ -169,8 +169,9 @@ void DefenseAI::Check4DirAddPos(int32_t id, BattleGrid cell, std::vector<BattleG
     for (int i = 0; i < 4; ++i) {
         if (!inside[i]) continue;
         const BattleGrid c = around[i];
-        if (!(m_roadSide ? builder->CheckBuildPoint(grid, c.x, c.y, row->CanSetWalk, m_roadSide->placed)
-                         : builder->CheckBuildPoint(grid, c.x, c.y, row->CanSetWalk)))
+        if (!(m_roadSide
+                  ? builder->CheckBuildPoint(grid, c.x, c.y, row->CanSetWalk, m_roadSide->placed, m_roadSide->way)
+                  : builder->CheckBuildPoint(grid, c.x, c.y, row->CanSetWalk)))
             continue;
         if (OnARoad(c)) continue;
         if (!(d * 100 < attackRange)) continue;
@@ -246,6 +247,7 @@ void DefenseAI::CollectRoadSide(int32_t id, std::vector<BattleGrid>& list, Fix64
     const int32_t n = static_cast<int32_t>(AlreadyWalkedPath.size());
     RoadSideCells cells;
     if (const BuildManager* builder = Builder()) cells.placed = builder->PlacedCells();
+    if (const ::Map* map = LogicalMap()) cells.way.Assign(map->Path);
     cells.roads.Assign(WalkPath);
     for (BattleGrid c : AlreadyWalkedPath) cells.roads.Add(c);
     struct Asking {

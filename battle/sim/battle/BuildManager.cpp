@@ -100,14 +100,16 @@ bool BuildManager::IsSamePlatform(const table::GridsDefine& gridDefine, int32_t 
 }
 
 bool BuildManager::CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad) const {
-    return CheckBuildPointWith(gridDefine, x, y, isOnRoad,
-                               [this](int32_t cx, int32_t cy) { return HasPlacedUnit(cx, cy) != nullptr; });
+    return CheckBuildPointWith(
+        gridDefine, x, y, isOnRoad, [this](int32_t cx, int32_t cy) { return HasPlacedUnit(cx, cy) != nullptr; },
+        [this](int32_t cx, int32_t cy) { return map()->IsWay(cx, cy); });
 }
 
 bool BuildManager::CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
-                                   const CellSet& placed) const {
-    return CheckBuildPointWith(gridDefine, x, y, isOnRoad,
-                               [&placed](int32_t cx, int32_t cy) { return placed.Contains(BattleGrid(cx, cy)); });
+                                   const CellSet& placed, const CellSet& way) const {
+    return CheckBuildPointWith(
+        gridDefine, x, y, isOnRoad, [&placed](int32_t cx, int32_t cy) { return placed.Contains(BattleGrid(cx, cy)); },
+        [&way](int32_t cx, int32_t cy) { return way.Contains(BattleGrid(cx, cy)); });
 }
 
 CellSet BuildManager::PlacedCells() const {
@@ -123,9 +125,9 @@ CellSet BuildManager::PlacedCells() const {
     return cells;
 }
 
-template <class Placed>
+template <class Placed, class OnWay>
 bool BuildManager::CheckBuildPointWith(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
-                                       Placed&& placed) const {
+                                       Placed&& placed, OnWay&& onWay) const {
     if (!IsSamePlatform(gridDefine, x, y)) return false;
     const Map& m = *map();
     const std::vector<int32_t>& grid = gridDefine.Grid;
@@ -135,11 +137,13 @@ bool BuildManager::CheckBuildPointWith(const table::GridsDefine& gridDefine, int
         if (isOnRoad) {
             const bool door = !m.Path.empty() && m.Path.front() == BattleGrid(cx, cy);
             const bool last = !m.Path.empty() && m.Path.back() == BattleGrid(cx, cy);
-            accepted = m.IsWay(cx, cy) && !last && !door && !placed(cx, cy);
+            accepted = onWay(cx, cy) && !last && !door && !placed(cx, cy);
         } else {
+            // Off the way already: the map's troop test is left with its treasure cells (its
+            // on-road form skips the way test, which would answer the same again).
             const MapGridInfo* cell = m.GetGridInfo(cx, cy);
-            accepted = cell->CanSetTroops && cell->Polluted < 1 && !placed(cx, cy) && !m.IsWay(cx, cy) &&
-                       m.CanSetTroops(cx, cy, false);
+            accepted = cell->CanSetTroops && cell->Polluted < 1 && !placed(cx, cy) && !onWay(cx, cy) &&
+                       m.CanSetTroops(cx, cy, true);
         }
         if (!accepted) return false;
     }

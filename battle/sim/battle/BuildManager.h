@@ -55,9 +55,10 @@ public:
     bool IsSamePlatform(const table::GridsDefine& gridDefine, int32_t x, int32_t y) const override;
     bool CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad) const override;
     // The same with the cells HasPlacedUnit finds a unit on taken from `placed` (PlacedCells, for
-    // a search over many points while nothing is built, sold or upgraded).
+    // a search over many points while nothing is built, sold or upgraded) and the cells of the
+    // map's path from `way` (its Path, while the path stands).
     bool CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
-                         const CellSet& placed) const;
+                         const CellSet& placed, const CellSet& way) const;
     // Every cell a tower or god tower of the side covers now.
     CellSet PlacedCells() const;
     bool CheckBuildRoad(const table::GridsDefine& gridDefine, int32_t x, int32_t y) const;
@@ -71,9 +72,9 @@ public:
 
 private:
     Map* map() const;
-    template <class Placed>
-    bool CheckBuildPointWith(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
-                             Placed&& placed) const;
+    template <class Placed, class OnWay>
+    bool CheckBuildPointWith(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad, Placed&& placed,
+                             OnWay&& onWay) const;
 
     std::vector<Tower*> m_towers;
     std::vector<GodTower*> m_godTowers;
