@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/sim/battle/BuildManager.h"
+#include "battle/sim/map/Map.h"
 #include "battle/sim/units/Tower.h"
 #include "tests/battle/ai/AIFixture.h"
 
@@ -249,6 +250,36 @@ TEST(DefenseAIPlacement, ARangeOfAHundredOrLessFallsBackToAnUpgrade) {
     ai.TowerSetAI(kTower);
     EXPECT_TRUE(ai.AiStartToSaveGold);
     EXPECT_EQ(ai.ReadyToBuildTowerID, standing->Prop->TowerID);
+}
+
+// The road-side search's form of the build check (the placed cells and the path's cells taken from
+// sets made once) answers as the plain check at every cell of the map, for each footprint, on the
+// road and off it, beside a standing tower.
+TEST(DefenseAIPlacement, TheSearchsBuildCheckAnswersAsThePlainOneAtEveryCell) {
+    ChoiceWorld w;
+    w.MakeWith({});
+    ASSERT_NE(w.run->PlaceTower(kTower, BattleGrid(3, 3)), nullptr);
+    const BuildManager& builder = *dynamic_cast<const BuildManager*>(w.battle().BuildManager.get());
+    const ::Map& map = *w.battle().Map->Logical();
+    CellSet way;
+    way.Assign(map.Path);
+    const CellSet placed = builder.PlacedCells();
+    int32_t accepted[2] = {0, 0};
+    for (int32_t id : {kTower, kBigTower}) {
+        const table::GridsDefine& footprint = builder.TowerFootprint(w.config->GetTowerByid(id)->GridID);
+        for (const auto& cell : map.mapInfo->MapGridSelfList)
+            for (bool onRoad : {false, true}) {
+                const int32_t x = cell->GridPosX, y = cell->GridPosY;
+                SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(x) + "," + std::to_string(y) +
+                             (onRoad ? " on the road" : " off it"));
+                const bool plain = builder.CheckBuildPoint(footprint, x, y, onRoad);
+                ASSERT_EQ(builder.CheckBuildPoint(footprint, x, y, onRoad, placed, way), plain);
+                accepted[onRoad] += plain;
+            }
+    }
+    // Some cells take the tower on the road and some off it.
+    EXPECT_GT(accepted[0], 0);
+    EXPECT_GT(accepted[1], 0);
 }
 
 TEST(DefenseAIPlacement, TwoBestPointsDrawAndOneDoesNot) {
