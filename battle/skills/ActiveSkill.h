@@ -35,6 +35,7 @@ public:
     // Binds the skill to its battle (the unit's battle must be a Battle), unit and row at a level:
     // trigger type, first cooldown, actions, then the active-skill-inited event.
     void Init(UnitBattle& battle, Unit* unit, const table::ActiveSkillDefine* row, int32_t level) override;
+    ActiveSkill* AsActiveSkill() final { return this; }
     bool IsValid(bool forceTrigger) override;
     bool IsStateValid(bool forceTrigger) override;
     const std::vector<Unit*>& FindTarget(FixVector2 pos) override;

@@ -59,7 +59,7 @@ Bullet* BulletManager::CreateBullet(Unit* host, Unit* target, ActiveSkillBase* s
     }
     // What the rules leave open (no skill to report to, no target for a kind that aims at one) is
     // refused here instead of failing inside the step.
-    auto* skill = dynamic_cast<ActiveSkill*>(skillBase);
+    ActiveSkill* skill = skillBase ? skillBase->AsActiveSkill() : nullptr;
     if (!skill || !host) {
         BattleLog::LogError(base::Format("bullet {0} without a skill to report to not created", bulletID));
         return nullptr;

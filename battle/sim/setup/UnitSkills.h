@@ -13,6 +13,7 @@
 #include "battle/sim/core/BattleTimer.h"
 #include "config/gen/TableRecords.h"
 
+class ActiveSkill;
 class BattleStateWriter;
 class Unit;
 class UnitBattle;
@@ -46,6 +47,9 @@ public:
     virtual void Destroy() {}
     virtual void LevelUp(int32_t level) { Level = level; }
     virtual bool IsNormalAttack() const { return false; }
+    // The skill system's own active skill this is (battle/skills), or none: what a dynamic_cast to
+    // it answers, without the walk through the classes that a cast from this shared base takes.
+    virtual ActiveSkill* AsActiveSkill() { return nullptr; }
 
     // The skill's synced fields; a skill class with more of them writes these first.
     virtual void WriteSyncState(BattleStateWriter& writer) const;

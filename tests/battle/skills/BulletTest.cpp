@@ -110,6 +110,28 @@ TEST(BulletManager, RaisesForAnUnknownTypeAndRefusesWhatCannotFly) {
     EXPECT_TRUE(b.manager().Bullets.empty());
 }
 
+// A bullet reports to the skill system's own active skill behind the shared skill base: one that
+// is a normal attack too (the base reached along two ways) is found; a skill of the base alone is
+// refused.
+TEST(BulletManager, ReportsToTheActiveSkillBehindTheBaseAndRefusesAPlainBase) {
+    BulletWorld b;
+    b.bullet().BulletType = table::BulletType{2};
+    b.bullet().BulletParam.Speed = Fix64(5);
+    b.Make();
+    Unit* m = b.Spawn(6);
+    struct PlainSkill : ActiveSkillBase {
+    } plain;
+    EXPECT_EQ(b.manager().CreateBullet(b.tower, m, &plain, kBullet), nullptr);
+    EXPECT_TRUE(b.manager().Bullets.empty());
+    NormalAttackBase* attack = b.tower->AddNormalAttack(kBulletSkill, 1);
+    ASSERT_NE(attack, nullptr);
+    ActiveSkillBase* base = attack;
+    Bullet* made = b.manager().CreateBullet(b.tower, m, base, kBullet);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->activeSkill, dynamic_cast<ActiveSkill*>(base));
+    EXPECT_NE(made->activeSkill, nullptr);
+}
+
 TEST(HomingBullets, EmptyBulletReportsBeforeItsFirePosAndIsNeverDestroyed) {
     BulletWorld b;
     b.bullet().BulletType = table::BulletType::EmptyBullet;
