@@ -15,19 +15,20 @@
 
 namespace battlerun {
 
-// The configuration and the parsed maps of one data folder, each map parsed once per map side.
+// The configuration and the maps of one data folder. A map is parsed for each run that asks for
+// it, and the run takes that parse as its own (a kept parse would be copied for every run, and a
+// copy costs about what a parse does).
 class DataFolder {
 public:
     static base::Result<std::unique_ptr<DataFolder>> Load(const std::string& folder);
     const table::Config& Config() const { return *m_config; }
-    // The parsed map, or the fault naming the file (a name that is not a plain file name of the
-    // folder included).
+    // The map parsed anew (nothing else holds it), or the fault naming the file (a name that is
+    // not a plain file name of the folder included).
     base::Result<std::shared_ptr<const MapInfo>> Map(const std::string& name, int32_t side);
 
 private:
     std::string m_folder;
     std::unique_ptr<table::Config> m_config;
-    std::map<std::pair<std::string, int32_t>, std::shared_ptr<const MapInfo>> m_maps;
 };
 
 struct PlayOptions {
