@@ -214,9 +214,11 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
     auto& sideList = selfSide == 0   ? info.MapGridSelfList
                      : selfSide == 1 ? info.MapGridEnemyList
                                      : info.MapGridNeutralList;
+    // One list per level of pieces, reused from cell to cell.
+    std::vector<std::string_view> pieces, entries, b;
     for (std::string_view cellText : base::Split(list, '#')) {
         if (cellText.empty()) break;
-        const auto pieces = base::Split(cellText, '*');
+        base::SplitInto(cellText, '*', pieces);
         auto cell = std::make_shared<MapGridInfo>();
         cell->GridPosX = ParseInt(Piece(pieces, 0, "cell"), "cell x");
         cell->GridPosY = ParseInt(Piece(pieces, 1, "cell"), "cell y");
@@ -224,8 +226,9 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
         const std::string_view brushes = Piece(pieces, 2, "cell");
         if (brushes.empty()) continue;
         const int32_t x = cell->GridPosX, y = cell->GridPosY;
-        for (std::string_view entry : base::Split(brushes, '%')) {
-            const auto b = base::Split(entry, ',');
+        base::SplitInto(brushes, '%', entries);
+        for (std::string_view entry : entries) {
+            base::SplitInto(entry, ',', b);
             auto brush = std::make_shared<BrushInfo>();
             brush->Layer = ParseInt(Piece(b, 0, "brush"), "brush layer");
             const int32_t type = ParseInt(Piece(b, 1, "brush"), "brush type");
@@ -245,9 +248,10 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
             info.MapBrushInfoList.push_back(brush);
         }
         const std::string_view events = Piece(pieces, 3, "cell");
-        if (!events.empty())
-            for (std::string_view id : base::Split(events, ','))
-                cell->EventIdList.push_back(ParseInt(id, "cell event id"));
+        if (!events.empty()) {
+            base::SplitInto(events, ',', entries);
+            for (std::string_view id : entries) cell->EventIdList.push_back(ParseInt(id, "cell event id"));
+        }
         auto marker = std::make_shared<BrushInfo>();
         marker->Pos = FloatPos{static_cast<float>(x), static_cast<float>(y)};
         info.MapBrushInfoList.push_back(marker);
