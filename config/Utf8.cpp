@@ -1,6 +1,7 @@
 #include "config/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace table {
 namespace {
@@ -48,7 +49,13 @@ int SequenceLength(std::string_view s, size_t i) {
 
 std::string Utf8Decode(std::string_view bytes) {
     size_t i = 0;
-    // Fast path: ASCII and well-formed text come back unchanged.
+    // Fast path: ASCII and well-formed text come back unchanged; a run of ASCII is passed eight
+    // bytes at a time.
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
     for (; i < bytes.size();) {
         int n = SequenceLength(bytes, i);
         if (n < 0) break;
