@@ -168,24 +168,33 @@ std::string BrushTypeName(int32_t type) {
 }
 
 void MapInfoLoad::SortBrush(MapGridInfo& cell, const table::Config& config) {
-    std::map<int32_t, const table::BrushDefine*> rows;
+    // A cell holds a few brushes: their rows in a short list, each type looked up once.
+    std::vector<std::pair<int32_t, const table::BrushDefine*>> rows;
+    const auto rowOf = [&rows](EnumBrushType brushType) {
+        const int32_t type = static_cast<int32_t>(brushType);
+        for (const auto& [t, row] : rows)
+            if (t == type) return row;
+        return static_cast<const table::BrushDefine*>(nullptr);
+    };
     for (const auto& brush : cell.BrushObjInfoList) {
+        if (rowOf(brush->BrushType)) continue;
         const int32_t type = static_cast<int32_t>(brush->BrushType);
-        if (rows.count(type)) continue;
         const auto* row = config.GetBrushByid(type);
         if (!row) Fail("brush type " + std::to_string(type) + " has no brush row");
-        rows.emplace(type, row);
+        rows.emplace_back(type, row);
     }
-    std::function<int32_t(const std::shared_ptr<BrushInfo>&, const std::shared_ptr<BrushInfo>&)> byPriority =
-        [&rows](const std::shared_ptr<BrushInfo>& a, const std::shared_ptr<BrushInfo>& b) {
-            const int32_t pa = rows.at(static_cast<int32_t>(a->BrushType))->Priority;
-            const int32_t pb = rows.at(static_cast<int32_t>(b->BrushType))->Priority;
-            return pb < pa ? -1 : (pb > pa ? 1 : 0);
-        };
-    BattleFunc::XSort(cell.BrushObjInfoList, byPriority);
+    if (cell.BrushObjInfoList.size() > 1) {
+        std::function<int32_t(const std::shared_ptr<BrushInfo>&, const std::shared_ptr<BrushInfo>&)> byPriority =
+            [&rowOf](const std::shared_ptr<BrushInfo>& a, const std::shared_ptr<BrushInfo>& b) {
+                const int32_t pa = rowOf(a->BrushType)->Priority;
+                const int32_t pb = rowOf(b->BrushType)->Priority;
+                return pb < pa ? -1 : (pb > pa ? 1 : 0);
+            };
+        BattleFunc::XSort(cell.BrushObjInfoList, byPriority);
+    }
     const table::BrushDefine* top = nullptr;
     if (!cell.BrushObjInfoList.empty())
-        top = rows.at(static_cast<int32_t>(cell.BrushObjInfoList.front()->BrushType));
+        top = rowOf(cell.BrushObjInfoList.front()->BrushType);
     else if (!(top = config.GetBrushByid(0)))
         Fail("brush type 0 has no brush row");
     cell.CanWalk = top->CanWalk;
