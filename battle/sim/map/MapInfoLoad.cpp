@@ -19,6 +19,16 @@ namespace {
 // A decimal integer with an optional sign; white space around it is allowed.
 int32_t ParseInt(std::string_view text, const char* what) {
     int32_t v = 0;
+    // Nearly every piece of a map is one to four plain digits.
+    if (!text.empty() && text.size() <= 4) {
+        bool digits = true;
+        for (const char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            v = v * 10 + (c - '0');
+        }
+        if (digits) return v;
+        v = 0;
+    }
     switch (base::ParseInt32(text, v)) {
         case base::IntParse::Ok: return v;
         case base::IntParse::OutOfRange: Fail(std::string("number out of range in ") + what);
@@ -225,7 +235,12 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
                                      : info.MapGridNeutralList;
     // One list per level of pieces, reused from cell to cell.
     std::vector<std::string_view> pieces, entries, b;
-    for (std::string_view cellText : base::Split(list, '#')) {
+    const std::vector<std::string_view> cellTexts = base::Split(list, '#');
+    // A cell adds itself to two lists and, with its marker, one brush or more to the brushes.
+    info.MapGridInfoList.reserve(info.MapGridInfoList.size() + cellTexts.size());
+    sideList.reserve(sideList.size() + cellTexts.size());
+    info.MapBrushInfoList.reserve(info.MapBrushInfoList.size() + 2 * cellTexts.size());
+    for (std::string_view cellText : cellTexts) {
         if (cellText.empty()) break;
         base::SplitInto(cellText, '*', pieces);
         auto cell = std::make_shared<MapGridInfo>();
