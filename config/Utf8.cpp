@@ -49,15 +49,18 @@ int SequenceLength(std::string_view s, size_t i) {
 
 std::string Utf8Decode(std::string_view bytes) {
     size_t i = 0;
-    // Fast path: ASCII and well-formed text come back unchanged; a run of ASCII is passed eight
-    // bytes at a time.
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080u) break;
-    }
-    for (; i < bytes.size();) {
-        int n = SequenceLength(bytes, i);
+    // Fast path: ASCII and well-formed text come back unchanged; runs of ASCII are passed eight
+    // bytes at a time, wherever they stand.
+    while (i < bytes.size()) {
+        if (i + 8 <= bytes.size()) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if (!(word & 0x8080808080808080u)) {
+                i += 8;
+                continue;
+            }
+        }
+        const int n = SequenceLength(bytes, i);
         if (n < 0) break;
         i += static_cast<size_t>(n);
     }

@@ -140,6 +140,10 @@ TEST(DataReader, InvalidUtf8BecomesReplacementCharacters) {
         {"abcdefghijk\xE2\x82", "abcdefghijk\xEF\xBF\xBD"},
         {"abcdefghijklmnop\xC3\xA9q", "abcdefghijklmnop\xC3\xA9q"},
         {"abcdefghijklmno\xC3", "abcdefghijklmno\xEF\xBF\xBD"},
+        {"\xC3\xA9"
+         "abcdefghijk\xFFl",
+         "\xC3\xA9"
+         "abcdefghijk\xEF\xBF\xBDl"},
     };
     for (const auto& [in, out] : cases) {
         TableWriter t;
