@@ -199,7 +199,7 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
     record.timedOut = !run.IsOver();
     for (size_t i = 0; i < run.SideCount(); ++i) {
         record.logs.sides.push_back(run.Info(i).BattleRecord->Inputs);
-        record.battleLogs.push_back(BattleConvert::SerializeBattleInfo(run.Info(i)));
+        if (options.battleLogs) record.battleLogs.push_back(BattleConvert::SerializeBattleInfo(run.Info(i)));
     }
     for (size_t i = 0; i < run.SideCount(); ++i) {
         const Battle& b = run.Side(i);

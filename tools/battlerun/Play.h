@@ -41,6 +41,9 @@ struct PlayOptions {
     // The quick digest of every K-th frame and the last (0 between), for a run compared with
     // another; 0: no digest at all (a run nothing is compared with).
     int32_t digestEvery = 0;
+    // Each side's battle log bytes in the record (RunRecord::battleLogs), for a run that is saved
+    // or replayed from them; a run that is only played leaves them out.
+    bool battleLogs = true;
 };
 
 // One played or replayed run: the set-up (with the seed it ran), its logs, its hashes and the
@@ -48,7 +51,8 @@ struct PlayOptions {
 struct RunRecord {
     Setup setup;
     SavedLogs logs;
-    // Each side's set-up and log as the plain sproto bytes of a battle log (SerializeBattleInfo).
+    // Each side's set-up and log as the plain sproto bytes of a battle log (SerializeBattleInfo);
+    // none when PlayOptions::battleLogs is off.
     std::vector<std::vector<uint8_t>> battleLogs;
     // The state hash of every frame (frame 0 first) when traced, else of the last frame only;
     // the quick digests (PlayOptions::digestEvery), for comparing runs in this process.
