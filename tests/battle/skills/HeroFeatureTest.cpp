@@ -2,6 +2,7 @@
 // which they apply, and what the kinds do.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -560,17 +561,27 @@ TEST(HeroFeature, ReplaceSkillAtSetUpLeavesTheHeroAndGivesLaterTowersTheNewSkill
     EXPECT_EQ(ids(*tower), (std::vector<int32_t>{920}));
 }
 
+namespace {
+
+// A world whose hero has the treasure map with `count` boxes (or, as the twin to compare with,
+// has no talent), its map shaped first by `shape`.
+std::unique_ptr<FlowWorld> TreasureWorld(bool feature, std::initializer_list<double> count,
+                                         const std::function<void(FlowWorld&)>& shape = {}) {
+    auto w = std::make_unique<FlowWorld>();
+    if (shape) shape(*w);
+    if (feature) {
+        Features f(*w);
+        f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::TreasureMap, Fx(count), Fx({5, 9}), Fx({20, 40}))});
+        w->info->hero.heroFeatures.insert({30, 1});
+    }
+    w->Make();
+    return w;
+}
+
+}  // namespace
+
 TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
-    const auto make = [](bool feature) {
-        auto w = std::make_unique<FlowWorld>();
-        if (feature) {
-            Features f(*w);
-            f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::TreasureMap, Fx({2, 3}), Fx({5, 9}), Fx({20, 40}))});
-            w->info->hero.heroFeatures.insert({30, 1});
-        }
-        w->Make();
-        return w;
-    };
+    const auto make = [](bool feature) { return TreasureWorld(feature, {2, 3}); };
     auto plain = make(false);
     auto boxes = make(true);
     const Map& map = *boxes->battle().Map->Logical();
@@ -591,17 +602,10 @@ TEST(HeroFeature, TreasureMapCandidatesAreTheNeighboursOfFreeBlocksUpToTheMapsEd
     // stand at the corners and inside, where a neighbour of the walk lies on the bounds' last row.
     // The candidates are read off a twin world without the feature (a box takes its cell).
     const auto make = [](bool feature) {
-        auto w = std::make_unique<FlowWorld>();
-        for (const BattleGrid g : {BattleGrid(19, 0), BattleGrid(0, 11), BattleGrid(19, 11), BattleGrid(7, 8)})
-            w->Cell(g.x, g.y, {{0, 9, 1}});
-        if (feature) {
-            Features f(*w);
-            f.Talent(30, flowtest::kHero,
-                     {f.Action(FeatureKind::TreasureMap, Fx({500, 501}), Fx({5, 9}), Fx({20, 40}))});
-            w->info->hero.heroFeatures.insert({30, 1});
-        }
-        w->Make();
-        return w;
+        return TreasureWorld(feature, {500, 501}, [](FlowWorld& w) {
+            for (const BattleGrid g : {BattleGrid(19, 0), BattleGrid(0, 11), BattleGrid(19, 11), BattleGrid(7, 8)})
+                w.Cell(g.x, g.y, {{0, 9, 1}});
+        });
     };
     auto plain = make(false);
     auto boxes = make(true);
