@@ -60,6 +60,10 @@ std::string Utf8Decode(std::string_view bytes) {
                 continue;
             }
         }
+        if (static_cast<uint8_t>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const int n = SequenceLength(bytes, i);
         if (n < 0) break;
         i += static_cast<size_t>(n);
