@@ -5,19 +5,26 @@
 
 namespace base {
 
-// Every piece between separators, empty ones included ("a,,b" gives "a", "", "b"; "" gives "").
-inline std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
+// Split into `pieces` (cleared first), so that a walk over many texts reuses one list.
+inline void SplitInto(std::string_view text, char separator, std::vector<std::string_view>& pieces) {
+    pieces.clear();
     size_t start = 0;
     while (true) {
         const size_t at = text.find(separator, start);
         if (at == std::string_view::npos) {
             pieces.push_back(text.substr(start));
-            return pieces;
+            return;
         }
         pieces.push_back(text.substr(start, at - start));
         start = at + 1;
     }
+}
+
+// Every piece between separators, empty ones included ("a,,b" gives "a", "", "b"; "" gives "").
+inline std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    SplitInto(text, separator, pieces);
+    return pieces;
 }
 
 // Only the non-empty pieces, in order (a piece of blanks is not empty).

@@ -44,12 +44,27 @@ size_t LzfDecompressedSize(std::span<const uint8_t> data, size_t maxSize) {
 std::vector<uint8_t> LzfDecompress(std::span<const uint8_t> data, size_t maxSize) {
     if (data.empty()) return {};
     if (data.size() > std::numeric_limits<unsigned int>::max()) throw LzfError("LZF data is too large");
-    const size_t size = LzfDecompressedSize(data, std::min<size_t>(maxSize, std::numeric_limits<unsigned int>::max()));
-    std::vector<uint8_t> out(size);
+    const size_t limit = std::min<size_t>(maxSize, std::numeric_limits<unsigned int>::max());
+    // Tables and texts shrink to between a half and a sixth: a buffer of eight times the block
+    // (4 MiB at most) mostly holds the output at the first try, which spares the size walk. A
+    // block that needs more is walked for its size and decompressed again.
+    constexpr size_t kFirstTry = size_t{4} << 20;
+    const size_t guess = std::min({limit, kFirstTry, data.size() * 8});
+    std::vector<uint8_t> out(guess);
     errno = 0;
-    const unsigned int n = lzf_decompress(data.data(), static_cast<unsigned int>(data.size()), out.data(),
-                                          static_cast<unsigned int>(out.size()));
-    if (n != size) Corrupt();
+    unsigned int n = lzf_decompress(data.data(), static_cast<unsigned int>(data.size()), out.data(),
+                                    static_cast<unsigned int>(out.size()));
+    if (n == 0) {
+        if (errno != E2BIG) Corrupt();
+        if (guess == limit) throw LzfError("LZF data decompresses beyond the size limit");
+        const size_t size = LzfDecompressedSize(data, limit);
+        out.assign(size, 0);
+        errno = 0;
+        n = lzf_decompress(data.data(), static_cast<unsigned int>(data.size()), out.data(),
+                           static_cast<unsigned int>(out.size()));
+        if (n != size) Corrupt();
+    }
+    out.resize(n);
     return out;
 }
 

@@ -22,8 +22,8 @@ inline constexpr size_t kLzfMaxDecompressed = size_t{1} << 30;
 // claims gigabytes costs neither the memory nor the time.
 size_t LzfDecompressedSize(std::span<const uint8_t> data, size_t maxSize = kLzfMaxDecompressed);
 
-// Decompresses one block into a buffer of exactly its decompressed size (LzfDecompressedSize),
-// up to `maxSize` bytes (LzfError beyond that, or for broken data).
+// Decompresses one block (its size as LzfDecompressedSize gives it), up to `maxSize` bytes
+// (LzfError beyond that, or for broken data).
 std::vector<uint8_t> LzfDecompress(std::span<const uint8_t> data, size_t maxSize = kLzfMaxDecompressed);
 
 // Compresses one block; empty input gives empty output.

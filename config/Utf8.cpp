@@ -1,6 +1,7 @@
 #include "config/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace table {
 namespace {
@@ -48,9 +49,22 @@ int SequenceLength(std::string_view s, size_t i) {
 
 std::string Utf8Decode(std::string_view bytes) {
     size_t i = 0;
-    // Fast path: ASCII and well-formed text come back unchanged.
-    for (; i < bytes.size();) {
-        int n = SequenceLength(bytes, i);
+    // Fast path: ASCII and well-formed text come back unchanged; runs of ASCII are passed eight
+    // bytes at a time, wherever they stand.
+    while (i < bytes.size()) {
+        if (i + 8 <= bytes.size()) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if (!(word & 0x8080808080808080u)) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<uint8_t>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int n = SequenceLength(bytes, i);
         if (n < 0) break;
         i += static_cast<size_t>(n);
     }

@@ -11,11 +11,18 @@
 
 namespace {
 
-// The side's systems: the ones named, the standard rules for the rest, over its own map clone;
-// every side keeps its statistics record, which counts the monsters that die.
-BattleSystems SideSystems(const BattleSystems& named, const BattleRun::SideSetup& side) {
+// The side's own map: the set-up's when it holds the only reference (nobody else can see the
+// battle change it), else a clone.
+std::shared_ptr<MapInfo> OwnMap(std::shared_ptr<const MapInfo>& given) {
+    if (given.use_count() == 1) return std::const_pointer_cast<MapInfo>(std::exchange(given, nullptr));
+    return std::shared_ptr<MapInfo>(given->Clone());
+}
+
+// The side's systems: the ones named, the standard rules for the rest, over its own map; every
+// side keeps its statistics record, which counts the monsters that die.
+BattleSystems SideSystems(const BattleSystems& named, BattleRun::SideSetup& side) {
     BattleSystems systems = named;
-    FillStandardRules(systems.Rules, std::shared_ptr<MapInfo>(side.Map->Clone()), side.AI, side.Shown);
+    FillStandardRules(systems.Rules, OwnMap(side.Map), side.AI, side.Shown);
     if (!systems.Views.StatBattleEnd)
         systems.Views.StatBattleEnd = [](Battle& b) { return std::make_unique<::StatBattleEnd>(*b.BattleEvent); };
     return systems;

@@ -10,8 +10,9 @@
 //   (*run)->RunToEnd(maxFrames);
 //   GameState state = (*run)->GameState();       // and (*run)->Result(), (*run)->StateHash()
 //
-// Each side works on its own clone of the map it is given (the battle scales waves and changes
-// roads), so one cached map serves any number of runs. A rule slot named in `systems` replaces
+// Each side works on its own copy of the map it is given (the battle scales waves and changes
+// roads), so one cached map serves any number of runs; a map handed over with no other reference
+// left is the side's own without a copy. A rule slot named in `systems` replaces
 // its standard system (a test's fake); the views named there are shared by every side; views left
 // empty are silent.
 //
@@ -46,7 +47,8 @@ public:
     struct SideSetup {
         // The set-up record; the battle writes its outcome into it, and it outlives the run.
         std::shared_ptr<BattleInfo> Info;
-        // A parsed map; the side runs on a clone of it.
+        // A parsed map; the side runs on a clone of it, or on the map itself when the set-up
+        // holds its only reference (a caller that keeps the map keeps a reference to it).
         std::shared_ptr<const MapInfo> Map;
         // Recorded inputs by frame, added to the record's own log (a frame already there gets
         // them after its own).

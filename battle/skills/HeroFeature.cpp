@@ -714,22 +714,36 @@ void HeroFeature::ApplyTreasureMap(FeatureArg* a) {
         if (!map || !map->mapInfo) return;
         const int32_t count = m_battle.Random->Next(ToInt(First(a->ActionArgs1)), ToInt(Second(a->ActionArgs1)));
         // Candidates: the three upper and right neighbours of every cell whose 2 x 2 block is free,
-        // each once, in the walk's order (the cell itself is not a candidate).
+        // each once, in the walk's order (the cell itself is not a candidate). The walk's cells and
+        // their neighbours, one row of the bounds more each way, are looked at once each.
         std::vector<BattleGrid> cells;
         const MapInfo& info = *map->mapInfo;
-        const auto add = [&cells](BattleGrid g) {
-            for (const BattleGrid& c : cells)
-                if (c == g) return;
-            cells.push_back(g);
-        };
-        for (int32_t x = info.MapLeft; x < info.MapRight; ++x) {
-            for (int32_t y = info.MapDown; y < info.MapUp; ++y) {
-                if (!IsFreeCell(*map, x, y) || !IsFreeCell(*map, x + 1, y) || !IsFreeCell(*map, x, y + 1) ||
-                    !IsFreeCell(*map, x + 1, y + 1))
-                    continue;
-                add(BattleGrid(x + 1, y));
-                add(BattleGrid(x, y + 1));
-                add(BattleGrid(x + 1, y + 1));
+        const int64_t width = int64_t{info.MapRight} - info.MapLeft, height = int64_t{info.MapUp} - info.MapDown;
+        if (width > 0 && height > 0) {
+            const auto at = [&info, height](int32_t x, int32_t y) {
+                return static_cast<size_t>((int64_t{x} - info.MapLeft) * (height + 1) + (int64_t{y} - info.MapDown));
+            };
+            std::vector<uint8_t> free(static_cast<size_t>((width + 1) * (height + 1)));
+            for (int64_t x = info.MapLeft; x <= info.MapRight; ++x)
+                for (int64_t y = info.MapDown; y <= info.MapUp; ++y) {
+                    const auto cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
+                    free[at(cx, cy)] = IsFreeCell(*map, cx, cy);
+                }
+            std::vector<uint8_t> taken(free.size());
+            const auto add = [&](BattleGrid g) {
+                uint8_t& t = taken[at(g.x, g.y)];
+                if (t) return;
+                t = 1;
+                cells.push_back(g);
+            };
+            for (int32_t x = info.MapLeft; x < info.MapRight; ++x) {
+                for (int32_t y = info.MapDown; y < info.MapUp; ++y) {
+                    if (!free[at(x, y)] || !free[at(x + 1, y)] || !free[at(x, y + 1)] || !free[at(x + 1, y + 1)])
+                        continue;
+                    add(BattleGrid(x + 1, y));
+                    add(BattleGrid(x, y + 1));
+                    add(BattleGrid(x + 1, y + 1));
+                }
             }
         }
         for (int32_t i = 0; i < count; ++i) CreateOneTreasure(a, cells);

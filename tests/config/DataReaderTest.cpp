@@ -134,6 +134,24 @@ TEST(DataReader, InvalidUtf8BecomesReplacementCharacters) {
               "a\xEF\xBF\xBD"
               "b\xEF\xBF\xBD"
               "c\xEF\xBB\xBF\xC3\xA9");
+    // Faults after long runs of ASCII, at and off an eight-byte boundary, and at the very end.
+    const std::pair<std::string, std::string> cases[] = {
+        {"abcdefgh\xFFij", "abcdefgh\xEF\xBF\xBDij"},
+        {"abcdefghijk\xE2\x82", "abcdefghijk\xEF\xBF\xBD"},
+        {"abcdefghijklmnop\xC3\xA9q", "abcdefghijklmnop\xC3\xA9q"},
+        {"abcdefghijklmno\xC3", "abcdefghijklmno\xEF\xBF\xBD"},
+        {"\xC3\xA9"
+         "abcdefghijk\xFFl",
+         "\xC3\xA9"
+         "abcdefghijk\xEF\xBF\xBDl"},
+    };
+    for (const auto& [in, out] : cases) {
+        TableWriter t;
+        t.WriteInt32(static_cast<int32_t>(in.size()));
+        t.WriteBytes(std::span(reinterpret_cast<const uint8_t*>(in.data()), in.size()));
+        DataReader tr(t.Bytes(), static_cast<int64_t>(t.Bytes().size()));
+        EXPECT_EQ(tr.ReadString(), out) << in;
+    }
 }
 
 TEST(DataReader, TagsEndAtTheBoundAndAStoredMinusOneIsAnError) {

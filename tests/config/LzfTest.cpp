@@ -67,6 +67,19 @@ TEST(Lzf, TheSizeWalkAgreesWithLiblzfOnGoodAndDamagedBlocks) {
     EXPECT_GT(broken, 100u) << "the damage should break many blocks";
 }
 
+TEST(Lzf, BlocksThatShrinkFarComeBackWholeAndALimitHoldsAtAnyMargin) {
+    // One repeated byte shrinks to a thirtieth or less: more than the first buffer holds.
+    for (size_t size : {300u, 70000u}) {
+        const std::vector<uint8_t> text(size, 'z');
+        const std::vector<uint8_t> block = table::LzfCompress(text);
+        ASSERT_GT(text.size(), block.size() * 8);
+        EXPECT_EQ(table::LzfDecompress(block), text);
+        EXPECT_EQ(table::LzfDecompress(block, size), text);
+        EXPECT_THROW(table::LzfDecompress(block, size - 1), table::LzfError);
+        EXPECT_THROW(table::LzfDecompress(block, block.size() * 4), table::LzfError);
+    }
+}
+
 TEST(Lzf, BrokenBlocksAndBombsAreRefusedWithoutTheirOutput) {
     struct Case {
         std::vector<uint8_t> block;

@@ -183,6 +183,7 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
         play.traceHashes = o.trace;
         // Digests only where a replay is compared with this run.
         play.digestEvery = o.verify ? o.checkEvery : 0;
+        play.battleLogs = o.verify || !o.save.empty();
         if (o.seeds > 1 || o.play.hasSeed) {
             play.hasSeed = true;
             play.seed =
@@ -341,6 +342,7 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
     PlayOptions play = o.play;
     play.maxFrames = saved.rbegin()->first;
     play.traceHashes = saved.size() > 1;
+    play.battleLogs = false;
     const ReplayFrom from{o.fromSproto ? nullptr : &logs, o.fromSproto ? &battleLogs : nullptr};
     base::Result<RunRecord> replayed = PlaySetup(**data, *setup, play, &from, setupPath);
     if (!replayed) return Bad(replayed.Error());

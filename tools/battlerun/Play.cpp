@@ -29,8 +29,6 @@ base::Result<std::unique_ptr<DataFolder>> DataFolder::Load(const std::string& fo
 
 base::Result<std::shared_ptr<const MapInfo>> DataFolder::Map(const std::string& name, int32_t side) {
     using R = base::Result<std::shared_ptr<const MapInfo>>;
-    const auto key = std::make_pair(name, side);
-    if (auto it = m_maps.find(key); it != m_maps.end()) return it->second;
     const std::optional<std::string> path = MapInfoLoad::MapFilePath(m_folder, name);
     if (!path) return R::Fail("map " + base::QuoteText(name) + " is not a plain file name of the data folder");
     base::Result<std::vector<uint8_t>> bytes = base::ReadFileBytes(*path);
@@ -38,7 +36,6 @@ base::Result<std::shared_ptr<const MapInfo>> DataFolder::Map(const std::string& 
     try {
         std::shared_ptr<const MapInfo> map = MapInfoLoad(*m_config).LoadMapFile(*bytes, side);
         if (!map) return R::Fail(*path + ": the map does not parse");
-        m_maps.emplace(key, map);
         return map;
     } catch (const std::exception& e) {
         return R::Fail(*path + ": " + e.what());
@@ -101,7 +98,7 @@ base::Result<Made> MakeRun(DataFolder& data, const Setup& setup, const ReplayFro
             inputs = spec.inputs;
             (*info)->LastFrameID(spec.inputs.rbegin()->first);
         }
-        sides.push_back({*info, *map, std::move(inputs), ai});
+        sides.push_back({*info, std::move(*map), std::move(inputs), ai});
     }
     BattleSystems systems;
     if (fx) {
@@ -202,7 +199,7 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
     record.timedOut = !run.IsOver();
     for (size_t i = 0; i < run.SideCount(); ++i) {
         record.logs.sides.push_back(run.Info(i).BattleRecord->Inputs);
-        record.battleLogs.push_back(BattleConvert::SerializeBattleInfo(run.Info(i)));
+        if (options.battleLogs) record.battleLogs.push_back(BattleConvert::SerializeBattleInfo(run.Info(i)));
     }
     for (size_t i = 0; i < run.SideCount(); ++i) {
         const Battle& b = run.Side(i);

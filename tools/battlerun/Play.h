@@ -15,19 +15,20 @@
 
 namespace battlerun {
 
-// The configuration and the parsed maps of one data folder, each map parsed once per map side.
+// The configuration and the maps of one data folder. A map is parsed for each run that asks for
+// it, and the run takes that parse as its own (a kept parse would be copied for every run, and a
+// copy costs about what a parse does).
 class DataFolder {
 public:
     static base::Result<std::unique_ptr<DataFolder>> Load(const std::string& folder);
     const table::Config& Config() const { return *m_config; }
-    // The parsed map, or the fault naming the file (a name that is not a plain file name of the
-    // folder included).
+    // The map parsed anew (nothing else holds it), or the fault naming the file (a name that is
+    // not a plain file name of the folder included).
     base::Result<std::shared_ptr<const MapInfo>> Map(const std::string& name, int32_t side);
 
 private:
     std::string m_folder;
     std::unique_ptr<table::Config> m_config;
-    std::map<std::pair<std::string, int32_t>, std::shared_ptr<const MapInfo>> m_maps;
 };
 
 struct PlayOptions {
@@ -40,6 +41,9 @@ struct PlayOptions {
     // The quick digest of every K-th frame and the last (0 between), for a run compared with
     // another; 0: no digest at all (a run nothing is compared with).
     int32_t digestEvery = 0;
+    // Each side's battle log bytes in the record (RunRecord::battleLogs), for a run that is saved
+    // or replayed from them; a run that is only played leaves them out.
+    bool battleLogs = true;
 };
 
 // One played or replayed run: the set-up (with the seed it ran), its logs, its hashes and the
@@ -47,7 +51,8 @@ struct PlayOptions {
 struct RunRecord {
     Setup setup;
     SavedLogs logs;
-    // Each side's set-up and log as the plain sproto bytes of a battle log (SerializeBattleInfo).
+    // Each side's set-up and log as the plain sproto bytes of a battle log (SerializeBattleInfo);
+    // none when PlayOptions::battleLogs is off.
     std::vector<std::vector<uint8_t>> battleLogs;
     // The state hash of every frame (frame 0 first) when traced, else of the last frame only;
     // the quick digests (PlayOptions::digestEvery), for comparing runs in this process.

@@ -19,6 +19,16 @@ namespace {
 // A decimal integer with an optional sign; white space around it is allowed.
 int32_t ParseInt(std::string_view text, const char* what) {
     int32_t v = 0;
+    // Nearly every piece of a map is one to four plain digits.
+    if (!text.empty() && text.size() <= 4) {
+        bool digits = true;
+        for (const char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            v = v * 10 + (c - '0');
+        }
+        if (digits) return v;
+        v = 0;
+    }
     switch (base::ParseInt32(text, v)) {
         case base::IntParse::Ok: return v;
         case base::IntParse::OutOfRange: Fail(std::string("number out of range in ") + what);
@@ -168,24 +178,33 @@ std::string BrushTypeName(int32_t type) {
 }
 
 void MapInfoLoad::SortBrush(MapGridInfo& cell, const table::Config& config) {
-    std::map<int32_t, const table::BrushDefine*> rows;
+    // A cell holds a few brushes: their rows in a short list, each type looked up once.
+    std::vector<std::pair<int32_t, const table::BrushDefine*>> rows;
+    const auto rowOf = [&rows](EnumBrushType brushType) {
+        const int32_t type = static_cast<int32_t>(brushType);
+        for (const auto& [t, row] : rows)
+            if (t == type) return row;
+        return static_cast<const table::BrushDefine*>(nullptr);
+    };
     for (const auto& brush : cell.BrushObjInfoList) {
+        if (rowOf(brush->BrushType)) continue;
         const int32_t type = static_cast<int32_t>(brush->BrushType);
-        if (rows.count(type)) continue;
         const auto* row = config.GetBrushByid(type);
         if (!row) Fail("brush type " + std::to_string(type) + " has no brush row");
-        rows.emplace(type, row);
+        rows.emplace_back(type, row);
     }
-    std::function<int32_t(const std::shared_ptr<BrushInfo>&, const std::shared_ptr<BrushInfo>&)> byPriority =
-        [&rows](const std::shared_ptr<BrushInfo>& a, const std::shared_ptr<BrushInfo>& b) {
-            const int32_t pa = rows.at(static_cast<int32_t>(a->BrushType))->Priority;
-            const int32_t pb = rows.at(static_cast<int32_t>(b->BrushType))->Priority;
-            return pb < pa ? -1 : (pb > pa ? 1 : 0);
-        };
-    BattleFunc::XSort(cell.BrushObjInfoList, byPriority);
+    if (cell.BrushObjInfoList.size() > 1) {
+        std::function<int32_t(const std::shared_ptr<BrushInfo>&, const std::shared_ptr<BrushInfo>&)> byPriority =
+            [&rowOf](const std::shared_ptr<BrushInfo>& a, const std::shared_ptr<BrushInfo>& b) {
+                const int32_t pa = rowOf(a->BrushType)->Priority;
+                const int32_t pb = rowOf(b->BrushType)->Priority;
+                return pb < pa ? -1 : (pb > pa ? 1 : 0);
+            };
+        BattleFunc::XSort(cell.BrushObjInfoList, byPriority);
+    }
     const table::BrushDefine* top = nullptr;
     if (!cell.BrushObjInfoList.empty())
-        top = rows.at(static_cast<int32_t>(cell.BrushObjInfoList.front()->BrushType));
+        top = rowOf(cell.BrushObjInfoList.front()->BrushType);
     else if (!(top = config.GetBrushByid(0)))
         Fail("brush type 0 has no brush row");
     cell.CanWalk = top->CanWalk;
@@ -214,9 +233,16 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
     auto& sideList = selfSide == 0   ? info.MapGridSelfList
                      : selfSide == 1 ? info.MapGridEnemyList
                                      : info.MapGridNeutralList;
-    for (std::string_view cellText : base::Split(list, '#')) {
+    // One list per level of pieces, reused from cell to cell.
+    std::vector<std::string_view> pieces, entries, b;
+    const std::vector<std::string_view> cellTexts = base::Split(list, '#');
+    // A cell adds itself to two lists and, with its marker, one brush or more to the brushes.
+    info.MapGridInfoList.reserve(info.MapGridInfoList.size() + cellTexts.size());
+    sideList.reserve(sideList.size() + cellTexts.size());
+    info.MapBrushInfoList.reserve(info.MapBrushInfoList.size() + 2 * cellTexts.size());
+    for (std::string_view cellText : cellTexts) {
         if (cellText.empty()) break;
-        const auto pieces = base::Split(cellText, '*');
+        base::SplitInto(cellText, '*', pieces);
         auto cell = std::make_shared<MapGridInfo>();
         cell->GridPosX = ParseInt(Piece(pieces, 0, "cell"), "cell x");
         cell->GridPosY = ParseInt(Piece(pieces, 1, "cell"), "cell y");
@@ -224,8 +250,9 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
         const std::string_view brushes = Piece(pieces, 2, "cell");
         if (brushes.empty()) continue;
         const int32_t x = cell->GridPosX, y = cell->GridPosY;
-        for (std::string_view entry : base::Split(brushes, '%')) {
-            const auto b = base::Split(entry, ',');
+        base::SplitInto(brushes, '%', entries);
+        for (std::string_view entry : entries) {
+            base::SplitInto(entry, ',', b);
             auto brush = std::make_shared<BrushInfo>();
             brush->Layer = ParseInt(Piece(b, 0, "brush"), "brush layer");
             const int32_t type = ParseInt(Piece(b, 1, "brush"), "brush type");
@@ -245,9 +272,10 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
             info.MapBrushInfoList.push_back(brush);
         }
         const std::string_view events = Piece(pieces, 3, "cell");
-        if (!events.empty())
-            for (std::string_view id : base::Split(events, ','))
-                cell->EventIdList.push_back(ParseInt(id, "cell event id"));
+        if (!events.empty()) {
+            base::SplitInto(events, ',', entries);
+            for (std::string_view id : entries) cell->EventIdList.push_back(ParseInt(id, "cell event id"));
+        }
         auto marker = std::make_shared<BrushInfo>();
         marker->Pos = FloatPos{static_cast<float>(x), static_cast<float>(y)};
         info.MapBrushInfoList.push_back(marker);

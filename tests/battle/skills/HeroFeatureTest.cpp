@@ -2,7 +2,9 @@
 // which they apply, and what the kinds do.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -559,17 +561,27 @@ TEST(HeroFeature, ReplaceSkillAtSetUpLeavesTheHeroAndGivesLaterTowersTheNewSkill
     EXPECT_EQ(ids(*tower), (std::vector<int32_t>{920}));
 }
 
+namespace {
+
+// A world whose hero has the treasure map with `count` boxes (or, as the twin to compare with,
+// has no talent), its map shaped first by `shape`.
+std::unique_ptr<FlowWorld> TreasureWorld(bool feature, std::initializer_list<double> count,
+                                         const std::function<void(FlowWorld&)>& shape = {}) {
+    auto w = std::make_unique<FlowWorld>();
+    if (shape) shape(*w);
+    if (feature) {
+        Features f(*w);
+        f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::TreasureMap, Fx(count), Fx({5, 9}), Fx({20, 40}))});
+        w->info->hero.heroFeatures.insert({30, 1});
+    }
+    w->Make();
+    return w;
+}
+
+}  // namespace
+
 TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
-    const auto make = [](bool feature) {
-        auto w = std::make_unique<FlowWorld>();
-        if (feature) {
-            Features f(*w);
-            f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::TreasureMap, Fx({2, 3}), Fx({5, 9}), Fx({20, 40}))});
-            w->info->hero.heroFeatures.insert({30, 1});
-        }
-        w->Make();
-        return w;
-    };
+    const auto make = [](bool feature) { return TreasureWorld(feature, {2, 3}); };
     auto plain = make(false);
     auto boxes = make(true);
     const Map& map = *boxes->battle().Map->Logical();
@@ -583,6 +595,37 @@ TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
         ++draws;
     }
     EXPECT_EQ(draws, 7);
+}
+
+TEST(HeroFeature, TreasureMapCandidatesAreTheNeighboursOfFreeBlocksUpToTheMapsEdges) {
+    // More boxes than candidates: every candidate gets one, each once. Cells that take no troops
+    // stand at the corners and inside, where a neighbour of the walk lies on the bounds' last row.
+    // The candidates are read off a twin world without the feature (a box takes its cell).
+    const auto make = [](bool feature) {
+        return TreasureWorld(feature, {500, 501}, [](FlowWorld& w) {
+            for (const BattleGrid g : {BattleGrid(19, 0), BattleGrid(0, 11), BattleGrid(19, 11), BattleGrid(7, 8)})
+                w.Cell(g.x, g.y, {{0, 9, 1}});
+        });
+    };
+    auto plain = make(false);
+    auto boxes = make(true);
+    const Map& before = *plain->battle().Map->Logical();
+    const auto free = [&before](int32_t x, int32_t y) {
+        const MapGridInfo* cell = before.GetGridInfo(x, y);
+        return cell && cell->CanSetTroops && cell->BrushDefine && cell->BrushDefine->CanWalk &&
+               before.CanSetTroops(x, y, false);
+    };
+    std::set<std::pair<int32_t, int32_t>> expected;
+    for (int32_t x = 0; x < 20; ++x)
+        for (int32_t y = 0; y < 12; ++y)
+            if (free(x, y) && free(x + 1, y) && free(x, y + 1) && free(x + 1, y + 1))
+                expected.insert({{x + 1, y}, {x, y + 1}, {x + 1, y + 1}});
+    const Map& map = *boxes->battle().Map->Logical();
+    std::set<std::pair<int32_t, int32_t>> placed;
+    for (const BattleGrid& g : map.treasureList) placed.insert({g.x, g.y});
+    EXPECT_EQ(placed.size(), map.treasureList.size());
+    EXPECT_EQ(placed, expected);
+    EXPECT_TRUE(placed.count({19, 10}) && placed.count({18, 11}) && !placed.count({19, 11}));
 }
 
 TEST(HeroFeature, ResetHeroSkillCDDrawsOnEverySkillStartAndResetsCooldownSkillsOnAHit) {
