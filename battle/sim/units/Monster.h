@@ -106,6 +106,8 @@ public:
     Fix64 Knockback;
 
 private:
+    mutable StateHashMemo m_hashMemo;
+
     void RecomputePDEF();
     void RecomputeMDEF();
     void RecomputeMiss();

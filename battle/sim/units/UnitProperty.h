@@ -18,6 +18,7 @@
 #include "base/FixVector3.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/Body.h"
+#include "battle/sim/core/StateHashMemo.h"
 #include "config/gen/TableEnums.h"
 
 class Unit;
@@ -185,4 +186,6 @@ private:
 
     UnitBattle* m_battle;
     Unit* m_unit;
+    mutable StateHashMemo m_shapeMemo;
+    mutable StateHashMemo m_numbersMemo;
 };
