@@ -129,19 +129,23 @@ Fix64 UnitProperty::NormalAttackCDRateBuff() const {
 // Left out: LastPos and the two rotations (copied from the logic before each frame and read only by
 // views), the battle and the unit (the owners).
 void UnitProperty::WriteSyncState(BattleStateWriter& w) const {
-    // A walking unit's place and facing change every frame; the numbers between and after them
-    // seldom do, so they are runs of their own, remembered while they stay the same.
+    // A walking unit's place changes every frame; the numbers after it seldom do, so they are a
+    // run of their own, remembered while they stay the same.
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Begin("Prop"_kind);
         f.Vec("Pos"_kind, pos);
         f.Int("GridX", GridPos.x);
         f.Int("GridY", GridPos.y);
     });
-    // The model's text is the constant table's, so its pointer stands for it.
-    const auto shapeRaw = [&](StateHashMemo::Raw& r) { r.Members(Foot, Level); };
+    // The model's text is the constant table's, so its pointer stands for it; each run of members
+    // leaves out the padding after minAttackRateBuff, which may differ between units of the same
+    // numbers.
+    const auto raw = [&](StateHashMemo::Raw& r) {
+        r.Members(Foot, minAttackRateBuff);
+        r.Members(panelMinAttack, ComboSkillRate);
+    };
     w.Fields(
-        m_battle->HashMemos(), "UnitProperty.Shape", m_shapeMemo,
-        shapeRaw, [&](auto& f) __attribute__((always_inline)) {
+        m_battle->HashMemos(), "UnitProperty", m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {
             f.Fix("Foot", Foot);
             f.Fix("Center", Center);
             f.Fix("Head", Head);
@@ -149,17 +153,7 @@ void UnitProperty::WriteSyncState(BattleStateWriter& w) const {
             f.Fix("Height", Height);
             f.Text("Model", ModelDefine ? std::string_view(ModelDefine->Model) : std::string_view());
             f.Int("Level", Level);
-        });
-    w.Fields([&](auto& f) __attribute__((always_inline)) { f.Int("dir", static_cast<int32_t>(dir)); });
-    // Each run of members leaves out the padding after minAttackRateBuff, which may differ
-    // between units of the same numbers.
-    const auto numbersRaw = [&](StateHashMemo::Raw& r) {
-        r.Members(FlyDist, minAttackRateBuff);
-        r.Members(panelMinAttack, ComboSkillRate);
-    };
-    w.Fields(
-        m_battle->HashMemos(), "UnitProperty.Numbers", m_numbersMemo,
-        numbersRaw, [&](auto& f) __attribute__((always_inline)) {
+            f.Int("dir", static_cast<int32_t>(dir));
             f.Fix("FlyDist", FlyDist);
             f.Fix("Scale", Scale);
             f.Fix("MoveSpd", MoveSpd);

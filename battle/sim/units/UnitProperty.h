@@ -186,6 +186,5 @@ private:
 
     UnitBattle* m_battle;
     Unit* m_unit;
-    mutable StateHashMemo m_shapeMemo;
-    mutable StateHashMemo m_numbersMemo;
+    mutable StateHashMemo m_hashMemo;
 };
