@@ -54,16 +54,14 @@ public:
     class Raw {
     public:
         explicit Raw(StateHashMemo& memo) : m_raw(memo.m_raw) {}
-        void Add(const void* data, size_t size) {
-            if (m_at + size > m_raw.size()) {
-                m_raw.resize(m_at + size);
-                m_same = false;
+        // Compared in line, stored by a call where the bytes differ.
+        [[gnu::always_inline]] void Add(const void* data, size_t size) {
+            if (m_same && m_at + size <= m_raw.size() &&
+                (size == 0 || std::memcmp(m_raw.data() + m_at, data, size) == 0)) [[likely]] {
+                m_at += size;
+                return;
             }
-            if (!m_same || std::memcmp(m_raw.data() + m_at, data, size) != 0) {
-                m_same = false;
-                std::memcpy(m_raw.data() + m_at, data, size);
-            }
-            m_at += size;
+            Store(data, size);
         }
         // A value of a few bytes is compared in line.
         template <class T>
@@ -74,12 +72,12 @@ public:
                 m_at += sizeof value;
                 return;
             }
-            Add(&value, sizeof value);
+            Store(&value, sizeof value);
         }
         // The first and the last member of a run of plain members declared one after another
         // (no pointer that differs between objects of equal values, when the terms are shared).
         template <class First, class Last>
-        void Members(const First& first, const Last& last) {
+        [[gnu::always_inline]] void Members(const First& first, const Last& last) {
             const auto* begin = reinterpret_cast<const unsigned char*>(&first);
             Add(begin, static_cast<size_t>(reinterpret_cast<const unsigned char*>(&last) + sizeof last - begin));
         }
@@ -93,6 +91,13 @@ public:
         }
 
     private:
+        [[gnu::noinline]] void Store(const void* data, size_t size) {
+            if (m_at + size > m_raw.size()) m_raw.resize(m_at + size);
+            if (size != 0) std::memcpy(m_raw.data() + m_at, data, size);
+            m_same = false;
+            m_at += size;
+        }
+
         std::vector<unsigned char>& m_raw;
         size_t m_at = 0;
         bool m_same = true;
