@@ -159,8 +159,7 @@ void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
     // Members only, without the padding after the int32 ones or the list's own pointers, so that
     // monsters of the same numbers share what is remembered.
     const auto raw = [&](StateHashMemo::Raw& r) {
-        r.Members(configHP, goingBack);
-        r.Members(SpeedLimitRate, PanelMoveSpd);
+        r.Members(configHP, PanelMoveSpd);
         r.Add(spdBuffs.size());
         r.Add(spdBuffs.data(), spdBuffs.size() * sizeof(Fix64));
         r.Members(pdefRateBuff, Way);

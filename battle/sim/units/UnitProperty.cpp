@@ -137,13 +137,8 @@ void UnitProperty::WriteSyncState(BattleStateWriter& w) const {
         f.Int("GridX", GridPos.x);
         f.Int("GridY", GridPos.y);
     });
-    // The model's text is the constant table's, so its pointer stands for it; each run of members
-    // leaves out the padding after minAttackRateBuff, which may differ between units of the same
-    // numbers.
-    const auto raw = [&](StateHashMemo::Raw& r) {
-        r.Members(Foot, minAttackRateBuff);
-        r.Members(panelMinAttack, ComboSkillRate);
-    };
+    // The model's text is the constant table's, so its pointer stands for it.
+    const auto raw = [&](StateHashMemo::Raw& r) { r.Members(Foot, ComboSkillRate); };
     w.Fields(
         m_battle->HashMemos(), "UnitProperty", m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {
             f.Fix("Foot", Foot);

@@ -149,6 +149,9 @@ public:
     Fix64 panelRange;
     Fix64 Range;
     int32_t minAttackRateBuff = 0;
+    // Fills what would be padding, so that the members from Foot to ComboSkillRate hold no byte of
+    // undefined value and the state hash compares them as one run.
+    int32_t m_rawFiller = 0;
     Fix64 panelMinAttack;
     Fix64 panelMaxAttack;
     Fix64 MaxAttackPropRateBuff;
