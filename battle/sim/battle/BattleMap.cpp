@@ -61,18 +61,25 @@ const std::vector<FixVector2>* BattleMap::WayPoints(int32_t wayKind, int32_t lan
 }
 
 void BattleMap::WriteSyncState(BattleStateWriter& w) const {
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Begin("Map"_kind);
-        const ::Map& map = Get();
-        f.Int("ValidEndIndex", map.ValidEndIndex());
-        f.BeginList("Path"_kind, map.Path.size());
-        for (size_t i = 0; i < map.Path.size(); ++i) {
-            f.BeginElement("Grid"_kind, i);
-            f.Int("x", map.Path[i].x);
-            f.Int("y", map.Path[i].y);
+    const ::Map& map = Get();
+    const auto pathRaw = [&](StateHashMemo::Raw& r) {
+        r.Add(map.ValidEndIndex());
+        r.Add(map.Path.data(), map.Path.size() * sizeof(BattleGrid));
+    };
+    w.Fields(
+        m_pathMemo, pathRaw, [&](auto& f) __attribute__((always_inline)) {
+            f.Begin("Map"_kind);
+            f.Int("ValidEndIndex", map.ValidEndIndex());
+            f.BeginList("Path"_kind, map.Path.size());
+            for (size_t i = 0; i < map.Path.size(); ++i) {
+                f.BeginElement("Grid"_kind, i);
+                f.Int("x", map.Path[i].x);
+                f.Int("y", map.Path[i].y);
+                f.End();
+            }
             f.End();
-        }
-        f.End();
+        });
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
         // Cells under poison, in the map's cell order; the group is written only while there are any,
         // so battles without poisoned cells hash as they always did.
         size_t polluted = 0;
@@ -90,27 +97,45 @@ void BattleMap::WriteSyncState(BattleStateWriter& w) const {
             }
             f.End();
         }
-        const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
-        f.Int("DifficultValue", waves ? waves->DifficultValue : 0);
-        const size_t count = waves ? waves->EnemyInfoList.size() : 0;
-        f.BeginList("Waves"_kind, count);
+    });
+    const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
+    const size_t count = waves ? waves->EnemyInfoList.size() : 0;
+    const auto wavesRaw = [&](StateHashMemo::Raw& r) {
+        r.Add(waves ? waves->DifficultValue : 0);
+        r.Add(count);
         for (size_t i = 0; i < count; ++i) {
             const SheetInfo& wave = waves->EnemyInfoList[i];
-            f.BeginElement("Wave"_kind, i);
-            f.Int("WaveId", wave.WaveId);
-            f.Fix("TotalWaveTime", wave.TotalWaveTime);
-            f.Fix("HpGrowUp", wave.HpGrowUp);
-            f.Fix("GoldGrowUp", wave.GoldGrowUp);
-            // The groups' times as scaled by this side's rule.
-            f.BeginList("TimeToAppear"_kind, wave.TimeToAppear.size());
-            for (size_t g = 0; g < wave.TimeToAppear.size(); ++g) f.FixAt(g, wave.TimeToAppear[g]);
-            f.End();
-            f.BeginList("IntervalMonster"_kind, wave.IntervalMonster.size());
-            for (size_t g = 0; g < wave.IntervalMonster.size(); ++g) f.FixAt(g, wave.IntervalMonster[g]);
-            f.End();
-            f.End();
+            r.Add(wave.WaveId);
+            r.Add(wave.TotalWaveTime);
+            r.Add(wave.HpGrowUp);
+            r.Add(wave.GoldGrowUp);
+            r.Add(wave.TimeToAppear.size());
+            r.Add(wave.TimeToAppear.data(), wave.TimeToAppear.size() * sizeof(Fix64));
+            r.Add(wave.IntervalMonster.size());
+            r.Add(wave.IntervalMonster.data(), wave.IntervalMonster.size() * sizeof(Fix64));
         }
-        f.End();
-        f.End();
-    });
+    };
+    w.Fields(
+        m_wavesMemo, wavesRaw, [&](auto& f) __attribute__((always_inline)) {
+            f.Int("DifficultValue", waves ? waves->DifficultValue : 0);
+            f.BeginList("Waves"_kind, count);
+            for (size_t i = 0; i < count; ++i) {
+                const SheetInfo& wave = waves->EnemyInfoList[i];
+                f.BeginElement("Wave"_kind, i);
+                f.Int("WaveId", wave.WaveId);
+                f.Fix("TotalWaveTime", wave.TotalWaveTime);
+                f.Fix("HpGrowUp", wave.HpGrowUp);
+                f.Fix("GoldGrowUp", wave.GoldGrowUp);
+                // The groups' times as scaled by this side's rule.
+                f.BeginList("TimeToAppear"_kind, wave.TimeToAppear.size());
+                for (size_t g = 0; g < wave.TimeToAppear.size(); ++g) f.FixAt(g, wave.TimeToAppear[g]);
+                f.End();
+                f.BeginList("IntervalMonster"_kind, wave.IntervalMonster.size());
+                for (size_t g = 0; g < wave.IntervalMonster.size(); ++g) f.FixAt(g, wave.IntervalMonster[g]);
+                f.End();
+                f.End();
+            }
+            f.End();
+            f.End();
+        });
 }

@@ -6,6 +6,7 @@
 //   systems.Map = [info = mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, info); };
 #include <memory>
 
+#include "battle/sim/core/StateHashMemo.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 
@@ -76,4 +77,7 @@ private:
     IMapHost* m_host;
     IMapView* m_view;
     mutable std::unique_ptr<::Map> m_map;
+    // The path and the waves change seldom or never in a battle.
+    mutable StateHashMemo m_pathMemo;
+    mutable StateHashMemo m_wavesMemo;
 };

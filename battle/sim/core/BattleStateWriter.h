@@ -28,6 +28,7 @@
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
+#include "battle/sim/core/StateHashMemo.h"
 
 // What the state hash does with a group's kind: FNV-1a over the group's tag, the kind's length
 // as eight bytes and its characters. A byte reaches only the hash's low byte before the multiply,
@@ -333,6 +334,40 @@ public:
         }
     }
 
+    // A run of fields of an object whose values seldom change: `raw(StateHashMemo::Raw&)` adds every
+    // byte the run's values are worked out from (members, the elements of its lists, the pointers of
+    // the constant texts it writes), and while they stay the same the state hash takes the run's
+    // step from `memo` instead of walking it. The other forms walk the run as Fields does.
+    template <class AddRaw, class Write>
+    [[gnu::always_inline]] void Fields(StateHashMemo& memo, AddRaw&& raw, Write&& write) {
+        if (m_form != Form::Hash) return Fields(write);
+        StateHashMemo::Raw bytes(memo);
+        raw(bytes);
+        StateHashTerms& terms = memo.Own();
+        if (!bytes.Same()) {
+            // Values that changed once may well change again: learn from the next frame on.
+            terms.Forget();
+            m_value = Walk(m_value, write);
+            return;
+        }
+        Remembered(terms, write);
+    }
+    // The same with the terms shared through `pool` by every object whose run named `site` has
+    // the same raw bytes (which then hold no pointer of the object's own).
+    template <class AddRaw, class Write>
+    [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
+                                       AddRaw&& raw, Write&& write) {
+        if (m_form != Form::Hash) return Fields(write);
+        StateHashMemo::Raw bytes(memo);
+        raw(bytes);
+        if (!bytes.Same() || !memo.shared) memo.shared = pool.For(site, memo.Bytes());
+        if (!memo.shared) {
+            m_value = Walk(m_value, write);
+            return;
+        }
+        Remembered(*memo.shared, write);
+    }
+
     // A group of fields: the battle itself, the map, a unit's property set.
     [[gnu::always_inline]] void Begin(StateKind kind) {
         if (m_form == Form::Hash)
@@ -431,6 +466,21 @@ protected:
     virtual void OnText(std::string_view, std::string_view) {}
 
 private:
+    template <class Write>
+    [[gnu::noinline]] static uint64_t Walk(uint64_t start, Write& write) {
+        StateChain<StateHashForm> chain(start);
+        write(chain);
+        return chain.value;
+    }
+    template <class Write>
+    void Remembered(StateHashTerms& terms, Write& write) {
+        const uint64_t start = m_value;
+        if (terms.Find(start, m_value)) return;
+        m_value = Walk(start, write);
+        if (!terms.HasQ()) terms.LearnQ(m_value, Walk(start + 256, write));
+        terms.Learn(start, m_value);
+    }
+
     uint64_t m_value = 0;
     Form m_form = Form::Other;
 };

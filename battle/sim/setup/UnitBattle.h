@@ -10,6 +10,7 @@
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
 #include "base/XRect.h"
+#include "battle/sim/core/StateHashMemo.h"
 #include "battle/sim/core/StateRegistry.h"
 
 class Battle;
@@ -105,6 +106,10 @@ public:
     // The state classes of the units' state machines.
     virtual const StateRegistry& States() const = 0;
 
+    // What the state hash remembers of the runs of fields that this side's units share.
+    StateHashMemoPool& HashMemos() const { return m_hashMemos; }
+
 private:
     uint32_t m_groundStamp = 0;
+    mutable StateHashMemoPool m_hashMemos;
 };

@@ -78,6 +78,9 @@ public:
     Fix64 MaxHP;
     Fix64 PanelHp;
     int32_t goingBack = 0;
+    // Fills what would be padding, so that the members from configHP to PanelMoveSpd hold no byte
+    // of undefined value and the state hash compares them as one run.
+    int32_t m_rawFiller = 0;
     Fix64 SpeedLimitRate;
     Fix64 PanelMoveSpd;
     std::vector<Fix64> spdBuffs;
@@ -106,6 +109,8 @@ public:
     Fix64 Knockback;
 
 private:
+    mutable StateHashMemo m_hashMemo;
+
     void RecomputePDEF();
     void RecomputeMDEF();
     void RecomputeMiss();

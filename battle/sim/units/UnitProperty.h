@@ -18,6 +18,7 @@
 #include "base/FixVector3.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/Body.h"
+#include "battle/sim/core/StateHashMemo.h"
 #include "config/gen/TableEnums.h"
 
 class Unit;
@@ -148,6 +149,9 @@ public:
     Fix64 panelRange;
     Fix64 Range;
     int32_t minAttackRateBuff = 0;
+    // Fills what would be padding, so that the members from Foot to ComboSkillRate hold no byte of
+    // undefined value and the state hash compares them as one run.
+    int32_t m_rawFiller = 0;
     Fix64 panelMinAttack;
     Fix64 panelMaxAttack;
     Fix64 MaxAttackPropRateBuff;
@@ -185,4 +189,5 @@ private:
 
     UnitBattle* m_battle;
     Unit* m_unit;
+    mutable StateHashMemo m_hashMemo;
 };

@@ -2,6 +2,9 @@
 // lines, and two runs of the same fixture battle giving the same hash at every frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "battle/sim/battle/StateHash.h"
 #include "tests/battle/sim/battle/BattleFixture.h"
 
@@ -169,6 +172,83 @@ TEST(StateHash, ARunOfFieldsWritesAsTheWritersOwnCalls) {
     both(t1, t2);
     EXPECT_EQ(t1.Text(), t2.Text());
     EXPECT_NE(t1.Text().find("Prop.Targets[1] = -1"), std::string::npos) << t1.Text();
+}
+
+// A run remembered while its raw values stay the same gives the walk's hash from every chain it
+// meets (each low byte and high bits of the chain), and follows each change of a member, of a list
+// element or of the list's length.
+TEST(StateHash, ARememberedRunHashesAsItsWalkFromEveryChain) {
+    struct Object {
+        int32_t level = 3;
+        Fix64 hp = Fix64::FromRaw(0x123456789);
+        std::vector<int32_t> targets{7, -1};
+        StateHashMemo memo;
+    } o;
+    const auto body = [&](auto& f) {
+        f.Begin("Prop"_kind);
+        f.Int("Level", o.level);
+        f.Fix("HP", o.hp);
+        f.BeginList("Targets"_kind, o.targets.size());
+        for (size_t i = 0; i < o.targets.size(); ++i) f.IntAt(i, o.targets[i]);
+        f.End();
+        f.End();
+    };
+    const auto raw = [&](StateHashMemo::Raw& r) {
+        r.Members(o.level, o.hp);
+        r.Add(o.targets.data(), o.targets.size() * sizeof(int32_t));
+    };
+    const std::vector<std::function<void()>> changes{
+        [] {},
+        [&] { o.level = 0; },
+        [&] { o.targets[1] = 0x1000000; },
+        [&] { o.targets.push_back(0); },
+        [&] { o.targets.pop_back(); },
+        [&] { o.hp = Fix64(-2); },
+    };
+    for (size_t c = 0; c < changes.size(); ++c) {
+        changes[c]();
+        for (int64_t lead = 0; lead < 600; ++lead) {
+            StateHash remembered, walked;
+            remembered.Int("lead", lead);
+            walked.Int("lead", lead);
+            remembered.Fields(o.memo, raw, body);
+            walked.Fields(body);
+            ASSERT_EQ(remembered.Value(), walked.Value()) << "change " << c << ", lead " << lead;
+        }
+    }
+    StateDump remembered, walked;
+    remembered.Fields(o.memo, raw, body);
+    walked.Fields(body);
+    EXPECT_EQ(remembered.Text(), walked.Text());
+}
+
+// Terms shared through a pool serve every object of the same raw bytes under one name, and never
+// another run that has the same raw bytes under another name.
+TEST(StateHash, SharedTermsServeEqualObjectsOfOneRunOnly) {
+    StateHashMemoPool pool;
+    StateHashMemo first, second, other;
+    const int32_t level = 9;
+    const auto raw = [&](StateHashMemo::Raw& r) { r.Add(level); };
+    const auto body = [&](auto& f) { f.Int("Level", level); };
+    const auto otherBody = [&](auto& f) { f.Fix("Level", Fix64::FromRaw(level)); };
+    for (int64_t lead = 0; lead < 600; ++lead) {
+        for (StateHashMemo* memo : {&first, &second}) {
+            StateHash remembered, walked;
+            remembered.Int("lead", lead);
+            walked.Int("lead", lead);
+            remembered.Fields(pool, "Unit", *memo, raw, body);
+            walked.Fields(body);
+            ASSERT_EQ(remembered.Value(), walked.Value()) << "lead " << lead;
+        }
+        StateHash remembered, walked;
+        remembered.Int("lead", lead);
+        walked.Int("lead", lead);
+        remembered.Fields(pool, "Other", other, raw, otherBody);
+        walked.Fields(otherBody);
+        ASSERT_EQ(remembered.Value(), walked.Value()) << "lead " << lead;
+    }
+    EXPECT_EQ(first.shared, second.shared);
+    EXPECT_NE(first.shared, other.shared);
 }
 
 // Elements of number lists are hashed as plain fields and named by their index only in the dump.
