@@ -48,6 +48,8 @@ public:
     const std::string& SlotError() const { return m_slotError; }
     // A slot of this component registers itself when it is made (engine/Slot.h).
     void RegisterSlot(SlotBase* slot);
+    // Whether the component hears a pool's spawns and despawns (a PoolNotice, engine/SpawnPool.h).
+    bool isPoolNotice() const { return m_poolNotice; }
 
 protected:
     Component() = default;
@@ -103,6 +105,7 @@ private:
     bool m_started = false;
     bool m_destroyNotified = false;
     bool m_isTransform = false;
+    bool m_poolNotice = false;  // it is a PoolNotice too
     static constexpr uint8_t kDefaultUpdate = 1, kDefaultLateUpdate = 2, kDefaultOnGUI = 4;
     uint8_t m_defaultCallbacks = 0;  // the kDefault* callbacks that ran as Component's own
 };

@@ -89,12 +89,17 @@ public:
 
     // The engine's service of that type (engine/Service.h), made on first use; it lives until the
     // engine's objects are gone.
+    // The frame's facades look theirs up many times a frame: the type's own information is found
+    // by its address, and only a type not found so (one seen through another copy of its
+    // information) is compared by name.
     template <class T>
     T& GetService() {
-        const std::type_index key(typeid(T));
+        const std::type_info& type = typeid(T);
         for (auto& [k, s] : m_services)
-            if (k == key) return static_cast<T&>(*s);
-        m_services.emplace_back(key, std::make_unique<T>());
+            if (k == &type) return static_cast<T&>(*s);
+        for (auto& [k, s] : m_services)
+            if (*k == type) return static_cast<T&>(*s);
+        m_services.emplace_back(&type, std::make_unique<T>());
         return static_cast<T&>(*m_services.back().second);
     }
     // Touches a driver queued for the next frame (engine/Touch.h).
@@ -250,7 +255,7 @@ private:
 
     RoutineScheduler m_routines;
     std::vector<TouchEvent> m_touches;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineService>>> m_services;
     bool m_recordStarted = false;
     std::set<std::type_index> m_startedTypes;
 };

@@ -53,10 +53,11 @@ bool GameObject::SetLayerByName(std::string_view layerName) {
     return true;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner, bool poolNotice) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     raw->m_cloner = cloner;
+    raw->m_poolNotice = poolNotice;
     m_components.push_back(std::move(component));
     Engine::Get().OnComponentAttached(raw);
     return raw;

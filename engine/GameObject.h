@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace engine {
 class Scene;
 class Transform;
 class Engine;
+class PoolNotice;
 
 class GameObject final : public Object {
 public:
@@ -71,7 +73,9 @@ private:
     friend class Object;
 
     explicit GameObject(std::string name);
-    Component* Attach(std::unique_ptr<Component> component, Component::Cloner cloner);
+    // `poolNotice`: the component is a PoolNotice (engine/SpawnPool.h), noted so that a spawn finds
+    // its listeners without casting every component of the instance.
+    Component* Attach(std::unique_ptr<Component> component, Component::Cloner cloner, bool poolNotice);
     void CollectInChildren(bool includeInactive, const std::function<bool(Component*)>& visit) const;
 
     std::string m_name;
@@ -86,6 +90,17 @@ private:
 };
 
 namespace detail {
+// The component as a T, or nullptr. A final T has no subtypes, so its own type says all that a
+// dynamic_cast would find out walking the class tree, at a fraction of the cost (the frame's
+// look-ups of rectangles and canvases run by the thousand).
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 template <class T>
 std::unique_ptr<Component> CloneComponent(const Component& source) {
     if constexpr (std::is_copy_constructible_v<T>) {
@@ -102,13 +117,14 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "a component derives from engine::Component");
     auto* raw = new T(std::forward<Args>(args)...);
-    return static_cast<T*>(Attach(std::unique_ptr<Component>(raw), &detail::CloneComponent<T>));
+    return static_cast<T*>(
+        Attach(std::unique_ptr<Component>(raw), &detail::CloneComponent<T>, std::is_base_of_v<PoolNotice, T>));
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -116,7 +132,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -130,7 +146,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
     CollectInChildren(includeInactive, [&](Component* c) {
-        found = dynamic_cast<T*>(c);
+        found = detail::ComponentAs<T>(c);
         return found == nullptr;
     });
     return found;
@@ -140,7 +156,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(includeInactive, [&](Component* c) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c)) out.push_back(t);
         return true;
     });
     return out;

@@ -288,7 +288,7 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isR
         if (c->m_isTransform || !c->m_cloner) continue;
         std::unique_ptr<Component> copy = c->m_cloner(*c);
         if (copy)
-            go->Attach(std::move(copy), c->m_cloner);
+            go->Attach(std::move(copy), c->m_cloner, c->m_poolNotice);
         else
             base::LogWarning("Instantiate: a component of '" + src->m_name +
                              "' can be neither copied nor made afresh; left out");

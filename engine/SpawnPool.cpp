@@ -33,14 +33,25 @@ int32_t Alive(const std::vector<Ref<Transform>>& list) {
         std::count_if(list.begin(), list.end(), [](const Ref<Transform>& r) { return static_cast<bool>(r); }));
 }
 
+// The listeners of an instance, depth first in child order, inactive ones too; listed before any
+// hears, so that one that changes the tree changes neither who hears nor the order.
+void CollectNotices(const Transform* t, std::vector<PoolNotice*>& out) {
+    const GameObject* go = t->gameObject();
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (c->isPoolNotice()) out.push_back(dynamic_cast<PoolNotice*>(c));
+    }
+    for (int32_t i = 0; i < t->childCount(); ++i) CollectNotices(t->GetChild(i), out);
+}
+
 void Notify(Transform* t, SpawnPool& pool, bool spawned) {
-    for (auto* c : t->gameObject()->GetComponentsInChildren<Component>(true)) {
-        if (auto* n = dynamic_cast<PoolNotice*>(c)) {
-            if (spawned)
-                n->OnSpawned(pool);
-            else
-                n->OnDespawned(pool);
-        }
+    std::vector<PoolNotice*> notices;
+    CollectNotices(t, notices);
+    for (PoolNotice* n : notices) {
+        if (spawned)
+            n->OnSpawned(pool);
+        else
+            n->OnDespawned(pool);
     }
 }
 

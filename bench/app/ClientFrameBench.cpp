@@ -4,6 +4,16 @@
 // share the process); the battle also the logic frames each client frame steps. For instructions, run under callgrind
 // with
 // --collect-atstart=no --toggle-collect='*MeasuredFrame*'.
+//
+// The battle's frame against the logic it steps, from the build directory:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrame*'
+//     --callgrind-out-file=cg.out ./bench/bench_app --benchmark_filter=BM_BattleFrameAtFastForward
+// (one command line)
+//   ../../bench/app/split-frame.py cg.out .
+// It prints the measured frames' cost, the battle's step as a whole, and the logic alone: the step
+// less the calls into the client's views and callbacks made from inside it (unit views, bars,
+// effects, the records sent, the HUD's events), which are the client's work; the ratios divide
+// the frames by each.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,9 +32,15 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30;
 
+// The server's clock stands still, so that runs play nearly the same battle: its seed is the
+// game's clock at its start, that second plus the client's own (manual) seconds since the log-in,
+// which vary only with how many frames the boot's answers take.
+constexpr int64_t kServerSecond = 1798761600;  // 2027-01-01 00:00 UTC
+
 std::unique_ptr<testsupport::ScreenKit> BootedKit(benchmark::State& state) {
     setenv("CLIENT_SOURCE_DIR", CLIENT_SOURCE_ROOT, 0);
     auto kit = std::make_unique<testsupport::ScreenKit>();
+    kit->game().SetStillClock(kServerSecond);
     if (!kit->Boot()) {
         state.SkipWithError(kit->BootError().c_str());
         return nullptr;

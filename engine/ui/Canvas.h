@@ -21,7 +21,7 @@ class RectTransform;
 
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
-class Canvas : public MonoBehaviour {
+class Canvas final : public MonoBehaviour {
 public:
     Canvas() = default;
     Canvas(const Canvas&) = default;

@@ -26,7 +26,7 @@ struct RectOffset {
     int32_t vertical() const { return top + bottom; }
 };
 
-class LayoutElement : public MonoBehaviour {
+class LayoutElement final : public MonoBehaviour {
 public:
     LayoutElement() = default;
     LayoutElement(const LayoutElement&) = default;

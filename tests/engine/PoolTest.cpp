@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -16,6 +17,15 @@ struct Heard : MonoBehaviour, PoolNotice {
     int spawned = 0, despawned = 0;
     void OnSpawned(SpawnPool&) override { ++spawned; }
     void OnDespawned(SpawnPool&) override { ++despawned; }
+};
+
+struct Quiet : MonoBehaviour {};  // hears nothing
+
+// Notes each spawn and despawn it hears, with its own name, in one list shared by the instance.
+struct Named : MonoBehaviour, PoolNotice {
+    std::vector<std::string>* heard = nullptr;
+    void OnSpawned(SpawnPool&) override { heard->push_back("+" + gameObject()->name()); }
+    void OnDespawned(SpawnPool&) override { heard->push_back("-" + gameObject()->name()); }
 };
 
 GameObject* Template(const char* name) {
@@ -104,4 +114,38 @@ TEST_F(EngineTest, PoolLimitLoweredBelowItsInstancesHoldsForIdleOnesToo) {
     settings->limitAmount = 1;
     EXPECT_EQ(pool->Spawn(fx), nullptr);  // one is out already
     EXPECT_EQ(pool->prefabPools(), (std::vector<PrefabPool*>{settings}));
+}
+
+TEST_F(EngineTest, PoolTellsEveryListenerOfAnInstanceDepthFirstInactiveOnesToo) {
+    std::vector<std::string> heard;
+    GameObject* fx = GameObject::Create("burst");
+    fx->AddComponent<Named>()->heard = &heard;
+    GameObject* glow = GameObject::Create("glow");
+    glow->transform()->SetParent(fx->transform(), false);
+    glow->AddComponent<Quiet>();
+    GameObject* ring = GameObject::Create("ring");
+    ring->transform()->SetParent(glow->transform(), false);
+    ring->AddComponent<Named>()->heard = &heard;
+    ring->SetActive(false);
+    GameObject* smoke = GameObject::Create("smoke");
+    smoke->transform()->SetParent(fx->transform(), false);
+    smoke->AddComponent<Named>()->heard = &heard;
+    fx->SetActive(false);
+
+    SpawnPool* pool = PoolManager::Create("Effect");
+    auto pp = std::make_unique<PrefabPool>(fx);
+    pp->preloadAmount = 0;
+    pool->CreatePrefabPool(std::move(pp));
+    // The instance is a copy: its listeners are the copies' and hear as the template's would.
+    Transform* one = pool->Spawn(fx);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"+burst", "+ring", "+smoke"}));
+    heard.clear();
+    ASSERT_TRUE(pool->Despawn(one));
+    EXPECT_EQ(heard, (std::vector<std::string>{"-burst", "-ring", "-smoke"}));
+    // A listener added to the instance later hears too.
+    one->Find("glow")->gameObject()->AddComponent<Named>()->heard = &heard;
+    heard.clear();
+    EXPECT_EQ(pool->Spawn(fx), one);
+    EXPECT_EQ(heard, (std::vector<std::string>{"+burst", "+glow", "+ring", "+smoke"}));
 }
