@@ -114,6 +114,10 @@ public:
     bool IsFlyToHero() const;
     void SetNewTarget();
     void PlayRun();
+    // The monster's speed changed: the walk's animation follows it while the state is entered.
+    // Called by the monster's property set rather than subscribed to the monster's event, so
+    // that a monster does not own an event list and a handler for it.
+    void SpeedChanged();
     void UpdateMove();
     bool CheckHitHero();
     void HitHero();
@@ -136,8 +140,6 @@ protected:
     FixVector2 PlanePos() const;
 
 private:
-    // Subscribed at the first entry and kept; the handler acts only while the state is entered.
-    base::Subscription m_speedChanged;
     // The cast's arguments, one slot reused for every cast, as the stand state's.
     StateArgs m_castArgs{std::any()};
     bool m_entered = false;
