@@ -206,8 +206,7 @@ void MonsterRunState::UpdateSkill() {
         ActiveSkillBase* skill = unit->ActiveSkills[i];
         // Asked also after a valid one: later requests target the current state and change nothing.
         if (skill->IsValid(false)) {
-            m_castArgs[0] = skill;
-            fsm->ChangeState(static_cast<int32_t>(MonsterState::Skill), m_castArgs);
+            fsm->ChangeState(static_cast<int32_t>(MonsterState::Skill), CastArgs(m_castArgs, skill));
         }
     }
 }
