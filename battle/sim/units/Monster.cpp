@@ -10,6 +10,7 @@
 #include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "battle/sim/units/UnitStates.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
 
@@ -102,7 +103,13 @@ void MonsterProperty::SetMoveSpd() {
     if (const table::CommonDefine* c = battle().Config().GetCommon())
         speed = BattleFunc::Max(speed, table::CommonRules::MinMoveSpeed(*c, PanelMoveSpd));
     MoveSpd = speed;
-    if (unit() && unit()->Kind() == UnitKind::Monster) static_cast<Monster*>(unit())->DispatchSpeedChanged();
+    if (unit() && unit()->Kind() == UnitKind::Monster) {
+        auto* monster = static_cast<Monster*>(unit());
+        // The walk plays its animation at the new speed; without a view there is nothing to play.
+        if (monster->View && monster->Fsm)
+            if (auto* run = dynamic_cast<MonsterRunState*>(monster->Fsm->CurrentClassState())) run->SpeedChanged();
+        monster->DispatchSpeedChanged();
+    }
 }
 
 void MonsterProperty::RecomputePDEF() { PDEFRate = (panelPDEFRate + pdefRateBuff) * (Fix64::One + pdefRatio); }

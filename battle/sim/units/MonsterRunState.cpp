@@ -64,14 +64,14 @@ void MonsterRunState::OnEnter(const StateArgs&) {
     PlayRun();
     IsGoingBack = Prop->goingBack > 0;
     m_entered = true;
-    if (!m_speedChanged.Active())
-        m_speedChanged = MonsterOf(unit).OnSpeedChanged.Subscribe([this] {
-            if (m_entered) PlayRun();
-        });
     SetNewTarget();
 }
 
 void MonsterRunState::OnExit() { m_entered = false; }
+
+void MonsterRunState::SpeedChanged() {
+    if (m_entered) PlayRun();
+}
 
 bool MonsterRunState::IsFlyToHero() const {
     // A monster whose lane the map lacks (no such way kind, an empty road) flies as well.
@@ -206,8 +206,7 @@ void MonsterRunState::UpdateSkill() {
         ActiveSkillBase* skill = unit->ActiveSkills[i];
         // Asked also after a valid one: later requests target the current state and change nothing.
         if (skill->IsValid(false)) {
-            m_castArgs[0] = skill;
-            fsm->ChangeState(static_cast<int32_t>(MonsterState::Skill), m_castArgs);
+            fsm->ChangeState(static_cast<int32_t>(MonsterState::Skill), CastArgs(m_castArgs, skill));
         }
     }
 }

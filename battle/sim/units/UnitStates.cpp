@@ -74,8 +74,7 @@ void StandState::OnUpdate() {
         if (hero && !skill->IsNormalAttack() && !(skill->ActiveSkillDefine && skill->ActiveSkillDefine->IsAutoCast))
             continue;
         if (!skill->IsValid(false)) continue;
-        m_castArgs[0] = skill;
-        fsm->ChangeState(static_cast<int32_t>(TowerState::Skill), m_castArgs);
+        fsm->ChangeState(static_cast<int32_t>(TowerState::Skill), CastArgs(m_castArgs, skill));
         return;
     }
 }

@@ -30,6 +30,14 @@ namespace table {
 struct ActiveSkillDefine;
 }
 
+// A cast's arguments in a state's reused slot, which is made at the state's first cast: a unit
+// that never casts allocates none.
+inline const StateArgs& CastArgs(StateArgs& slot, ActiveSkillBase* skill) {
+    if (slot.empty()) slot.emplace_back();
+    slot[0] = skill;
+    return slot;
+}
+
 // Idle state of heroes and towers: plays the idle (or support) animation and casts the first
 // skill that can be cast.
 class StandState : public IState {
@@ -48,8 +56,8 @@ private:
     base::Subscription m_cdChanged;
     bool m_entered = false;
     // The cast's arguments, one slot reused for every cast (the machine reads them only while it
-    // enters the cast state).
-    StateArgs m_castArgs{std::any()};
+    // enters the cast state); made at the first cast (CastArgs).
+    StateArgs m_castArgs;
 };
 
 // Stunned: plays the idle animation until "StunComplete" moves the machine on.
@@ -114,6 +122,10 @@ public:
     bool IsFlyToHero() const;
     void SetNewTarget();
     void PlayRun();
+    // The monster's speed changed: the walk's animation follows it while the state is entered.
+    // Called by the monster's property set rather than subscribed to the monster's event, so
+    // that a monster does not own an event list and a handler for it.
+    void SpeedChanged();
     void UpdateMove();
     bool CheckHitHero();
     void HitHero();
@@ -136,10 +148,8 @@ protected:
     FixVector2 PlanePos() const;
 
 private:
-    // Subscribed at the first entry and kept; the handler acts only while the state is entered.
-    base::Subscription m_speedChanged;
     // The cast's arguments, one slot reused for every cast, as the stand state's.
-    StateArgs m_castArgs{std::any()};
+    StateArgs m_castArgs;
     bool m_entered = false;
 };
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <string>
 #include <vector>
 
+#include "battle/sim/setup/UnitView.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/sim/units/UnitStates.h"
 #include "tests/battle/run/FlowFixture.h"
@@ -117,6 +119,28 @@ TEST(MonsterWalk, AMonsterThatNeverWalksStaysButStillCasts) {
     w.Steps(60);
     EXPECT_EQ(m->Prop->Pos().x, Fix64(0));
     EXPECT_FALSE(m->IsDead);
+}
+
+TEST(MonsterWalk, TheWalkPlaysAtTheNewSpeedOnlyWhileTheMonsterWalks) {
+    FlowWorld w;
+    w.Make();
+    Monster* m = Spawn(w, flowtest::kWalker, 0, flowtest::kRoadY);
+    std::vector<std::string> lines;
+    UnitViewRecorder view(lines, "");
+    m->View = &view;
+    // Half again as fast: the walk plays at 1.5.
+    m->Prop->AddSpdBuff(Fix64::FromRaw(2048));
+    EXPECT_EQ(lines, std::vector<std::string>({"play 1 1.5"}));
+    // Stunned, the walk is not entered: a change plays nothing; walking again plays the speed.
+    lines.clear();
+    m->Fsm->ChangeState(static_cast<int32_t>(MonsterState::Stun), StateArgs{});
+    m->Prop->RemoveSpdBuff(Fix64::FromRaw(2048));
+    EXPECT_EQ(lines, std::vector<std::string>({"play 2 1"}));
+    lines.clear();
+    m->Fsm->ChangeState(static_cast<int32_t>(MonsterState::MonsterRun), StateArgs{});
+    m->Prop->AddSpdBuff(Fix64::FromRaw(-2048));
+    EXPECT_EQ(lines, std::vector<std::string>({"play 1 1", "play 1 0.5"}));
+    m->View = nullptr;
 }
 
 class HeroWalk : public ::testing::Test {
