@@ -88,19 +88,24 @@ Camera::View Camera::view() const {
 
 bool ScreenPlacementWatch::Unchanged(Transforms transforms, Cameras cameras) const {
     if (!m_valid || transforms.size() > kMax || cameras.size() > kMax) return false;
+    const bool still = Transform::ChangeClock() == m_tick;
     size_t i = 0;
     for (const Transform* t : transforms) {
         if (t != m_transforms[i++]) return false;
-        if (t && t->ChangedSince(m_tick)) return false;
+        if (!still && t && t->ChangedSince(m_tick)) return false;
     }
     if (i < kMax && m_transforms[i]) return false;
     i = 0;
     for (const Camera* c : cameras) {
         if (c != m_cameras[i]) return false;
-        if (c && (c->transform()->ChangedSince(m_tick) || !(c->view() == m_views[i]))) return false;
+        if (c && !(c->lens() == m_lenses[i])) return false;
+        if (c && !still && (c->transform()->ChangedSince(m_tick) || !(c->view() == m_views[i]))) return false;
         ++i;
     }
-    return i == kMax || !m_cameras[i];
+    if (i < kMax && m_cameras[i]) return false;
+    // All as it was: later checks need only look at what changes after now.
+    m_tick = Transform::ChangeClock();
+    return true;
 }
 
 void ScreenPlacementWatch::Mark(Transforms transforms, Cameras cameras) {
@@ -113,7 +118,10 @@ void ScreenPlacementWatch::Mark(Transforms transforms, Cameras cameras) {
     i = 0;
     for (const Camera* c : cameras) {
         m_cameras[i] = c;
-        if (c) m_views[i] = c->view();
+        if (c) {
+            m_views[i] = c->view();
+            m_lenses[i] = c->lens();
+        }
         ++i;
     }
     m_tick = Transform::ChangeClock();

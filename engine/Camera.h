@@ -4,6 +4,7 @@
 // pixels from the bottom-left corner; their z is the distance along the camera's view axis.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -85,6 +86,27 @@ public:
         bool operator==(const View&) const = default;
     };
     View view() const;
+    // The camera's own part of its view, without the screen: with the screen unchanged, the same
+    // lens gives the same view.
+    // Compared bit for bit (a still camera is compared every frame, and the same bits are the same
+    // lens; a value that only compares equal, -0 for 0, counts as a change).
+    struct Lens {
+        float orthographic = 0;
+        float orthographicSize = 0, fieldOfView = 0, nearClipPlane = 0, aspectSet = 0;
+        float x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Lens& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
+    };
+    Lens lens() const {
+        return {orthographic ? 1.0f : 0.0f,
+                orthographicSize,
+                fieldOfView,
+                nearClipPlane,
+                m_aspect,
+                rect.x,
+                rect.y,
+                rect.width,
+                rect.height};
+    }
     int32_t pixelWidth() const;
     int32_t pixelHeight() const;
     // Width over height of the viewport, unless set.
@@ -113,7 +135,8 @@ private:
 // Tells a screen placement (a widget put over a world object, say) whether what it read is as it
 // was the last time it placed: the same transforms, none of them nor any above them set since,
 // and the same cameras showing the same. A transform or camera may be null; at most kMax of
-// each. A placement that reads anything else keeps that itself.
+// each. A placement that reads anything else keeps that itself. While the change clock stands
+// still (no transform, rectangle or screen changed anywhere) it only compares the cameras' lenses.
 class ScreenPlacementWatch {
 public:
     static constexpr size_t kMax = 6;
@@ -129,7 +152,8 @@ private:
     const Transform* m_transforms[kMax] = {};
     const Camera* m_cameras[kMax] = {};
     Camera::View m_views[kMax];
-    uint64_t m_tick = 0;
+    Camera::Lens m_lenses[kMax];
+    mutable uint64_t m_tick = 0;
     bool m_valid = false;
 };
 

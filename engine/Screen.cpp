@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Service.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ void Screen::SetResolution(int32_t width, int32_t height, bool fullScreen) {
     s.width = std::max(width, 1);
     s.height = std::max(height, 1);
     s.fullScreen = fullScreen;
+    Transform::NoteChange();
 }
 
 Resolution Screen::currentResolution() { return State().device; }
@@ -50,6 +52,7 @@ void Screen::SetDeviceSize(int32_t width, int32_t height) {
     s.device.height = std::max(height, 1);
     s.width = s.device.width;
     s.height = s.device.height;
+    Transform::NoteChange();
 }
 
 void Screen::SetDpi(float dpi) { State().dpi = dpi; }

@@ -80,6 +80,10 @@ public:
     // world place out again multiplies rotations all the way up. Reads the transform as it stands:
     // a rectangle whose anchors will move it on its next read has not moved it yet.
     static uint64_t ChangeClock() { return s_changeClock; }
+    // Something else a placement reads changed (a rectangle's size, anchors or pivot, the
+    // screen): the clock ticks with no transform keeping the tick, so "the clock has not moved
+    // since" still means that nothing placed on the screen can have moved.
+    static void NoteChange() { ++s_changeClock; }
     // True when this transform, or one above it, was made or set after `tick` (a ChangeClock()).
     bool ChangedSince(uint64_t tick) const {
         for (const Transform* t = this; t; t = t->m_parent)

@@ -44,8 +44,12 @@ void Canvas::OnDisable() {
 }
 
 bool Canvas::isRootCanvas() const {
-    const Transform* p = transform()->parent();
-    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+    if (m_rootCheckedAt != Transform::HierarchyVersion()) {
+        const Transform* p = transform()->parent();
+        m_root = !p || !p->gameObject()->GetComponentInParent<Canvas>();
+        m_rootCheckedAt = Transform::HierarchyVersion();
+    }
+    return m_root;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -151,11 +155,38 @@ bool Canvas::PlacementKey(Placement& key) const {
     return true;
 }
 
+Canvas::Settings Canvas::CurrentSettings() const {
+    Settings s;
+    s.renderMode = renderMode;
+    s.planeDistance = planeDistance;
+    s.scaleFactor = scaleFactor;
+    if (const Camera* cam = worldCamera.Get()) {
+        s.camera = cam;
+        s.lens = cam->lens();
+    }
+    // The scaler as the last key found it: the tree has not changed when this is compared.
+    if (const CanvasScaler* scaler = m_walked.scaler) {
+        s.scaleMode = static_cast<int32_t>(scaler->uiScaleMode);
+        s.referenceWidth = scaler->referenceResolution.x;
+        s.referenceHeight = scaler->referenceResolution.y;
+        s.match = scaler->matchWidthOrHeight;
+        s.scalerFactor = scaler->scaleFactor;
+    }
+    return s;
+}
+
 void Canvas::UpdatePlacement() {
     if (!isRootCanvas()) return;
+    if (m_still.valid && m_still.tick == Transform::ChangeClock() &&
+        m_still.hierarchy == Transform::HierarchyVersion() && m_still.settings == CurrentSettings())
+        return;
+    m_still.valid = false;
     Placement before;
     const bool keyed = PlacementKey(before);
-    if (keyed && m_placed.valid && std::memcmp(before.values, m_placed.values, sizeof before.values) == 0) return;
+    if (keyed && m_placed.valid && std::memcmp(before.values, m_placed.values, sizeof before.values) == 0) {
+        NoteStill();
+        return;
+    }
     if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
         scaler->Handle();
     auto* rt = gameObject()->GetComponent<RectTransform>();
@@ -191,6 +222,14 @@ void Canvas::UpdatePlacement() {
     }
     rt->Sync();
     m_placed.valid = keyed && PlacementKey(m_placed);
+    if (m_placed.valid) NoteStill();
+}
+
+void Canvas::NoteStill() {
+    m_still.tick = Transform::ChangeClock();
+    m_still.hierarchy = Transform::HierarchyVersion();
+    m_still.settings = CurrentSettings();
+    m_still.valid = true;
 }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {

@@ -80,6 +80,30 @@ private:
         bool placesValid = false;
     };
     mutable Walked m_walked;
+    // Whether it is a root, until the tree changes.
+    mutable uint64_t m_rootCheckedAt = ~uint64_t{0};
+    mutable bool m_root = false;
+    // The settings a placement reads from fields anyone may write (its own, its scaler's, its
+    // camera's lens). With these as they were, the change clock where it stood and the tree
+    // unchanged, the placement stands as it was and nothing is walked.
+    struct Settings {
+        RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+        const Camera* camera = nullptr;
+        float planeDistance = 0, scaleFactor = 0;
+        int32_t scaleMode = 0;
+        float referenceWidth = 0, referenceHeight = 0, match = 0, scalerFactor = 0;
+        Camera::Lens lens;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const;
+    void NoteStill();
+    struct StillSince {
+        uint64_t tick = 0;
+        uint64_t hierarchy = 0;
+        Settings settings;
+        bool valid = false;
+    };
+    StillSince m_still;
 };
 
 enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };

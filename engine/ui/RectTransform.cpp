@@ -34,11 +34,14 @@ RectTransform* RectTransform::parentRect() const {
     Transform* t = transform();
     Transform* p = t ? t->parent() : nullptr;
     if (!p) return nullptr;
+    // A parent without a rectangle is remembered too, until a component comes or goes.
+    if (p == m_parentTransform && m_parentLookedUpAt == Transform::HierarchyVersion()) return m_parentRect.Get();
     if (p == m_parentTransform) {
         if (RectTransform* cached = m_parentRect.Get()) return cached;
     }
     RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
     m_parentTransform = p;
+    m_parentLookedUpAt = Transform::HierarchyVersion();
     m_parentRect = Ref<RectTransform>(found);
     return found;
 }
@@ -63,6 +66,10 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::Sync() const {
+    // Nothing it reads can have moved: no transform, rectangle or parent changed anywhere since.
+    if (m_synced && !m_applyAnchored && m_syncedAt == Transform::ChangeClock() &&
+        m_syncedHierarchy == Transform::HierarchyVersion())
+        return;
     Transform* t = transform();
     if (!t) return;
     const Vector3 local = t->localPosition();
@@ -82,6 +89,8 @@ void RectTransform::Sync() const {
     m_lastRef = ref;
     m_lastParent = parent;
     m_synced = true;
+    m_syncedAt = Transform::ChangeClock();
+    m_syncedHierarchy = Transform::HierarchyVersion();
 }
 
 void RectTransform::SyncChildren() const {
@@ -124,6 +133,7 @@ void RectTransform::SetAnchorMin(Vector2 v) {
     MarkChanged();
     Sync();
     m_anchorMin = v;
+    Transform::NoteChange();
     m_applyAnchored = true;
     Sync();
     SyncChildren();
@@ -134,6 +144,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
     MarkChanged();
     Sync();
     m_anchorMax = v;
+    Transform::NoteChange();
     m_applyAnchored = true;
     Sync();
     SyncChildren();
@@ -144,6 +155,7 @@ void RectTransform::SetPivot(Vector2 v) {
     MarkChanged();
     Sync();
     m_pivot = v;
+    Transform::NoteChange();
     m_applyAnchored = true;
     Sync();
     SyncChildren();
@@ -154,6 +166,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     MarkChanged();
     Sync();
     m_sizeDelta = v;
+    Transform::NoteChange();
     SyncChildren();
 }
 
@@ -203,6 +216,7 @@ void RectTransform::StretchToParent() {
     m_anchorMax = {1, 1};
     m_sizeDelta = {0, 0};
     m_anchored = {0, 0};
+    Transform::NoteChange();
     m_applyAnchored = true;
     Sync();
     SyncChildren();

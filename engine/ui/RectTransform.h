@@ -9,6 +9,7 @@
 //                        parentRect.min + parentSize * lerp(anchorMin, anchorMax, pivot)
 // An element without a RectTransform parent measures from a parent size of zero.
 #include <array>
+#include <cstdint>
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
@@ -86,10 +87,14 @@ private:
     mutable Vector2 m_lastRef;
     mutable const RectTransform* m_lastParent = nullptr;
     mutable bool m_synced = false;
+    // The clocks when it was last brought in line (Transform::ChangeClock, HierarchyVersion).
+    mutable uint64_t m_syncedAt = 0;
+    mutable uint64_t m_syncedHierarchy = 0;
     mutable bool m_applyAnchored = false;
     // The parent's rectangle, looked up again when the parent changes.
     mutable const Transform* m_parentTransform = nullptr;
     mutable Ref<RectTransform> m_parentRect;
+    mutable uint64_t m_parentLookedUpAt = ~uint64_t{0};
 };
 
 // Conversions between screen points and UI rectangles. The camera is the canvas's camera; none

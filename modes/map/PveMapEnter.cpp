@@ -113,6 +113,7 @@ void PveMapEnter::SetupFlow(int32_t battleType, engine::GameObject* marker, bool
     const size_t at = static_cast<size_t>(index);
     FlowIcon[index] = marker;
     StateDict[index] = opened;
+    m_pass.valid = false;
     Show(LeftButtons[at], opened);
     Show(RightButtons[at], opened);
     engine::Button* centre = CenterButtons[at];
@@ -142,8 +143,20 @@ void PveMapEnter::UpdatePosition() {
     const PveMapTouchView* touch = pve ? pve->MapTouchView() : nullptr;
     const engine::Camera* camera = touch ? touch->MapCamera() : nullptr;
     if (!camera) return;
+    // Nothing any pass reads changed anywhere since the last (no transform, rectangle, screen,
+    // active state or component, no lens, offset, button or entrance): it would set what stands.
+    const engine::Canvas* shownOn = canvasValue;
+    const engine::Camera* uiLens = shownOn ? shownOn->worldCamera.Get() : nullptr;
+    if (m_pass.valid && m_pass.tick == engine::Transform::ChangeClock() &&
+        m_pass.hierarchy == engine::Transform::HierarchyVersion() && m_pass.camera == camera &&
+        m_pass.lens == camera->lens() && m_pass.canvas == shownOn && m_pass.uiCamera == uiLens &&
+        (!uiLens || m_pass.uiLens == uiLens->lens()) && m_pass.adjust == AdjustPos && m_pass.left == LeftButtons &&
+        m_pass.right == RightButtons && m_pass.centre == CenterButtons)
+        return;
     engine::Canvas* ui = nullptr;
     engine::RectTransform* plane = nullptr;
+    const engine::Camera* uiCamera = nullptr;
+    int32_t screenWidth = 0;
     bool planeLooked = false;
     for (const auto& [index, ref] : FlowIcon) {
         engine::GameObject* marker = ref.Get();
@@ -153,16 +166,20 @@ void PveMapEnter::UpdatePosition() {
         if (!planeLooked) {
             planeLooked = true;
             ui = canvas();
-            plane = ui ? ui->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+            if (ui != m_planeOf || !m_plane) {
+                m_plane = ui ? ui->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+                m_planeOf = ui;
+            }
+            plane = m_plane.Get();
             // In line with its parent before the placement below reads it.
             if (plane) plane->Sync();
+            uiCamera = ui ? ui->worldCamera.Get() : nullptr;
+            screenWidth = engine::Screen::width();
         }
         engine::Button* centre = CenterButtons[at];
-        const engine::Camera* uiCamera = ui ? ui->worldCamera.Get() : nullptr;
         Placed& placed = m_placed[at];
         const engine::ScreenPlacementWatch::Transforms read{marker->transform(), plane ? plane->transform() : nullptr,
                                                             centre ? centre->transform() : nullptr};
-        const int32_t screenWidth = engine::Screen::width();
         // What stood still is where it stands: only the buttons' states are set again.
         const bool still = placed.adjust == AdjustPos && placed.screenWidth == screenWidth &&
                            placed.watch.Unchanged(read, {camera, uiCamera});
@@ -193,6 +210,18 @@ void PveMapEnter::UpdatePosition() {
         placed.screenWidth = screenWidth;
         placed.watch.Mark(read, {camera, uiCamera});
     }
+    m_pass.canvas = canvasValue;
+    m_pass.uiCamera = canvasValue ? canvasValue->worldCamera.Get() : nullptr;
+    if (m_pass.uiCamera) m_pass.uiLens = m_pass.uiCamera->lens();
+    m_pass.camera = camera;
+    m_pass.lens = camera->lens();
+    m_pass.adjust = AdjustPos;
+    m_pass.left = LeftButtons;
+    m_pass.right = RightButtons;
+    m_pass.centre = CenterButtons;
+    m_pass.tick = engine::Transform::ChangeClock();
+    m_pass.hierarchy = engine::Transform::HierarchyVersion();
+    m_pass.valid = true;
 }
 
 void PveMapEnter::OnClickButton(engine::Button* button) {

@@ -9,6 +9,7 @@
 
 #include "base/OrderedMap.h"
 #include "core/ui/PanelLinks.h"
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/LifeToken.h"
 #include "engine/Vector2.h"
@@ -18,6 +19,7 @@
 namespace engine {
 class Button;
 class Canvas;
+class RectTransform;
 class UINode;
 }  // namespace engine
 
@@ -81,4 +83,22 @@ private:
         int32_t screenWidth = 0;
     };
     std::array<Placed, kModes> m_placed;
+    // What the last whole pass read besides the transforms and active states (which the change
+    // clocks cover); the entrances' states change only through SetupFlow, which forgets it.
+    struct Pass {
+        uint64_t tick = 0;
+        uint64_t hierarchy = 0;
+        const engine::Canvas* canvas = nullptr;
+        const engine::Camera* camera = nullptr;
+        const engine::Camera* uiCamera = nullptr;
+        engine::Camera::Lens lens;
+        engine::Camera::Lens uiLens;
+        engine::Vector2 adjust;
+        std::array<engine::Button*, kModes> left{}, right{}, centre{};
+        bool valid = false;
+    };
+    Pass m_pass;
+    // The canvas's rectangle, looked up once per canvas.
+    engine::Ref<engine::RectTransform> m_plane;
+    const engine::Canvas* m_planeOf = nullptr;
 };

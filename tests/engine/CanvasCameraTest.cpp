@@ -101,8 +101,21 @@ TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
              root.transform()->SetPosition({0, 0, 0});
          },
          [&] { return std::abs(root.transform()->position().z + 30) < 1e-4f; }},
+        // The scaler matches the width, 1920 over 1280: the view's 720 pixels are 480 units high.
+        {"the screen widened", [&] { Screen::SetResolution(1920, 720, true); },
+         [&] { return std::abs(root.rect()->rect().height - 480) < 1e-3f; }},
+        {"the scaler matches the height", [&] { root.Get<CanvasScaler>()->matchWidthOrHeight = 1; },
+         [&] { return std::abs(root.rect()->rect().height - 720) < 1e-3f; }},
+        {"the canvas's rectangle resized by hand",
+         [&] {
+             root.rect()->SetSizeDelta({100, 100});
+         },
+         [&] { return std::abs(root.rect()->rect().width - 960) < 1e-3f; }},
     };
     for (const Change& change : changes) {
+        // Standing still first, so that the change meets a canvas that has stopped checking.
+        Tick();
+        Tick();
         change.make();
         Tick();
         EXPECT_TRUE(change.followed()) << change.what;

@@ -14,6 +14,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/Touch.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -317,6 +318,17 @@ TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) 
         {"someone else moves the bar",
          [&] {
              follow->transform()->SetPosition({0, 0, 0});
+         }},
+        {"the camera's view narrows",
+         [&] {
+             cam->rect = {0.25f, 0, 0.5f, 1};
+         }},
+        // The canvas places itself for the new screen after the followers' step, so the follower
+        // is over its target again one frame later.
+        {"the screen changes size",
+         [&] {
+             engine::Screen::SetResolution(1024, 768, true);
+             kit.Step();
          }},
     };
     kit.Step(2);

@@ -23,6 +23,7 @@
 #include "engine/ImageEffects.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -441,6 +442,18 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
     enter->OnClickButton(PveMapEnter::kMuseum);
     b.kit.Step();
     EXPECT_EQ(b.kit.Stack(), before);
+
+    // After the map stood still, a marker that moves and a button hidden by hand are placed again.
+    b.kit.Step(3);
+    const float right = static_cast<float>(engine::Screen::width()) + 400;
+    tower->transform()->SetPosition(b.touch->m_camera->ScreenToWorldPoint(engine::Vector3{right, 360, 90}));
+    b.kit.Step();
+    EXPECT_TRUE(enter->RightButtons[climb]->gameObject()->activeSelf());
+    EXPECT_FALSE(enter->CenterButtons[climb]->gameObject()->activeSelf());
+    b.kit.Step(3);
+    enter->RightButtons[climb]->gameObject()->SetActive(false);
+    b.kit.Step();
+    EXPECT_TRUE(enter->RightButtons[climb]->gameObject()->activeSelf());
 }
 
 TEST(CampaignMap, AnEntranceWhoseLevelLiesUnderCloudIsPlacedOnceItsChapterOpensAndGlowsOnceItIsPassed) {
