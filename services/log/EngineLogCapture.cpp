@@ -2,7 +2,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "base/Log.h"
 #include "core/DateTime.h"
@@ -71,22 +70,9 @@ void EngineLogCapture::Flush() {
     size_t written = 0;
     base::Status status;
     if (noFolder) status = base::Status::Fail("no persistent folder");
-    // Each run of lines bound for one file goes at one opening of it; on an error the whole lines
-    // the file took are known, so none is written twice.
-    std::string text;
-    std::vector<size_t> ends;
-    while (!noFolder && written < lines.size()) {
-        const bool item = IsItemLine(lines[written]);
-        text.clear();
-        ends.clear();
-        for (size_t i = written; i < lines.size() && (i == written || IsItemLine(lines[i]) == item); ++i) {
-            text += lines[i];
-            text += '\n';
-            ends.push_back(text.size());
-        }
-        size_t took = 0;
-        status = clientlog::AppendLines(item ? clientlog::PersistentPath(ItemLogName()) : tempLog, text, ends, took);
-        written += took;
+    for (; !noFolder && written < lines.size(); ++written) {
+        const std::string& text = lines[written];
+        status = clientlog::AppendLine(IsItemLine(text) ? clientlog::PersistentPath(ItemLogName()) : tempLog, text);
         if (!status) break;
     }
     if (status) {
