@@ -436,11 +436,21 @@ void Buff::WriteSyncState(BattleStateWriter& w) const {
         f.Bool("IsDead", IsDead);
         f.Bool("overlayEffectDirty", overlayEffectDirty);
         f.BeginList("Actions"_kind, buffActions.size());
+        if (buffActions.empty())
+            f.End();
+        else
+            f.BeginElement("Action"_kind, 0);
     });
+    // Only an action's own fields go through its virtual writer: what lies between two actions
+    // (the one's end, the next one's begin, the list's end) is one run of fields.
     for (size_t i = 0; i < buffActions.size(); ++i) {
-        w.BeginElement("Action"_kind, i);
         buffActions[i]->WriteSyncState(w);
-        w.End();
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.End();
+            if (i + 1 < buffActions.size())
+                f.BeginElement("Action"_kind, i + 1);
+            else
+                f.End();
+        });
     }
-    w.End();
 }

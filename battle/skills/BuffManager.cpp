@@ -217,14 +217,27 @@ void BuffManager::WriteSyncState(BattleStateWriter& w) const {
         f.Begin("BuffManager"_kind);
         f.Bool("IsSheep", IsSheep);
         f.BeginList("Buffs"_kind, buffs.size());
+        if (buffs.empty()) {
+            f.End();
+            f.End();
+        } else {
+            f.BeginElement("Buff"_kind, 0);
+        }
     });
+    // What lies between two buffs (the one's end, the next one's begin, the ends) is one run of
+    // fields.
     for (size_t i = 0; i < buffs.size(); ++i) {
-        w.BeginElement("Buff"_kind, i);
         buffs[i]->WriteSyncState(w);
-        w.End();
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.End();
+            if (i + 1 < buffs.size()) {
+                f.BeginElement("Buff"_kind, i + 1);
+            } else {
+                f.End();
+                f.End();
+            }
+        });
     }
-    w.End();
-    w.End();
 }
 
 // ---- shown effects -----------------------------------------------------------------------------------

@@ -107,11 +107,14 @@ void PosionEarth::OnActionStart() {
             battle->Fx->SpawnEffectObject("Effect", "venom1", FixVector3(Fix64(cell.x), height, Fix64(cell.y))));
         cells.push_back(info);
         ++info->Polluted;
+        ++map->mapInfo->PollutedSum;
     }
     // Overlapping applications keep a cell polluted until the last one ends.
-    battle->BattleTimer->TimeOut(duration, [this, effects = std::move(effects), cells = std::move(cells)] {
+    MapInfo* info = map->mapInfo.get();
+    battle->BattleTimer->TimeOut(duration, [this, info, effects = std::move(effects), cells = std::move(cells)] {
         for (EffectObject* effect : effects) battle->Fx->DespawnEffectObject("Effect", effect);
-        for (MapGridInfo* info : cells) --info->Polluted;
+        for (MapGridInfo* cell : cells) --cell->Polluted;
+        if (!cells.empty()) info->PollutedSum -= static_cast<int32_t>(cells.size());
     });
 }
 

@@ -79,25 +79,26 @@ void BattleMap::WriteSyncState(BattleStateWriter& w) const {
             }
             f.End();
         });
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        // Cells under poison, in the map's cell order; the group is written only while there are any,
-        // so battles without poisoned cells hash as they always did.
-        size_t polluted = 0;
-        for (const auto& cell : m_info->MapGridInfoList) polluted += cell && cell->Polluted != 0 ? 1 : 0;
-        if (polluted != 0) {
-            f.BeginList("Polluted"_kind, polluted);
-            size_t i = 0;
-            for (const auto& cell : m_info->MapGridInfoList) {
-                if (!cell || cell->Polluted == 0) continue;
-                f.BeginElement("Cell"_kind, i++);
-                f.Int("x", cell->GridPosX);
-                f.Int("y", cell->GridPosY);
-                f.Int("Polluted", cell->Polluted);
+    if (m_info->PollutedSum != 0)
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            // Cells under poison, in the map's cell order; the group is written only while there are any,
+            // so battles without poisoned cells hash as they always did.
+            size_t polluted = 0;
+            for (const auto& cell : m_info->MapGridInfoList) polluted += cell && cell->Polluted != 0 ? 1 : 0;
+            if (polluted != 0) {
+                f.BeginList("Polluted"_kind, polluted);
+                size_t i = 0;
+                for (const auto& cell : m_info->MapGridInfoList) {
+                    if (!cell || cell->Polluted == 0) continue;
+                    f.BeginElement("Cell"_kind, i++);
+                    f.Int("x", cell->GridPosX);
+                    f.Int("y", cell->GridPosY);
+                    f.Int("Polluted", cell->Polluted);
+                    f.End();
+                }
                 f.End();
             }
-            f.End();
-        }
-    });
+        });
     const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
     const size_t count = waves ? waves->EnemyInfoList.size() : 0;
     const auto wavesRaw = [&](StateHashMemo::Raw& r) {

@@ -158,14 +158,26 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     if (HeroFeature) HeroFeature->WriteSyncState(w);
     if (PropController) PropController->WriteSyncState(w);
     if (DungenCard) DungenCard->WriteSyncState(w);
+    // What lies between two units' own writers (the one's end, the next one's begin) is one run
+    // of fields.
     const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
-        w.BeginList(name, units.size());
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.BeginList(name, units.size());
+            if (units.empty())
+                f.End();
+            else
+                f.BeginElement(units[0]->KindName(), 0);
+        });
         for (size_t i = 0; i < units.size(); ++i) {
-            w.BeginElement(units[i]->KindName(), i);
             units[i]->WriteSyncState(w);
-            w.End();
+            w.Fields([&](auto& f) __attribute__((always_inline)) {
+                f.End();
+                if (i + 1 < units.size())
+                    f.BeginElement(units[i + 1]->KindName(), i + 1);
+                else
+                    f.End();
+            });
         }
-        w.End();
     };
     list("Towers", Towers);
     list("Monsters", Monsters);

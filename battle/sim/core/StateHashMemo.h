@@ -141,6 +141,6 @@ public:
     static constexpr size_t MaxTerms = 1024;
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<StateHashTerms>> m_terms;
+    std::unordered_map<std::string, std::unique_ptr<StateHashTerms>> m_terms;  // determinism: lookup only
     std::string m_key;
 };

@@ -169,25 +169,42 @@ IState* StateMachine::GetState(int32_t state) const {
 }
 
 void StateMachine::WriteSyncState(BattleStateWriter& w) const {
-    w.BeginList("States"_kind, states.size());
-    size_t i = 0;
-    for (const Entry& e : states) {
-        w.BeginElement(e.kind, i++);
-        w.Int("value", e.value);
-        e.state->WriteSyncState(w);
-        w.End();
-    }
-    w.End();
-    if (updateRateMap) {
-        w.BeginList("UpdateRates"_kind, updateRateMap->size());
+    // Only a state's own fields go through its virtual writer: what lies between two states (the
+    // one's end, the next one's kind and value) is one run of fields, the list's end and the update
+    // rates the last one.
+    const auto open = [&](auto& f, size_t i) __attribute__((always_inline)) {
+        f.BeginElement(states[i].kind, i);
+        f.Int("value", states[i].value);
+    };
+    const auto close = [&](auto& f) __attribute__((always_inline)) {
+        f.End();
+        if (!updateRateMap) return;
+        f.BeginList("UpdateRates"_kind, updateRateMap->size());
         size_t r = 0;
         for (const auto& [value, rate] : *updateRateMap) {
-            w.BeginElement("UpdateRate"_kind, r++);
-            w.Int("state", value);
-            w.Fix("nowTime", rate.nowTime);
-            w.End();
+            f.BeginElement("UpdateRate"_kind, r++);
+            f.Int("state", value);
+            f.Fix("nowTime", rate.nowTime);
+            f.End();
         }
-        w.End();
+        f.End();
+    };
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.BeginList("States"_kind, states.size());
+        if (states.empty())
+            close(f);
+        else
+            open(f, 0);
+    });
+    for (size_t i = 0; i < states.size(); ++i) {
+        states[i].state->WriteSyncState(w);
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.End();
+            if (i + 1 < states.size())
+                open(f, i + 1);
+            else
+                close(f);
+        });
     }
 }
 

@@ -34,6 +34,9 @@ public:
     int32_t MapDown = 0;
     std::vector<EnumMapType> MapTypes;  // a set in order of first appearance
     std::vector<std::shared_ptr<MapGridInfo>> MapGridInfoList;
+    // The sum of the cells' Polluted, kept by whoever changes a cell's, so that the state hash
+    // looks for poisoned cells only while there are any.
+    int32_t PollutedSum = 0;
     std::vector<std::shared_ptr<MapGridInfo>> MapGridSelfList;
     std::vector<std::shared_ptr<MapGridInfo>> MapGridEnemyList;
     std::vector<std::shared_ptr<MapGridInfo>> MapGridNeutralList;
