@@ -17,6 +17,7 @@ RectTransform::RectTransform(const RectTransform& other) : Component(other) {
     m_pivot = other.m_pivot;
     m_sizeDelta = other.m_sizeDelta;
     m_anchored = other.m_anchored;
+    NoteShapeChange();
 }
 
 void RectTransform::OnCloned(const CloneMap&) {
@@ -24,6 +25,11 @@ void RectTransform::OnCloned(const CloneMap&) {
     m_synced = true;
     m_applyAnchored = true;
     m_lastParent = nullptr;
+}
+
+void RectTransform::NoteShapeChange() {
+    ++s_shapeClock;
+    Transform::NoteChange();
 }
 
 void RectTransform::MarkChanged() const {
@@ -133,7 +139,7 @@ void RectTransform::SetAnchorMin(Vector2 v) {
     MarkChanged();
     Sync();
     m_anchorMin = v;
-    Transform::NoteChange();
+    NoteShapeChange();
     m_applyAnchored = true;
     Sync();
     SyncChildren();
@@ -144,7 +150,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
     MarkChanged();
     Sync();
     m_anchorMax = v;
-    Transform::NoteChange();
+    NoteShapeChange();
     m_applyAnchored = true;
     Sync();
     SyncChildren();
@@ -155,7 +161,7 @@ void RectTransform::SetPivot(Vector2 v) {
     MarkChanged();
     Sync();
     m_pivot = v;
-    Transform::NoteChange();
+    NoteShapeChange();
     m_applyAnchored = true;
     Sync();
     SyncChildren();
@@ -166,7 +172,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     MarkChanged();
     Sync();
     m_sizeDelta = v;
-    Transform::NoteChange();
+    NoteShapeChange();
     SyncChildren();
 }
 
@@ -193,10 +199,16 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::rect() const {
+    // Positions move every frame in a battle; sizes seldom do, and a size is all the walk up reads.
+    if (m_rectValid && m_rectAt == s_shapeClock && m_rectHierarchy == Transform::HierarchyVersion()) return m_rect;
     const Vector2 ps = ParentSize();
     const Vector2 size{ps.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
                        ps.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
-    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    m_rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    m_rectAt = s_shapeClock;
+    m_rectHierarchy = Transform::HierarchyVersion();
+    m_rectValid = true;
+    return m_rect;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
@@ -216,7 +228,7 @@ void RectTransform::StretchToParent() {
     m_anchorMax = {1, 1};
     m_sizeDelta = {0, 0};
     m_anchored = {0, 0};
-    Transform::NoteChange();
+    NoteShapeChange();
     m_applyAnchored = true;
     Sync();
     SyncChildren();

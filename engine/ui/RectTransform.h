@@ -76,6 +76,11 @@ private:
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
     void SyncChildren() const;
+    // A rectangle's size, anchors or pivot changed somewhere: ticks Transform's change clock too.
+    static void NoteShapeChange();
+    // Ticks for every new size, anchors or pivot of any rectangle; with the hierarchy's version it
+    // tells that no rectangle's size can have changed.
+    static inline uint64_t s_shapeClock = 0;
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
@@ -95,6 +100,11 @@ private:
     mutable const Transform* m_parentTransform = nullptr;
     mutable Ref<RectTransform> m_parentRect;
     mutable uint64_t m_parentLookedUpAt = ~uint64_t{0};
+    // The last rect() worked out, and the clocks it stood at (s_shapeClock, HierarchyVersion).
+    mutable Rect m_rect;
+    mutable uint64_t m_rectAt = 0;
+    mutable uint64_t m_rectHierarchy = 0;
+    mutable bool m_rectValid = false;
 };
 
 // Conversions between screen points and UI rectangles. The camera is the canvas's camera; none
