@@ -36,6 +36,27 @@ TEST_F(UITest, AnchorsPivotAndSizeMakeTheRectangle) {
     EXPECT_EQ(rt->offsetMax(), (Vector2{-30, 60}));
 }
 
+TEST_F(UITest, AStretchedRectangleFollowsEveryChangeAboveIt) {
+    UINode wide = root.Child("W").Size(400, 200);
+    UINode narrow = root.Child("N").Size(100, 50);
+    UINode middle = wide.Child("M");
+    UINode leaf = middle.Child("L");
+    for (UINode n : {middle, leaf}) {
+        n.rect()->StretchToParent();
+        n.rect()->SetSizeDelta({-10, 0});
+    }
+    EXPECT_EQ(leaf.rect()->rect().size(), (Vector2{380, 200}));
+    // Read between each change, so that a remembered size would show.
+    wide.rect()->SetSizeDelta({500, 200});
+    EXPECT_EQ(leaf.rect()->rect().size(), (Vector2{480, 200}));
+    middle.transform()->SetParent(narrow.transform(), false);
+    EXPECT_EQ(leaf.rect()->rect().size(), (Vector2{80, 50}));
+    narrow.rect()->SetPivot({0, 0});
+    EXPECT_EQ(leaf.rect()->rect(), (Rect{-40, -25, 80, 50}));
+    middle.rect()->SetAnchorMin({0.5f, 0});
+    EXPECT_EQ(leaf.rect()->rect().size(), (Vector2{30, 50}));
+}
+
 TEST_F(UITest, ScreenPointsAndRectanglesConvertBothWays) {
     root.Get<CanvasScaler>()->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     root.Get<CanvasScaler>()->referenceResolution = {640, 360};  // scale 2
