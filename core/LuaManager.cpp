@@ -102,8 +102,18 @@ void LuaManager::Awake() {
     if (!m_lua) base::LogError("No Lua interpreter");
 }
 
+// The interpreter's housekeeping is an incremental step of its collector in each frame. Only the
+// collector frees, so once a cycle has ended and the heap has not changed since, nothing can have
+// become garbage: a step would only walk the live tables again, and most frames call no formula.
 void LuaManager::Update() {
-    if (m_lua) lua_gc(m_lua, LUA_GCSTEP, 0);
+    if (!m_lua) return;
+    if (m_cycleEnded && HeapBytes() == m_heapAtCycleEnd) return;
+    m_cycleEnded = lua_gc(m_lua, LUA_GCSTEP, 0) != 0;
+    if (m_cycleEnded) m_heapAtCycleEnd = HeapBytes();
+}
+
+size_t LuaManager::HeapBytes() const {
+    return static_cast<size_t>(lua_gc(m_lua, LUA_GCCOUNT)) * 1024 + static_cast<size_t>(lua_gc(m_lua, LUA_GCCOUNTB));
 }
 
 void LuaManager::OnDestroy() {

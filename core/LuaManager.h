@@ -71,7 +71,12 @@ private:
     // Pushes the configuration table's field `name` (looked up under the budget).
     base::Status PushConfigField(std::string_view name, int top);
     void Close();
+    // The bytes the interpreter holds.
+    size_t HeapBytes() const;
 
     lua_State* m_lua = nullptr;
     int m_configTable = kNoRef;
+    // Whether the collector's last step ended a cycle, and the heap's size then.
+    bool m_cycleEnded = false;
+    size_t m_heapAtCycleEnd = 0;
 };

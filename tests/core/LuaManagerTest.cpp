@@ -334,4 +334,20 @@ TEST_F(Lua, GetTableGivesTheDataOfATable) {
     EXPECT_EQ(*lua->GetTable("return {}", false), nlohmann::json::object());
 }
 
+// The frame's housekeeping rests once a cycle has ended and nothing was allocated since; what a
+// later call leaves is still freed in the frames after it.
+TEST_F(Lua, TheFramesFreeWhatEachCallLeftAfterResting) {
+    ASSERT_TRUE(
+        lua->RunConfigScript("return {Junk = function(n) local t = {} for i = 1, n do t[i] = {i} end return 1 end}"));
+    auto heapKb = [&] { return lua_gc(lua->LuaEnv(), LUA_GCCOUNT); };
+    for (int round = 0; round < 2; ++round) {
+        const int before = heapKb();
+        ASSERT_TRUE(lua->ConfigCall("Junk", {int64_t{20000}}));
+        ASSERT_GT(heapKb(), before + 500) << "round " << round;
+        for (int frame = 0; frame < 3000 && heapKb() > before + 100; ++frame) Tick();
+        EXPECT_LE(heapKb(), before + 100) << "round " << round;
+        for (int frame = 0; frame < 50; ++frame) Tick();  // rests
+    }
+}
+
 }  // namespace
