@@ -264,8 +264,9 @@ ActiveSkillAction* ActiveSkill::GetAction(int32_t actionID) const {
     return nullptr;
 }
 
-void ActiveSkill::WriteSyncState(BattleStateWriter& w) const {
-    ActiveSkillBase::WriteSyncState(w);
+template <class W>
+void ActiveSkill::WriteState(W& w) const {
+    WriteBaseState<ActiveSkillBase>(w, *this);
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Fix("SkillCDRate", SkillCDRate);
         f.Int("NormalAttackCount", NormalAttackCount);
@@ -273,11 +274,12 @@ void ActiveSkill::WriteSyncState(BattleStateWriter& w) const {
     });
     for (size_t i = 0; i < activeSkillActions.size(); ++i) {
         w.BeginElement("Action"_kind, i);
-        activeSkillActions[i]->WriteSyncState(w);
+        w.Write(*activeSkillActions[i]);
         w.End();
     }
     w.End();
 }
+STATE_WRITERS_OF(ActiveSkill);
 
 // ---- NormalAttack --------------------------------------------------------------------------------
 
@@ -295,10 +297,12 @@ void NormalAttack::StartAction() {
         stat.AddTowerAttackCount(TowerType(*unit), 1);
 }
 
-void NormalAttack::WriteSyncState(BattleStateWriter& w) const {
-    ActiveSkill::WriteSyncState(w);
+template <class W>
+void NormalAttack::WriteState(W& w) const {
+    WriteBaseState<ActiveSkill>(w, *this);
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Fix("Damage", Damage);
         f.Bool("isCrit", isCrit);
     });
 }
+STATE_WRITERS_OF(NormalAttack);

@@ -50,7 +50,7 @@ public:
     // The level of the skill and its actions; the trigger chance and target arguments keep their
     // Init values.
     void LevelUp(int32_t level) override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     void SkillDamageMax() { OnSkillMaxDamage.Raise(); }
     void DispatchBulletHit(Bullet* bullet, const std::vector<Unit*>& hit, int32_t bulletJumpCount) {
@@ -118,7 +118,7 @@ public:
     bool IsNormalAttack() const override { return true; }
     // The crit draw, then the base action, then the start event and the statistics.
     void StartAction() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     bool IsCrit() const { return isCrit; }
     void DispatchNormalAttackLand(Unit* target, Fix64 damageValue) { OnNormalAttackLand.Raise(target, damageValue); }

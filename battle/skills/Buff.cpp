@@ -424,7 +424,8 @@ void Buff::Update() {
 }
 
 // Left out: the row (its id stands for it), the battle and the units (the source by its id).
-void Buff::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void Buff::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Int("id", buffDefine->id);
         f.Int("Source", Source && Source->Prop ? Source->Prop->ID : 0);
@@ -444,7 +445,7 @@ void Buff::WriteSyncState(BattleStateWriter& w) const {
     // Only an action's own fields go through its virtual writer: what lies between two actions
     // (the one's end, the next one's begin, the list's end) is one run of fields.
     for (size_t i = 0; i < buffActions.size(); ++i) {
-        buffActions[i]->WriteSyncState(w);
+        w.Write(*buffActions[i]);
         w.Fields([&](auto& f) __attribute__((always_inline)) {
             f.End();
             if (i + 1 < buffActions.size())
@@ -454,3 +455,4 @@ void Buff::WriteSyncState(BattleStateWriter& w) const {
         });
     }
 }
+STATE_WRITERS_OF(Buff);

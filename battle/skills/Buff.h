@@ -21,7 +21,6 @@
 #include "battle/sim/setup/UnitSkills.h"
 
 class Battle;
-class BattleStateWriter;
 class BuffAction;
 class BuffManager;
 class Unit;
@@ -60,7 +59,7 @@ public:
     static Fix64 Times(Fix64 value, int32_t n);
 
     // Row id, layers, level, rate, duration, expiry tick, dead flag, then the actions.
-    void WriteSyncState(BattleStateWriter& writer) const;
+    STATE_WRITERS();
 
     Battle* battle = nullptr;
     Unit* unit = nullptr;

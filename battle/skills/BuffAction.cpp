@@ -55,7 +55,11 @@ void BuffAction::ReduceOverlay() {
     if (OnReduceOverlay) OnReduceOverlay();
 }
 
-void BuffAction::WriteSyncState(BattleStateWriter& w) const { w.Text("kind", "BuffAction"_text); }
+template <class W>
+void BuffAction::WriteState(W& w) const {
+    w.Text("kind", "BuffAction"_text);
+}
+STATE_WRITERS_OF(BuffAction);
 
 void BuffAction::After(Fix64 seconds, std::function<void()> tick) {
     std::weak_ptr<Buff> alive = buff->weak_from_this();
@@ -91,11 +95,13 @@ void PoisonBuff::Poison() {
         monster->DispatchDieWithSoulFire();
 }
 
-void PoisonBuff::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void PoisonBuff::WriteState(W& w) const {
     w.Text("kind", "PoisonBuff"_text);
     w.Fix("damageValue", damageValue);
     w.Int("damageType", static_cast<int32_t>(damageType));
 }
+STATE_WRITERS_OF(PoisonBuff);
 
 // ---- HealBuff ----------------------------------------------------------------------------------------
 
@@ -115,10 +121,12 @@ void HealBuff::Heal() {
     if (hub->HealByTower(tower, healValue)) tower->DispathHeal();
 }
 
-void HealBuff::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void HealBuff::WriteState(W& w) const {
     w.Text("kind", "HealBuff"_text);
     w.Fix("healValue", healValue);
 }
+STATE_WRITERS_OF(HealBuff);
 
 // ---- SpeedBuff ---------------------------------------------------------------------------------------
 
@@ -148,8 +156,10 @@ void SpeedBuff::AddOverlay() {
     monster->Prop->AddSpdBuff(rate);
 }
 
-void SpeedBuff::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void SpeedBuff::WriteState(W& w) const {
     w.Text("kind", "SpeedBuff"_text);
     w.Fix("rate", rate);
     w.Fix("initSpeedRate", initSpeedRate);
 }
+STATE_WRITERS_OF(SpeedBuff);

@@ -11,14 +11,15 @@
 // The ticking kinds run on the battle's timer wheel in whole frames; each tick checks that the
 // buff and its unit still live. A tick holds its buff weakly: a buff that left its manager's list
 // is dead, so a tick that finds it gone stops as it would on a dead buff.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "base/Fix64.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "config/gen/TableEnums.h"
 
 class Battle;
-class BattleStateWriter;
 class Buff;
 class Monster;
 class Unit;
@@ -36,6 +37,10 @@ public:
     virtual void ReduceOverlay();
     // The kind's synced fields (the plain action has none: its hooks are code).
     virtual void WriteSyncState(BattleStateWriter& writer) const;
+    virtual uint64_t HashSyncState(uint64_t chain) const;
+    virtual uint64_t DigestSyncState(uint64_t chain) const;
+    template <class W>
+    void WriteState(W& w) const;
     // Whether Update does anything: a plain action only with an update hook (a kind with a step of
     // its own answers true). Asked when the action joins its buff, its hooks filled in.
     virtual bool StepsEachFrame() const { return static_cast<bool>(OnUpdate); }
@@ -63,7 +68,7 @@ public:
         damageType = type;
     }
     void Create() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     // One tick: damage of one layer times the buff's layers, the next tick scheduled first.
     void Poison();
@@ -76,7 +81,7 @@ class HealBuff final : public BuffAction {
 public:
     void InitArgs(Fix64 heal) { healValue = heal; }
     void Create() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     // One tick; a tower found at full health is never healed by this buff again.
     void Heal();
@@ -91,7 +96,7 @@ public:
     void Create() override;
     void Destroy() override;
     void AddOverlay() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     Fix64 rate;
     Fix64 initSpeedRate;

@@ -212,7 +212,8 @@ std::vector<BuffBase*> BuffManager::Buffs() const {
     return list;
 }
 
-void BuffManager::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void BuffManager::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Begin("BuffManager"_kind);
         f.Bool("IsSheep", IsSheep);
@@ -227,7 +228,7 @@ void BuffManager::WriteSyncState(BattleStateWriter& w) const {
     // What lies between two buffs (the one's end, the next one's begin, the ends) is one run of
     // fields.
     for (size_t i = 0; i < buffs.size(); ++i) {
-        buffs[i]->WriteSyncState(w);
+        w.Write(*buffs[i]);
         w.Fields([&](auto& f) __attribute__((always_inline)) {
             f.End();
             if (i + 1 < buffs.size()) {
@@ -239,6 +240,7 @@ void BuffManager::WriteSyncState(BattleStateWriter& w) const {
         });
     }
 }
+STATE_WRITERS_OF(BuffManager);
 
 // ---- shown effects -----------------------------------------------------------------------------------
 

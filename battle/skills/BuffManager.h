@@ -59,7 +59,7 @@ public:
     Buff* GetBuffByTag(int32_t tag) const override;
     std::vector<BuffBase*> Buffs() const override;
     // IsSheep, then every listed buff.
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     Battle* battle = nullptr;
     // In order of addition; an ended buff stays until the next Update.

@@ -70,10 +70,12 @@ void FrogJump::Land() {
     if (run) run->SetNewTarget();
 }
 
-void FrogJump::WriteSyncState(BattleStateWriter& w) const {
-    ActiveSkillAction::WriteSyncState(w);
+template <class W>
+void FrogJump::WriteState(W& w) const {
+    WriteBaseState<ActiveSkillAction>(w, *this);
     w.Fix("jumpSpd", jumpSpd);
     w.Vec("targetPos"_kind, targetPos);
     w.Vec("jumpDir"_kind, jumpDir);
     w.Fix("sqrDistance", sqrDistance);
 }
+STATE_WRITERS_OF(FrogJump);

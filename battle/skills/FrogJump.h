@@ -16,7 +16,7 @@ public:
     // One step of the flight, once per logic frame on the battle's timer wheel.
     void Jump();
     void Land();
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     Fix64 jumpSpd;
     // Kept from jump to jump.

@@ -105,8 +105,10 @@ bool KnockbackBuff::MoveToTarget(FixVector2 target) {
     return false;
 }
 
-void KnockbackBuff::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void KnockbackBuff::WriteState(W& w) const {
     w.Text("kind", "KnockbackBuff"_text);
     w.Fix("knockbackValue", knockbackValue);
     w.Vec("targetPos"_kind, targetPos);
 }
+STATE_WRITERS_OF(KnockbackBuff);

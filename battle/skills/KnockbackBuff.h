@@ -23,7 +23,7 @@ public:
     // Adds the speed, chooses the road and the first target and takes the first step at once.
     void Create() override;
     void Destroy() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     void SetNewTarget();
     // One step, the next one scheduled first; stops once the buff or the monster is dead.

@@ -111,8 +111,9 @@ void MasterRay::Damage() {
     }
 }
 
-void MasterRay::WriteSyncState(BattleStateWriter& w) const {
-    ActiveSkillAction::WriteSyncState(w);
+template <class W>
+void MasterRay::WriteState(W& w) const {
+    WriteBaseState<ActiveSkillAction>(w, *this);
     w.Fix("rate", rate);
     w.Int("maxRate", maxRate);
     w.Fix("CdTime", CdTime);
@@ -121,3 +122,4 @@ void MasterRay::WriteSyncState(BattleStateWriter& w) const {
     w.Int("CurrentMonster", CurrentMonster && CurrentMonster->Prop ? CurrentMonster->Prop->ID : 0);
     w.Bool("inSkill", inSkill);
 }
+STATE_WRITERS_OF(MasterRay);

@@ -27,7 +27,7 @@ public:
     // Once per logic frame while channelling.
     void Update();
     void Damage();
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     Fix64 rate;
     int32_t maxRate = 0;

@@ -22,7 +22,8 @@ std::vector<Unit*> Area(PassiveSkillAction& action) {
                                     FixVector2());
 }
 
-void WriteUnitIds(BattleStateWriter& w, std::string_view name, const std::vector<Unit*>& units) {
+template <class W>
+void WriteUnitIds(W& w, std::string_view name, const std::vector<Unit*>& units) {
     w.BeginList(name, units.size());
     for (size_t i = 0; i < units.size(); ++i) w.IntAt(i, units[i]->Prop->ID);
     w.End();
@@ -54,10 +55,12 @@ void AlertSkill::OnUpdateAction() {
     CopyKeepingRoom(InRange, *found);
 }
 
-void AlertSkill::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillAction::WriteSyncState(w);
+template <class W>
+void AlertSkill::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillAction>(w, *this);
     WriteUnitIds(w, "InRange", InRange);
 }
+STATE_WRITERS_OF(AlertSkill);
 
 // ---- SoulDoor ------------------------------------------------------------------------------------
 
@@ -104,7 +107,9 @@ void SoulDoor::ReleaseSoul() {
             hub->Damage(unit, static_cast<Monster*>(u), damage, table::DamageType::Magic);
 }
 
-void SoulDoor::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillAction::WriteSyncState(w);
+template <class W>
+void SoulDoor::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillAction>(w, *this);
     w.Int("soulCount", soulCount);
 }
+STATE_WRITERS_OF(SoulDoor);

@@ -48,10 +48,12 @@ void TrainSkill::DoAction() {
     unit->BuffManager->AddBuff(unit, IntOf(ActionArgs[0]), ActionArgs[1], Level, Fix64::Zero);
 }
 
-void TrainSkill::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillAction::WriteSyncState(w);
+template <class W>
+void TrainSkill::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillAction>(w, *this);
     w.Int("attackCount", attackCount);
 }
+STATE_WRITERS_OF(TrainSkill);
 
 // ---- CoolBloodSkill ------------------------------------------------------------------------------
 
@@ -73,10 +75,12 @@ void MoreKilling::Init() {
     });
 }
 
-void MoreKilling::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillAction::WriteSyncState(w);
+template <class W>
+void MoreKilling::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillAction>(w, *this);
     w.Int("killCnt", killCnt);
 }
+STATE_WRITERS_OF(MoreKilling);
 
 // ---- Fervor --------------------------------------------------------------------------------------
 
@@ -90,10 +94,12 @@ void Fervor::OnNormalAttackLand(Unit* target, Fix64) {
     oldTarget = target;
 }
 
-void Fervor::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillAction::WriteSyncState(w);
+template <class W>
+void Fervor::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillAction>(w, *this);
     w.Int("oldTarget", oldTarget && oldTarget->Prop ? oldTarget->Prop->ID : 0);
 }
+STATE_WRITERS_OF(Fervor);
 
 // ---- Zyryw ---------------------------------------------------------------------------------------
 
@@ -129,7 +135,9 @@ void Zyryw::SpendCharge() {
     battle->Fx->SpawnEffect("Effect", "guanyuslfx" + std::to_string(n), unit->Prop->Pos());
 }
 
-void Zyryw::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillAction::WriteSyncState(w);
+template <class W>
+void Zyryw::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillAction>(w, *this);
     w.Int("buffId", buffId);
 }
+STATE_WRITERS_OF(Zyryw);

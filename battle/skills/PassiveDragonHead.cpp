@@ -103,8 +103,9 @@ void DragonHead::OnUpdate() {
     battle->BattleTimer->TimeOut(Fix64::Zero, [this] { OnUpdate(); });
 }
 
-void DragonHead::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillAction::WriteSyncState(w);
+template <class W>
+void DragonHead::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillAction>(w, *this);
     w.Fix("spaceDist", spaceDist);
     w.Int("spaceCnt", spaceCnt);
     w.Fix("spawnSpaceTime", spawnSpaceTime);
@@ -130,3 +131,4 @@ void DragonHead::WriteSyncState(BattleStateWriter& w) const {
     w.Vec("lastPos"_kind, lastPos);
     w.Bool("spawnAllMonsters", spawnAllMonsters);
 }
+STATE_WRITERS_OF(DragonHead);

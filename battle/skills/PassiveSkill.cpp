@@ -276,7 +276,8 @@ void PassiveSkillAction::OnStunAction(int32_t enterState) {
 }
 
 // Left out: the row (its id stands for it), the owners and the target arguments (the row's).
-void PassiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void PassiveSkillAction::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Int("id", ActionID);
         f.Int("Level", Level);
@@ -287,6 +288,7 @@ void PassiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
         f.Int("idleUpdateTick", idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1);
     });
 }
+STATE_WRITERS_OF(PassiveSkillAction);
 
 // ---- PassiveSkill --------------------------------------------------------------------------------
 
@@ -364,8 +366,9 @@ std::vector<PassiveSkillAction*> PassiveSkill::Actions() const {
     return list;
 }
 
-void PassiveSkill::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillBase::WriteSyncState(w);
+template <class W>
+void PassiveSkill::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillBase>(w, *this);
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Fix("cd", cd);
         f.Bool("isReady", isReady);
@@ -373,11 +376,12 @@ void PassiveSkill::WriteSyncState(BattleStateWriter& w) const {
     });
     for (size_t i = 0; i < PassiveSkillActions.size(); ++i) {
         w.BeginElement("Action"_kind, i);
-        static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get())->WriteSyncState(w);
+        w.Write(*static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get()));
         w.End();
     }
     w.End();
 }
+STATE_WRITERS_OF(PassiveSkill);
 
 // ---- the factory ---------------------------------------------------------------------------------
 

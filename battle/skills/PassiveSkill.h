@@ -24,7 +24,6 @@
 #include "battle/skills/SkillAction.h"
 
 class Battle;
-class BattleStateWriter;
 class PassiveSkill;
 class Unit;
 namespace table {
@@ -61,6 +60,10 @@ public:
     virtual void OnIdldUpdateAction();
     // This action's synced fields; a kind with more writes these first.
     virtual void WriteSyncState(BattleStateWriter& writer) const;
+    virtual uint64_t HashSyncState(uint64_t chain) const;
+    virtual uint64_t DigestSyncState(uint64_t chain) const;
+    template <class W>
+    void WriteState(W& w) const;
 
     table::SkillAction SkillActionKind() const override;
     // The action of that id of this action's skill runs DoAction(true, optionTargets).
@@ -125,7 +128,7 @@ public:
     void LevelUp(int32_t level) override;
     // Dead, then every action's Destroy in list order.
     void Destroy() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     // Makes the action of a row id by its kind and starts it; an id without a row is skipped and
     // logged (none). An id already present makes a second action.

@@ -35,7 +35,7 @@ public:
     // Takes the buff back (one layer of an Overlay buff) from every unit it gave it to; nothing
     // when the aura was never created.
     void Destroy() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     // Scans the area and buffs the units not yet listed; a unit that refused is tried again at
     // the next scan. Units that leave keep the buff and stay listed.
@@ -70,7 +70,7 @@ public:
     using PassiveSkillAction::DoAction;
     using PassiveSkillAction::PassiveSkillAction;
     void DoAction() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     // Never reset.
     int32_t attackCount = 0;
@@ -88,7 +88,7 @@ class MoreKilling final : public PassiveSkillAction {
 public:
     using PassiveSkillAction::PassiveSkillAction;
     void Init() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     int32_t killCnt = 0;
 };
@@ -98,7 +98,7 @@ class Fervor final : public PassiveSkillAction {
 public:
     using PassiveSkillAction::PassiveSkillAction;
     void OnNormalAttackLand(Unit* target, Fix64 damage) override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     Unit* oldTarget = nullptr;
 };
@@ -108,7 +108,7 @@ class Zyryw final : public PassiveSkillAction {
 public:
     using PassiveSkillAction::PassiveSkillAction;
     void Create() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     // Every layer the buff may hold.
     void SetMaxOverlay();
@@ -144,7 +144,7 @@ class AlertSkill final : public PassiveSkillAction {
 public:
     using PassiveSkillAction::PassiveSkillAction;
     void OnUpdateAction() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     std::vector<Unit*> InRange;
 };
@@ -155,7 +155,7 @@ class SoulDoor final : public PassiveSkillAction {
 public:
     using PassiveSkillAction::PassiveSkillAction;
     void Init() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     void Poison();
     void CollectSoul(Monster* monster);
@@ -173,7 +173,7 @@ public:
     DragonHead(Battle& battle, Unit* unit, PassiveSkill* passiveSkill,
                const table::PassiveSkillActionDefine* actionDefine, int32_t level);
     void Init() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     void SpawnDragon();
     // Every frame, also after the head died.

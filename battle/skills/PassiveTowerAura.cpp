@@ -99,8 +99,9 @@ void TowerBuffSkill::Destroy() {
     PassiveSkillAction::Destroy();
 }
 
-void TowerBuffSkill::WriteSyncState(BattleStateWriter& w) const {
-    PassiveSkillAction::WriteSyncState(w);
+template <class W>
+void TowerBuffSkill::WriteState(W& w) const {
+    WriteBaseState<PassiveSkillAction>(w, *this);
     w.BeginList("buffTowers"_kind, buffTowers.size());
     for (size_t i = 0; i < buffTowers.size(); ++i) w.IntAt(i, buffTowers[i]->Prop->ID);
     w.End();
@@ -108,3 +109,4 @@ void TowerBuffSkill::WriteSyncState(BattleStateWriter& w) const {
     w.Int("buffID", buffID);
     w.Bool("isCreated", isCreated);
 }
+STATE_WRITERS_OF(TowerBuffSkill);

@@ -100,7 +100,8 @@ void ActiveSkillAction::OnUpdateAction() {
     battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnUpdateAction(); });
 }
 
-void ActiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void ActiveSkillAction::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Int("id", ActionDefine->id);
         f.Int("Level", Level);
@@ -108,6 +109,7 @@ void ActiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
         f.Int("BulletJumpCount", BulletJumpCount);
     });
 }
+STATE_WRITERS_OF(ActiveSkillAction);
 
 std::unique_ptr<ActiveSkillAction> NewActiveSkillAction(table::SkillAction kind) {
     switch (kind) {

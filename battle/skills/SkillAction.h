@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "base/Fix64.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "config/gen/TableEnums.h"
 
 class ActiveSkill;
 class ActiveSkillAction;
 class Battle;
-class BattleStateWriter;
 class Bullet;
 class Unit;
 namespace table {
@@ -79,6 +79,10 @@ public:
     void OnUpdateAction();
     // The action's synced fields; a class with more of them writes these first.
     virtual void WriteSyncState(BattleStateWriter& writer) const;
+    virtual uint64_t HashSyncState(uint64_t chain) const;
+    virtual uint64_t DigestSyncState(uint64_t chain) const;
+    template <class W>
+    void WriteState(W& w) const;
 
     const table::ActiveSkillActionDefine* ActionDefine = nullptr;
     ActiveSkill* activeSkill = nullptr;

@@ -88,13 +88,15 @@ void OdinGungnir::DoOneSkillAction() {
     battle->Fx->PlaySound("h2_s1_hit", false);
 }
 
-void OdinGungnir::WriteSyncState(BattleStateWriter& w) const {
-    ActiveSkillAction::WriteSyncState(w);
+template <class W>
+void OdinGungnir::WriteState(W& w) const {
+    WriteBaseState<ActiveSkillAction>(w, *this);
     w.Fix("damage", damage);
     w.Int("damageType", static_cast<int32_t>(damageType));
     w.Int("count", count);
     w.Int("nowCount", nowCount);
 }
+STATE_WRITERS_OF(OdinGungnir);
 
 // ---- SmallMonkey ---------------------------------------------------------------------------------
 
@@ -134,13 +136,15 @@ void SmallMonkey::DoOneSkillAction() {
     }
 }
 
-void SmallMonkey::WriteSyncState(BattleStateWriter& w) const {
-    ActiveSkillAction::WriteSyncState(w);
+template <class W>
+void SmallMonkey::WriteState(W& w) const {
+    WriteBaseState<ActiveSkillAction>(w, *this);
     w.Int("damageType", static_cast<int32_t>(damageType));
     w.Int("count", count);
     w.Int("nowCount", nowCount);
     w.Fix("stayTime", stayTime);
 }
+STATE_WRITERS_OF(SmallMonkey);
 
 // ---- OdinStormAnger ------------------------------------------------------------------------------
 

@@ -32,7 +32,7 @@ public:
     void DoOneSkillAction();
     // The delay of a strike's damage, by the battle's hero's skin.
     Fix64 DamageDelay() const;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     Fix64 damage;
     table::DamageType damageType = table::DamageType::None;
@@ -47,7 +47,7 @@ public:
     void DoSkillAction();
     // A series ends after 5 strikes, or after 4 strikes in a row without a target.
     void DoOneSkillAction();
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     table::DamageType damageType = table::DamageType::None;
     int32_t count = 5;

@@ -115,8 +115,10 @@ void CarShootGoblin::OnLanding(::Bullet* bullet, const std::vector<Unit*>& targe
     battle->Actions->SpawnMonster(monsterID, Ground(*targets[0]), Fix64::Zero, hpGrowUp, goldGrowUp, false, host);
 }
 
-void CarShootGoblin::WriteSyncState(BattleStateWriter& w) const {
-    ActiveSkillAction::WriteSyncState(w);
+template <class W>
+void CarShootGoblin::WriteState(W& w) const {
+    WriteBaseState<ActiveSkillAction>(w, *this);
     w.Bool("HasVolley", bulletIDList.has_value());
     w.Int("Bullets", bulletIDList ? static_cast<int64_t>(bulletIDList->size()) : 0);
 }
+STATE_WRITERS_OF(CarShootGoblin);

@@ -37,7 +37,7 @@ public:
               int32_t level) override;
     void Volley();
     void OnLanding(::Bullet* bullet, const std::vector<Unit*>& targets);
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     // The bullets of the latest volley (none before the first); hits of other bullets spawn nothing.
     std::optional<std::vector<std::shared_ptr<::Bullet>>> bulletIDList;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
@@ -275,6 +276,10 @@ struct StateHashForm {
         const StateKindHash& k = *text.text.Hash();
         return h * k.power + k.terms[h & 0xFF];
     }
+    template <class Part>
+    [[gnu::always_inline]] static uint64_t Own(uint64_t h, const Part& part) {
+        return part.HashSyncState(h);
+    }
 };
 struct StateDigestForm {
     static constexpr uint64_t Group(uint64_t h, StateKind kind) { return StateDigestStep(h, 0x01, kind.CharsDigest()); }
@@ -285,6 +290,10 @@ struct StateDigestForm {
     }
     static constexpr uint64_t Text(uint64_t h, StateText text) {
         return StateDigestStep(h, 0x05, text.text.CharsDigest());
+    }
+    template <class Part>
+    [[gnu::always_inline]] static uint64_t Own(uint64_t h, const Part& part) {
+        return part.DigestSyncState(h);
     }
 };
 
@@ -306,6 +315,17 @@ public:
     [[gnu::always_inline]] void Text(std::string_view, StateText text) { value = Form::Text(value, text); }
     [[gnu::always_inline]] void IntAt(size_t, int64_t v) { Int({}, v); }
     [[gnu::always_inline]] void FixAt(size_t, Fix64 v) { Fix({}, v); }
+    // Already a run of fields: a body written for any writer runs as it stands.
+    template <class Write>
+    [[gnu::always_inline]] void Fields(Write&& write) {
+        write(*this);
+    }
+    // A part with writers of its own (a state, a skill, a buff): its form's writer takes the chain
+    // and gives it back, so the chain stays in a register across the call.
+    template <class Part>
+    [[gnu::always_inline]] void Write(const Part& part) {
+        value = Form::Own(value, part);
+    }
 
     uint64_t value;
 };
@@ -366,6 +386,18 @@ public:
             return;
         }
         Remembered(*memo.shared, write);
+    }
+
+    // A part with writers of its own (see STATE_WRITERS): the writer's own forms hand their chain
+    // to the part's HashSyncState or DigestSyncState, any other writer goes to its WriteSyncState.
+    template <class Part>
+    [[gnu::always_inline]] void Write(const Part& part) {
+        if (m_form == Form::Hash)
+            m_value = part.HashSyncState(m_value);
+        else if (m_form == Form::Digest)
+            m_value = part.DigestSyncState(m_value);
+        else
+            part.WriteSyncState(*this);
     }
 
     // A group of fields: the battle itself, the map, a unit's property set.
@@ -484,3 +516,47 @@ private:
     uint64_t m_value = 0;
     Form m_form = Form::Other;
 };
+
+// The writers of a class's synced fields, all three made from its one template WriteState(w), which
+// writes through any writer of fields (BattleStateWriter or a StateChain): WriteSyncState for every
+// writer (the dump, a filter), HashSyncState and DigestSyncState for the writer's own two forms,
+// which take the chain and give it back as a number, so that a walk through the parts of a unit
+// holds it in a register instead of storing it in the writer at each part. A class declares them
+// with STATE_WRITERS(override) (STATE_WRITERS() outside a family; a family's base declares the
+// three virtual by hand) and defines them with STATE_WRITERS_OF(Class) after its WriteState. Every
+// class of a family that writes fields of its own defines all three: one that overrode only
+// WriteSyncState would be hashed as its base.
+#define STATE_WRITERS(Specifier)                                    \
+    void WriteSyncState(BattleStateWriter& writer) const Specifier; \
+    uint64_t HashSyncState(uint64_t chain) const Specifier;         \
+    uint64_t DigestSyncState(uint64_t chain) const Specifier;       \
+    template <class W>                                              \
+    void WriteState(W& w) const
+
+#define STATE_WRITERS_OF(Class)                                                         \
+    void Class::WriteSyncState(BattleStateWriter& writer) const { WriteState(writer); } \
+    [[gnu::flatten]] uint64_t Class::HashSyncState(uint64_t chain) const {              \
+        StateChain<StateHashForm> c(chain);                                             \
+        WriteState(c);                                                                  \
+        return c.value;                                                                 \
+    }                                                                                   \
+    [[gnu::flatten]] uint64_t Class::DigestSyncState(uint64_t chain) const {            \
+        StateChain<StateDigestForm> c(chain);                                           \
+        WriteState(c);                                                                  \
+        return c.value;                                                                 \
+    }                                                                                   \
+    template void Class::WriteState(BattleStateWriter&) const;                          \
+    template void Class::WriteState(StateChain<StateHashForm>&) const;                  \
+    template void Class::WriteState(StateChain<StateDigestForm>&) const
+
+// A base class's fields inside a class's WriteState, through the base's own writers called without
+// the virtual dispatch, so that the chain stays in a register there too.
+template <class Base, class W>
+[[gnu::always_inline]] inline void WriteBaseState(W& w, const Base& part) {
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>)
+        w.value = part.Base::HashSyncState(w.value);
+    else if constexpr (std::is_same_v<W, StateChain<StateDigestForm>>)
+        w.value = part.Base::DigestSyncState(w.value);
+    else
+        part.Base::WriteState(w);
+}

@@ -2,9 +2,11 @@
 // Base of every state of a StateMachine. A state class is named after its enumeration value plus
 // "State" (the value Stand gives StandState) and is made by name through a StateRegistry.
 #include <any>
+#include <cstdint>
 #include <vector>
 
-class BattleStateWriter;
+#include "battle/sim/core/BattleStateWriter.h"
+
 class StateMachine;
 class Unit;
 
@@ -28,6 +30,10 @@ public:
     }
     // The state's own synced fields (progress, targets, timers); nothing for a state without any.
     virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
+    // The same fields in the writer's own forms, the chain taken and given back (STATE_WRITERS in
+    // BattleStateWriter.h): a state that writes fields of its own defines all three.
+    virtual uint64_t HashSyncState(uint64_t chain) const { return chain; }
+    virtual uint64_t DigestSyncState(uint64_t chain) const { return chain; }
 
     StateMachine* fsm = nullptr;
     // Set by the state classes themselves; none for input states.

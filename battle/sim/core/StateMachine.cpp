@@ -168,7 +168,8 @@ IState* StateMachine::GetState(int32_t state) const {
     return entry->state.get();
 }
 
-void StateMachine::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void StateMachine::WriteState(W& w) const {
     // Only a state's own fields go through its virtual writer: what lies between two states (the
     // one's end, the next one's kind and value) is one run of fields, the list's end and the update
     // rates the last one.
@@ -197,7 +198,7 @@ void StateMachine::WriteSyncState(BattleStateWriter& w) const {
             open(f, 0);
     });
     for (size_t i = 0; i < states.size(); ++i) {
-        states[i].state->WriteSyncState(w);
+        w.Write(*states[i].state);
         w.Fields([&](auto& f) __attribute__((always_inline)) {
             f.End();
             if (i + 1 < states.size())
@@ -207,6 +208,7 @@ void StateMachine::WriteSyncState(BattleStateWriter& w) const {
         });
     }
 }
+STATE_WRITERS_OF(StateMachine);
 
 void StateMachine::Dispose() {
     if (currentState) currentState->OnExit();

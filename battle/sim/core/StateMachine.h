@@ -115,7 +115,7 @@ public:
     void Dispose();
 
     // Every state's own fields, in value order, and the update rates' accumulated times.
-    void WriteSyncState(BattleStateWriter& writer) const;
+    STATE_WRITERS();
 
     // Raised after each change with the new value.
     base::Event<int32_t> OnStateChanged;

@@ -22,7 +22,8 @@ void PassiveSkillBase::Init(UnitBattle& battle, Unit* owner, const table::Passiv
 
 // Left out: the row (its id stands for it) and the owner; of the targets only their number, since
 // the targets themselves are units of the battle's lists.
-void ActiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void ActiveSkillBase::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Int("id", ActiveSkillDefine ? ActiveSkillDefine->id : 0);
         f.Int("Level", Level);
@@ -35,8 +36,10 @@ void ActiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
         f.Int("Targets", static_cast<int64_t>(Targets.size()));
     });
 }
+STATE_WRITERS_OF(ActiveSkillBase);
 
-void PassiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void PassiveSkillBase::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Int("id", passiveSkillDefine ? passiveSkillDefine->id : 0);
         f.Int("Level", Level);
@@ -48,3 +51,4 @@ void PassiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
         f.End();
     });
 }
+STATE_WRITERS_OF(PassiveSkillBase);

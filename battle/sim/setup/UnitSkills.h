@@ -10,11 +10,11 @@
 
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleTimer.h"
 #include "config/gen/TableRecords.h"
 
 class ActiveSkill;
-class BattleStateWriter;
 class Unit;
 class UnitBattle;
 
@@ -51,8 +51,12 @@ public:
     // it answers, without the walk through the classes that a cast from this shared base takes.
     virtual ActiveSkill* AsActiveSkill() { return nullptr; }
 
-    // The skill's synced fields; a skill class with more of them writes these first.
+    // The skill's synced fields; a skill class with more of them writes these first (STATE_WRITERS).
     virtual void WriteSyncState(BattleStateWriter& writer) const;
+    virtual uint64_t HashSyncState(uint64_t chain) const;
+    virtual uint64_t DigestSyncState(uint64_t chain) const;
+    template <class W>
+    void WriteState(W& w) const;
 
     // ---- casting, as the unit states and the inputs drive it ------------------------------------
     // Whether the skill can be cast now (cool-down, targets, state); the states pass false. The
@@ -119,6 +123,10 @@ public:
     // The skill's synced fields; a skill class with more of them writes these first. Its actions
     // write theirs when they land.
     virtual void WriteSyncState(BattleStateWriter& writer) const;
+    virtual uint64_t HashSyncState(uint64_t chain) const;
+    virtual uint64_t DigestSyncState(uint64_t chain) const;
+    template <class W>
+    void WriteState(W& w) const;
 
     bool Islocked = false;
     bool IsDead = false;
@@ -186,8 +194,10 @@ public:
     // Ends every buff, or every buff of a row id; last to first.
     virtual void RemoveAllBuff() {}
     virtual void RemoveBuffByID(int32_t buffID) { (void)buffID; }
-    // The manager's synced state; the plain manager has none.
+    // The manager's synced state; the plain manager has none (STATE_WRITERS).
     virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
+    virtual uint64_t HashSyncState(uint64_t chain) const { return chain; }
+    virtual uint64_t DigestSyncState(uint64_t chain) const { return chain; }
 
     Unit* unit = nullptr;
 };

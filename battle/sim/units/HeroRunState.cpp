@@ -52,7 +52,9 @@ void HeroRunState::OnUpdate() {
     fsm->ChangeState(static_cast<int32_t>(HeroState::Stand), StateArgs{});
 }
 
-void HeroRunState::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void HeroRunState::WriteState(W& w) const {
     w.Int("targetIdx", targetIdx);
     w.Bool("IsGoingBack", IsGoingBack);
 }
+STATE_WRITERS_OF(HeroRunState);

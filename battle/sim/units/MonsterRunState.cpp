@@ -230,13 +230,15 @@ void MonsterRunState::TranMonster(int32_t offset) {
     SetNewTarget();
 }
 
-void MonsterRunState::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void MonsterRunState::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Bool("IsGoingBack", IsGoingBack);
         f.Vec("targetPos"_kind, targetPos);
         f.Vec("spawnPos"_kind, spawnPos);
     });
 }
+STATE_WRITERS_OF(MonsterRunState);
 
 // ---- SandBugRunState -----------------------------------------------------------------------------
 
@@ -272,10 +274,12 @@ void SandBugRunState::UpdateSkill() {
     prevPathIdx = idx;
 }
 
-void SandBugRunState::WriteSyncState(BattleStateWriter& w) const {
-    MonsterRunState::WriteSyncState(w);
+template <class W>
+void SandBugRunState::WriteState(W& w) const {
+    WriteBaseState<MonsterRunState>(w, *this);
     w.Int("prevPathIdx", prevPathIdx);
 }
+STATE_WRITERS_OF(SandBugRunState);
 
 // ---- SandBugStandState ---------------------------------------------------------------------------
 
@@ -321,7 +325,9 @@ void SandBugStandState::OnUpdate() {
     }
 }
 
-void SandBugStandState::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void SandBugStandState::WriteState(W& w) const {
     w.Int("step", step);
     w.Bool("eatHero", eatHero);
 }
+STATE_WRITERS_OF(SandBugStandState);

@@ -210,41 +210,15 @@ void Unit::WatchTarget() {
 }
 
 void Unit::WriteUnitState(BattleStateWriter& w) const {
+    // One run of fields over the unit and its parts (its state machine, skills and buffs), each
+    // part taking the chain from the run and giving it back through its own writers.
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Int("ID", Prop ? Prop->ID : 0);
         f.Bool("IsDead", IsDead);
         f.Bool("IsPause", IsPause);
         f.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
         f.Bool("FsmPause", Fsm && Fsm->Pause);
-    });
-    if (Fsm) Fsm->WriteSyncState(w);
-    // Only a skill's own fields go through its virtual writer: what lies between two skills (the
-    // one's end, the next one's begin, the lists' ends and begins, the targets) is one run of fields.
-    const auto targets = [&](auto& f) __attribute__((always_inline)) {
-        f.BeginList("Targets"_kind, Targets.size());
-        for (size_t t = 0; t < Targets.size(); ++t)
-            f.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
-        f.End();
-    };
-    const auto passives = [&](auto& f) __attribute__((always_inline)) {
-        f.BeginList("PassiveSkills"_kind, PassiveSkills.size());
-        if (PassiveSkills.empty()) {
-            f.End();
-            targets(f);
-        } else {
-            f.BeginElement("PassiveSkill"_kind, 0);
-        }
-    };
-    const auto actives = [&](auto& f) __attribute__((always_inline)) {
-        f.BeginList("ActiveSkills"_kind, ActiveSkills.size());
-        if (ActiveSkills.empty()) {
-            f.End();
-            passives(f);
-        } else {
-            f.BeginElement("ActiveSkill"_kind, 0);
-        }
-    };
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        if (Fsm) f.Write(*Fsm);
         f.BeginList("Tags"_kind, Tags.Tags.size());
         size_t i = 0;
         for (const auto& [tag, count] : Tags.Tags) {
@@ -255,33 +229,26 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
         }
         f.End();
         f.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
-        actives(f);
+        f.BeginList("ActiveSkills"_kind, ActiveSkills.size());
+        for (size_t s = 0; s < ActiveSkills.size(); ++s) {
+            f.BeginElement("ActiveSkill"_kind, s);
+            f.Write(*ActiveSkills[s]);
+            f.End();
+        }
+        f.End();
+        f.BeginList("PassiveSkills"_kind, PassiveSkills.size());
+        for (size_t s = 0; s < PassiveSkills.size(); ++s) {
+            f.BeginElement("PassiveSkill"_kind, s);
+            f.Write(*PassiveSkills[s]);
+            f.End();
+        }
+        f.End();
+        f.BeginList("Targets"_kind, Targets.size());
+        for (size_t t = 0; t < Targets.size(); ++t)
+            f.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
+        f.End();
+        if (BuffManager) f.Write(*BuffManager);
     });
-    for (size_t s = 0; s < ActiveSkills.size(); ++s) {
-        ActiveSkills[s]->WriteSyncState(w);
-        w.Fields([&](auto& f) __attribute__((always_inline)) {
-            f.End();
-            if (s + 1 < ActiveSkills.size()) {
-                f.BeginElement("ActiveSkill"_kind, s + 1);
-            } else {
-                f.End();
-                passives(f);
-            }
-        });
-    }
-    for (size_t s = 0; s < PassiveSkills.size(); ++s) {
-        PassiveSkills[s]->WriteSyncState(w);
-        w.Fields([&](auto& f) __attribute__((always_inline)) {
-            f.End();
-            if (s + 1 < PassiveSkills.size()) {
-                f.BeginElement("PassiveSkill"_kind, s + 1);
-            } else {
-                f.End();
-                targets(f);
-            }
-        });
-    }
-    if (BuffManager) BuffManager->WriteSyncState(w);
     if (Prop) Prop->WriteSyncState(w);
 }
 

@@ -185,7 +185,8 @@ void SkillState::OnExit() {
     if (activeSkill) activeSkill->EndSkill();
 }
 
-void SkillState::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void SkillState::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Fix("time", time);
         f.Int("skill", activeSkillDefine ? activeSkillDefine->id : 0);
@@ -195,6 +196,7 @@ void SkillState::WriteSyncState(BattleStateWriter& w) const {
         f.Int("step", step);
     });
 }
+STATE_WRITERS_OF(SkillState);
 
 // ---- DummySkillState -----------------------------------------------------------------------------
 
@@ -216,10 +218,12 @@ void DummySkillState::DoSkill() {
     unit->battle.BattleTimer().TimeOut(interval, [this] { DoSkill(); });
 }
 
-void DummySkillState::WriteSyncState(BattleStateWriter& w) const {
+template <class W>
+void DummySkillState::WriteState(W& w) const {
     w.Int("skill", activeSkill && activeSkill->ActiveSkillDefine ? activeSkill->ActiveSkillDefine->id : 0);
     w.Fix("interval", interval);
 }
+STATE_WRITERS_OF(DummySkillState);
 
 // ---- registry ------------------------------------------------------------------------------------
 

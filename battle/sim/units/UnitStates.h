@@ -78,7 +78,7 @@ public:
     void SkipSkill();
     ActiveSkillBase* ActiveSkill() const { return activeSkill; }
     // Left out: replayAnim (it follows the view's animation, which the battle never reads).
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     bool replayAnim = false;
     Fix64 time;
@@ -100,7 +100,7 @@ public:
     void OnInit(const StateArgs& args) override;
     void OnEnter(const StateArgs& args) override;
     void DoSkill();
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     ActiveSkillBase* activeSkill = nullptr;
     Fix64 interval;
@@ -116,7 +116,7 @@ public:
     void OnUpdate() override;
     // Every skill is asked, in order, also after a valid one.
     virtual void UpdateSkill();
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     // Way kind 4, no road before the hero, or a lane the map does not have.
     bool IsFlyToHero() const;
@@ -162,7 +162,7 @@ public:
     void OnUpdate() override;
     void UpdateSkill() override;
     int32_t PrevPathIdx() const { return prevPathIdx; }
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     int32_t prevPathIdx = 0;
 };
@@ -176,7 +176,7 @@ public:
     static constexpr int32_t LastSkillID = 303540;
     void OnInit(const StateArgs& args) override;
     void OnUpdate() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     UnitBattle* battle = nullptr;
     int32_t step = 0;
@@ -189,7 +189,7 @@ public:
     void OnInit(const StateArgs& args) override;
     void OnEnter(const StateArgs& args) override;
     void OnUpdate() override;
-    void WriteSyncState(BattleStateWriter& writer) const override;
+    STATE_WRITERS(override);
 
     UnitBattle* battle = nullptr;
     UnitView* View = nullptr;

@@ -110,6 +110,61 @@ TEST(Fight, TheSameFightWithViewsAndWithoutGivesTheSameHashes) {
 // The whole fight: every bullet kind, buffs on the monsters, knockback. Views asked for models,
 // segments, effects and shown buff effects never change the battle: the same fight with recorded
 // views and without gives the same hashes, and no view call changes the hash.
+// The writer's own two forms from a given chain, where each part of a unit takes the chain
+// through its HashSyncState or DigestSyncState.
+class OwnForm final : public BattleStateWriter {
+public:
+    OwnForm(bool digest, uint64_t start) : BattleStateWriter(digest ? Form::Digest : Form::Hash, start) {}
+    uint64_t Value() const { return Chain(); }
+};
+
+// The same steps taken one call at a time, where each part writes through its WriteSyncState.
+template <class Steps>
+class ThroughCalls final : public BattleStateWriter {
+public:
+    explicit ThroughCalls(uint64_t start) : m_chain(start) {}
+    uint64_t Value() const { return m_chain; }
+
+private:
+    void OnBegin(StateKind kind) override { m_chain = Steps::Group(m_chain, kind); }
+    void OnEnd() override { m_chain = Steps::End(m_chain); }
+    void OnInt(std::string_view, int64_t v) override {
+        m_chain = Steps::Value(m_chain, 0x03, static_cast<uint64_t>(v));
+    }
+    void OnFix(std::string_view, Fix64 v) override {
+        m_chain = Steps::Value(m_chain, 0x04, static_cast<uint64_t>(v.RawValue()));
+    }
+    void OnText(std::string_view, std::string_view text) override { m_chain = Steps::Text(m_chain, text); }
+
+    uint64_t m_chain;
+};
+
+// A unit's parts (its states, its skills and their actions, its buffs and theirs) write the same
+// fields into the chain the hash and the digest hand them as into the writer's calls, so that a
+// part whose fields reach the dump reaches the hash too: at every frame of the whole fight, from
+// chains of every low byte.
+TEST(Fight, EveryPartHashesAndDigestsThroughItsChainAsThroughTheWritersCalls) {
+    static const std::unique_ptr<table::Config> config = wholefight::MakeConfig();
+    auto run = wholefight::MakeSide(*config);
+    size_t mostBuffs = 0;
+    for (int32_t frame = 0; frame < 300; ++frame) {
+        const uint64_t start = 0x0123456789ABCD00ull + static_cast<uint64_t>(frame);
+        OwnForm hash(false, start), digest(true, start);
+        ThroughCalls<StateHashForm> hashCalls(start);
+        ThroughCalls<StateDigestForm> digestCalls(start);
+        run->Side().WriteSyncState(hash);
+        run->Side().WriteSyncState(hashCalls);
+        run->Side().WriteSyncState(digest);
+        run->Side().WriteSyncState(digestCalls);
+        ASSERT_EQ(hash.Value(), hashCalls.Value()) << frame;
+        ASSERT_EQ(digest.Value(), digestCalls.Value()) << frame;
+        for (Unit* m : run->Side().Monsters)
+            mostBuffs = std::max(mostBuffs, static_cast<BuffManager&>(*m->BuffManager).buffs.size());
+        run->Step();
+    }
+    EXPECT_GE(mostBuffs, 2u);
+}
+
 TEST(Fight, TheWholeFightWithViewsAndWithoutGivesTheSameHashes) {
     static const std::unique_ptr<table::Config> config = wholefight::MakeConfig();
     const auto views = [](std::shared_ptr<IBattleFx> fx) {
