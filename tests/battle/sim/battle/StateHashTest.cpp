@@ -222,6 +222,25 @@ TEST(StateHash, ARememberedRunHashesAsItsWalkFromEveryChain) {
     EXPECT_EQ(remembered.Text(), walked.Text());
 }
 
+// The raw check sees a change of any one byte of a run of any length, short runs compared in line
+// by overlapping loads and longer ones otherwise.
+TEST(StateHash, RawBytesDifferAtEveryByteOfEveryLength) {
+    std::vector<unsigned char> stored(48), now;
+    for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<unsigned char>(i * 37 + 1);
+    for (size_t n = 0; n <= stored.size(); ++n) {
+        now = stored;
+        EXPECT_TRUE(StateHashMemo::Raw::Equal(stored.data(), now.data(), n)) << n;
+        for (size_t i = 0; i < n; ++i) {
+            now[i] ^= 0x10;
+            EXPECT_FALSE(StateHashMemo::Raw::Equal(stored.data(), now.data(), n)) << n << " at " << i;
+            now[i] ^= 0x10;
+        }
+        // A byte after the run is not part of it.
+        if (n < now.size()) now[n] ^= 0x10;
+        EXPECT_TRUE(StateHashMemo::Raw::Equal(stored.data(), now.data(), n)) << n;
+    }
+}
+
 // Terms shared through a pool serve every object of the same raw bytes under one name, and never
 // another run that has the same raw bytes under another name.
 TEST(StateHash, SharedTermsServeEqualObjectsOfOneRunOnly) {
