@@ -100,11 +100,23 @@ void BulletManager::UpdateView(float t) {
 }
 
 void BulletManager::WriteSyncState(BattleStateWriter& w) const {
-    w.BeginList("Bullets"_kind, Bullets.size());
+    // What lies between two bullets' own writers (the one's end, the next one's begin) is one run
+    // of fields.
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.BeginList("Bullets"_kind, Bullets.size());
+        if (Bullets.empty())
+            f.End();
+        else
+            f.BeginElement(Bullets[0]->KindName(), 0);
+    });
     for (size_t i = 0; i < Bullets.size(); ++i) {
-        w.BeginElement(Bullets[i]->KindName(), i);
         Bullets[i]->WriteSyncState(w);
-        w.End();
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.End();
+            if (i + 1 < Bullets.size())
+                f.BeginElement(Bullets[i + 1]->KindName(), i + 1);
+            else
+                f.End();
+        });
     }
-    w.End();
 }
