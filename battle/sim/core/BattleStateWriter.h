@@ -368,6 +368,22 @@ public:
         Remembered(*memo.shared, write);
     }
 
+    // The same for a run whose raw bytes are one run of members, checked in one piece.
+    template <class Write>
+    [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
+                                       StateRawRun raw, Write&& write) {
+        if (m_form != Form::Hash) return Fields(write);
+        if (!memo.Holds(raw) || !memo.shared) [[unlikely]] {
+            memo.Keep(raw);
+            memo.shared = pool.For(site, memo.Bytes());
+            if (!memo.shared) {
+                m_value = Walk(m_value, write);
+                return;
+            }
+        }
+        Remembered(*memo.shared, write);
+    }
+
     // A group of fields: the battle itself, the map, a unit's property set.
     [[gnu::always_inline]] void Begin(StateKind kind) {
         if (m_form == Form::Hash)

@@ -45,6 +45,18 @@ struct StateHashTerms {
     uint64_t terms[256];
 };
 
+// A run of plain members declared one after another, read as one piece of raw bytes (see
+// StateHashMemo::Raw::Members).
+struct StateRawRun {
+    template <class First, class Last>
+    [[gnu::always_inline]] static StateRawRun Members(const First& first, const Last& last) {
+        const auto* begin = reinterpret_cast<const unsigned char*>(&first);
+        return {begin, static_cast<size_t>(reinterpret_cast<const unsigned char*>(&last) + sizeof last - begin)};
+    }
+    const unsigned char* data;
+    size_t size;
+};
+
 // One object's run: the raw bytes it was last written from and the terms for them, its own or
 // those of a pool shared by the objects of a battle side.
 class StateHashMemo {
@@ -132,6 +144,11 @@ public:
     };
 
     const std::vector<unsigned char>& Bytes() const { return m_raw; }
+    // Whether the raw bytes are those of this one run (the whole of them).
+    [[gnu::always_inline]] bool Holds(StateRawRun run) const {
+        return m_raw.size() == run.size && Raw::Equal(m_raw.data(), run.data, run.size);
+    }
+    [[gnu::noinline]] void Keep(StateRawRun run) { m_raw.assign(run.data, run.data + run.size); }
     StateHashTerms& Own() {
         if (!m_own) {
             m_own = std::make_unique<StateHashTerms>();

@@ -270,6 +270,37 @@ TEST(StateHash, SharedTermsServeEqualObjectsOfOneRunOnly) {
     EXPECT_NE(first.shared, other.shared);
 }
 
+// A run checked as one piece of members follows each change of one of them, and shares its terms
+// with every object whose members are equal again.
+TEST(StateHash, ARunOfMembersFollowsEachChangeAndSharesWhileEqual) {
+    struct Object {
+        int32_t level = 3;
+        int32_t way = 1;
+        StateHashMemo memo;
+    } a, b;
+    StateHashMemoPool pool;
+    const std::vector<std::function<void()>> changes{[] {}, [&] { a.level = 4; }, [&] { b.level = 4; },
+                                                     [&] { a.way = -1; }, [&] { a.way = 1; }};
+    for (size_t c = 0; c < changes.size(); ++c) {
+        changes[c]();
+        for (int64_t lead = 0; lead < 300; ++lead) {
+            for (Object* o : {&a, &b}) {
+                const auto body = [&](auto& f) {
+                    f.Int("Level", o->level);
+                    f.Int("Way", o->way);
+                };
+                StateHash remembered, walked;
+                remembered.Int("lead", lead);
+                walked.Int("lead", lead);
+                remembered.Fields(pool, "Unit", o->memo, StateRawRun::Members(o->level, o->way), body);
+                walked.Fields(body);
+                ASSERT_EQ(remembered.Value(), walked.Value()) << "change " << c << ", lead " << lead;
+            }
+        }
+        EXPECT_EQ(a.memo.shared == b.memo.shared, a.level == b.level && a.way == b.way) << "change " << c;
+    }
+}
+
 // Elements of number lists are hashed as plain fields and named by their index only in the dump.
 TEST(StateHash, ListElementsByIndexHashAsFieldsAndDumpAsIndexes) {
     StateHash byIndex, byName;
