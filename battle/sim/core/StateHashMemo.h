@@ -75,7 +75,9 @@ public:
                 m_at += size;
                 return;
             }
-            Store(data, size);
+            m_at = Store(m_raw, m_at, data, size);
+            m_end = m_at;
+            m_changed = true;
         }
         template <class T>
         [[gnu::always_inline]] void Add(const T& value) {
@@ -126,15 +128,15 @@ public:
             if (n == 0) return true;
             return ((a[0] ^ b[0]) | (a[n / 2] ^ b[n / 2]) | (a[n - 1] ^ b[n - 1])) == 0;
         }
-        // Stores the bytes at their place, dropping every stored byte after them: they are all
-        // stored again by the Adds that follow.
-        [[gnu::noinline]] void Store(const void* data, size_t size) {
-            const size_t at = static_cast<size_t>(m_at - m_raw.data());
-            m_raw.resize(at + size);
-            if (size != 0) std::memcpy(m_raw.data() + at, data, size);
-            m_at = m_raw.data() + at + size;
-            m_end = m_at;
-            m_changed = true;
+        // Stores the bytes at their place, dropping every stored byte after them (they are all
+        // stored again by the Adds that follow), and gives the place after them. Static, so that
+        // the check's own state stays in registers.
+        [[gnu::noinline]] static unsigned char* Store(std::vector<unsigned char>& raw, unsigned char* at,
+                                                      const void* data, size_t size) {
+            const size_t offset = static_cast<size_t>(at - raw.data());
+            raw.resize(offset + size);
+            if (size != 0) std::memcpy(raw.data() + offset, data, size);
+            return raw.data() + offset + size;
         }
 
         std::vector<unsigned char>& m_raw;
