@@ -7,6 +7,7 @@
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BlockPool.h"
+#include "battle/sim/core/StateElementList.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/ArcingBullets.h"
 #include "battle/skills/HomingBullets.h"
@@ -100,23 +101,7 @@ void BulletManager::UpdateView(float t) {
 }
 
 void BulletManager::WriteSyncState(BattleStateWriter& w) const {
-    // What lies between two bullets' own writers (the one's end, the next one's begin) is one run
-    // of fields.
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.BeginList("Bullets"_kind, Bullets.size());
-        if (Bullets.empty())
-            f.End();
-        else
-            f.BeginElement(Bullets[0]->KindName(), 0);
-    });
-    for (size_t i = 0; i < Bullets.size(); ++i) {
-        Bullets[i]->WriteSyncState(w);
-        w.Fields([&](auto& f) __attribute__((always_inline)) {
-            f.End();
-            if (i + 1 < Bullets.size())
-                f.BeginElement(Bullets[i + 1]->KindName(), i + 1);
-            else
-                f.End();
-        });
-    }
+    WriteElementList(
+        w, "Bullets"_kind, Bullets.size(), [&](size_t i) { return Bullets[i]->KindName(); },
+        [&](size_t i) { Bullets[i]->WriteSyncState(w); });
 }
