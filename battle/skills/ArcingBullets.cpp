@@ -23,13 +23,15 @@ FixVector3 ParabolaBullet::At(Fix64 t) const {
 
 void ParabolaBullet::WriteSyncState(BattleStateWriter& w) const {
     Bullet::WriteSyncState(w);
-    w.Vec("targetPos"_kind, targetPos);
-    w.Vec("origPos"_kind, origPos);
-    w.Fix("g", g);
-    w.Fix("t1", t1);
-    w.Fix("t0", t0);
-    w.Vec("spd"_kind, spd);
-    w.Fix("time", time);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Vec("targetPos"_kind, targetPos);
+        f.Vec("origPos"_kind, origPos);
+        f.Fix("g", g);
+        f.Fix("t1", t1);
+        f.Fix("t0", t0);
+        f.Vec("spd"_kind, spd);
+        f.Fix("time", time);
+    });
 }
 
 // A t1 of 0 (the target's hit point at the start, or speed 0) divides as the battle's numbers do:
@@ -132,8 +134,10 @@ void TraceParabolaBullet::Update() {
 
 void TraceParabolaBullet::WriteSyncState(BattleStateWriter& w) const {
     ParabolaBullet::WriteSyncState(w);
-    w.Fix("speed", speed);
-    w.Bool("isTurn", isTurn);
-    w.Fix("factor", factor);
-    w.Fix("factorLen", factorLen);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("speed", speed);
+        f.Bool("isTurn", isTurn);
+        f.Fix("factor", factor);
+        f.Fix("factorLen", factorLen);
+    });
 }

@@ -163,10 +163,12 @@ std::vector<Unit*> Bullet::Unknown(const std::vector<Unit*>& found, const std::v
     return left;
 }
 
-void Bullet::WriteUnits(BattleStateWriter& w, std::string_view name, std::span<Unit* const> units) {
-    w.BeginList(name, units.size());
-    for (size_t i = 0; i < units.size(); ++i) w.IntAt(i, units[i] && units[i]->Prop ? units[i]->Prop->ID : 0);
-    w.End();
+void Bullet::WriteUnits(BattleStateWriter& w, StateKind name, std::span<Unit* const> units) {
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.BeginList(name, units.size());
+        for (size_t i = 0; i < units.size(); ++i) f.IntAt(i, units[i] && units[i]->Prop ? units[i]->Prop->ID : 0);
+        f.End();
+    });
 }
 
 void Bullet::Destroy() {
@@ -197,12 +199,14 @@ void Bullet::UpdateView(float t) {
 // Left out: the row (its id stands for it), the skill and the battle (the owners), the model and
 // the rotations (views).
 void Bullet::WriteSyncState(BattleStateWriter& w) const {
-    w.Int("id", bulletDefine->id);
-    w.Int("BulletType", static_cast<int32_t>(bulletDefine->BulletType));
-    w.Int("host", host && host->Prop ? host->Prop->ID : 0);
-    w.Int("target", target && target->Prop ? target->Prop->ID : 0);
-    w.Vec("Pos"_kind, pos);
-    w.Bool("isDead", isDead);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Int("id", bulletDefine->id);
+        f.Int("BulletType", static_cast<int32_t>(bulletDefine->BulletType));
+        f.Int("host", host && host->Prop ? host->Prop->ID : 0);
+        f.Int("target", target && target->Prop ? target->Prop->ID : 0);
+        f.Vec("Pos"_kind, pos);
+        f.Bool("isDead", isDead);
+    });
 }
 
 std::shared_ptr<Bullet> HoldBullet(Bullet* bullet) { return bullet ? bullet->weak_from_this().lock() : nullptr; }

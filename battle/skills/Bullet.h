@@ -104,7 +104,7 @@ protected:
     // found in a borrowed list.
     Unit* FirstUnknown(const table::TargetArgs& args, Unit* option, FixVector2 firePos,
                        std::span<Unit* const> known) const;
-    static void WriteUnits(BattleStateWriter& writer, std::string_view name, std::span<Unit* const> units);
+    static void WriteUnits(BattleStateWriter& writer, StateKind name, std::span<Unit* const> units);
 
     bool isDead = false;
 };

@@ -7,6 +7,7 @@
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BlockPool.h"
+#include "battle/sim/core/StateElementList.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/ArcingBullets.h"
 #include "battle/skills/HomingBullets.h"
@@ -100,11 +101,7 @@ void BulletManager::UpdateView(float t) {
 }
 
 void BulletManager::WriteSyncState(BattleStateWriter& w) const {
-    w.BeginList("Bullets"_kind, Bullets.size());
-    for (size_t i = 0; i < Bullets.size(); ++i) {
-        w.BeginElement(Bullets[i]->KindName(), i);
-        Bullets[i]->WriteSyncState(w);
-        w.End();
-    }
-    w.End();
+    WriteElementList(
+        w, "Bullets"_kind, Bullets.size(), [&](size_t i) { return Bullets[i]->KindName(); },
+        [&](size_t i) { Bullets[i]->WriteSyncState(w); });
 }

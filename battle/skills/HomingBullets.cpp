@@ -51,9 +51,11 @@ void TraceBullet::Update() {
 
 void TraceBullet::WriteSyncState(BattleStateWriter& w) const {
     Bullet::WriteSyncState(w);
-    w.Fix("spd", spd);
-    w.Fix("time", time);
-    w.Bool("hit", hit);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("spd", spd);
+        f.Fix("time", time);
+        f.Bool("hit", hit);
+    });
 }
 
 // ---- SpringBullet ------------------------------------------------------------------------------------
@@ -102,8 +104,10 @@ void SpringBullet::Hit(FixVector3 targetPos) {
 
 void SpringBullet::WriteSyncState(BattleStateWriter& w) const {
     Bullet::WriteSyncState(w);
-    w.Fix("spd", spd);
-    w.Fix("time", time);
-    w.Int("jumpCount", jumpCount);
-    WriteUnits(w, "targets", targets);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("spd", spd);
+        f.Fix("time", time);
+        f.Int("jumpCount", jumpCount);
+    });
+    WriteUnits(w, "targets"_kind, targets);
 }

@@ -124,14 +124,17 @@ void LightningChainBullet::DespawnBullet() {
 void LightningChainBullet::WriteSyncState(BattleStateWriter& w) const {
     Bullet::WriteSyncState(w);
     w.Int("jumpCount", jumpCount);
-    WriteUnits(w, "targets", targets);
-    w.BeginList("ChainList"_kind, ChainList.size());
-    for (size_t i = 0; i < ChainList.size(); ++i) {
-        w.BeginElement("Chain"_kind, i);
-        w.Int("source", ChainList[i].source && ChainList[i].source->Prop ? ChainList[i].source->Prop->ID : 0);
-        w.Int("target", ChainList[i].target && ChainList[i].target->Prop ? ChainList[i].target->Prop->ID : 0);
-        w.Bool("first", ChainList[i].first);
-        w.End();
-    }
-    w.End();
+    WriteUnits(w, "targets"_kind, targets);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.BeginList("ChainList"_kind, ChainList.size());
+        for (size_t i = 0; i < ChainList.size(); ++i) {
+            const Chain& chain = ChainList[i];
+            f.BeginElement("Chain"_kind, i);
+            f.Int("source", chain.source && chain.source->Prop ? chain.source->Prop->ID : 0);
+            f.Int("target", chain.target && chain.target->Prop ? chain.target->Prop->ID : 0);
+            f.Bool("first", chain.first);
+            f.End();
+        }
+        f.End();
+    });
 }

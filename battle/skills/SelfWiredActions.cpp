@@ -109,12 +109,16 @@ void PosionEarth::OnActionStart() {
         ++info->Polluted;
         ++map->mapInfo->PollutedSum;
     }
+    if (!cells.empty()) ++map->mapInfo->PollutedChanges;
     // Overlapping applications keep a cell polluted until the last one ends.
     MapInfo* info = map->mapInfo.get();
     battle->BattleTimer->TimeOut(duration, [this, info, effects = std::move(effects), cells = std::move(cells)] {
         for (EffectObject* effect : effects) battle->Fx->DespawnEffectObject("Effect", effect);
         for (MapGridInfo* cell : cells) --cell->Polluted;
-        if (!cells.empty()) info->PollutedSum -= static_cast<int32_t>(cells.size());
+        if (!cells.empty()) {
+            info->PollutedSum -= static_cast<int32_t>(cells.size());
+            ++info->PollutedChanges;
+        }
     });
 }
 

@@ -27,10 +27,12 @@ void SweepingBullet::Sweep() {
 
 void SweepingBullet::WriteSyncState(BattleStateWriter& w) const {
     Bullet::WriteSyncState(w);
-    w.Fix("spd", spd);
-    w.Vec("targetPos"_kind, targetPos);
-    w.Fix("time", time);
-    WriteUnits(w, "targets", targets);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("spd", spd);
+        f.Vec("targetPos"_kind, targetPos);
+        f.Fix("time", time);
+    });
+    WriteUnits(w, "targets"_kind, targets);
 }
 
 // ---- LinearBullet ------------------------------------------------------------------------------------
@@ -86,7 +88,7 @@ void LinearBullet::Update() {
 
 void LinearBullet::WriteSyncState(BattleStateWriter& w) const {
     SweepingBullet::WriteSyncState(w);
-    w.Vec("flyDir"_kind, flyDir);
+    w.Fields([&](auto& f) __attribute__((always_inline)) { f.Vec("flyDir"_kind, flyDir); });
 }
 
 // ---- TracePathBullet ---------------------------------------------------------------------------------
@@ -172,7 +174,9 @@ void TracePathBullet::Destroy() {
 
 void TracePathBullet::WriteSyncState(BattleStateWriter& w) const {
     SweepingBullet::WriteSyncState(w);
-    w.Fix("maxFlyDist", maxFlyDist);
-    w.Fix("nowFlyDist", nowFlyDist);
-    w.Fix("flyDist", flyDist);
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        f.Fix("maxFlyDist", maxFlyDist);
+        f.Fix("nowFlyDist", nowFlyDist);
+        f.Fix("flyDist", flyDist);
+    });
 }

@@ -79,26 +79,30 @@ void BattleMap::WriteSyncState(BattleStateWriter& w) const {
             }
             f.End();
         });
-    if (m_info->PollutedSum != 0)
+    if (m_info->PollutedSum != 0) {
+        // Cells under poison, in the map's cell order; the group is written only while there are any,
+        // so battles without poisoned cells hash as they always did.
+        if (m_pollutedOf != m_info.get() || m_pollutedSeen != m_info->PollutedChanges) {
+            m_pollutedCells.clear();
+            for (const auto& cell : m_info->MapGridInfoList)
+                if (cell && cell->Polluted != 0) m_pollutedCells.push_back(cell.get());
+            m_pollutedOf = m_info.get();
+            m_pollutedSeen = m_info->PollutedChanges;
+        }
         w.Fields([&](auto& f) __attribute__((always_inline)) {
-            // Cells under poison, in the map's cell order; the group is written only while there are any,
-            // so battles without poisoned cells hash as they always did.
-            size_t polluted = 0;
-            for (const auto& cell : m_info->MapGridInfoList) polluted += cell && cell->Polluted != 0 ? 1 : 0;
-            if (polluted != 0) {
-                f.BeginList("Polluted"_kind, polluted);
-                size_t i = 0;
-                for (const auto& cell : m_info->MapGridInfoList) {
-                    if (!cell || cell->Polluted == 0) continue;
-                    f.BeginElement("Cell"_kind, i++);
-                    f.Int("x", cell->GridPosX);
-                    f.Int("y", cell->GridPosY);
-                    f.Int("Polluted", cell->Polluted);
-                    f.End();
-                }
+            if (m_pollutedCells.empty()) return;
+            f.BeginList("Polluted"_kind, m_pollutedCells.size());
+            for (size_t i = 0; i < m_pollutedCells.size(); ++i) {
+                const MapGridInfo& cell = *m_pollutedCells[i];
+                f.BeginElement("Cell"_kind, i);
+                f.Int("x", cell.GridPosX);
+                f.Int("y", cell.GridPosY);
+                f.Int("Polluted", cell.Polluted);
                 f.End();
             }
+            f.End();
         });
+    }
     const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
     const size_t count = waves ? waves->EnemyInfoList.size() : 0;
     const auto wavesRaw = [&](StateHashMemo::Raw& r) {

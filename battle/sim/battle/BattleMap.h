@@ -5,6 +5,7 @@
 //
 //   systems.Map = [info = mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, info); };
 #include <memory>
+#include <vector>
 
 #include "battle/sim/core/StateHashMemo.h"
 #include "battle/sim/map/Map.h"
@@ -80,4 +81,8 @@ private:
     // The path and the waves change seldom or never in a battle.
     mutable StateHashMemo m_pathMemo;
     mutable StateHashMemo m_wavesMemo;
+    // The poisoned cells in the map's cell order, as of the map's count of poison changes.
+    mutable std::vector<const MapGridInfo*> m_pollutedCells;
+    mutable const MapInfo* m_pollutedOf = nullptr;
+    mutable uint32_t m_pollutedSeen = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/sim/core/StateElementList.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
@@ -158,32 +159,16 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     if (HeroFeature) HeroFeature->WriteSyncState(w);
     if (PropController) PropController->WriteSyncState(w);
     if (DungenCard) DungenCard->WriteSyncState(w);
-    // What lies between two units' own writers (the one's end, the next one's begin) is one run
-    // of fields.
-    const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
-        w.Fields([&](auto& f) __attribute__((always_inline)) {
-            f.BeginList(name, units.size());
-            if (units.empty())
-                f.End();
-            else
-                f.BeginElement(units[0]->KindName(), 0);
-        });
-        for (size_t i = 0; i < units.size(); ++i) {
-            units[i]->WriteSyncState(w);
-            w.Fields([&](auto& f) __attribute__((always_inline)) {
-                f.End();
-                if (i + 1 < units.size())
-                    f.BeginElement(units[i + 1]->KindName(), i + 1);
-                else
-                    f.End();
-            });
-        }
+    const auto list = [&w](StateKind name, const std::vector<Unit*>& units) {
+        WriteElementList(
+            w, name, units.size(), [&](size_t i) { return units[i]->KindName(); },
+            [&](size_t i) { units[i]->WriteSyncState(w); });
     };
-    list("Towers", Towers);
-    list("Monsters", Monsters);
-    list("Dummys", Dummys);
-    list("GodTowers", GodTowers);
-    list("Robbers", Robbers);
+    list("Towers"_kind, Towers);
+    list("Monsters"_kind, Monsters);
+    list("Dummys"_kind, Dummys);
+    list("GodTowers"_kind, GodTowers);
+    list("Robbers"_kind, Robbers);
     w.Begin("Hero"_kind);
     w.Bool("Present", Hero != nullptr);
     if (Hero) Hero->WriteSyncState(w);

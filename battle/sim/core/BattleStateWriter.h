@@ -388,6 +388,22 @@ public:
         Remembered(*memo.shared, write);
     }
 
+    // The same for a run whose raw bytes are one run of members, checked in one piece.
+    template <class Write>
+    [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
+                                       StateRawRun raw, Write&& write) {
+        if (m_form != Form::Hash) return Fields(write);
+        if (!memo.Holds(raw) || !memo.shared) [[unlikely]] {
+            memo.Keep(raw);
+            memo.shared = pool.For(site, memo.Bytes());
+            if (!memo.shared) {
+                m_value = Walk(m_value, write);
+                return;
+            }
+        }
+        Remembered(*memo.shared, write);
+    }
+
     // A part with writers of its own (see STATE_WRITERS): the writer's own forms hand their chain
     // to the part's HashSyncState or DigestSyncState, any other writer goes to its WriteSyncState.
     template <class Part>

@@ -45,34 +45,44 @@ struct StateHashTerms {
     uint64_t terms[256];
 };
 
+// A run of plain members declared one after another, read as one piece of raw bytes (see
+// StateHashMemo::Raw::Members).
+struct StateRawRun {
+    template <class First, class Last>
+    [[gnu::always_inline]] static StateRawRun Members(const First& first, const Last& last) {
+        const auto* begin = reinterpret_cast<const unsigned char*>(&first);
+        return {begin, static_cast<size_t>(reinterpret_cast<const unsigned char*>(&last) + sizeof last - begin)};
+    }
+    const unsigned char* data;
+    size_t size;
+};
+
 // One object's run: the raw bytes it was last written from and the terms for them, its own or
 // those of a pool shared by the objects of a battle side.
 class StateHashMemo {
 public:
-    // The raw bytes of one hash: each Add compares its bytes with those stored at its place and
-    // stores them where they differ.
+    // The raw bytes of one hash: each Add compares its bytes with those stored at its place; from
+    // the first that differ on, it stores them.
     class Raw {
     public:
-        explicit Raw(StateHashMemo& memo) : m_raw(memo.m_raw) {}
-        // Compared in line, stored by a call where the bytes differ.
+        explicit Raw(StateHashMemo& memo)
+            : m_raw(memo.m_raw), m_at(memo.m_raw.data()), m_end(memo.m_raw.data() + memo.m_raw.size()) {}
+        // Compared in line, stored by a call where the bytes differ. After a store nothing is left to
+        // compare with (m_end is m_at), so every later Add stores as well.
         [[gnu::always_inline]] void Add(const void* data, size_t size) {
-            if (m_same && m_at + size <= m_raw.size() &&
-                (size == 0 || std::memcmp(m_raw.data() + m_at, data, size) == 0)) [[likely]] {
+            if (static_cast<size_t>(m_end - m_at) >= size && Equal(m_at, static_cast<const unsigned char*>(data), size))
+                [[likely]] {
                 m_at += size;
                 return;
             }
-            Store(data, size);
+            m_at = Store(m_raw, m_at, data, size);
+            m_end = m_at;
+            m_changed = true;
         }
-        // A value of a few bytes is compared in line.
         template <class T>
         [[gnu::always_inline]] void Add(const T& value) {
             static_assert(std::is_trivially_copyable_v<T>);
-            if (m_same && m_at + sizeof value <= m_raw.size() &&
-                std::memcmp(m_raw.data() + m_at, &value, sizeof value) == 0) [[likely]] {
-                m_at += sizeof value;
-                return;
-            }
-            Store(&value, sizeof value);
+            Add(&value, sizeof value);
         }
         // The first and the last member of a run of plain members declared one after another
         // (no pointer that differs between objects of equal values, when the terms are shared).
@@ -83,27 +93,64 @@ public:
         }
         // Whether every byte was as stored.
         bool Same() {
-            if (m_at != m_raw.size()) {
-                m_raw.resize(m_at);
-                m_same = false;
+            const size_t used = static_cast<size_t>(m_at - m_raw.data());
+            if (used != m_raw.size()) {
+                m_raw.resize(used);
+                m_changed = true;
             }
-            return m_same;
+            return !m_changed;
+        }
+
+        // Whether n bytes at a and b are equal: a run of a few bytes in line (most are single
+        // numbers), a longer one by memcmp, which compares those in fewer steps than any code in
+        // line.
+        [[gnu::always_inline]] static bool Equal(const unsigned char* a, const unsigned char* b, size_t n) {
+            if (n <= 16) return EqualShort(a, b, n);
+            return std::memcmp(a, b, n) == 0;
         }
 
     private:
-        [[gnu::noinline]] void Store(const void* data, size_t size) {
-            if (m_at + size > m_raw.size()) m_raw.resize(m_at + size);
-            if (size != 0) std::memcpy(m_raw.data() + m_at, data, size);
-            m_same = false;
-            m_at += size;
+        template <class T>
+        [[gnu::always_inline]] static T Load(const unsigned char* p) {
+            T v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        // Up to 16 bytes: the first and the last 8 (or 4) overlap where the run is shorter than 16
+        // (or 8), so that together they cover it.
+        [[gnu::always_inline]] static bool EqualShort(const unsigned char* a, const unsigned char* b, size_t n) {
+            if (n >= 8)
+                return ((Load<uint64_t>(a) ^ Load<uint64_t>(b)) |
+                        (Load<uint64_t>(a + n - 8) ^ Load<uint64_t>(b + n - 8))) == 0;
+            if (n >= 4)
+                return ((Load<uint32_t>(a) ^ Load<uint32_t>(b)) |
+                        (Load<uint32_t>(a + n - 4) ^ Load<uint32_t>(b + n - 4))) == 0;
+            if (n == 0) return true;
+            return ((a[0] ^ b[0]) | (a[n / 2] ^ b[n / 2]) | (a[n - 1] ^ b[n - 1])) == 0;
+        }
+        // Stores the bytes at their place, dropping every stored byte after them (they are all
+        // stored again by the Adds that follow), and gives the place after them. Static, so that
+        // the check's own state stays in registers.
+        [[gnu::noinline]] static unsigned char* Store(std::vector<unsigned char>& raw, unsigned char* at,
+                                                      const void* data, size_t size) {
+            const size_t offset = static_cast<size_t>(at - raw.data());
+            raw.resize(offset + size);
+            if (size != 0) std::memcpy(raw.data() + offset, data, size);
+            return raw.data() + offset + size;
         }
 
         std::vector<unsigned char>& m_raw;
-        size_t m_at = 0;
-        bool m_same = true;
+        unsigned char* m_at;
+        unsigned char* m_end;
+        bool m_changed = false;
     };
 
     const std::vector<unsigned char>& Bytes() const { return m_raw; }
+    // Whether the raw bytes are those of this one run (the whole of them).
+    [[gnu::always_inline]] bool Holds(StateRawRun run) const {
+        return m_raw.size() == run.size && Raw::Equal(m_raw.data(), run.data, run.size);
+    }
+    [[gnu::noinline]] void Keep(StateRawRun run) { m_raw.assign(run.data, run.data + run.size); }
     StateHashTerms& Own() {
         if (!m_own) {
             m_own = std::make_unique<StateHashTerms>();

@@ -34,9 +34,11 @@ public:
     int32_t MapDown = 0;
     std::vector<EnumMapType> MapTypes;  // a set in order of first appearance
     std::vector<std::shared_ptr<MapGridInfo>> MapGridInfoList;
-    // The sum of the cells' Polluted, kept by whoever changes a cell's, so that the state hash
-    // looks for poisoned cells only while there are any.
+    // The sum of the cells' Polluted and a count of its changes, both kept by whoever changes a
+    // cell's, so that the state hash looks for poisoned cells only while there are any, and lists
+    // them again only after a change.
     int32_t PollutedSum = 0;
+    uint32_t PollutedChanges = 0;
     std::vector<std::shared_ptr<MapGridInfo>> MapGridSelfList;
     std::vector<std::shared_ptr<MapGridInfo>> MapGridEnemyList;
     std::vector<std::shared_ptr<MapGridInfo>> MapGridNeutralList;

@@ -163,16 +163,14 @@ void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
         f.Int("row", MonsterDefine->id);
         f.Fix("HP", HP);
     });
-    // Members only, without the padding after the int32 ones or the list's own pointers, so that
+    // Members only, without the padding after the int32 ones or the lists' own pointers, so that
     // monsters of the same numbers share what is remembered.
     const auto raw = [&](StateHashMemo::Raw& r) {
-        r.Members(configHP, PanelMoveSpd);
+        r.Members(configHP, Knockback);
         r.Add(spdBuffs.size());
         r.Add(spdBuffs.data(), spdBuffs.size() * sizeof(Fix64));
-        r.Members(pdefRateBuff, Way);
         r.Add(Model.size());
         r.Add(Model.data(), Model.size());
-        r.Add(Knockback);
     };
     w.Fields(
         battle().HashMemos(), "MonsterProperty", m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {

@@ -78,12 +78,11 @@ public:
     Fix64 MaxHP;
     Fix64 PanelHp;
     int32_t goingBack = 0;
-    // Fills what would be padding, so that the members from configHP to PanelMoveSpd hold no byte
-    // of undefined value and the state hash compares them as one run.
+    // Fills what would be padding, so that the members from configHP to Knockback hold no byte of
+    // undefined value and the state hash compares them as one run.
     int32_t m_rawFiller = 0;
     Fix64 SpeedLimitRate;
     Fix64 PanelMoveSpd;
-    std::vector<Fix64> spdBuffs;
     Fix64 pdefRateBuff;
     Fix64 pdefRatio;
     Fix64 panelPDEFRate;
@@ -105,8 +104,12 @@ public:
     Fix64 missRateBuff;
     Fix64 MissRate;
     int32_t Way = 0;
-    std::string Model;
+    // As m_rawFiller: the members from configHP to Knockback are one run of the state hash's raw
+    // bytes, the two lists, declared after them, follow it.
+    int32_t m_wayFiller = 0;
     Fix64 Knockback;
+    std::vector<Fix64> spdBuffs;
+    std::string Model;
 
 private:
     mutable StateHashMemo m_hashMemo;

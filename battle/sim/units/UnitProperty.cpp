@@ -138,9 +138,9 @@ void UnitProperty::WriteSyncState(BattleStateWriter& w) const {
         f.Int("GridY", GridPos.y);
     });
     // The model's text is the constant table's, so its pointer stands for it.
-    const auto raw = [&](StateHashMemo::Raw& r) { r.Members(Foot, ComboSkillRate); };
     w.Fields(
-        m_battle->HashMemos(), "UnitProperty", m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {
+        m_battle->HashMemos(), "UnitProperty", m_hashMemo,
+        StateRawRun::Members(Foot, ComboSkillRate), [&](auto& f) __attribute__((always_inline)) {
             f.Fix("Foot", Foot);
             f.Fix("Center", Center);
             f.Fix("Head", Head);

@@ -191,9 +191,17 @@ TEST(ActionClasses, PosionEarthPollutesUntilTheLastOverlappingApplicationEnds) {
     m->Prop->Pos(FixVector3(Fix64(5), m->Prop->Pos().y, Fix64(8)));
     skill->OnActionStart.Raise();
     EXPECT_EQ(polluted(5), 2);
+    const std::string both = c.w.battle().StateDump();
+    EXPECT_NE(both.find("Polluted.Count = 3"), std::string::npos) << both;
+    EXPECT_NE(both.find("Polluted[1].Polluted = 2"), std::string::npos);
     c.Frames(10);  // the first application ends
     EXPECT_EQ(polluted(4), 0);
     EXPECT_EQ(polluted(5), 1);
+    // The poisoned cells are listed again once the first application has lifted its own.
+    const std::string one = c.w.battle().StateDump();
+    EXPECT_NE(one.find("Polluted.Count = 2"), std::string::npos) << one;
+    EXPECT_NE(one.find("Polluted[0].x = 5"), std::string::npos);
+    EXPECT_NE(one.find("Polluted[0].Polluted = 1"), std::string::npos);
     EXPECT_EQ(c.w.SpawnTower(kTower, 5, 8), nullptr);  // still unbuildable
     EXPECT_TRUE(c.FxHas("despawn Effect venom1#0"));
     c.Frames(5);

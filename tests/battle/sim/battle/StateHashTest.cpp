@@ -222,6 +222,25 @@ TEST(StateHash, ARememberedRunHashesAsItsWalkFromEveryChain) {
     EXPECT_EQ(remembered.Text(), walked.Text());
 }
 
+// The raw check sees a change of any one byte of a run of any length, short runs compared in line
+// by overlapping loads and longer ones otherwise.
+TEST(StateHash, RawBytesDifferAtEveryByteOfEveryLength) {
+    std::vector<unsigned char> stored(48), now;
+    for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<unsigned char>(i * 37 + 1);
+    for (size_t n = 0; n <= stored.size(); ++n) {
+        now = stored;
+        EXPECT_TRUE(StateHashMemo::Raw::Equal(stored.data(), now.data(), n)) << n;
+        for (size_t i = 0; i < n; ++i) {
+            now[i] ^= 0x10;
+            EXPECT_FALSE(StateHashMemo::Raw::Equal(stored.data(), now.data(), n)) << n << " at " << i;
+            now[i] ^= 0x10;
+        }
+        // A byte after the run is not part of it.
+        if (n < now.size()) now[n] ^= 0x10;
+        EXPECT_TRUE(StateHashMemo::Raw::Equal(stored.data(), now.data(), n)) << n;
+    }
+}
+
 // Terms shared through a pool serve every object of the same raw bytes under one name, and never
 // another run that has the same raw bytes under another name.
 TEST(StateHash, SharedTermsServeEqualObjectsOfOneRunOnly) {
@@ -249,6 +268,37 @@ TEST(StateHash, SharedTermsServeEqualObjectsOfOneRunOnly) {
     }
     EXPECT_EQ(first.shared, second.shared);
     EXPECT_NE(first.shared, other.shared);
+}
+
+// A run checked as one piece of members follows each change of one of them, and shares its terms
+// with every object whose members are equal again.
+TEST(StateHash, ARunOfMembersFollowsEachChangeAndSharesWhileEqual) {
+    struct Object {
+        int32_t level = 3;
+        int32_t way = 1;
+        StateHashMemo memo;
+    } a, b;
+    StateHashMemoPool pool;
+    const std::vector<std::function<void()>> changes{[] {}, [&] { a.level = 4; }, [&] { b.level = 4; },
+                                                     [&] { a.way = -1; }, [&] { a.way = 1; }};
+    for (size_t c = 0; c < changes.size(); ++c) {
+        changes[c]();
+        for (int64_t lead = 0; lead < 300; ++lead) {
+            for (Object* o : {&a, &b}) {
+                const auto body = [&](auto& f) {
+                    f.Int("Level", o->level);
+                    f.Int("Way", o->way);
+                };
+                StateHash remembered, walked;
+                remembered.Int("lead", lead);
+                walked.Int("lead", lead);
+                remembered.Fields(pool, "Unit", o->memo, StateRawRun::Members(o->level, o->way), body);
+                walked.Fields(body);
+                ASSERT_EQ(remembered.Value(), walked.Value()) << "change " << c << ", lead " << lead;
+            }
+        }
+        EXPECT_EQ(a.memo.shared == b.memo.shared, a.level == b.level && a.way == b.way) << "change " << c;
+    }
 }
 
 // Elements of number lists are hashed as plain fields and named by their index only in the dump.
