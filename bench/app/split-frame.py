@@ -25,7 +25,8 @@ BATTLE_LIBS = ["battle/sim/libbattle_sim.a", "battle/skills/libbattle_skills.a",
                "battle/run/libbattle_run.a", "battle/convert/libbattle_convert.a"]
 CLIENT_LIBS = ["engine/libengine.a", "core/libcore.a", "libmanagers.a", "libpanels.a", "app/libclient_app.a",
                "app/libclient_program.a", "net/libnet.a", "tutorial/model/libtutorial_model.a",
-               "tutorial/content/libtutorial_content.a", "tests/libscreentestkit.a", "tests/libtestsupport.a"]
+               "tutorial/content/libtutorial_content.a", "tests/libscreentestkit.a", "tests/libtestsupport.a",
+               "tests/libscreentestkit_bench.a", "tests/libpaneltestkit_bench.a", "tests/libtestsupport_bench.a"]
 
 
 def defined(build, libs):
