@@ -33,7 +33,7 @@ UnitViewComponent* MapView::HeroView() const {
     IMapHost* host = m_map ? m_map->Host() : nullptr;
     UnitBattle* side = host ? host->Side() : nullptr;
     ::Hero* hero = side ? side->Hero() : nullptr;
-    return hero ? dynamic_cast<UnitViewComponent*>(hero->View) : nullptr;
+    return hero ? UnitViewComponent::Of(hero->View) : nullptr;
 }
 
 void MapView::SetRoadSignVisible(bool visible) {
