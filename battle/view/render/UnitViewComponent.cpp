@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -114,10 +115,11 @@ void UnitViewComponent::Awake() {
 // ---- animation -------------------------------------------------------------------------------
 
 std::string UnitViewComponent::ReplaceAnim(const std::string& name) const {
-    if (unit) {
-        if (auto* buffs = dynamic_cast<const BuffManager*>(unit->BuffManager.get()); buffs && buffs->IsSheep)
-            return name;
-    }
+    // The buff manager is final: its own type tells it, where a cast would walk the class tree at
+    // every animation the battle plays.
+    if (const BuffManagerBase* base = unit ? unit->BuffManager.get() : nullptr;
+        base && typeid(*base) == typeid(BuffManager) && static_cast<const BuffManager*>(base)->IsSheep)
+        return name;
     auto it = m_effectAnims.find(name);
     return it == m_effectAnims.end() ? name : it->second;
 }
