@@ -114,7 +114,7 @@ void UnitViewComponent::Awake() {
 
 // ---- animation -------------------------------------------------------------------------------
 
-std::string UnitViewComponent::ReplaceAnim(const std::string& name) const {
+const std::string& UnitViewComponent::ReplaceAnim(const std::string& name) const {
     // The buff manager is final: its own type tells it, where a cast would walk the class tree at
     // every animation the battle plays.
     if (const BuffManagerBase* base = unit ? unit->BuffManager.get() : nullptr;
@@ -129,7 +129,9 @@ bool UnitViewComponent::PlayState(table::AnimState state, float speed) {
     engine::Animation* anim = m_anim.Get();
     if (!anim) return false;
     anim->SetEnabled(true);
-    const std::string name = ReplaceAnim(StateName(state));
+    const std::string clipOfState = StateName(state);
+    // Neither the look-up nor the fade changes the replaced animations the name may refer to.
+    const std::string& name = ReplaceAnim(clipOfState);
     engine::AnimationState* clip = anim->GetState(name);
     if (!clip) return false;
     anim->CrossFade(name, kCrossFade);

@@ -86,7 +86,9 @@ public:
     void SetState(table::AnimState state) { m_state = state; }
 
     // ---- the rest of the view ----------------------------------------------------------------
-    std::string ReplaceAnim(const std::string& name) const;
+    // The animation shown for a clip's name: the name itself or its replacement (valid until the
+    // shown buff effects change).
+    const std::string& ReplaceAnim(const std::string& name) const;
     std::string GetCurrPlayingAnimationClip() const;
     bool CanRotate() const;
     void SetScale(float scale);
