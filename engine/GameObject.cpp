@@ -75,17 +75,24 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
+namespace {
+
+// Depth first; false as soon as visit says to stop. A plain function: the search runs for many
+// objects a frame, and a wrapped recursive lambda cost an allocation and an indirect call each.
+bool WalkInChildren(const GameObject* go, bool includeInactive, const std::function<bool(Component*)>& visit) {
+    if (!includeInactive && !go->activeInHierarchy()) return true;
+    for (size_t i = 0; i < go->componentCount(); ++i)
+        if (!visit(go->GetComponentAt(i))) return false;
+    const Transform* t = go->transform();
+    for (int32_t i = 0; i < t->childCount(); ++i)
+        if (!WalkInChildren(t->GetChild(i)->gameObject(), includeInactive, visit)) return false;
+    return true;
+}
+
+}  // namespace
+
 void GameObject::CollectInChildren(bool includeInactive, const std::function<bool(Component*)>& visit) const {
-    // Depth first; returns as soon as visit says to stop.
-    std::function<bool(const GameObject*)> walk = [&](const GameObject* go) {
-        if (!includeInactive && !go->m_activeInHierarchy) return true;
-        for (const auto& c : go->m_components)
-            if (!visit(c.get())) return false;
-        for (Transform* t : go->m_transform->m_children)
-            if (!walk(t->gameObject())) return false;
-        return true;
-    };
-    walk(this);
+    WalkInChildren(this, includeInactive, visit);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

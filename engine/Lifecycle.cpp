@@ -1,6 +1,9 @@
 // The engine's side of the object life cycle: activation walks, enabling, destroying, freeing.
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/Log.h"
 #include "engine/CloneMap.h"
@@ -99,7 +102,20 @@ void Engine::RefreshActive(GameObject* go) {
     go->m_activating = true;
     ++m_activationDepth;
     ++m_walkDepth;
-    std::vector<Transform*> children = go->m_transform->m_children;
+    // The children as they are now, before any callback can change them: on the stack for the few
+    // that most objects have, since an activation runs for every object of a spawned tree.
+    constexpr size_t kFewChildren = 8;
+    std::array<Transform*, kFewChildren> few{};
+    std::vector<Transform*> many;
+    const std::vector<Transform*>& live = go->m_transform->m_children;
+    std::span<Transform* const> children;
+    if (live.size() <= kFewChildren) {
+        std::copy(live.begin(), live.end(), few.begin());
+        children = std::span<Transform* const>(few.data(), live.size());
+    } else {
+        many = live;
+        children = many;
+    }
     if (want) {
         // Enter top-down: this object's components, then the children.
         for (size_t i = 0; i < go->m_components.size() && go->m_activeInHierarchy; ++i) {

@@ -26,7 +26,8 @@ protected:
     void OnDisable() override;
 };
 
-class BoxCollider : public Collider {
+// Final: a look-up of a box on an object tells it by its own type instead of a cast.
+class BoxCollider final : public Collider {
 public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider&) = default;

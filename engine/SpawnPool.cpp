@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 struct PoolService : EngineService {
-    base::OrderedMap<std::string, std::unique_ptr<SpawnPool>> pools;
+    PoolNameMap<std::unique_ptr<SpawnPool>> pools;
     void OnUpdate() override {
         const double now = Time::time();
         std::vector<SpawnPool*> list;
@@ -70,7 +70,7 @@ Transform* SpawnPool::group() const {
 }
 
 PrefabPool* SpawnPool::GetPrefabPool(std::string_view prefabName) const {
-    auto it = m_prefabs.find(std::string(prefabName));
+    auto it = m_prefabs.find(prefabName);
     return it == m_prefabs.end() ? nullptr : it->second.get();
 }
 
@@ -113,7 +113,11 @@ Transform* SpawnPool::Spawn(GameObject* prefab, Transform* parent) {
     if (!prefab) return nullptr;
     PrefabPool* pp = GetPrefabPool(prefab->name());
     if (!pp) pp = CreatePrefabPool(std::make_unique<PrefabPool>(prefab));
-    if (!pp) return nullptr;
+    return pp ? SpawnFrom(*pp, parent) : nullptr;
+}
+
+Transform* SpawnPool::SpawnFrom(PrefabPool& pool, Transform* parent) {
+    PrefabPool* pp = &pool;
     std::erase_if(pp->m_spawned, [](const Ref<Transform>& r) { return !r; });
     std::erase_if(pp->m_despawned, [](const Ref<Transform>& r) { return !r; });
     Transform* t = nullptr;
@@ -149,7 +153,11 @@ Transform* SpawnPool::Spawn(GameObject* prefab, Vector3 position, Transform* par
 
 Transform* SpawnPool::Spawn(std::string_view prefabName, Transform* parent) {
     PrefabPool* pp = GetPrefabPool(prefabName);
-    return pp ? Spawn(pp->prefab(), parent) : nullptr;
+    if (!pp || !pp->prefab()) return nullptr;
+    // The template registered under its own name is the one found; one renamed since is looked
+    // up by its new name, as a spawn by template does.
+    if (pp->prefab()->name() != prefabName) return Spawn(pp->prefab(), parent);
+    return SpawnFrom(*pp, parent);
 }
 
 PrefabPool* SpawnPool::FindOwner(const Transform* instance) const {
@@ -236,7 +244,7 @@ SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {
 SpawnPool* PoolManager::Get(std::string_view poolName) {
     PoolService* s = Service();
     if (!s) return nullptr;
-    auto it = s->pools.find(std::string(poolName));
+    auto it = s->pools.find(poolName);
     return it == s->pools.end() ? nullptr : it->second.get();
 }
 

@@ -23,6 +23,15 @@ namespace engine {
 
 class SpawnPool;
 
+// Names keyed by string and looked up by a view without making a string: the battle spawns and
+// looks up pools and templates by literal names many times a frame.
+struct PoolNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+template <class T>
+using PoolNameMap = base::OrderedMap<std::string, T, PoolNameHash, std::equal_to<>>;
+
 class PoolNotice {
 public:
     virtual ~PoolNotice() = default;
@@ -95,10 +104,12 @@ public:
 private:
     PrefabPool* FindOwner(const Transform* instance) const;
     Transform* MakeInstance(PrefabPool& pp);
+    // The spawn itself, from a template's pool already found.
+    Transform* SpawnFrom(PrefabPool& pp, Transform* parent);
 
     std::string m_name;
     Ref<GameObject> m_group;
-    base::OrderedMap<std::string, std::unique_ptr<PrefabPool>> m_prefabs;
+    PoolNameMap<std::unique_ptr<PrefabPool>> m_prefabs;
     struct DelayedDespawn {
         Ref<Transform> instance;
         double due;

@@ -40,7 +40,7 @@ public:
     void UpdateTips(const ItemModel& model) { UpdateTips(model.m_id, model.m_count); }
 };
 
-class ItemIcon : public engine::MonoBehaviour {
+class ItemIcon final : public engine::MonoBehaviour {
 public:
     ItemIcon() = default;
     ItemIcon(const ItemIcon&) = default;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -148,4 +150,33 @@ TEST_F(EngineTest, PoolTellsEveryListenerOfAnInstanceDepthFirstInactiveOnesToo) 
     heard.clear();
     EXPECT_EQ(pool->Spawn(fx), one);
     EXPECT_EQ(heard, (std::vector<std::string>{"+burst", "+glow", "+ring", "+smoke"}));
+}
+
+// Pools and templates are found by any view of their names, and a pool just looked up and then
+// destroyed is found no more, nor mistaken for one made again under its name.
+TEST_F(EngineTest, PoolsAndTemplatesAreFoundByTheirNamesThroughEveryMakingAndDestroying) {
+    SpawnPool* a = PoolManager::Create("Alpha");
+    SpawnPool* b = PoolManager::Create("Beta");
+    ASSERT_TRUE(a && b);
+    const std::string longName = "fx_explosion_of_a_long_name";
+    a->CreatePrefabPool(std::make_unique<PrefabPool>(Template(longName.c_str())));
+    const std::string padded = longName + "!";
+    struct Case {
+        std::string_view name;
+        SpawnPool* want;
+    };
+    for (const Case& c : {Case{"Alpha", a}, Case{"Beta", b}, Case{"Alpha", a}, Case{std::string_view("Alphabet", 5), a},
+                          Case{"Alph", nullptr}, Case{"", nullptr}, Case{"Beta", b}})
+        EXPECT_EQ(PoolManager::Get(c.name), c.want) << c.name;
+    EXPECT_TRUE(a->HasPrefab(std::string_view(padded).substr(0, longName.size())));
+    EXPECT_FALSE(a->HasPrefab(padded));
+    EXPECT_NE(a->Spawn(std::string_view(padded).substr(0, longName.size())), nullptr);
+
+    ASSERT_EQ(PoolManager::Get("Alpha"), a);
+    EXPECT_TRUE(PoolManager::Destroy("Alpha"));
+    EXPECT_EQ(PoolManager::Get("Alpha"), nullptr);
+    EXPECT_EQ(PoolManager::Get("Beta"), b);
+    SpawnPool* again = PoolManager::Create("Alpha");
+    EXPECT_EQ(PoolManager::Get("Alpha"), again);
+    EXPECT_FALSE(again->HasPrefab(longName)) << "the new pool has none of the old one's templates";
 }

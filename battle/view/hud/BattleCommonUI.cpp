@@ -103,12 +103,12 @@ void BattleCommonUI::OnWaveStart(int32_t wave) {
 
 void BattleCommonUI::OnGoldChanged(Fix64 gold) {
     if (BattleUnitSkill) BattleUnitSkill->OnGoldChanged(gold);
-    SetText(GoldText.get(), base::Format("{0}", static_cast<int64_t>(gold)));
+    SetText(GoldText.get(), std::to_string(static_cast<int64_t>(gold)));
 }
 
 void BattleCommonUI::OnOpponentGoldChanged(Fix64 gold) {
     if (OpponentBattleUnitSkill) OpponentBattleUnitSkill->OnGoldChanged(gold);
-    SetText(OpponentGoldText.get(), base::Format("{0}", static_cast<int64_t>(gold)));
+    SetText(OpponentGoldText.get(), std::to_string(static_cast<int64_t>(gold)));
 }
 
 void BattleCommonUI::OnTowerBuild(Tower* tower) {

@@ -230,7 +230,7 @@ void BattleInfoPage::ShowEnemy(Monster& monster) {
     shown = &monster;
     if (!m_choised_monster) return;
     m_choised_monster->SetActive(true);
-    if (auto* view = dynamic_cast<UnitViewComponent*>(monster.View)) {
+    if (auto* view = UnitViewComponent::Of(monster.View)) {
         m_choised_monster->transform()->SetParent(view->transform(), false);
         m_choised_monster->transform()->SetLocalPosition(engine::Vector3(0, 0, 0));
     }

@@ -265,7 +265,7 @@ void BattlePvp::OnClickCheckOpponent() {
     BattleController* screen = battleController;
     if (!screen) return;
     const Battle* side = IsSelf ? screen->opponentBattle : screen->battle;
-    auto* view = side && side->Hero ? dynamic_cast<UnitViewComponent*>(side->Hero->View) : nullptr;
+    auto* view = side && side->Hero ? UnitViewComponent::Of(side->Hero->View) : nullptr;
     RtsCamera* camera = screen->battleInput ? screen->battleInput->rtsCamera : nullptr;
     if (view && camera) camera->LookAt = view->transform()->position();
     IsSelf = !IsSelf;

@@ -154,9 +154,8 @@ void BattleTest::Init(BattleController& screen) {
     if (battle)
         battle->BattleEvent->DamageEvent.Add(
             [](Unit* source, Unit*, Fix64& amount, table::DamageType) {
-                auto* view = source && source->Kind() == UnitKind::Tower
-                                 ? dynamic_cast<UnitViewComponent*>(source->View)
-                                 : nullptr;
+                auto* view =
+                    source && source->Kind() == UnitKind::Tower ? UnitViewComponent::Of(source->View) : nullptr;
                 engine::GameObject* go = view ? view->DamagePanel.Get() : nullptr;
                 if (auto* panel = go ? go->GetComponent<BattleTestDamagePanel>() : nullptr) panel->Damage(amount);
             },

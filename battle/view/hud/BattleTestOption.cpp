@@ -147,7 +147,7 @@ void BattleTestOption::ResetHeroSkillCD() const {
 }
 
 void BattleTestOption::ShowDamagePanel(Unit* tower, bool shown) const {
-    auto* view = tower ? dynamic_cast<UnitViewComponent*>(tower->View) : nullptr;
+    auto* view = tower ? UnitViewComponent::Of(tower->View) : nullptr;
     if (view && view->DamagePanel) view->DamagePanel->SetActive(shown);
 }
 

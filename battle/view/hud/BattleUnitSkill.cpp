@@ -222,7 +222,7 @@ void BattleUnitSkill::OnTowerBuild(Tower* tower) {
 void BattleUnitSkill::OnClickHeroIcon() {
     if (!battle || !battle->Hero || !battleController || !battleController->battleInput) return;
     RtsCamera* camera = battleController->battleInput->rtsCamera;
-    auto* view = dynamic_cast<UnitViewComponent*>(battle->Hero->View);
+    auto* view = UnitViewComponent::Of(battle->Hero->View);
     if (camera && view) camera->LookAt = view->transform()->position();
 }
 

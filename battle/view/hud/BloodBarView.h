@@ -13,7 +13,7 @@ namespace engine {
 class Image;
 }
 
-class BloodBarView : public engine::MonoBehaviour, public BloodBar {
+class BloodBarView final : public engine::MonoBehaviour, public BloodBar {
 public:
     static constexpr float RedBloodTimeShow = 0.5f;
 

@@ -36,7 +36,7 @@ engine::Camera* BattleCamera() {
 }
 
 UnitViewComponent* HeroView(const Battle* side) {
-    return side && side->Hero ? dynamic_cast<UnitViewComponent*>(side->Hero->View) : nullptr;
+    return side && side->Hero ? UnitViewComponent::Of(side->Hero->View) : nullptr;
 }
 
 }  // namespace

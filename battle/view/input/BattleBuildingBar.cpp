@@ -14,7 +14,7 @@
 
 namespace {
 
-UnitViewComponent* ViewOf(const Unit* unit) { return unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr; }
+UnitViewComponent* ViewOf(const Unit* unit) { return unit ? UnitViewComponent::Of(unit->View) : nullptr; }
 
 }  // namespace
 

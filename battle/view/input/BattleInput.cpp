@@ -196,7 +196,7 @@ void BattleInput::SetUpDoor() {
         return;
     // The hero stays out of sight until its door stands (the door input shows it again), and the
     // door shows only while the player drags it.
-    if (auto* heroView = battle->Hero ? dynamic_cast<UnitViewComponent*>(battle->Hero->View) : nullptr)
+    if (auto* heroView = battle->Hero ? UnitViewComponent::Of(battle->Hero->View) : nullptr)
         heroView->gameObject()->SetActive(false);
     if (Door) Door->SetActive(false);
     if (!map->Path.empty())

@@ -46,7 +46,7 @@ struct GridsDefine;
 }  // namespace table
 
 // On a unit model's collider object: the unit a ray hitting it picks.
-class BattleUnitCollider : public engine::MonoBehaviour {
+class BattleUnitCollider final : public engine::MonoBehaviour {
 public:
     BattleUnitCollider() = default;
     BattleUnitCollider(const BattleUnitCollider&) = default;

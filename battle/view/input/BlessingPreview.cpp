@@ -17,7 +17,7 @@
 
 namespace {
 
-UnitViewComponent* ViewOf(const Unit* unit) { return unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr; }
+UnitViewComponent* ViewOf(const Unit* unit) { return unit ? UnitViewComponent::Of(unit->View) : nullptr; }
 
 engine::Vector3 GroundOf(const Unit& unit) {
     const FixVector3 p = unit.Prop->Pos();

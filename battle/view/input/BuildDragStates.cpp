@@ -71,8 +71,7 @@ void BuildDragState::Release(engine::Vector2 screen) {
 }
 
 void BuildDragState::Accept() {
-    if (auto* view =
-            battleInput->CurSampleUnit ? dynamic_cast<UnitViewComponent*>(battleInput->CurSampleUnit->View) : nullptr)
+    if (auto* view = battleInput->CurSampleUnit ? UnitViewComponent::Of(battleInput->CurSampleUnit->View) : nullptr)
         view->gameObject()->SetActive(true);
     if (BattleController* screen = battleController()) screen->SetUINodeVisible(false);
     // The opponent's half, where nothing of this side may be built; a battle without an opponent

@@ -39,7 +39,7 @@ namespace {
 constexpr int32_t kGodTowerGrids = 1;
 
 engine::GameObject* ViewObject(const Unit* unit) {
-    auto* view = unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr;
+    auto* view = unit ? UnitViewComponent::Of(unit->View) : nullptr;
     return view ? view->gameObject() : nullptr;
 }
 
@@ -64,7 +64,7 @@ bool IsDungeon(const Battle* battle) {
 
 // A ghost's range indicator shows whenever the ghost does.
 void ShowRange(const Unit* unit) {
-    auto* view = unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr;
+    auto* view = unit ? UnitViewComponent::Of(unit->View) : nullptr;
     if (view && view->BattleRange) view->BattleRange->SetActive(true);
 }
 

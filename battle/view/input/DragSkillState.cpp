@@ -33,8 +33,7 @@ namespace {
 int32_t Raw32(Fix64 v) { return BattleConvert::Cut32(v.RawValue()); }
 
 void SetViewActive(const Unit* unit, bool active) {
-    if (auto* view = unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr)
-        view->gameObject()->SetActive(active);
+    if (auto* view = unit ? UnitViewComponent::Of(unit->View) : nullptr) view->gameObject()->SetActive(active);
 }
 
 bool CooldownReady(const ActiveSkillBase& skill) {

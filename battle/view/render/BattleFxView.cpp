@@ -12,6 +12,7 @@
 #include "battle/view/hud/BattleCommonUI.h"
 #include "battle/view/hud/BattleScreenParts.h"
 #include "battle/view/hud/TalkBubbles.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "battle/view/render/XShake.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
@@ -195,7 +196,7 @@ void BattleFxView::DespawnEffectObject(std::string_view pool, EffectObject* obje
 }
 
 engine::Transform* BattleFxView::ViewTransform(const Unit& unit) {
-    auto* view = dynamic_cast<engine::Component*>(unit.View);
+    UnitViewComponent* view = UnitViewComponent::Of(unit.View);
     return view ? view->transform() : nullptr;
 }
 

@@ -33,7 +33,7 @@ UnitViewComponent* MapView::HeroView() const {
     IMapHost* host = m_map ? m_map->Host() : nullptr;
     UnitBattle* side = host ? host->Side() : nullptr;
     ::Hero* hero = side ? side->Hero() : nullptr;
-    return hero ? dynamic_cast<UnitViewComponent*>(hero->View) : nullptr;
+    return hero ? UnitViewComponent::Of(hero->View) : nullptr;
 }
 
 void MapView::SetRoadSignVisible(bool visible) {
@@ -123,8 +123,10 @@ void MapView::DespawnAllPath() {
 }
 
 void MapView::RefreshPath() {
-    DespawnAllPath();
-    if (!m_map) return;
+    if (!m_map) {
+        DespawnAllPath();
+        return;
+    }
     std::vector<BattleGrid> route = m_map->Path;
     const int32_t confirmed = m_map->ValidEndIndex();
     if (m_planned && !m_planned->empty()) {
@@ -132,17 +134,38 @@ void MapView::RefreshPath() {
         if (static_cast<size_t>(confirmed) + 1 < route.size()) route.resize(static_cast<size_t>(confirmed) + 1);
         route.insert(route.end(), m_planned->begin(), m_planned->end());
     }
-    const std::vector<std::string> names = RouteSprites(route);
+    std::vector<std::string> names = RouteSprites(route);
+    // A piece already out for the same sprite at the same place in the route stays out: only its
+    // cell and colour are set again. The others go back first, so that the new pieces reuse them as
+    // a redraw from nothing would.
+    for (engine::Tween& fade : m_fades) fade.Kill();
+    m_fades.clear();
+    std::vector<engine::Ref<engine::Transform>> kept(names.size());
+    for (size_t i = 0; i < PathView.size(); ++i) {
+        engine::Transform* sprite = PathView[i].Get();
+        if (!sprite || !m_pool) continue;
+        if (i < names.size() && i < PathNames.size() && PathNames[i] == names[i] && m_pool->IsSpawned(sprite))
+            kept[i] = PathView[i];
+        else
+            m_pool->Despawn(sprite);
+    }
+    PathView.clear();
+    PathColors.clear();
+    PathNames = std::move(names);
+    const engine::Quaternion flat = engine::Quaternion::Euler(90, 0, 0);
     for (size_t i = 0; i < route.size(); ++i) {
-        const std::string& name = names[i];
+        const std::string& name = PathNames[i];
         const engine::Color color = static_cast<int32_t>(i) > confirmed ? kPlanned : (m_own ? kConfirmed : kOpponent);
-        PathNames.push_back(name);
         PathColors.push_back(color);
-        engine::Transform* sprite = m_pool && m_pool->HasPrefab(name) ? m_pool->Spawn(name) : nullptr;
+        engine::Transform* sprite = kept[i].Get();
+        if (sprite && m_pathVisible)
+            sprite->gameObject()->SetActive(true);
+        else if (!sprite && m_pool && m_pool->HasPrefab(name))
+            sprite = m_pool->Spawn(name);
         if (sprite) {
             sprite->SetPosition(
                 engine::Vector3(static_cast<float>(route[i].x), kPathY, static_cast<float>(route[i].y)));
-            sprite->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+            sprite->SetRotation(flat);
             engine::Color shown = color;
             if (!m_pathVisible) {
                 shown.a = 0;

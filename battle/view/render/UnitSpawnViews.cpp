@@ -1,6 +1,7 @@
 #include "battle/view/render/UnitSpawnViews.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleInfo.h"
@@ -94,12 +95,15 @@ engine::Transform* UnitSpawnViews::SideRoot(Unit& unit) const {
     return nullptr;
 }
 
-UnitViewComponent* UnitSpawnViews::ViewOf(const Unit& unit) { return dynamic_cast<UnitViewComponent*>(unit.View); }
+UnitViewComponent* UnitSpawnViews::ViewOf(const Unit& unit) { return UnitViewComponent::Of(unit.View); }
 
 BloodBarView* UnitSpawnViews::BarOf(const Unit& unit) {
-    if (const auto* tower = dynamic_cast<const Tower*>(&unit)) return dynamic_cast<BloodBarView*>(tower->BloodBar);
-    if (const auto* monster = dynamic_cast<const Monster*>(&unit))
-        return dynamic_cast<BloodBarView*>(monster->BloodBar);
+    // Told by its own type: the bar is final, and a cast through the class tree costs far more.
+    auto shown = [](BloodBar* bar) {
+        return bar && typeid(*bar) == typeid(BloodBarView) ? static_cast<BloodBarView*>(bar) : nullptr;
+    };
+    if (const auto* tower = dynamic_cast<const Tower*>(&unit)) return shown(tower->BloodBar);
+    if (const auto* monster = dynamic_cast<const Monster*>(&unit)) return shown(monster->BloodBar);
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -113,11 +114,12 @@ void UnitViewComponent::Awake() {
 
 // ---- animation -------------------------------------------------------------------------------
 
-std::string UnitViewComponent::ReplaceAnim(const std::string& name) const {
-    if (unit) {
-        if (auto* buffs = dynamic_cast<const BuffManager*>(unit->BuffManager.get()); buffs && buffs->IsSheep)
-            return name;
-    }
+const std::string& UnitViewComponent::ReplaceAnim(const std::string& name) const {
+    // The buff manager is final: its own type tells it, where a cast would walk the class tree at
+    // every animation the battle plays.
+    if (const BuffManagerBase* base = unit ? unit->BuffManager.get() : nullptr;
+        base && typeid(*base) == typeid(BuffManager) && static_cast<const BuffManager*>(base)->IsSheep)
+        return name;
     auto it = m_effectAnims.find(name);
     return it == m_effectAnims.end() ? name : it->second;
 }
@@ -127,7 +129,9 @@ bool UnitViewComponent::PlayState(table::AnimState state, float speed) {
     engine::Animation* anim = m_anim.Get();
     if (!anim) return false;
     anim->SetEnabled(true);
-    const std::string name = ReplaceAnim(StateName(state));
+    const std::string clipOfState = StateName(state);
+    // Neither the look-up nor the fade changes the replaced animations the name may refer to.
+    const std::string& name = ReplaceAnim(clipOfState);
     engine::AnimationState* clip = anim->GetState(name);
     if (!clip) return false;
     anim->CrossFade(name, kCrossFade);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,14 @@ struct Material;
 class Highlight;
 class Highlighter;
 
-class UnitViewComponent : public engine::MonoBehaviour, public UnitView {
+// Final: nothing derives from it, so that a unit's view is told by its own type (Of) instead of a
+// cast through the class tree, which the battle's steps ask for by the hundred.
+class UnitViewComponent final : public engine::MonoBehaviour, public UnitView {
 public:
+    // The unit's view when it is a model's view (not a plain or a checking one), else nullptr.
+    static UnitViewComponent* Of(UnitView* view) {
+        return view && typeid(*view) == typeid(UnitViewComponent) ? static_cast<UnitViewComponent*>(view) : nullptr;
+    }
     static constexpr const char* TDShaderName = "TD/Diffuse";
 
     UnitViewComponent() = default;
@@ -79,7 +86,9 @@ public:
     void SetState(table::AnimState state) { m_state = state; }
 
     // ---- the rest of the view ----------------------------------------------------------------
-    std::string ReplaceAnim(const std::string& name) const;
+    // The animation shown for a clip's name: the name itself or its replacement (valid until the
+    // shown buff effects change).
+    const std::string& ReplaceAnim(const std::string& name) const;
     std::string GetCurrPlayingAnimationClip() const;
     bool CanRotate() const;
     void SetScale(float scale);

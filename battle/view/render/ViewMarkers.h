@@ -21,7 +21,7 @@ class Renderer;
 class Transform;
 }  // namespace engine
 
-class Highlighter : public engine::MonoBehaviour {
+class Highlighter final : public engine::MonoBehaviour {
 public:
     Highlighter() = default;
     Highlighter(const Highlighter&) = default;
@@ -104,7 +104,7 @@ private:
     bool m_built = false;
 };
 
-class DespawnEffect : public engine::MonoBehaviour {
+class DespawnEffect final : public engine::MonoBehaviour {
 public:
     DespawnEffect() = default;
     DespawnEffect(const DespawnEffect&) = default;

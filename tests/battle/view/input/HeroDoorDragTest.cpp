@@ -334,6 +334,78 @@ TEST(RoadView, ConfirmedCellsAreGreyOnTheOwnSideAndRedOnTheOpponentsAndPlannedOn
     }
 }
 
+// A redraw keeps the pieces that stay the same sprite at the same place: whatever it kept or
+// changed, the road shows what a view drawing it from nothing shows, and the pool has no piece
+// out beyond the two views' roads.
+TEST(RoadView, ARedrawShowsWhatADrawFromNothingShowsWhateverChanged) {
+    RouteKit r;
+    ASSERT_TRUE(r.Load());
+    ::Map& map = r.Map();
+    ASSERT_GE(map.Path.size(), 3u);
+    const std::vector<BattleGrid> saved = map.Path;
+    std::vector<BattleGrid> road(map.Path.begin(), map.Path.begin() + 3);
+    map.Path = road;
+    map.Move({});
+    map.MoveTo(road[2].x, road[2].y);
+    ASSERT_EQ(map.ValidEndIndex(), 2);
+    const BattleGrid step(road[2].x - road[1].x, road[2].y - road[1].y);
+    const BattleGrid side(step.y, -step.x);
+    auto on = [](BattleGrid at, BattleGrid by, int32_t n) {
+        std::vector<BattleGrid> cells;
+        for (int32_t i = 0; i < n; ++i) cells.push_back(at = BattleGrid(at.x + by.x, at.y + by.y));
+        return cells;
+    };
+    std::vector<BattleGrid> straight = on(road.back(), step, 3);
+    std::vector<BattleGrid> turning = on(road.back(), step, 1);
+    for (const BattleGrid& cell : on(turning.back(), side, 2)) turning.push_back(cell);
+    engine::SpawnPool* pool = r.k.kit.Scene().PathPool;
+    std::vector<BattleGrid> planned;
+    engine::GameObject* go = engine::GameObject::Create("view");
+    auto* view = go->AddComponent<MapView>();
+    view->Bind(&map, pool, true, &planned);
+    engine::GameObject* freshGo = engine::GameObject::Create("fresh");
+    const int32_t outBefore = pool->spawnedCount();
+    struct Case {
+        const char* what;
+        std::vector<BattleGrid> planned;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"three cells planned straight on", straight, true}, {"the plan turns after one", turning, true},
+        {"a shorter plan", on(road.back(), step, 1), true},  {"no plan", {}, true},
+        {"straight on again, hidden", straight, false},      {"shown again, turning", turning, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        planned = c.planned;
+        if (view->PathVisible() != c.visible) view->SetPathVisible(c.visible);
+        view->RefreshPath();
+        auto* fresh = freshGo->AddComponent<MapView>();
+        fresh->Bind(&map, pool, true, &planned);
+        if (!c.visible) fresh->SetPathVisible(false);
+        fresh->RefreshPath();
+        ASSERT_EQ(view->PathNames, fresh->PathNames);
+        ASSERT_EQ(view->PathView.size(), fresh->PathView.size());
+        for (size_t i = 0; i < view->PathView.size(); ++i) {
+            engine::Transform* shown = view->PathView[i].Get();
+            engine::Transform* want = fresh->PathView[i].Get();
+            ASSERT_TRUE(shown && want) << i;
+            EXPECT_EQ(view->PathColors[i], fresh->PathColors[i]) << i;
+            EXPECT_EQ(MapView::SpriteColor(*shown), MapView::SpriteColor(*want)) << i;
+            EXPECT_EQ(shown->position(), want->position()) << i;
+            EXPECT_EQ(shown->rotation(), want->rotation()) << i;
+            EXPECT_EQ(shown->gameObject()->activeSelf(), want->gameObject()->activeSelf()) << i;
+            EXPECT_EQ(shown->gameObject()->name(), want->gameObject()->name()) << i;
+        }
+        EXPECT_EQ(pool->spawnedCount() - outBefore, static_cast<int32_t>(2 * view->PathView.size()));
+        for (const engine::Ref<engine::Transform>& sprite : fresh->PathView) pool->Despawn(sprite.Get());
+        engine::Object::DestroyImmediate(fresh);
+    }
+    engine::Object::DestroyImmediate(freshGo);
+    engine::Object::DestroyImmediate(go);
+    map.Path = saved;
+}
+
 TEST(RoadView, CancellingAPlanOfTenTenAndTwentyGivesFortyBackAndLeavesTheConfirmedSprites) {
     RouteKit r;
     ASSERT_TRUE(r.Load());
