@@ -11,9 +11,14 @@
 namespace base {
 namespace {
 
+using SinkList = std::vector<std::shared_ptr<LogSink>>;
+
 struct Registry {
     std::mutex mutex;
     std::vector<std::pair<int64_t, std::shared_ptr<LogSink>>> sinks;
+    // What a line is given to, made again at each add and remove: a line takes it by one count
+    // instead of copying the list.
+    std::shared_ptr<const SinkList> current = std::make_shared<const SinkList>();
     int64_t next = 1;
     std::atomic<size_t> sinkCount{0};  // read without the lock by LogWanted
     std::atomic<bool> echo{true};
@@ -39,21 +44,37 @@ std::string_view LogLevelName(LogLevel level) {
 
 void Log(LogLevel level, std::string_view text) {
     Registry& r = registry();
-    std::vector<std::shared_ptr<LogSink>> sinks;
+    std::shared_ptr<const SinkList> sinks;
     {
         std::lock_guard lock(r.mutex);
-        sinks.reserve(r.sinks.size());
-        for (auto& [token, sink] : r.sinks) sinks.push_back(sink);
+        sinks = r.current;
         if (r.echo.load() && static_cast<int32_t>(level) >= r.echoLevel.load()) {
             // Lines carry texts from data files and peers: the terminal gets them escaped.
-            const std::string shown = EscapeText(text);
-            std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(LogLevelName(level).size()),
-                         LogLevelName(level).data(), shown.c_str());
+            const std::string_view name = LogLevelName(level);
+            if (IsPrintableAscii(text)) {
+                std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+                             static_cast<int>(text.size()), text.data());
+            } else {
+                const std::string shown = EscapeText(text);
+                std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(), shown.c_str());
+            }
         }
     }
     // Listeners run outside the lock so that one may log or remove itself.
-    for (auto& sink : sinks) (*sink)(level, text);
+    for (const auto& sink : *sinks) (*sink)(level, text);
 }
+
+namespace {
+
+void RenewSinkList(Registry& r) {
+    auto list = std::make_shared<SinkList>();
+    list->reserve(r.sinks.size());
+    for (auto& [token, sink] : r.sinks) list->push_back(sink);
+    r.current = std::move(list);
+    r.sinkCount = r.sinks.size();
+}
+
+}  // namespace
 
 bool LogWanted(LogLevel level) {
     const Registry& r = registry();
@@ -66,7 +87,7 @@ int64_t AddLogSink(LogSink sink) {
     std::lock_guard lock(r.mutex);
     int64_t token = r.next++;
     r.sinks.emplace_back(token, std::make_shared<LogSink>(std::move(sink)));
-    r.sinkCount = r.sinks.size();
+    RenewSinkList(r);
     return token;
 }
 
@@ -74,7 +95,7 @@ void RemoveLogSink(int64_t token) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     std::erase_if(r.sinks, [token](auto& entry) { return entry.first == token; });
-    r.sinkCount = r.sinks.size();
+    RenewSinkList(r);
 }
 
 void SetLogEcho(bool on) { registry().echo = on; }
