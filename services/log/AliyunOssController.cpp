@@ -105,11 +105,26 @@ void AliyunOssController::ProcessLog() {
     if (folder.empty()) return KeepWithinBound(std::move(lines));
     State& s = state();
     // The same file for every line of one call, written at one opening.
-    const std::string path = folder + "/" + LogFileName();
+    const std::string name = LogFileName();
+    if (s.pathFolder != folder || s.pathName != name) {
+        s.pathFolder = folder;
+        s.pathName = name;
+        s.path = folder + "/" + name;
+    }
     s.batch.clear();
     s.batchEnds.clear();
+    // Each line reads the game clock; its date is worked out again only when the clock's second
+    // moves within the call.
+    int32_t clockSecond = 0;
+    DateTime now;
+    bool dated = false;
     for (const std::string& line : lines) {
-        const DateTime now = GameTime::GetCurrentDateTime();
+        const int32_t second = GameTime::GameSystemTime();
+        if (!dated || second != clockSecond) {
+            now = GameTime::GetDateTime(second);
+            clockSecond = second;
+            dated = true;
+        }
         if (now.Seconds() != s.stampSecond) {
             s.stamp = DateText(now) + "T" + TwoDigits(now.Hour()) + ":" + TwoDigits(now.Minute()) + ":" +
                       TwoDigits(now.Second()) + " ";
@@ -121,7 +136,7 @@ void AliyunOssController::ProcessLog() {
         s.batchEnds.push_back(s.batch.size());
     }
     size_t written = 0;
-    const base::Status status = clientlog::AppendLines(path, s.batch, s.batchEnds, written);
+    const base::Status status = clientlog::AppendLines(s.path, s.batch, s.batchEnds, written);
     if (status) {
         if (s.s_failing) base::LogInfo("client log: the file can be written again");
         s.s_failing = false;

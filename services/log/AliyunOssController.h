@@ -122,6 +122,10 @@ private:
         std::string fileName;
         int64_t stampSecond = -1;
         std::string stamp;
+        // The client-log file's path and what it was made of.
+        std::string pathFolder;
+        std::string pathName;
+        std::string path;
         // The batch's text, kept between frames for its room.
         std::string batch;
         std::vector<size_t> batchEnds;

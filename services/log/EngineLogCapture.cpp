@@ -65,14 +65,19 @@ void EngineLogCapture::Flush() {
                          " oldest lines dropped while its files could not be written");
     if (lines.empty()) return;
     // Before the folder is known the lines wait (within the bound).
-    const bool noFolder = engine::Paths::PersistentDataPath().empty();
-    const std::string tempLog = clientlog::PersistentPath(kTempLog);
+    const std::string folder = engine::Paths::PersistentDataPath();
+    const bool noFolder = folder.empty();
+    if (!noFolder && folder != m_tempLogFolder) {
+        m_tempLogFolder = folder;
+        m_tempLog = folder + "/" + std::string(kTempLog);
+    }
     size_t written = 0;
     base::Status status;
     if (noFolder) status = base::Status::Fail("no persistent folder");
     for (; !noFolder && written < lines.size(); ++written) {
         const std::string& text = lines[written];
-        status = clientlog::AppendLine(IsItemLine(text) ? clientlog::PersistentPath(ItemLogName()) : tempLog, text);
+        status = IsItemLine(text) ? clientlog::AppendLine(clientlog::PersistentPath(ItemLogName()), text)
+                                  : clientlog::AppendLine(m_tempLog, text);
         if (!status) break;
     }
     if (status) {

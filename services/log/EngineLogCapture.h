@@ -48,4 +48,7 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
     int64_t m_token = 0;
     bool m_failing = false;
+    // "templogs.txt"'s path, made again only when the persistent folder changes.
+    std::string m_tempLogFolder;
+    std::string m_tempLog;
 };

@@ -112,6 +112,39 @@ TEST(ClientLogTest, TheCaptureStartsAFreshRunLogOncePerHost) {
     EXPECT_NE(kit.Read("templogs.txt").find("this run\n"), std::string::npos);
 }
 
+// Both logs remember their files' paths between frames: a new persistent folder or player must
+// still take the next lines to the new files.
+TEST(ClientLogTest, AfterAFrameTheNextLinesFollowANewFolderAndANewPlayer) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    const std::string first = "OSSLog-517-2020-03-05-14-07.txt";
+    AliyunOssController::LogContext("in the first folder");
+    engine::Debug::Log("engine line in the first folder");
+    ClientLogFixture::Frame();
+
+    testsupport::TempFolder other;
+    engine::Paths::SetPersistentDataPath(other.Path());
+    AliyunOssController::LogContext("in the second folder");
+    engine::Debug::Log("engine line in the second folder");
+    ClientLogFixture::Frame();
+    kit.players->m_player->m_player_id = 518;
+    AliyunOssController::LogContext("of the next player");
+    ClientLogFixture::Frame();
+    engine::Paths::SetPersistentDataPath(kit.folder.Path());
+
+    EXPECT_EQ(kit.Read(first), "2020-03-05T14:07:09 in the first folder\n");
+    const std::string run = kit.Read("templogs.txt");
+    EXPECT_NE(run.find("engine line in the first folder"), std::string::npos) << run;
+    EXPECT_EQ(run.find("in the second folder"), std::string::npos) << run;
+    const auto read = [&](const std::string& name) {
+        std::ifstream in(other.File(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(first), "2020-03-05T14:07:09 in the second folder\n");
+    EXPECT_EQ(read("OSSLog-518-2020-03-05-14-07.txt"), "2020-03-05T14:07:09 of the next player\n");
+    EXPECT_NE(read("templogs.txt").find("engine line in the second folder"), std::string::npos);
+}
+
 // A file that cannot be written: the frame goes on, the lines wait (within the bound, the
 // oldest going first with one line counting them), and each stands in the file once in the end.
 TEST(ClientLogTest, AnUnwritableFileKeepsTheLinesForALaterFrameAndWritesEachOnce) {
