@@ -33,11 +33,11 @@ bool BytesHidden(const sproto::SprotoTypeBase* request) { return request && requ
 
 std::string Hex(std::span<const uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    std::string out(bytes.size() * 2, '\0');
+    char* at = out.data();
     for (uint8_t b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
+        *at++ = kDigits[b >> 4];
+        *at++ = kDigits[b & 15];
     }
     return out;
 }
