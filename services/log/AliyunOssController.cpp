@@ -77,10 +77,14 @@ size_t AliyunOssController::QueuedCount() {
 // ---- the client-log file -------------------------------------------------------------------
 
 std::string AliyunOssController::LogFileName() {
-    const int64_t playerId = accessors::LoadedPlayerId();
-    const DateTime login = GameTime::GetLoginTime();
     State& s = state();
     std::lock_guard lock(s.LOCK_OBJECT);
+    return CurrentFileName(s);
+}
+
+const std::string& AliyunOssController::CurrentFileName(State& s) {
+    const int64_t playerId = accessors::LoadedPlayerId();
+    const DateTime login = GameTime::GetLoginTime();
     if (playerId != s.fileNamePlayer || login.Seconds() != s.fileNameLogin) {
         s.fileName = "OSSLog-" + std::to_string(playerId) + "-" + DateText(login) + "-" + TwoDigits(login.Hour()) +
                      "-" + TwoDigits(login.Minute()) + ".txt";
@@ -105,7 +109,7 @@ void AliyunOssController::ProcessLog() {
     if (folder.empty()) return KeepWithinBound(std::move(lines));
     State& s = state();
     // The same file for every line of one call, written at one opening.
-    const std::string name = LogFileName();
+    const std::string& name = CurrentFileName(s);
     if (s.pathFolder != folder || s.pathName != name) {
         s.pathFolder = folder;
         s.pathName = name;

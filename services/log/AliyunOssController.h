@@ -130,6 +130,9 @@ private:
         std::string batch;
         std::vector<size_t> batchEnds;
     };
+    // The client-log file's name, made again only when the player or the log-in time changes;
+    // under the state's lock.
+    static const std::string& CurrentFileName(State& s);
     // This client's, made at its first use.
     static const std::shared_ptr<State>& Shared();
     static State& state() { return *Shared(); }

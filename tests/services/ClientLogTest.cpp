@@ -183,6 +183,37 @@ TEST(ClientLogTest, AnUnwritableFileKeepsTheLinesForALaterFrameAndWritesEachOnce
     EXPECT_EQ(AliyunOssController::QueuedCount(), 0u);
 }
 
+// The capture writes each run of lines bound for one file at one opening: when the item log cannot
+// be written, the run before it stays written and the rest waits, in order, to be written once.
+TEST(ClientLogTest, TheCaptureKeepsWhatItsBlockedFileRefusedAndWritesEachLineOnce) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    const std::string items = "itemlogs2020_3_5.txt";
+    std::filesystem::create_directory(kit.folder.File(items));
+    engine::Debug::Log("run one");
+    engine::Debug::Log("run two");
+    engine::Debug::Log("!add item!: 8 50 1250");
+    engine::Debug::Log("!use item!: 8 1 1249");
+    engine::Debug::Log("run three");
+    base::SetLogEcho(false);
+    ClientLogFixture::Frame();
+    ClientLogFixture::Frame();
+    base::SetLogEcho(true);
+    const std::string before = kit.Read("templogs.txt");
+    EXPECT_NE(before.find("run one\nrun two\n"), std::string::npos) << before;
+    EXPECT_EQ(before.find("run three"), std::string::npos) << "waits behind the refused item lines: " << before;
+    EXPECT_EQ(kit.host->capture().QueuedCount(), 3u);
+
+    std::filesystem::remove(kit.folder.File(items));
+    ClientLogFixture::Frame();
+    EXPECT_EQ(kit.Read(items), "!add item!: 8 50 1250\n!use item!: 8 1 1249\n");
+    const std::string run = kit.Read("templogs.txt");
+    EXPECT_EQ(run.find("run one"), run.rfind("run one")) << run;
+    EXPECT_NE(run.find("run two\n"), std::string::npos) << run;
+    EXPECT_LT(run.find("run two\n"), run.find("run three\n")) << run;
+    EXPECT_EQ(run.find("run three"), run.rfind("run three")) << run;
+}
+
 TEST(ClientLogTest, PoolThreadsLoggingDuringFlushesLoseAndRepeatNoLine) {
     ClientLogFixture kit;
     kit.LogIn();
