@@ -2,6 +2,7 @@
 
 #include "base/TextEscape.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -42,6 +43,29 @@ std::string_view LogLevelName(LogLevel level) {
     return "Unknown";
 }
 
+namespace {
+
+// "[Level] text" and a line feed in one write: a short line is put together on the stack.
+void Echo(std::string_view name, std::string_view shown) {
+    char line[512];
+    const size_t size = name.size() + shown.size() + 4;
+    if (size > sizeof line) {
+        const std::string text = "[" + std::string(name) + "] " + std::string(shown) + "\n";
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        return;
+    }
+    char* at = line;
+    *at++ = '[';
+    at = std::copy(name.begin(), name.end(), at);
+    *at++ = ']';
+    *at++ = ' ';
+    at = std::copy(shown.begin(), shown.end(), at);
+    *at++ = '\n';
+    std::fwrite(line, 1, size, stderr);
+}
+
+}  // namespace
+
 void Log(LogLevel level, std::string_view text) {
     Registry& r = registry();
     std::shared_ptr<const SinkList> sinks;
@@ -50,14 +74,7 @@ void Log(LogLevel level, std::string_view text) {
         sinks = r.current;
         if (r.echo.load() && static_cast<int32_t>(level) >= r.echoLevel.load()) {
             // Lines carry texts from data files and peers: the terminal gets them escaped.
-            const std::string_view name = LogLevelName(level);
-            if (IsPrintableAscii(text)) {
-                std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
-                             static_cast<int>(text.size()), text.data());
-            } else {
-                const std::string shown = EscapeText(text);
-                std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(), shown.c_str());
-            }
+            Echo(LogLevelName(level), IsPrintableAscii(text) ? text : std::string_view(EscapeText(text)));
         }
     }
     // Listeners run outside the lock so that one may log or remove itself.

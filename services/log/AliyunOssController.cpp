@@ -101,13 +101,13 @@ base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::
 }
 
 void AliyunOssController::ProcessLog() {
-    std::lock_guard lock(state().LOCK_OBJECT);
-    base::LineQueue::Lines lines = state().logList.Take().lines;
+    State& s = state();
+    std::lock_guard lock(s.LOCK_OBJECT);
+    base::LineQueue::Lines lines = s.logList.Take().lines;
     if (lines.empty()) return;
     const std::string folder = engine::Paths::PersistentDataPath();
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
     if (folder.empty()) return KeepWithinBound(std::move(lines));
-    State& s = state();
     // The same file for every line of one call, written at one opening.
     const std::string& name = CurrentFileName(s);
     if (s.pathFolder != folder || s.pathName != name) {
