@@ -1,6 +1,7 @@
 #include "base/Format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -468,25 +469,55 @@ std::string FormatArg::ToText(std::string_view spec) const {
         m_value);
 }
 
+namespace {
+
+// The default text of an integer or a text goes straight into the line: most log lines and labels
+// are made of these, and the general road makes, copies and pads a string for each.
+bool AppendDefaultText(std::string& out, const FormatArg& arg) {
+    const FormatArg::Value& value = arg.value();
+    char digits[24];
+    const auto appendDigits = [&](auto v) {
+        const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out.append(digits, static_cast<size_t>(end - digits));
+    };
+    if (const auto* v = std::get_if<int64_t>(&value)) {
+        appendDigits(*v);
+        return true;
+    }
+    if (const auto* v = std::get_if<uint64_t>(&value)) {
+        appendDigits(*v);
+        return true;
+    }
+    if (const auto* v = std::get_if<std::string>(&value)) {
+        out += *v;
+        return true;
+    }
+    return false;
+}
+
+[[noreturn]] void BadFormat() { throw FormatError("Input string was not in a correct format."); }
+
+}  // namespace
+
 std::string FormatList(std::string_view format, const std::vector<FormatArg>& args) {
     std::string out;
     out.reserve(format.size() + 16 * args.size());
     size_t i = 0;
     const size_t n = format.size();
     while (i < n) {
-        char c = format[i];
-        if (c == '}') {
+        // The literal text up to the next brace in one piece.
+        size_t stop = i;
+        while (stop < n && format[stop] != '{' && format[stop] != '}') ++stop;
+        out.append(format.substr(i, stop - i));
+        i = stop;
+        if (i >= n) break;
+        if (format[i] == '}') {
             if (i + 1 < n && format[i + 1] == '}') {
                 out += '}';
                 i += 2;
                 continue;
             }
-            throw FormatError("Input string was not in a correct format.");
-        }
-        if (c != '{') {
-            out += c;
-            ++i;
-            continue;
+            BadFormat();
         }
         if (i + 1 < n && format[i + 1] == '{') {
             out += '{';
@@ -500,11 +531,11 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
         while (i < n && format[i] >= '0' && format[i] <= '9') {
             index = index * 10 + static_cast<size_t>(format[i] - '0');
             anyDigit = true;
-            if (index > 1000000) throw FormatError("Input string was not in a correct format.");
+            if (index > 1000000) BadFormat();
             ++i;
         }
         while (i < n && format[i] == ' ') ++i;
-        if (!anyDigit) throw FormatError("Input string was not in a correct format.");
+        if (!anyDigit) BadFormat();
         int alignment = 0;
         if (i < n && format[i] == ',') {
             ++i;
@@ -518,27 +549,29 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
             while (i < n && format[i] >= '0' && format[i] <= '9') {
                 alignment = alignment * 10 + (format[i] - '0');
                 alignDigit = true;
-                if (alignment > 1000000) throw FormatError("Input string was not in a correct format.");
+                if (alignment > 1000000) BadFormat();
                 ++i;
             }
-            if (!alignDigit) throw FormatError("Input string was not in a correct format.");
+            if (!alignDigit) BadFormat();
             if (negative) alignment = -alignment;
             while (i < n && format[i] == ' ') ++i;
         }
-        std::string spec;
+        std::string_view spec;
         if (i < n && format[i] == ':') {
-            ++i;
+            const size_t start = ++i;
             while (i < n && format[i] != '}') {
-                if (format[i] == '{') throw FormatError("Input string was not in a correct format.");
-                spec += format[i++];
+                if (format[i] == '{') BadFormat();
+                ++i;
             }
+            spec = format.substr(start, i - start);
         }
-        if (i >= n || format[i] != '}') throw FormatError("Input string was not in a correct format.");
+        if (i >= n || format[i] != '}') BadFormat();
         ++i;
         if (index >= args.size())
             throw FormatError(
                 "Index (zero based) must be greater than or equal to zero and less than the size of the argument "
                 "list.");
+        if (alignment == 0 && spec.empty() && AppendDefaultText(out, args[index])) continue;
         out += Pad(args[index].ToText(spec), alignment);
     }
     return out;

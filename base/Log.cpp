@@ -2,6 +2,7 @@
 
 #include "base/TextEscape.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -11,9 +12,14 @@
 namespace base {
 namespace {
 
+using SinkList = std::vector<std::shared_ptr<LogSink>>;
+
 struct Registry {
     std::mutex mutex;
     std::vector<std::pair<int64_t, std::shared_ptr<LogSink>>> sinks;
+    // What a line is given to, made again at each add and remove: a line takes it by one count
+    // instead of copying the list.
+    std::shared_ptr<const SinkList> current = std::make_shared<const SinkList>();
     int64_t next = 1;
     std::atomic<size_t> sinkCount{0};  // read without the lock by LogWanted
     std::atomic<bool> echo{true};
@@ -37,23 +43,55 @@ std::string_view LogLevelName(LogLevel level) {
     return "Unknown";
 }
 
+namespace {
+
+// "[Level] text" and a line feed in one write: a short line is put together on the stack.
+void Echo(std::string_view name, std::string_view shown) {
+    char line[512];
+    const size_t size = name.size() + shown.size() + 4;
+    if (size > sizeof line) {
+        const std::string text = "[" + std::string(name) + "] " + std::string(shown) + "\n";
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        return;
+    }
+    char* at = line;
+    *at++ = '[';
+    at = std::copy(name.begin(), name.end(), at);
+    *at++ = ']';
+    *at++ = ' ';
+    at = std::copy(shown.begin(), shown.end(), at);
+    *at++ = '\n';
+    std::fwrite(line, 1, size, stderr);
+}
+
+}  // namespace
+
 void Log(LogLevel level, std::string_view text) {
     Registry& r = registry();
-    std::vector<std::shared_ptr<LogSink>> sinks;
+    std::shared_ptr<const SinkList> sinks;
     {
         std::lock_guard lock(r.mutex);
-        sinks.reserve(r.sinks.size());
-        for (auto& [token, sink] : r.sinks) sinks.push_back(sink);
+        sinks = r.current;
         if (r.echo.load() && static_cast<int32_t>(level) >= r.echoLevel.load()) {
             // Lines carry texts from data files and peers: the terminal gets them escaped.
-            const std::string shown = EscapeText(text);
-            std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(LogLevelName(level).size()),
-                         LogLevelName(level).data(), shown.c_str());
+            Echo(LogLevelName(level), IsPrintableAscii(text) ? text : std::string_view(EscapeText(text)));
         }
     }
     // Listeners run outside the lock so that one may log or remove itself.
-    for (auto& sink : sinks) (*sink)(level, text);
+    for (const auto& sink : *sinks) (*sink)(level, text);
 }
+
+namespace {
+
+void RenewSinkList(Registry& r) {
+    auto list = std::make_shared<SinkList>();
+    list->reserve(r.sinks.size());
+    for (auto& [token, sink] : r.sinks) list->push_back(sink);
+    r.current = std::move(list);
+    r.sinkCount = r.sinks.size();
+}
+
+}  // namespace
 
 bool LogWanted(LogLevel level) {
     const Registry& r = registry();
@@ -66,7 +104,7 @@ int64_t AddLogSink(LogSink sink) {
     std::lock_guard lock(r.mutex);
     int64_t token = r.next++;
     r.sinks.emplace_back(token, std::make_shared<LogSink>(std::move(sink)));
-    r.sinkCount = r.sinks.size();
+    RenewSinkList(r);
     return token;
 }
 
@@ -74,7 +112,7 @@ void RemoveLogSink(int64_t token) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     std::erase_if(r.sinks, [token](auto& entry) { return entry.first == token; });
-    r.sinkCount = r.sinks.size();
+    RenewSinkList(r);
 }
 
 void SetLogEcho(bool on) { registry().echo = on; }

@@ -40,11 +40,20 @@ void AppendHex(std::string& out, uint8_t b) {
     out += hex[b & 15];
 }
 
+// A byte that stands for itself whatever follows it.
+bool IsPlainByte(uint8_t b, bool quoting) { return b >= 0x20 && b < 0x7F && !(quoting && (b == '"' || b == '\\')); }
+
 std::string Escape(std::string_view text, bool quoting) {
     std::string out;
     out.reserve(text.size() + (quoting ? 2 : 0));
     if (quoting) out += '"';
     for (size_t i = 0; i < text.size();) {
+        // Most texts are printable ASCII: such a run goes over in one piece.
+        size_t run = i;
+        while (run < text.size() && IsPlainByte(static_cast<uint8_t>(text[run]), quoting)) ++run;
+        out.append(text.substr(i, run - i));
+        i = run;
+        if (i >= text.size()) break;
         const auto b = static_cast<uint8_t>(text[i]);
         const size_t n = Utf8Length(text, i);
         // U+0080..U+009F are C2 80..C2 9F in UTF-8; some terminals obey them as controls.
@@ -68,5 +77,11 @@ std::string Escape(std::string_view text, bool quoting) {
 std::string EscapeText(std::string_view text) { return Escape(text, false); }
 
 std::string QuoteText(std::string_view text) { return Escape(text, true); }
+
+bool IsPrintableAscii(std::string_view text) {
+    for (char c : text)
+        if (!IsPlainByte(static_cast<uint8_t>(c), false)) return false;
+    return true;
+}
 
 }  // namespace base

@@ -21,6 +21,9 @@ std::string EscapeText(std::string_view text);
 // and ends stays clear: for names and values inside a message.
 std::string QuoteText(std::string_view text);
 
+// Whether every byte is printable ASCII (0x20-0x7E): such a text needs no escaping at all.
+bool IsPrintableAscii(std::string_view text);
+
 // A path in an error text: QuoteText of it.
 inline std::string QuotePath(std::string_view path) { return QuoteText(path); }
 

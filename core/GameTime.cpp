@@ -1,5 +1,6 @@
 #include "core/GameTime.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -57,7 +58,23 @@ bool GameTime::AdvanceGameSystemTime(int32_t timestamp) {
 }
 
 DateTime GameTime::GetDateTime(int32_t unixSeconds) {
-    return DateTime::FromSeconds(LocalOffsetAtEpoch() + unixSeconds);
+    // The zone's offset is worked out again only when TZ names another zone, which is when the C
+    // library itself reads the zone's rules again: the client log dates its lines every frame.
+    struct Zone {
+        bool known = false;
+        bool named = false;
+        std::string name;
+        int64_t offset = 0;
+    };
+    thread_local Zone zone;
+    const char* tz = std::getenv("TZ");
+    if (!zone.known || zone.named != (tz != nullptr) || (tz && zone.name != tz)) {
+        zone.offset = LocalOffsetAtEpoch();
+        zone.named = tz != nullptr;
+        zone.name = tz ? tz : "";
+        zone.known = true;
+    }
+    return DateTime::FromSeconds(zone.offset + unixSeconds);
 }
 
 int32_t GameTime::ConvertDateTimeInt(const DateTime& time) {

@@ -31,15 +31,15 @@ bool Unlogged(int64_t tag) { return tag == 149 || tag == 1000; }
 // frame in hex would carry the secret the text form masks.
 bool BytesHidden(const sproto::SprotoTypeBase* request) { return request && request->HoldsSecret(); }
 
-std::string Hex(std::span<const uint8_t> bytes) {
+void AppendHex(std::string& out, std::span<const uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    const size_t start = out.size();
+    out.resize(start + bytes.size() * 2);
+    char* at = out.data() + start;
     for (uint8_t b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
+        *at++ = kDigits[b >> 4];
+        *at++ = kDigits[b & 15];
     }
-    return out;
 }
 
 std::string_view NameOf(const sproto::MessageInfo* info) { return info ? info->name : std::string_view("?"); }
@@ -48,6 +48,43 @@ std::string_view NameOf(const sproto::MessageInfo* info) { return info ? info->n
 std::string LogText(const sproto::MessagePart& part, const sproto::SprotoTypeBase* record) {
     if (!record) return "{}";
     return part.log ? part.log(*record) : record->LogForm();
+}
+
+// The message log's line "<color=green>{direction} : {name} {tag} {session} {text}</color>", put
+// together in place: a battle sends and receives one for each of its updates, whose record's
+// text is long, and a composite format would copy that text twice before writing it.
+std::string MessageLine(std::string_view direction, std::string_view name, int64_t tag, int64_t session,
+                        std::string_view text) {
+    std::string line;
+    line.reserve(64 + name.size() + text.size());
+    line += "<color=green>";
+    line += direction;
+    line += " : ";
+    line += name;
+    line += ' ';
+    sproto::text::Append(line, tag);
+    line += ' ';
+    sproto::text::Append(line, session);
+    line += ' ';
+    line += text;
+    line += "</color>";
+    return line;
+}
+
+// The client log's line of a frame sent, "[sendMsg] type:{tag}  sid:{session} data:{hex}".
+std::string SentLine(int64_t tag, int64_t session, bool hidden, std::span<const uint8_t> bytes) {
+    std::string line;
+    line.reserve(48 + bytes.size() * 2);
+    line += "[sendMsg] type:";
+    sproto::text::Append(line, tag);
+    line += "  sid:";
+    sproto::text::Append(line, session);
+    line += " data:";
+    if (hidden)
+        line += "<hidden>";
+    else
+        AppendHex(line, bytes);
+    return line;
 }
 
 }  // namespace
@@ -279,9 +316,9 @@ void NetConnection::DispatchPayload(std::span<const uint8_t> payload) {
     const int32_t tag = in->message->tag;
     // The record's text is most of the dispatch's cost: built only when someone reads the line.
     if (!Unlogged(tag) && base::LogWanted(base::LogLevel::Info))
-        base::LogInfo(base::Format(
-            "<color=green>Receive : {0} {1} {2} {3}</color>", in->message->name, tag, in->frame.header.session(),
-            LogText(in->isResponse ? in->message->response : in->message->request, in->record.get())));
+        base::LogInfo(
+            MessageLine("Receive", in->message->name, tag, in->frame.header.session(),
+                        LogText(in->isResponse ? in->message->response : in->message->request, in->record.get())));
     auto it = m_handlers.find(tag);
     if (it == m_handlers.end()) return;
     // Copied: a handler may register another for its own tag.
@@ -314,8 +351,8 @@ void NetConnection::SendToServer(const sproto::SprotoTypeBase* request, int32_t 
         if (!request)
             base::LogInfo(base::Format("({0}, {1}) without request data.", tag, NameOf(info)));
         else
-            base::LogInfo(base::Format("<color=green>Send : {0} {1} {2} {3}</color>", NameOf(info), tag, session,
-                                       info ? LogText(info->request, request) : request->LogForm()));
+            base::LogInfo(MessageLine("Send", NameOf(info), tag, session,
+                                      info ? LogText(info->request, request) : request->LogForm()));
     }
     netconn::OutFrame frame;
     const std::vector<uint8_t> payload = sproto::EncodeFrame(header, body);
@@ -325,10 +362,7 @@ void NetConnection::SendToServer(const sproto::SprotoTypeBase* request, int32_t 
                                     tag, payload.size(), netconn::kMaxPayload));
         return;
     }
-    if (!Unlogged(tag))
-        netconn::WriteClientLog(m_clientLog,
-                                base::Format("[sendMsg] type:{0}  sid:{1} data:{2}", tag, session,
-                                             BytesHidden(request) ? std::string("<hidden>") : Hex(frame.bytes)));
+    if (!Unlogged(tag)) netconn::WriteClientLog(m_clientLog, SentLine(tag, session, BytesHidden(request), frame.bytes));
     frame.type = tag;
     frame.session = session;
     m_channel.Queue(std::move(frame));

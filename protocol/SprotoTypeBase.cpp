@@ -31,7 +31,8 @@ namespace text {
 void Append(std::string& out, int64_t value) {
     char buf[24];
     auto result = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, result.ptr);
+    // By length: the form taking two pointers goes through the string's general replace.
+    out.append(buf, static_cast<size_t>(result.ptr - buf));
 }
 
 void Append(std::string& out, bool value) { out += value ? "True" : "False"; }

@@ -40,9 +40,22 @@ engine::Camera* UIManager::UICamera() {
     return m_uicamera;
 }
 
+namespace {
+
+// A prefix and a name in one string of their size: icons are looked up many times a battle.
+std::string Joined(std::string_view prefix, std::string_view name) {
+    std::string out;
+    out.reserve(prefix.size() + name.size());
+    out += prefix;
+    out += name;
+    return out;
+}
+
+}  // namespace
+
 std::shared_ptr<engine::Sprite> UIManager::GetSprite(std::string_view sprite_name) const {
-    auto sprite = engine::Resources::Load<engine::Sprite>("UI/Sprite/" + std::string(sprite_name));
-    if (!sprite) base::LogWarning("没有找到Sprite: " + std::string(sprite_name));
+    auto sprite = engine::Resources::Load<engine::Sprite>(Joined("UI/Sprite/", sprite_name));
+    if (!sprite) base::LogWarning(Joined("没有找到Sprite: ", sprite_name));
     return sprite;
 }
 

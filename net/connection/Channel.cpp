@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/Format.h"
 #include "net/connection/ClientLog.h"
 
 namespace netconn {
@@ -49,8 +48,12 @@ void Channel::Flush(const ClientLogSink* clientLog) {
     while (!m_queue.empty()) {
         OutFrame& f = m_queue.front();
         if (clientLog)
-            WriteClientLog(*clientLog, base::Format("NOPBYTE Send thread={0} type={1} request={2} bytes={3}",
-                                                    ThreadNumber(), f.type, f.session, f.bytes.size()));
+            WriteClientLog(*clientLog, FieldLine("NOPBYTE Send")
+                                           .Add("thread", ThreadNumber())
+                                           .Add("type", f.type)
+                                           .Add("request", f.session)
+                                           .Add("bytes", f.bytes.size())
+                                           .Take());
         m_ring.Append(f.bytes);
         batch.insert(batch.end(), f.bytes.begin(), f.bytes.end());
         ++count;

@@ -139,8 +139,12 @@ void Socket::Send(std::vector<uint8_t> bytes, std::string_view desc, int count) 
     const State st = state();
     if (bytes.empty() || (st != State::Open && st != State::Connecting)) return;
     ClientLog([&] {
-        return base::Format("NOPBYTE SendRaw thread={0} desc={1} bytes={2} count={3}", ThreadNumber(), desc,
-                            bytes.size(), count);
+        return FieldLine("NOPBYTE SendRaw")
+            .Add("thread", ThreadNumber())
+            .Add("desc", desc)
+            .Add("bytes", bytes.size())
+            .Add("count", count)
+            .Take();
     });
     bool overflow = false;
     size_t queued = 0;
@@ -201,8 +205,13 @@ void Socket::StartWrite() {
             return;
         }
         self->ClientLog([&] {
-            return base::Format("NOPBYTE OnSendCompleted thread={0} bytes={1} count={2} send={3} left={4}",
-                                ThreadNumber(), n, count, sent, left);
+            return FieldLine("NOPBYTE OnSendCompleted")
+                .Add("thread", ThreadNumber())
+                .Add("bytes", n)
+                .Add("count", count)
+                .Add("send", sent)
+                .Add("left", left)
+                .Take();
         });
         self->StartWrite();
     });

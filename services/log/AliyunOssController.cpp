@@ -77,10 +77,14 @@ size_t AliyunOssController::QueuedCount() {
 // ---- the client-log file -------------------------------------------------------------------
 
 std::string AliyunOssController::LogFileName() {
-    const int64_t playerId = accessors::LoadedPlayerId();
-    const DateTime login = GameTime::GetLoginTime();
     State& s = state();
     std::lock_guard lock(s.LOCK_OBJECT);
+    return CurrentFileName(s);
+}
+
+const std::string& AliyunOssController::CurrentFileName(State& s) {
+    const int64_t playerId = accessors::LoadedPlayerId();
+    const DateTime login = GameTime::GetLoginTime();
     if (playerId != s.fileNamePlayer || login.Seconds() != s.fileNameLogin) {
         s.fileName = "OSSLog-" + std::to_string(playerId) + "-" + DateText(login) + "-" + TwoDigits(login.Hour()) +
                      "-" + TwoDigits(login.Minute()) + ".txt";
@@ -97,19 +101,34 @@ base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::
 }
 
 void AliyunOssController::ProcessLog() {
-    std::lock_guard lock(state().LOCK_OBJECT);
-    base::LineQueue::Lines lines = state().logList.Take().lines;
+    State& s = state();
+    std::lock_guard lock(s.LOCK_OBJECT);
+    base::LineQueue::Lines lines = s.logList.Take().lines;
     if (lines.empty()) return;
     const std::string folder = engine::Paths::PersistentDataPath();
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
     if (folder.empty()) return KeepWithinBound(std::move(lines));
-    State& s = state();
     // The same file for every line of one call, written at one opening.
-    const std::string path = folder + "/" + LogFileName();
+    const std::string& name = CurrentFileName(s);
+    if (s.pathFolder != folder || s.pathName != name) {
+        s.pathFolder = folder;
+        s.pathName = name;
+        s.path = folder + "/" + name;
+    }
     s.batch.clear();
     s.batchEnds.clear();
+    // Each line reads the game clock; its date is worked out again only when the clock's second
+    // moves within the call.
+    int32_t clockSecond = 0;
+    DateTime now;
+    bool dated = false;
     for (const std::string& line : lines) {
-        const DateTime now = GameTime::GetCurrentDateTime();
+        const int32_t second = GameTime::GameSystemTime();
+        if (!dated || second != clockSecond) {
+            now = GameTime::GetDateTime(second);
+            clockSecond = second;
+            dated = true;
+        }
         if (now.Seconds() != s.stampSecond) {
             s.stamp = DateText(now) + "T" + TwoDigits(now.Hour()) + ":" + TwoDigits(now.Minute()) + ":" +
                       TwoDigits(now.Second()) + " ";
@@ -121,7 +140,7 @@ void AliyunOssController::ProcessLog() {
         s.batchEnds.push_back(s.batch.size());
     }
     size_t written = 0;
-    const base::Status status = clientlog::AppendLines(path, s.batch, s.batchEnds, written);
+    const base::Status status = clientlog::AppendLines(s.path, s.batch, s.batchEnds, written);
     if (status) {
         if (s.s_failing) base::LogInfo("client log: the file can be written again");
         s.s_failing = false;

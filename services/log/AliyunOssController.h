@@ -122,10 +122,17 @@ private:
         std::string fileName;
         int64_t stampSecond = -1;
         std::string stamp;
+        // The client-log file's path and what it was made of.
+        std::string pathFolder;
+        std::string pathName;
+        std::string path;
         // The batch's text, kept between frames for its room.
         std::string batch;
         std::vector<size_t> batchEnds;
     };
+    // The client-log file's name, made again only when the player or the log-in time changes;
+    // under the state's lock.
+    static const std::string& CurrentFileName(State& s);
     // This client's, made at its first use.
     static const std::shared_ptr<State>& Shared();
     static State& state() { return *Shared(); }

@@ -65,14 +65,31 @@ void EngineLogCapture::Flush() {
                          " oldest lines dropped while its files could not be written");
     if (lines.empty()) return;
     // Before the folder is known the lines wait (within the bound).
-    const bool noFolder = engine::Paths::PersistentDataPath().empty();
-    const std::string tempLog = clientlog::PersistentPath(kTempLog);
+    const std::string folder = engine::Paths::PersistentDataPath();
+    const bool noFolder = folder.empty();
+    if (!noFolder && folder != m_tempLogFolder) {
+        m_tempLogFolder = folder;
+        m_tempLog = folder + "/" + std::string(kTempLog);
+    }
     size_t written = 0;
     base::Status status;
     if (noFolder) status = base::Status::Fail("no persistent folder");
-    for (; !noFolder && written < lines.size(); ++written) {
-        const std::string& text = lines[written];
-        status = clientlog::AppendLine(IsItemLine(text) ? clientlog::PersistentPath(ItemLogName()) : tempLog, text);
+    // Each run of lines bound for one file goes at one opening of it, through text kept between
+    // flushes for its room; on an error the whole lines the file took are known, so none is
+    // written twice.
+    while (!noFolder && written < lines.size()) {
+        const bool item = IsItemLine(lines[written]);
+        m_run.clear();
+        m_runEnds.clear();
+        for (size_t i = written; i < lines.size() && (i == written || IsItemLine(lines[i]) == item); ++i) {
+            m_run += lines[i];
+            m_run += '\n';
+            m_runEnds.push_back(m_run.size());
+        }
+        size_t took = 0;
+        status = item ? clientlog::AppendLines(clientlog::PersistentPath(ItemLogName()), m_run, m_runEnds, took)
+                      : clientlog::AppendLines(m_tempLog, m_run, m_runEnds, took);
+        written += took;
         if (!status) break;
     }
     if (status) {

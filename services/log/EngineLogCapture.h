@@ -3,7 +3,8 @@
 // lock of its own) and is written on the main thread by Flush, in order of arrival. Lines holding
 // "!use item!" or "!add item!" go to the day's item log, "itemlogs" + y + "_" + m + "_" + d +
 // ".txt" (the game clock's local date when written, no zero padding), every other line to
-// "templogs.txt", both in the persistent folder, one open, append and close per line.
+// "templogs.txt", both in the persistent folder, one open, append and close per run of lines
+// bound for one file.
 //
 // While the files cannot be written the lines stay queued for the next Flush, at most MaxQueued
 // of them: past that the oldest go, and one line counts them. The capture's own lines (its write
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/LineQueue.h"
 
@@ -48,4 +50,10 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
     int64_t m_token = 0;
     bool m_failing = false;
+    // "templogs.txt"'s path, made again only when the persistent folder changes.
+    std::string m_tempLogFolder;
+    std::string m_tempLog;
+    // A run of lines for one file and the offsets past each line's feed.
+    std::string m_run;
+    std::vector<size_t> m_runEnds;
 };

@@ -21,6 +21,20 @@ TEST(Format, PositionalArgumentsAndEscapes) {
     EXPECT_EQ(base::Format("{0} {1}", true, Named{}), "True named");
 }
 
+// Integers and texts in their default form are written straight into the line; widths, format
+// strings and the other kinds still take the general road. Both must give the same line.
+TEST(Format, DefaultTextsOfIntegersAndTextsBesideLiterals) {
+    EXPECT_EQ(base::Format("<c>Send : {0} {1} {2} {3}</c>", std::string_view("Ping"), 1000, int64_t{-7}, "{}"),
+              "<c>Send : Ping 1000 -7 {}</c>");
+    EXPECT_EQ(base::Format("{0}|{1}|{2}|{3}", std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max(),
+                           0, std::string()),
+              "-9223372036854775808|18446744073709551615|0|");
+    EXPECT_EQ(base::Format("a{0}b{{c}}{1}", std::string("{1}"), 'x'), "a{1}b{c}x");
+    EXPECT_EQ(base::Format("[{0,-3}|{1,3}|{2:00}|{3:X}]", "ab", uint8_t{5}, 7, int32_t{-1}), "[ab |  5|07|FFFFFFFF]");
+    EXPECT_EQ(base::Format("{0} {1} {2}", false, 0.5f, 2.0), "False 0.5 2");
+    EXPECT_THROW(base::Format("text {0} then {1:", 1, 2), base::FormatError);
+}
+
 TEST(Format, DefaultNumberTexts) {
     EXPECT_EQ(base::Format("{0}", 1.0f / 3.0f), "0.3333333");
     EXPECT_EQ(base::Format("{0}", 1.0 / 3.0), "0.333333333333333");

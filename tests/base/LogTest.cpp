@@ -1,5 +1,6 @@
 #include "base/Log.h"
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,24 @@ TEST(Log, CaptureSeesLinesFromEveryThread) {
     EXPECT_EQ(capture.Lines().size(), 200u);
     EXPECT_TRUE(capture.Contains("thread 3"));
     base::SetLogEcho(true);
+}
+
+// The terminal gets "[Level] text" a line each, outside bytes escaped, whatever the line's length;
+// a listener gets the text as it came, and one added or removed between lines is heard from then on.
+TEST(Log, EchoWritesEachLineWithItsLevelAndListenersHearTheTextAsItCame) {
+    const std::string longLine(700, 'x');
+    std::vector<std::string> heard;
+    testing::internal::CaptureStderr();
+    base::LogInfo("plain 1 * 2");
+    const int64_t token = base::AddLogSink([&](base::LogLevel, std::string_view text) { heard.emplace_back(text); });
+    base::LogWarning("bell\x07 and h\xC3\xA9ros");
+    base::LogError(longLine + "\x1B");
+    base::RemoveLogSink(token);
+    base::LogInfo("after");
+    const std::string echoed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(echoed, "[Info] plain 1 * 2\n[Warning] bell\\x07 and h\xC3\xA9ros\n[Error] " + longLine +
+                          "\\x1B\n[Info] after\n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"bell\x07 and h\xC3\xA9ros", longLine + "\x1B"}));
 }
 
 TEST(Log, RemovedSinkGetsNoMoreLines) {

@@ -124,6 +124,34 @@ TEST_F(GameTimeTest, TheZoneOffsetIsTheOneAtTheEpochDate) {
     EXPECT_EQ(GameTime::GetDateTime(1688212800).ToString(), "2023-07-01 13:00:00");  // 12:00 UTC
 }
 
+// The zone's offset is remembered between reads: every change of TZ, back to no TZ at all, must
+// still show in the next date.
+TEST_F(GameTimeTest, EachChangeOfTheZoneShowsInTheNextDate) {
+    {
+        TimeZoneScope utc("UTC0");
+        EXPECT_EQ(GameTime::GetDateTime(0).ToString(), "1970-01-01 00:00:00");
+        {
+            TimeZoneScope tokyo("JST-9");
+            EXPECT_EQ(GameTime::GetDateTime(0).ToString(), "1970-01-01 09:00:00");
+        }
+        EXPECT_EQ(GameTime::GetDateTime(0).ToString(), "1970-01-01 00:00:00");
+        setenv("TZ", "EST5", 1);
+        EXPECT_EQ(GameTime::GetDateTime(0).ToString(), "1969-12-31 19:00:00");
+    }
+    const char* had = std::getenv("TZ");
+    const std::string kept = had ? had : "";
+    const bool named = had != nullptr;
+    unsetenv("TZ");
+    const std::string unnamed = GameTime::GetDateTime(0).ToString();
+    {
+        TimeZoneScope tokyo("JST-9");
+        EXPECT_EQ(GameTime::GetDateTime(0).ToString(), "1970-01-01 09:00:00");
+    }
+    EXPECT_EQ(GameTime::GetDateTime(0).ToString(), unnamed) << "the system's zone again";
+    if (named) setenv("TZ", kept.c_str(), 1);
+    tzset();
+}
+
 TEST(DateTime, CalendarArithmetic) {
     DateTime d = DateTime::FromParts(2024, 2, 28, 23, 59, 30);
     EXPECT_EQ(d.AddSeconds(30).ToString(), "2024-02-29 00:00:00");

@@ -3,6 +3,8 @@
 // misbehave, and the addresses.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <asio.hpp>
 
 #include "base/Log.h"
@@ -124,6 +126,10 @@ TEST_F(ConnectionTest, WorkedFramesGoOverTheSocketAsTheyStand) {
     ASSERT_TRUE(c.PumpUntil([&] { return !ClientLogStarting("NOPBYTE OnSendCompleted thread=").empty(); }));
     const auto sends = ClientLogStarting("NOPBYTE Send thread=");
     EXPECT_NE(sends.back().find(" type=1000 request=7 bytes=20"), std::string::npos) << sends.back();
+    const std::regex raw("NOPBYTE SendRaw thread=[0-9]+ desc=[a-z]+ bytes=[0-9]+ count=[0-9]+");
+    for (const auto& l : ClientLogStarting("NOPBYTE SendRaw ")) EXPECT_TRUE(std::regex_match(l, raw)) << l;
+    const std::regex done("NOPBYTE OnSendCompleted thread=[0-9]+ bytes=[0-9]+ count=[0-9]+ send=[0-9]+ left=[0-9]+");
+    for (const auto& l : ClientLogStarting("NOPBYTE OnSendCompleted ")) EXPECT_TRUE(std::regex_match(l, done)) << l;
     for (const auto& l : clientLog)
         EXPECT_EQ(l.find(sid), std::string::npos) << "the session id is never logged: " << l;
 }

@@ -112,6 +112,39 @@ TEST(ClientLogTest, TheCaptureStartsAFreshRunLogOncePerHost) {
     EXPECT_NE(kit.Read("templogs.txt").find("this run\n"), std::string::npos);
 }
 
+// Both logs remember their files' paths between frames: a new persistent folder or player must
+// still take the next lines to the new files.
+TEST(ClientLogTest, AfterAFrameTheNextLinesFollowANewFolderAndANewPlayer) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    const std::string first = "OSSLog-517-2020-03-05-14-07.txt";
+    AliyunOssController::LogContext("in the first folder");
+    engine::Debug::Log("engine line in the first folder");
+    ClientLogFixture::Frame();
+
+    testsupport::TempFolder other;
+    engine::Paths::SetPersistentDataPath(other.Path());
+    AliyunOssController::LogContext("in the second folder");
+    engine::Debug::Log("engine line in the second folder");
+    ClientLogFixture::Frame();
+    kit.players->m_player->m_player_id = 518;
+    AliyunOssController::LogContext("of the next player");
+    ClientLogFixture::Frame();
+    engine::Paths::SetPersistentDataPath(kit.folder.Path());
+
+    EXPECT_EQ(kit.Read(first), "2020-03-05T14:07:09 in the first folder\n");
+    const std::string run = kit.Read("templogs.txt");
+    EXPECT_NE(run.find("engine line in the first folder"), std::string::npos) << run;
+    EXPECT_EQ(run.find("in the second folder"), std::string::npos) << run;
+    const auto read = [&](const std::string& name) {
+        std::ifstream in(other.File(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(first), "2020-03-05T14:07:09 in the second folder\n");
+    EXPECT_EQ(read("OSSLog-518-2020-03-05-14-07.txt"), "2020-03-05T14:07:09 of the next player\n");
+    EXPECT_NE(read("templogs.txt").find("engine line in the second folder"), std::string::npos);
+}
+
 // A file that cannot be written: the frame goes on, the lines wait (within the bound, the
 // oldest going first with one line counting them), and each stands in the file once in the end.
 TEST(ClientLogTest, AnUnwritableFileKeepsTheLinesForALaterFrameAndWritesEachOnce) {
@@ -148,6 +181,37 @@ TEST(ClientLogTest, AnUnwritableFileKeepsTheLinesForALaterFrameAndWritesEachOnce
               "2020-03-05T14:07:09 written at once\n2020-03-05T14:07:09 line 3\n"
               "2020-03-05T14:07:09 line 4\n2020-03-05T14:07:09 line 5\n");
     EXPECT_EQ(AliyunOssController::QueuedCount(), 0u);
+}
+
+// The capture writes each run of lines bound for one file at one opening: when the item log cannot
+// be written, the run before it stays written and the rest waits, in order, to be written once.
+TEST(ClientLogTest, TheCaptureKeepsWhatItsBlockedFileRefusedAndWritesEachLineOnce) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    const std::string items = "itemlogs2020_3_5.txt";
+    std::filesystem::create_directory(kit.folder.File(items));
+    engine::Debug::Log("run one");
+    engine::Debug::Log("run two");
+    engine::Debug::Log("!add item!: 8 50 1250");
+    engine::Debug::Log("!use item!: 8 1 1249");
+    engine::Debug::Log("run three");
+    base::SetLogEcho(false);
+    ClientLogFixture::Frame();
+    ClientLogFixture::Frame();
+    base::SetLogEcho(true);
+    const std::string before = kit.Read("templogs.txt");
+    EXPECT_NE(before.find("run one\nrun two\n"), std::string::npos) << before;
+    EXPECT_EQ(before.find("run three"), std::string::npos) << "waits behind the refused item lines: " << before;
+    EXPECT_EQ(kit.host->capture().QueuedCount(), 3u);
+
+    std::filesystem::remove(kit.folder.File(items));
+    ClientLogFixture::Frame();
+    EXPECT_EQ(kit.Read(items), "!add item!: 8 50 1250\n!use item!: 8 1 1249\n");
+    const std::string run = kit.Read("templogs.txt");
+    EXPECT_EQ(run.find("run one"), run.rfind("run one")) << run;
+    EXPECT_NE(run.find("run two\n"), std::string::npos) << run;
+    EXPECT_LT(run.find("run two\n"), run.find("run three\n")) << run;
+    EXPECT_EQ(run.find("run three"), run.rfind("run three")) << run;
 }
 
 TEST(ClientLogTest, PoolThreadsLoggingDuringFlushesLoseAndRepeatNoLine) {
