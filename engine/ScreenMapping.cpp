@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -113,35 +114,51 @@ bool Find(std::vector<Entry>& entries, size_t& next, size_t max, Match match, En
 }
 }  // namespace
 
-const CameraProjection& ScreenMappings::Projection(const Camera& cam, uint64_t& version) {
+ScreenMappings::CameraReading::CameraReading(const Camera& cam, int32_t width, int32_t height)
+    : lens(cam.lens()), screenWidth(width), screenHeight(height), tick(Transform::ChangeClock()) {}
+
+bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int32_t height) const {
+    // The lens and the screen's size are all of the camera's view besides its pose.
+    return width == screenWidth && height == screenHeight && cam.lens() == lens && !cam.transform()->ChangedSince(tick);
+}
+
+ScreenMappings::ProjectionEntry& ScreenMappings::Projection(const Camera& cam, int32_t width, int32_t height) {
     ProjectionEntry* e = nullptr;
     const bool known = Find(
         m_projections, m_nextProjection, kMaxEntries, [&](const ProjectionEntry& x) { return x.cam == &cam; }, e);
-    if (!known || !e->watch.Unchanged({}, {&cam})) {
+    if (!known || !e->read.Holds(cam, width, height)) {
         e->cam = &cam;
+        e->read = CameraReading(cam, width, height);
         e->mapping = CameraProjection(cam);
-        e->watch.Mark({}, {&cam});
         e->version = ++m_versions;
     }
-    version = e->version;
-    return e->mapping;
+    return *e;
 }
 
-const ScreenToRectangle& ScreenMappings::Rectangle(const RectTransform& rect, const Camera* cam, uint64_t& version) {
+ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& rect, const Camera* cam, int32_t width,
+                                                          int32_t height) {
     rect.Sync();
     RectangleEntry* e = nullptr;
     const bool known = Find(
         m_rectangles, m_nextRectangle, kMaxEntries,
         [&](const RectangleEntry& x) { return x.rect == &rect && x.cam == cam; }, e);
-    if (!known || !e->watch.Unchanged({rect.transform()}, {cam})) {
+    if (!known || rect.transform()->ChangedSince(e->tick) || (cam && !e->camRead.Holds(*cam, width, height))) {
         e->rect = &rect;
         e->cam = cam;
+        e->tick = Transform::ChangeClock();
+        if (cam) e->camRead = CameraReading(*cam, width, height);
         e->mapping = ScreenToRectangle(rect, cam);
-        e->watch.Mark({rect.transform()}, {cam});
         e->version = ++m_versions;
     }
-    version = e->version;
-    return e->mapping;
+    return *e;
+}
+
+ScreenMappings::Placement ScreenMappings::For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam) {
+    const int32_t width = Screen::width();
+    const int32_t height = Screen::height();
+    const ProjectionEntry& toScreen = Projection(cam, width, height);
+    const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, width, height);
+    return {&toScreen.mapping, toScreen.version, &toCanvas.mapping, toCanvas.version};
 }
 
 }  // namespace engine

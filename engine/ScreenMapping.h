@@ -98,32 +98,53 @@ private:
 };
 
 // The mappings of the screen's cameras and canvases, shared by every caller in a frame: each is
-// worked out again only when what it read may have moved (the camera's pose, lens or screen; the
-// rectangle's pose and its camera's), and then gets a new number, so that a caller can tell
-// whether the one it gets is the one it last placed with.
+// worked out again only when what it read may have moved (the camera and its parents, its lens,
+// the screen's size; the rectangle and its parents), and then gets a new number, so that a caller
+// can tell whether the one it gets is the one it last placed with.
 class ScreenMappings final : public EngineService {
 public:
     // The running engine's; nullptr when none runs.
     static ScreenMappings* Current();
 
-    const CameraProjection& Projection(const Camera& cam, uint64_t& version);
-    // Brings the rectangle in line with its parent first.
-    const ScreenToRectangle& Rectangle(const RectTransform& rect, const Camera* cam, uint64_t& version);
+    // What a widget over a world object places with: the world camera's projection and the plane
+    // of the canvas (with its camera, none for an overlay canvas), with their numbers. Brings the
+    // canvas's rectangle in line with its parent first. Valid until the next call.
+    struct Placement {
+        const CameraProjection* toScreen = nullptr;
+        uint64_t screenVersion = 0;
+        const ScreenToRectangle* toCanvas = nullptr;
+        uint64_t canvasVersion = 0;
+    };
+    Placement For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam);
 
 private:
+    // What a camera's mapping read besides the camera's pose: the lens and the screen's size; and
+    // the change clock then, which tells whether the camera or a parent has been set since.
+    struct CameraReading {
+        Camera::Lens lens;
+        int32_t screenWidth = 0;
+        int32_t screenHeight = 0;
+        uint64_t tick = 0;
+        CameraReading() = default;
+        CameraReading(const Camera& cam, int32_t width, int32_t height);
+        bool Holds(const Camera& cam, int32_t width, int32_t height) const;
+    };
     struct ProjectionEntry {
         const Camera* cam = nullptr;
-        ScreenPlacementWatch watch;
+        CameraReading read;
         CameraProjection mapping;
         uint64_t version = 0;
     };
     struct RectangleEntry {
         const RectTransform* rect = nullptr;
         const Camera* cam = nullptr;
-        ScreenPlacementWatch watch;
+        uint64_t tick = 0;
+        CameraReading camRead;
         ScreenToRectangle mapping;
         uint64_t version = 0;
     };
+    ProjectionEntry& Projection(const Camera& cam, int32_t width, int32_t height);
+    RectangleEntry& Rectangle(const RectTransform& rect, const Camera* cam, int32_t width, int32_t height);
     // A screen shows a few cameras and canvases at once; past that the oldest entry is reused.
     static constexpr size_t kMaxEntries = 8;
     std::vector<ProjectionEntry> m_projections;

@@ -246,10 +246,9 @@ void UIFollowTarget::Follow() {
     if (!m_mappings) m_mappings = engine::ScreenMappings::Current();
     engine::ScreenMappings* mappings = m_mappings;
     if (!mappings) return;
-    uint64_t screenVersion = 0;
-    uint64_t canvasVersion = 0;
-    const engine::CameraProjection& toScreen = mappings->Projection(*cam, screenVersion);
-    const engine::ScreenToRectangle& toCanvas = mappings->Rectangle(*canvasRect, eventCam, canvasVersion);
+    const engine::ScreenMappings::Placement mapped = mappings->For(*cam, *canvasRect, eventCam);
+    const uint64_t screenVersion = mapped.screenVersion;
+    const uint64_t canvasVersion = mapped.canvasVersion;
     const Offsets offsets{AdjustPos, EnableAdjustPos, AdjustModelPos, TouristAdjustPos};
     // Nothing it reads moved: the place it would work out is where it already stands.
     if (offsets == m_placedWith && screenVersion == m_screenVersion && canvasVersion == m_canvasVersion &&
@@ -265,11 +264,11 @@ void UIFollowTarget::Follow() {
     const float wx = (p.x + TouristAdjustPos.x) + AdjustModelPos.x;
     const float wy = p.y + AdjustModelPos.y;
     const float wz = (p.z + TouristAdjustPos.y) + AdjustModelPos.z;
-    Vector3 screen = toScreen.WorldToScreenPoint({wx, wy, wz});
+    Vector3 screen = mapped.toScreen->WorldToScreenPoint({wx, wy, wz});
     if (EnableAdjustPos) screen = screen + Vector3(AdjustPos.x, AdjustPos.y, 0);
     // A point in the canvas's plane, as this widget's parent sees it, laid flat on the canvas.
     Vector3 world;
-    if (!toCanvas.WorldPoint({screen.x, screen.y}, world)) return;
+    if (!mapped.toCanvas->WorldPoint({screen.x, screen.y}, world)) return;
     Vector3 local = m_toLocal(world);
     local.z = 0;
     self->SetLocalPosition(local);
