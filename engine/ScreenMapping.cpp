@@ -125,7 +125,7 @@ bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int3
 ScreenMappings::ProjectionEntry& ScreenMappings::Projection(const Camera& cam, int32_t width, int32_t height) {
     ProjectionEntry* e = nullptr;
     const bool known = Find(
-        m_projections, m_nextProjection, kMaxEntries, [&](const ProjectionEntry& x) { return x.cam == &cam; }, e);
+        m_projections, m_nextProjection, kMaxEntries, [&](const ProjectionEntry& x) { return x.cam.Get() == &cam; }, e);
     if (!known || !e->read.Holds(cam, width, height)) {
         e->cam = &cam;
         e->read = CameraReading(cam, width, height);
@@ -141,10 +141,14 @@ ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& r
     RectangleEntry* e = nullptr;
     const bool known = Find(
         m_rectangles, m_nextRectangle, kMaxEntries,
-        [&](const RectangleEntry& x) { return x.rect == &rect && x.cam == cam; }, e);
+        [&](const RectangleEntry& x) {
+            return x.rect.Get() == &rect && x.withCamera == (cam != nullptr) && x.cam.Get() == cam;
+        },
+        e);
     if (!known || rect.transform()->ChangedSince(e->tick) || (cam && !e->camRead.Holds(*cam, width, height))) {
         e->rect = &rect;
         e->cam = cam;
+        e->withCamera = cam != nullptr;
         e->tick = Transform::ChangeClock();
         if (cam) e->camRead = CameraReading(*cam, width, height);
         e->mapping = ScreenToRectangle(rect, cam);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/LifeToken.h"
 #include "engine/Quaternion.h"
 #include "engine/Service.h"
 #include "engine/Vector2.h"
@@ -129,15 +130,18 @@ private:
         CameraReading(const Camera& cam, int32_t width, int32_t height);
         bool Holds(const Camera& cam, int32_t width, int32_t height) const;
     };
+    // The camera and rectangle are held by reference that reads as gone once they are freed, so that
+    // another made at the same address is never taken for them.
     struct ProjectionEntry {
-        const Camera* cam = nullptr;
+        Ref<const Camera> cam;
         CameraReading read;
         CameraProjection mapping;
         uint64_t version = 0;
     };
     struct RectangleEntry {
-        const RectTransform* rect = nullptr;
-        const Camera* cam = nullptr;
+        Ref<const RectTransform> rect;
+        Ref<const Camera> cam;
+        bool withCamera = false;
         uint64_t tick = 0;
         CameraReading camRead;
         ScreenToRectangle mapping;
