@@ -375,6 +375,52 @@ std::string NonFinite(double v) {
     return v > 0 ? "Infinity" : "-Infinity";
 }
 
+// "F" and "N" for a value whose kept digits reach past the decimals asked for, as the displays
+// that count down format one in every frame. Rounding such a value straight to its decimals gives
+// what rounding it first to its digits and then to the decimals gives, unless it lies within the
+// first rounding's reach of a half at the last decimal: that case, and any other, is left to the
+// digits' walk (false).
+bool QuickFixed(double v, int digits, int decimals, bool group, std::string& out) {
+    static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMaxDigits = 15;
+    constexpr int kMaxDecimals = 9;
+    if (digits < 1 || digits > kMaxDigits || decimals < 0 || decimals > kMaxDecimals || decimals >= digits)
+        return false;
+    const double magnitude = std::fabs(v);
+    // Below 10^(digits - decimals) the last kept digit is at the last decimal or further right.
+    if (!(magnitude < kPow10[digits - decimals])) return false;
+    const double scaled = magnitude * kPow10[decimals];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    // The first rounding moves the value by at most half a unit of its last digit.
+    const double reach = scaled / kPow10[digits - 1];
+    if (std::fabs(fraction - 0.5) <= reach) return false;
+    const auto units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    uint64_t unitsPerOne = 1;
+    for (int i = 0; i < decimals; ++i) unitsPerOne *= 10;
+    char integer[24];
+    const auto integerEnd = fmt::format_to(integer, "{}", units / unitsPerOne);
+    const auto integerSize = static_cast<int>(integerEnd - integer);
+    out.clear();
+    // A value that rounds to zero is written without a sign.
+    if (v < 0 && units != 0) out += '-';
+    for (int i = 0; i < integerSize; ++i) {
+        out += integer[i];
+        const int left = integerSize - 1 - i;
+        if (group && left > 0 && left % 3 == 0) out += ',';
+    }
+    if (decimals > 0) {
+        out += '.';
+        const size_t at = out.size();
+        out.append(static_cast<size_t>(decimals), '0');
+        uint64_t rest = units % unitsPerOne;
+        for (int i = decimals - 1; i >= 0; --i, rest /= 10)
+            out[at + static_cast<size_t>(i)] = static_cast<char>('0' + rest % 10);
+    }
+    return true;
+}
+
 // Standard formats shared by integers and floating-point numbers (not "D", "X" or "G").
 std::string StandardText(const Digits& n, char letter, int precision) {
     switch (letter) {
@@ -445,6 +491,11 @@ std::string FormatNumber(double v, std::string_view spec, int defaultDigits) {
     }
     if (!standard) return CustomText(FromDouble(v, defaultDigits), spec);
     if (letter == 'G' || letter == 'g') return FormatGeneral(v, precision <= 0 ? defaultDigits : precision);
+    if (letter == 'F' || letter == 'f' || letter == 'N' || letter == 'n') {
+        std::string out;
+        if (QuickFixed(v, defaultDigits, precision < 0 ? 2 : precision, letter == 'N' || letter == 'n', out))
+            return out;
+    }
     return StandardText(FromDouble(v, defaultDigits), letter, precision);
 }
 

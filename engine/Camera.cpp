@@ -6,14 +6,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/ScreenMapping.h"
 #include "engine/Service.h"
 #include "engine/Transform.h"
 
 namespace engine {
 
 namespace {
-
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 Vector3 Normalized(Vector3 v) {
     float m = v.magnitude();
@@ -136,54 +135,22 @@ float Camera::aspect() const {
     return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
+// One mapping for the camera and for the callers that keep it (ScreenMapping.h).
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Transform* t = transform();
-    const Vector3 local = Quaternion::Inverse(t->rotation()) * (world - t->position());
-    float nx, ny;
-    if (orthographic) {
-        nx = local.x / (orthographicSize * aspect());
-        ny = local.y / orthographicSize;
-    } else {
-        const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
-        nx = local.x / (local.z * tanHalf * aspect());
-        ny = local.y / (local.z * tanHalf);
-    }
-    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
+    return CameraProjection(*this).WorldToViewportPoint(world);
 }
-
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-    const float nx = viewport.x * 2 - 1;
-    const float ny = viewport.y * 2 - 1;
-    Vector3 local;
-    if (orthographic) {
-        local = {nx * orthographicSize * aspect(), ny * orthographicSize, viewport.z};
-    } else {
-        const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
-        local = {nx * viewport.z * tanHalf * aspect(), ny * viewport.z * tanHalf, viewport.z};
-    }
-    const Transform* t = transform();
-    return t->position() + t->rotation() * local;
+    return CameraProjection(*this).ViewportToWorldPoint(viewport);
 }
-
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-    const Rect r = pixelRect();
-    return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0, screen.z};
+    return CameraProjection::ScreenToViewport(pixelRect(), screen);
 }
-
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
-    const Rect r = pixelRect();
-    return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
+    return CameraProjection::ViewportToScreen(pixelRect(), viewport);
 }
-
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return CameraProjection(*this).WorldToScreenPoint(world); }
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
-
-Ray Camera::ViewportPointToRay(Vector3 viewport) const {
-    const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    if (orthographic) return Ray(nearPoint, transform()->rotation() * Vector3::forward());
-    return Ray(nearPoint, nearPoint - transform()->position());
-}
-
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ViewportPointToRay(Vector3 viewport) const { return CameraProjection(*this).ViewportPointToRay(viewport); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const { return CameraProjection(*this).ScreenPointToRay(screen); }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ScreenMapping.h"
 
 namespace engine {
 namespace {
@@ -55,10 +56,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    Vector3 r = Quaternion::Inverse(m_localRotation) * (p - m_localPosition);
-    // A zero scale has no inverse; such an axis maps to 0.
-    return {SafeDiv(r.x, m_localScale.x), SafeDiv(r.y, m_localScale.y), SafeDiv(r.z, m_localScale.z)};
+    const Vector3 p = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    return InversePlacement::Level(Quaternion::Inverse(m_localRotation), m_localPosition, m_localScale, p);
 }
 
 Transform* Transform::root() {

@@ -217,8 +217,8 @@ void ScrollRectIndicator::Update() {
 // ---- UIFollowTarget ---------------------------------------------------------------------------
 
 engine::Canvas* UIFollowTarget::canvas() {
-    if (!canvasValue)
-        if (GameObject* root = GameObject::Find("UIRoot")) canvasValue = root->GetComponent<engine::Canvas>();
+    if (engine::Canvas* c = canvasValue.Get()) return c;
+    if (GameObject* root = GameObject::Find("UIRoot")) canvasValue = root->GetComponent<engine::Canvas>();
     return canvasValue.Get();
 }
 
@@ -239,29 +239,41 @@ void UIFollowTarget::Follow() {
     }
     engine::RectTransform* canvasRect = m_canvasRect.Get();
     if (!canvasRect) return;
-    // The canvas's rectangle first comes in line with its parent, as the placement below reads it.
-    canvasRect->Sync();
     const engine::Camera* eventCam = c->eventCamera();
+    engine::Transform* self = transform();
+    const engine::Transform* parent = self->parent();
+    // The engine's, which outlives every widget in it.
+    if (!m_mappings) m_mappings = engine::ScreenMappings::Current();
+    engine::ScreenMappings* mappings = m_mappings;
+    if (!mappings) return;
+    const engine::ScreenMappings::Placement mapped = mappings->For(*cam, *canvasRect, eventCam);
+    const uint64_t screenVersion = mapped.screenVersion;
+    const uint64_t canvasVersion = mapped.canvasVersion;
     const Offsets offsets{AdjustPos, EnableAdjustPos, AdjustModelPos, TouristAdjustPos};
     // Nothing it reads moved: the place it would work out is where it already stands.
-    if (offsets == m_placedWith && m_watch.Unchanged({target, canvasRect->transform(), transform()}, {cam, eventCam}))
+    if (offsets == m_placedWith && screenVersion == m_screenVersion && canvasVersion == m_canvasVersion &&
+        m_watch.Unchanged({target, self}, {}))
         return;
     m_watch.Forget();
+    if (!m_parentWatch.Unchanged({parent}, {})) {
+        m_toLocal = engine::InversePlacement(parent);
+        m_parentWatch.Mark({parent}, {});
+    }
     const Vector3 p = target->position();
     // Single-precision additions in this order.
     const float wx = (p.x + TouristAdjustPos.x) + AdjustModelPos.x;
     const float wy = p.y + AdjustModelPos.y;
     const float wz = (p.z + TouristAdjustPos.y) + AdjustModelPos.z;
-    Vector3 screen = cam->WorldToScreenPoint({wx, wy, wz});
+    Vector3 screen = mapped.toScreen->WorldToScreenPoint({wx, wy, wz});
     if (EnableAdjustPos) screen = screen + Vector3(AdjustPos.x, AdjustPos.y, 0);
+    // A point in the canvas's plane, as this widget's parent sees it, laid flat on the canvas.
     Vector3 world;
-    if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(canvasRect, {screen.x, screen.y}, eventCam,
-                                                                          world))
-        return;
-    transform()->SetPosition(world);
-    Vector3 local = transform()->localPosition();
+    if (!mapped.toCanvas->WorldPoint({screen.x, screen.y}, world)) return;
+    Vector3 local = m_toLocal(world);
     local.z = 0;
-    transform()->SetLocalPosition(local);
+    self->SetLocalPosition(local);
     m_placedWith = offsets;
-    m_watch.Mark({target, canvasRect->transform(), transform()}, {cam, eventCam});
+    m_screenVersion = screenVersion;
+    m_canvasVersion = canvasVersion;
+    m_watch.Mark({target, self}, {});
 }

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/LifeToken.h"
 #include "engine/Quaternion.h"
+#include "engine/ScreenMapping.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 #include "engine/ui/EventSystem.h"
@@ -201,6 +202,13 @@ private:
     // What the last placement read, so that a frame where none of it moved places nothing.
     Offsets m_placedWith;
     engine::ScreenPlacementWatch m_watch;
+    // The screen's mappings the last placement used (engine::ScreenMappings' numbers), and this
+    // widget's parent's world-to-local map, which stands while the parent does.
+    engine::ScreenMappings* m_mappings = nullptr;
+    uint64_t m_screenVersion = 0;
+    uint64_t m_canvasVersion = 0;
+    engine::ScreenPlacementWatch m_parentWatch;
+    engine::InversePlacement m_toLocal;
     // The canvas's rectangle, looked up once per canvas.
     engine::Ref<engine::RectTransform> m_canvasRect;
     const engine::Canvas* m_canvasRectOf = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
+#include "engine/ScreenMapping.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 
@@ -249,15 +250,6 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 
 // ---- conversions
 
-namespace {
-
-Ray ScreenRay(const Camera* cam, Vector2 screen) {
-    if (cam) return cam->ScreenPointToRay({screen.x, screen.y, 0});
-    return Ray({screen.x, screen.y, -100}, Vector3::forward());
-}
-
-}  // namespace
-
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 world) {
     if (!cam) return {world.x, world.y};
     const Vector3 s = cam->WorldToScreenPoint(world);
@@ -268,25 +260,17 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
                                                               const Camera* cam, Vector3& world) {
     world = {};
     if (!rect) return false;
-    rect->Sync();
-    const Transform* t = rect->transform();
-    const Ray ray = ScreenRay(cam, screen);
-    const Plane plane(t->rotation() * Vector3{0, 0, -1}, t->position());
-    float enter = 0;
-    if (!plane.Raycast(ray, enter)) return false;
-    world = ray.GetPoint(enter);
-    return true;
+    return ScreenToRectangle(*rect, cam).WorldPoint(screen, world);
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen,
                                                               const Camera* cam, Vector2& local) {
     local = {};
     if (!rect) return false;
-    rect->Sync();
     // The screen ray in the rectangle's own space, where its plane is z = 0; the ray's parameter
     // is the same in both spaces, so "in front" keeps its meaning.
+    const Ray ray = ScreenToRectangle(*rect, cam).ScreenRay(screen);
     const Transform* t = rect->transform();
-    const Ray ray = ScreenRay(cam, screen);
     const Vector3 o = t->InverseTransformPoint(ray.origin);
     const Vector3 d = t->InverseTransformPoint(ray.origin + ray.direction) - o;
     if (std::fabs(d.z) < 1e-12f) return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -90,6 +92,42 @@ TEST(FormatNumbers, ThousandsSeparatorsAndFixedPoint) {
         {base::Format("{0:e}", 0.0), "0.000000e+000"},
         {base::Format("{0:N1}", std::numeric_limits<double>::quiet_NaN()), "NaN"},
     });
+}
+
+// "N1" and "#,##0.0" (and the like) take the same digits and round them alike, but reach the text
+// by separate walks; values next to every half at the last decimal, a display's countdown and
+// numbers of every size must come out the same from both, floats and doubles.
+TEST(FormatNumbers, FixedFormatsAgreeWithTheirCustomPatterns) {
+    struct Pair {
+        const char* standard;
+        const char* custom;
+    };
+    const Pair pairs[] = {{"N1", "#,##0.0"}, {"F1", "0.0"}, {"N0", "#,##0"}, {"F2", "0.00"}, {"N3", "#,##0.000"}};
+    std::vector<double> values = {0, -0.0, 0.05, 0.25, 2.45, 2.675, 9.95, 999999.95, 1e6 - 0.04, 1e6, 1e15, 1e-20};
+    for (int k = -2000; k <= 2000; ++k) {
+        const double half = (k + 0.5) / 10;
+        values.insert(values.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)});
+        const float halfFloat = static_cast<float>(half);
+        values.insert(values.end(), {halfFloat, std::nextafter(halfFloat, 0.0f), std::nextafter(halfFloat, 1e9f)});
+    }
+    // A cooldown's seconds as a fixed-point count shows them.
+    for (int64_t raw = 12 * 4096; raw > 0; raw -= 273) values.push_back(static_cast<float>(raw / 4096.0));
+    uint64_t state = 88172645463325252u;
+    for (int i = 0; i < 4000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        values.push_back((i % 2 ? -1 : 1) * unit * std::pow(10.0, i % 19 - 6));
+    }
+    for (const double v : values)
+        for (const Pair& p : pairs) {
+            EXPECT_EQ(base::FormatNumber(v, p.standard, 15), base::FormatNumber(v, p.custom, 15))
+                << p.standard << " " << v;
+            const double single = static_cast<float>(v);
+            EXPECT_EQ(base::FormatNumber(single, p.standard, 7), base::FormatNumber(single, p.custom, 7))
+                << p.standard << " " << single;
+        }
 }
 
 TEST(FormatNumbers, PercentInTheInvariantCulture) {

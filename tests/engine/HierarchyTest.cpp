@@ -7,6 +7,7 @@
 #include "engine/LayerMask.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ScreenMapping.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -96,6 +97,35 @@ TEST_F(EngineTest, SetParentKeepsWorldValuesOrLocalOnes) {
     ExpectNearVector(local->transform()->position(), {10, 0, -2});
     ExpectNearVector(local->transform()->InverseTransformPoint(local->transform()->TransformPoint({3, 4, 5})),
                      {3, 4, 5});
+}
+
+// The composed map is taken once and applied to many points: it must land where the walk up the
+// tree lands, through turns, uneven and negative scales, and a flattened axis (which maps to 0).
+TEST_F(EngineTest, AComposedWorldToLocalMapLandsWhereTheWalkUpTheTreeDoes) {
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->SetPosition({100, -20, 5});
+    root->transform()->SetLocalEulerAngles({10, 40, -25});
+    root->transform()->SetLocalScale({0.01f, 0.02f, 0.01f});
+    GameObject* middle = Child("Middle", root);
+    middle->transform()->SetLocalPosition({300, 120, 0});
+    middle->transform()->SetLocalEulerAngles({0, 0, 75});
+    middle->transform()->SetLocalScale({2, -1.5f, 1});
+    GameObject* leaf = Child("Leaf", middle);
+    leaf->transform()->SetLocalPosition({-40, 8, 3});
+    leaf->transform()->SetLocalEulerAngles({30, 0, 0});
+    GameObject* flat = Child("Flat", leaf);
+    flat->transform()->SetLocalScale({1, 0, 1});
+    const Vector3 points[] = {{0, 0, 0}, {101, -19, 6}, {-3, 250, 40}};
+    for (const GameObject* go : {root, middle, leaf, flat}) {
+        const engine::InversePlacement map(go->transform());
+        for (const Vector3& p : points) {
+            const Vector3 walked = go->transform()->InverseTransformPoint(p);
+            const float tolerance = 1e-5f * (1 + std::fabs(walked.x) + std::fabs(walked.y) + std::fabs(walked.z));
+            ExpectNearVector(map(p), walked, tolerance);
+        }
+    }
+    EXPECT_EQ(engine::InversePlacement(flat->transform())({7, 8, 9}).y, 0);
+    EXPECT_EQ(engine::InversePlacement(nullptr)({7, 8, 9}), Vector3(7, 8, 9));
 }
 
 TEST_F(EngineTest, SetParentRefusesCycles) {

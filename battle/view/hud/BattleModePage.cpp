@@ -186,7 +186,15 @@ void BattlePve::OnDoorToggleChanged(bool on) {
 }
 
 void BattlePve::Update() {
-    if (m_text_score && LiveBattle()) m_text_score->SetText(base::Format("{0}", BattleScores::InBattleScore(*battle)));
+    if (!m_text_score || !LiveBattle()) return;
+    const int32_t score = BattleScores::InBattleScore(*battle);
+    if (!m_scoreShownValid || score != m_scoreShownFor) {
+        m_scoreShown = base::Format("{0}", score);
+        m_scoreShownFor = score;
+        m_scoreShownValid = true;
+    }
+    // Written again whenever it differs, as each frame wrote it.
+    if (m_text_score->text() != m_scoreShown) m_text_score->SetText(m_scoreShown);
 }
 
 void BattlePve::RobbitButtonShow() {

@@ -88,6 +88,12 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    // The score's text, made again only for a new score.
+    int32_t m_scoreShownFor = 0;
+    bool m_scoreShownValid = false;
+    std::string m_scoreShown;
 };
 
 class BattlePvp : public BattleModePage {

@@ -180,7 +180,7 @@ void BattleSkillIcon::Refresh() {
                 m_mpShown = battlecards::Tenths(need);
                 m_mpShownFor = need;
             }
-            mpText->SetText(m_mpShown);
+            if (mpText->text() != m_mpShown) mpText->SetText(m_mpShown);
             mpText->color = have < need ? battlecards::kRed : engine::Color::white();
         }
     }
@@ -191,7 +191,7 @@ void BattleSkillIcon::Refresh() {
         const Fix64 left = underShared ? shared : ActiveSkill->CD;
         const float shown = static_cast<float>(left);
         if (fill <= 0) {
-            CDText->SetText(std::string());
+            if (!CDText->text().empty()) CDText->SetText(std::string());
         } else {
             // The same seconds give the same text: only a new value is formatted.
             if (!m_cdShownValid || std::bit_cast<uint32_t>(shown) != m_cdShownFor) {
@@ -200,7 +200,7 @@ void BattleSkillIcon::Refresh() {
                 m_cdShownFor = std::bit_cast<uint32_t>(shown);
                 m_cdShownValid = true;
             }
-            CDText->SetText(m_cdShown);
+            if (CDText->text() != m_cdShown) CDText->SetText(m_cdShown);
         }
     }
 }

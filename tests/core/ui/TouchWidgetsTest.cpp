@@ -275,7 +275,13 @@ TEST_F(TouchWidgets, FollowerStaysOverTheTargetWithItsScreenOffset) {
 }
 
 TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) {
-    Load([](engine::UINode& root) { root.Image("Bar").Size(50, 10); });
+    // Two bars over one target share the screen's mappings: whichever places first after a change
+    // works them out again, and the other must still see the change.
+    Load([](engine::UINode& root) {
+        engine::UINode bars = root.Child("Bars");
+        bars.Image("Bar").Size(50, 10);
+        bars.Image("Bar2").Size(50, 10);
+    });
     engine::GameObject* camObject = engine::GameObject::Create("WorldCamera");
     auto* cam = camObject->AddComponent<engine::Camera>();
     camObject->transform()->SetPosition({0, 0, -10});
@@ -285,16 +291,24 @@ TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) 
     engine::GameObject* target = engine::GameObject::Create("Unit");
     target->transform()->SetParent(holder->transform());
     target->transform()->SetLocalPosition({1, 0.5f, 0});
-    auto* follow = kit.Find("InfoHero/Bar")->AddComponent<UIFollowTarget>();
-    follow->Camera = cam;
-    follow->Target = target->transform();
+    std::vector<UIFollowTarget*> followers;
+    for (const char* bar : {"InfoHero/Bars/Bar", "InfoHero/Bars/Bar2"}) {
+        auto* f = kit.Find(bar)->AddComponent<UIFollowTarget>();
+        f->Camera = cam;
+        f->Target = target->transform();
+        followers.push_back(f);
+    }
+    UIFollowTarget* follow = followers[0];
+    engine::Transform* bars = kit.Find("InfoHero/Bars")->transform();
     auto* canvas = kit.Find("UIRoot")->GetComponent<engine::Canvas>();
     auto expectOverTarget = [&](const char* what) {
         const engine::Vector3 want = cam->WorldToScreenPoint(target->transform()->position());
-        const engine::Vector2 s =
-            engine::RectTransformUtility::WorldToScreenPoint(canvas->eventCamera(), follow->transform()->position());
-        EXPECT_NEAR(s.x, want.x + follow->AdjustPos.x, 0.05) << what;
-        EXPECT_NEAR(s.y, want.y + follow->AdjustPos.y, 0.05) << what;
+        for (const UIFollowTarget* f : followers) {
+            const engine::Vector2 s =
+                engine::RectTransformUtility::WorldToScreenPoint(canvas->eventCamera(), f->transform()->position());
+            EXPECT_NEAR(s.x, want.x + f->AdjustPos.x, 0.05) << what << " " << f->gameObject()->name();
+            EXPECT_NEAR(s.y, want.y + f->AdjustPos.y, 0.05) << what << " " << f->gameObject()->name();
+        }
     };
     const std::vector<std::pair<const char*, std::function<void()>>> moves = {
         {"the target's parent moves",
@@ -318,6 +332,18 @@ TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) 
         {"someone else moves the bar",
          [&] {
              follow->transform()->SetPosition({0, 0, 0});
+         }},
+        {"the bars' holder moves",
+         [&] {
+             bars->SetLocalPosition({30, -40, 0});
+         }},
+        {"the bars' holder shrinks",
+         [&] {
+             bars->SetLocalScale({0.5f, 0.5f, 1});
+         }},
+        {"the bars' holder turns",
+         [&] {
+             bars->SetLocalEulerAngles({0, 0, 20});
          }},
         {"the camera's view narrows",
          [&] {

@@ -1,0 +1,168 @@
+#include "engine/ScreenMapping.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+}  // namespace
+
+CameraProjection::CameraProjection(const Camera& cam)
+    : m_position(cam.transform()->position()),
+      m_rotation(cam.transform()->rotation()),
+      m_inverseRotation(Quaternion::Inverse(m_rotation)),
+      m_pixels(cam.pixelRect()),
+      m_aspect(cam.aspect()),
+      m_tanHalf(std::tan(cam.fieldOfView * 0.5f * kDegToRad)),
+      m_orthographicSize(cam.orthographicSize),
+      m_near(cam.nearClipPlane),
+      m_orthographic(cam.orthographic) {}
+
+Vector3 CameraProjection::WorldToViewportPoint(Vector3 world) const {
+    const Vector3 local = m_inverseRotation * (world - m_position);
+    float nx, ny;
+    if (m_orthographic) {
+        nx = local.x / (m_orthographicSize * m_aspect);
+        ny = local.y / m_orthographicSize;
+    } else {
+        nx = local.x / (local.z * m_tanHalf * m_aspect);
+        ny = local.y / (local.z * m_tanHalf);
+    }
+    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
+}
+
+Vector3 CameraProjection::ViewportToWorldPoint(Vector3 viewport) const {
+    const float nx = viewport.x * 2 - 1;
+    const float ny = viewport.y * 2 - 1;
+    Vector3 local;
+    if (m_orthographic)
+        local = {nx * m_orthographicSize * m_aspect, ny * m_orthographicSize, viewport.z};
+    else
+        local = {nx * viewport.z * m_tanHalf * m_aspect, ny * viewport.z * m_tanHalf, viewport.z};
+    return m_position + m_rotation * local;
+}
+
+Ray CameraProjection::ViewportPointToRay(Vector3 viewport) const {
+    const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, m_near});
+    if (m_orthographic) return Ray(nearPoint, m_rotation * Vector3::forward());
+    return Ray(nearPoint, nearPoint - m_position);
+}
+
+ScreenToRectangle::ScreenToRectangle(const RectTransform& rect, const Camera* cam) {
+    rect.Sync();
+    const Transform* t = rect.transform();
+    m_plane = Plane(t->rotation() * Vector3{0, 0, -1}, t->position());
+    if (cam) {
+        m_camera = CameraProjection(*cam);
+        m_hasCamera = true;
+    }
+}
+
+Ray ScreenToRectangle::ScreenRay(Vector2 screen) const {
+    if (m_hasCamera) return m_camera.ScreenPointToRay({screen.x, screen.y, 0});
+    return Ray({screen.x, screen.y, -100}, Vector3::forward());
+}
+
+bool ScreenToRectangle::WorldPoint(Vector2 screen, Vector3& world) const {
+    world = {};
+    const Ray ray = ScreenRay(screen);
+    float enter = 0;
+    if (!m_plane.Raycast(ray, enter)) return false;
+    world = ray.GetPoint(enter);
+    return true;
+}
+
+InversePlacement::InversePlacement(const Transform* transform) { Compose(transform); }
+
+void InversePlacement::Compose(const Transform* transform) {
+    if (!transform) return;
+    Compose(transform->parent());
+    const Quaternion inverse = Quaternion::Inverse(transform->localRotation());
+    const Vector3 scale = transform->localScale();
+    // Each level is affine: its linear part takes the axes, the whole of it the origin.
+    for (Vector3& axis : m_axes) axis = Level(inverse, Vector3{}, scale, axis);
+    m_offset = Level(inverse, transform->localPosition(), scale, m_offset);
+}
+
+ScreenMappings* ScreenMappings::Current() {
+    Engine* e = Engine::Current();
+    return e ? &e->GetService<ScreenMappings>() : nullptr;
+}
+
+namespace {
+// The entry a key finds, or the one to reuse (then false).
+template <class Entry, class Match>
+bool Find(std::vector<Entry>& entries, size_t& next, size_t max, Match match, Entry*& found) {
+    for (Entry& e : entries)
+        if (match(e)) {
+            found = &e;
+            return true;
+        }
+    if (entries.size() < max) {
+        found = &entries.emplace_back();
+    } else {
+        found = &entries[next];
+        next = (next + 1) % max;
+    }
+    return false;
+}
+}  // namespace
+
+ScreenMappings::CameraReading::CameraReading(const Camera& cam, int32_t width, int32_t height)
+    : lens(cam.lens()), screenWidth(width), screenHeight(height), tick(Transform::ChangeClock()) {}
+
+bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int32_t height) const {
+    // The lens and the screen's size are all of the camera's view besides its pose.
+    return width == screenWidth && height == screenHeight && cam.lens() == lens && !cam.transform()->ChangedSince(tick);
+}
+
+ScreenMappings::ProjectionEntry& ScreenMappings::Projection(const Camera& cam, int32_t width, int32_t height) {
+    ProjectionEntry* e = nullptr;
+    const bool known = Find(
+        m_projections, m_nextProjection, kMaxEntries, [&](const ProjectionEntry& x) { return x.cam.Get() == &cam; }, e);
+    if (!known || !e->read.Holds(cam, width, height)) {
+        e->cam = &cam;
+        e->read = CameraReading(cam, width, height);
+        e->mapping = CameraProjection(cam);
+        e->version = ++m_versions;
+    }
+    return *e;
+}
+
+ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& rect, const Camera* cam, int32_t width,
+                                                          int32_t height) {
+    rect.Sync();
+    RectangleEntry* e = nullptr;
+    const bool known = Find(
+        m_rectangles, m_nextRectangle, kMaxEntries,
+        [&](const RectangleEntry& x) {
+            return x.rect.Get() == &rect && x.withCamera == (cam != nullptr) && x.cam.Get() == cam;
+        },
+        e);
+    if (!known || rect.transform()->ChangedSince(e->tick) || (cam && !e->camRead.Holds(*cam, width, height))) {
+        e->rect = &rect;
+        e->cam = cam;
+        e->withCamera = cam != nullptr;
+        e->tick = Transform::ChangeClock();
+        if (cam) e->camRead = CameraReading(*cam, width, height);
+        e->mapping = ScreenToRectangle(rect, cam);
+        e->version = ++m_versions;
+    }
+    return *e;
+}
+
+ScreenMappings::Placement ScreenMappings::For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam) {
+    const int32_t width = Screen::width();
+    const int32_t height = Screen::height();
+    const ProjectionEntry& toScreen = Projection(cam, width, height);
+    const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, width, height);
+    return {&toScreen.mapping, toScreen.version, &toCanvas.mapping, toCanvas.version};
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+// Screen mappings worked out once: a camera's maths between world, viewport and screen, the plane
+// of a rectangle that screen rays are cast into, a transform's world-to-local map. Each gives what
+// the camera, RectTransformUtility or the transform gives (they work through these), with the
+// poses up the tree, the lens and the screen read once: for a caller that maps many points while
+// none of what it read moves (a ScreenPlacementWatch tells it when something may have).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/LifeToken.h"
+#include "engine/Quaternion.h"
+#include "engine/Service.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class RectTransform;
+class Transform;
+
+class CameraProjection {
+public:
+    CameraProjection() = default;
+    explicit CameraProjection(const Camera& cam);
+
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const { return ViewportToScreen(m_pixels, WorldToViewportPoint(world)); }
+    Ray ViewportPointToRay(Vector3 viewport) const;
+    Ray ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewport(m_pixels, screen)); }
+
+    // Between a viewport point and a screen point over the given pixels.
+    static Vector3 ScreenToViewport(const Rect& pixels, Vector3 screen) {
+        return {pixels.width > 0 ? (screen.x - pixels.x) / pixels.width : 0,
+                pixels.height > 0 ? (screen.y - pixels.y) / pixels.height : 0, screen.z};
+    }
+    static Vector3 ViewportToScreen(const Rect& pixels, Vector3 viewport) {
+        return {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z};
+    }
+
+private:
+    Vector3 m_position;
+    Quaternion m_rotation;
+    Quaternion m_inverseRotation;
+    Rect m_pixels;
+    float m_aspect = 1;
+    float m_tanHalf = 0;
+    float m_orthographicSize = 0;
+    float m_near = 0;
+    bool m_orthographic = false;
+};
+
+// Where a screen point's ray meets a rectangle's plane. The camera is the canvas's; none for an
+// overlay canvas, whose rays run straight into the screen from its pixels.
+class ScreenToRectangle {
+public:
+    ScreenToRectangle() = default;
+    // Brings the rectangle in line with its parent first.
+    ScreenToRectangle(const RectTransform& rect, const Camera* cam);
+
+    Ray ScreenRay(Vector2 screen) const;
+    // False (and the origin) when the ray runs along the plane or away from it.
+    bool WorldPoint(Vector2 screen, Vector3& world) const;
+
+private:
+    CameraProjection m_camera;
+    bool m_hasCamera = false;
+    Plane m_plane;
+};
+
+// A transform's world-to-local map, the inverse of its TransformPoint (none: the identity),
+// composed into one linear map and an offset: the same place as InverseTransformPoint's walk up
+// the tree, to within the rounding of single precision.
+class InversePlacement {
+public:
+    InversePlacement() = default;
+    explicit InversePlacement(const Transform* transform);
+
+    Vector3 operator()(Vector3 world) const {
+        return m_axes[0] * world.x + m_axes[1] * world.y + m_axes[2] * world.z + m_offset;
+    }
+
+    // One level down the tree: from the parent's space to the space of a transform with these
+    // local values. A zero scale has no inverse; such an axis maps to 0.
+    static Vector3 Level(Quaternion inverseRotation, Vector3 position, Vector3 scale, Vector3 p) {
+        const Vector3 r = inverseRotation * (p - position);
+        return {SafeDiv(r.x, scale.x), SafeDiv(r.y, scale.y), SafeDiv(r.z, scale.z)};
+    }
+
+private:
+    static float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+    // Adds the levels from the root down to this transform.
+    void Compose(const Transform* transform);
+    // Where the world's axes and its origin land.
+    Vector3 m_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vector3 m_offset;
+};
+
+// The mappings of the screen's cameras and canvases, shared by every caller in a frame: each is
+// worked out again only when what it read may have moved (the camera and its parents, its lens,
+// the screen's size; the rectangle and its parents), and then gets a new number, so that a caller
+// can tell whether the one it gets is the one it last placed with.
+class ScreenMappings final : public EngineService {
+public:
+    // The running engine's; nullptr when none runs.
+    static ScreenMappings* Current();
+
+    // What a widget over a world object places with: the world camera's projection and the plane
+    // of the canvas (with its camera, none for an overlay canvas), with their numbers. Brings the
+    // canvas's rectangle in line with its parent first. Valid until the next call.
+    struct Placement {
+        const CameraProjection* toScreen = nullptr;
+        uint64_t screenVersion = 0;
+        const ScreenToRectangle* toCanvas = nullptr;
+        uint64_t canvasVersion = 0;
+    };
+    Placement For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam);
+
+private:
+    // What a camera's mapping read besides the camera's pose: the lens and the screen's size; and
+    // the change clock then, which tells whether the camera or a parent has been set since.
+    struct CameraReading {
+        Camera::Lens lens;
+        int32_t screenWidth = 0;
+        int32_t screenHeight = 0;
+        uint64_t tick = 0;
+        CameraReading() = default;
+        CameraReading(const Camera& cam, int32_t width, int32_t height);
+        bool Holds(const Camera& cam, int32_t width, int32_t height) const;
+    };
+    // The camera and rectangle are held by reference that reads as gone once they are freed, so that
+    // another made at the same address is never taken for them.
+    struct ProjectionEntry {
+        Ref<const Camera> cam;
+        CameraReading read;
+        CameraProjection mapping;
+        uint64_t version = 0;
+    };
+    struct RectangleEntry {
+        Ref<const RectTransform> rect;
+        Ref<const Camera> cam;
+        bool withCamera = false;
+        uint64_t tick = 0;
+        CameraReading camRead;
+        ScreenToRectangle mapping;
+        uint64_t version = 0;
+    };
+    ProjectionEntry& Projection(const Camera& cam, int32_t width, int32_t height);
+    RectangleEntry& Rectangle(const RectTransform& rect, const Camera* cam, int32_t width, int32_t height);
+    // A screen shows a few cameras and canvases at once; past that the oldest entry is reused.
+    static constexpr size_t kMaxEntries = 8;
+    std::vector<ProjectionEntry> m_projections;
+    std::vector<RectangleEntry> m_rectangles;
+    size_t m_nextProjection = 0;
+    size_t m_nextRectangle = 0;
+    uint64_t m_versions = 0;
+};
+
+}  // namespace engine
