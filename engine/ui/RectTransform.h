@@ -66,6 +66,8 @@ public:
     // Brings the transform in line with the anchored position after the parent's rectangle
     // changed, or the anchored position in line with a transform moved directly.
     void Sync() const;
+    // Ticks for every new size, anchors or pivot of any rectangle.
+    static uint64_t ShapeClock() { return s_shapeClock; }
 
 protected:
     void OnCloned(const CloneMap& map) override;
