@@ -15,11 +15,14 @@ namespace {
 
 struct PoolService : EngineService {
     base::OrderedMap<std::string, std::unique_ptr<SpawnPool>> pools;
+    // The pools as they stood when the frame's ticks began (a despawn may make a pool); kept for
+    // its room, so that a frame allocates nothing here.
+    std::vector<SpawnPool*> ticking;
     void OnUpdate() override {
         const double now = Time::time();
-        std::vector<SpawnPool*> list;
-        for (auto& [name, pool] : pools) list.push_back(pool.get());
-        for (SpawnPool* p : list) p->Tick(now);
+        ticking.clear();
+        for (auto& [name, pool] : pools) ticking.push_back(pool.get());
+        for (SpawnPool* p : ticking) p->Tick(now);
     }
 };
 
@@ -195,7 +198,8 @@ int32_t SpawnPool::spawnedCount() const {
 }
 
 void SpawnPool::Tick(double now) {
-    if (!m_delayed.empty()) {
+    // Despawns waiting for their time are sorted out only when one is due: most frames none is.
+    if (std::any_of(m_delayed.begin(), m_delayed.end(), [now](const DelayedDespawn& d) { return d.due <= now; })) {
         std::vector<DelayedDespawn> due;
         std::vector<DelayedDespawn> later;
         for (DelayedDespawn& d : m_delayed) (d.due <= now ? due : later).push_back(d);
