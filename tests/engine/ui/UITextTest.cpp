@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -124,6 +127,21 @@ TEST_F(UITest, TextElementRebuildsItsGeometryWhenChanged) {
     EXPECT_EQ(t->geometry().currentVertCount(), 20);
     EXPECT_FLOAT_EQ(t->preferredWidth(), 100);
     EXPECT_FLOAT_EQ(t->preferredHeight(), 20);
+    // Changed while hidden, by itself or by its object: rebuilt after the LateUpdate that follows
+    // its showing, with no read in between.
+    const std::vector<std::function<void(bool)>> hides = {[&](bool on) { t->SetEnabled(on); },
+                                                          [&](bool on) { n.Active(on); }};
+    for (const auto& show : hides) {
+        show(false);
+        Tick();
+        t->SetText("bye");
+        Tick();
+        show(true);
+        Tick();
+        EXPECT_FALSE(t->verticesDirty());
+        t->SetText("hello");
+        Tick();
+    }
 }
 
 namespace {
