@@ -89,10 +89,10 @@ bool Canvas::PlacementKey(Placement& key) const {
     // The components and the world places are looked up again only when the tree changed or
     // something above moved: a still screen checks its canvases without walking the tree.
     Walked& w = m_walked;
-    if (w.hierarchy != Transform::HierarchyVersion()) {
+    if (w.tree != Transform::TreeVersion()) {
         w.rt = gameObject()->GetComponent<RectTransform>();
         w.scaler = gameObject()->GetComponent<CanvasScaler>();
-        w.hierarchy = Transform::HierarchyVersion();
+        w.tree = Transform::TreeVersion();
         w.placesValid = false;
     }
     const RectTransform* rt = w.rt;
@@ -186,13 +186,12 @@ bool Canvas::StandsStill() {
         return still.settings == CurrentSettings();
     if (still.shape != RectTransform::ShapeClock()) return false;
     const Transform* t = transform();
-    if (still.hierarchy != hierarchy) {
-        // The tree changed somewhere: the placement still stands when this canvas keeps its
-        // parent, rectangle and scaler (whose switch the settings compare).
-        Walked& w = m_walked;
+    if (Walked& w = m_walked; w.tree != Transform::TreeVersion()) {
+        // The tree's shape changed somewhere: the placement still stands when this canvas keeps
+        // its parent, rectangle and scaler (whose switch the settings compare).
         w.rt = gameObject()->GetComponent<RectTransform>();
         w.scaler = gameObject()->GetComponent<CanvasScaler>();
-        w.hierarchy = hierarchy;
+        w.tree = Transform::TreeVersion();
         w.placesValid = false;
         if (w.rt != still.rt || t->parent() != still.parent) return false;
     }

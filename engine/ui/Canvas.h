@@ -66,10 +66,10 @@ private:
     bool PlacementKey(Placement& key) const;
     Placement m_placed;
     // What the key last found by walking the tree: this canvas's rectangle and scaler (until the
-    // tree changes), and where the parent and the camera stand in the world (until either, or one
-    // above them, is set again).
+    // tree's shape changes), and where the parent and the camera stand in the world (until either,
+    // or one above them, is set again).
     struct Walked {
-        uint64_t hierarchy = ~uint64_t{0};
+        uint64_t tree = ~uint64_t{0};
         const RectTransform* rt = nullptr;
         const CanvasScaler* scaler = nullptr;
         const Transform* parent = nullptr;
