@@ -191,3 +191,32 @@ TEST_F(UITest, DerivedTextsBuildTheirOwnGeometryAndTakeClicks) {
     EXPECT_NEAR(t->clickedLocal.x, -90, 1e-3);
     EXPECT_NEAR(t->clickedLocal.y, 10, 1e-3);
 }
+
+TEST_F(UITest, ATextChangedToOneOfTheSameCellsKeepsItsGeometryAndAnyOtherIsRebuilt) {
+    UINode n = root.Text("Countdown", "3.2", 20).Size(60, 40);
+    auto* t = n.Get<Text>();
+    Tick();
+    struct Case {
+        const char* to;
+        bool rebuilt;
+    };
+    const std::vector<Case> cases = {
+        {"3.1", false},          {"9:9", false},  {"10.0", true},   {"1 0", true},
+        {"1\n0", true},          {"<b>", true},   {"é1", true},     {"<color=#f00>1", true},
+        {"<color=#0f0>1", true}, {"ab cd", true}, {"ab ce", false}, {"abcde", true},  // wraps otherwise
+    };
+    for (const Case& c : cases) {
+        t->SetText(c.to);
+        EXPECT_EQ(t->verticesDirty(), c.rebuilt) << c.to;
+        Tick();
+        // The geometry kept or rebuilt is the one a fresh layout of the text gives.
+        VertexHelper fresh;
+        GenerateText(t->text(), t->GetGenerationSettings(), &fresh);
+        const auto& kept = t->geometry().vertices();
+        ASSERT_EQ(kept.size(), fresh.vertices().size()) << c.to;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].position, fresh.vertices()[i].position) << c.to << " vertex " << i;
+            EXPECT_EQ(kept[i].color, fresh.vertices()[i].color) << c.to << " vertex " << i;
+        }
+    }
+}
