@@ -179,7 +179,10 @@ bool SpawnPool::Despawn(Transform* instance, float delaySeconds) {
     instance->gameObject()->SetActive(false);
     if (Transform* g = group()) instance->SetParent(g, false);
     pp->m_despawned.emplace_back(instance);
-    if (pp->cullDespawned && pp->m_nextCull < 0) pp->m_nextCull = Time::time() + pp->cullDelay;
+    if (pp->cullDespawned && pp->m_nextCull < 0) {
+        pp->m_nextCull = Time::time() + pp->cullDelay;
+        if (m_firstCull < 0 || pp->m_nextCull < m_firstCull) m_firstCull = pp->m_nextCull;
+    }
     return true;
 }
 
@@ -207,6 +210,7 @@ void SpawnPool::Tick(double now) {
         for (DelayedDespawn& d : due)
             if (Transform* t = d.instance.Get(); t && IsSpawned(t)) Despawn(t);
     }
+    if (m_firstCull < 0 || now < m_firstCull) return;
     for (auto& [name, pp] : m_prefabs) {
         if (!pp->cullDespawned || pp->m_nextCull < 0 || now < pp->m_nextCull) continue;
         std::erase_if(pp->m_despawned, [](const Ref<Transform>& r) { return !r; });
@@ -220,6 +224,9 @@ void SpawnPool::Tick(double now) {
         // Another pass while there is still more than the threshold idle.
         pp->m_nextCull = (pp->totalCount() > pp->cullAbove && !pp->m_despawned.empty()) ? now + pp->cullDelay : -1;
     }
+    m_firstCull = -1;
+    for (const auto& [name, pp] : m_prefabs)
+        if (pp->m_nextCull >= 0 && (m_firstCull < 0 || pp->m_nextCull < m_firstCull)) m_firstCull = pp->m_nextCull;
 }
 
 SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {
