@@ -214,6 +214,16 @@ TEST_F(UITest, FilledImageGeometryShrinksFromItsOrigin) {
     img->SetFillAmount(0.5f);
     img->geometry().PopulateUIVertex(tr, 1);
     EXPECT_FLOAT_EQ(tr.position.x, 0);
+    // A simple picture shows none of its fill, empty or not.
+    img->type = ImageType::Simple;
+    img->SetFillAmount(1);
+    Tick();
+    for (float amount : {0.2f, 0.0f}) {
+        img->SetFillAmount(amount);
+        EXPECT_FALSE(img->verticesDirty()) << amount;
+        Tick();
+        EXPECT_EQ(img->geometry().currentVertCount(), 4) << amount;
+    }
 }
 
 TEST_F(UITest, HorizontalScrollViewReportsItsEnds) {
