@@ -28,7 +28,7 @@ GameObject* Engine::NewGameObject(std::string name) {
 
 void Engine::OnComponentAttached(Component* c) {
     if (Transform* t = c->m_gameObject->m_transform) t->MarkLayoutChanged();
-    Transform::BumpHierarchyVersion();
+    Transform::BumpTreeVersion();
     c->m_slot = m_behaviours.size();
     m_behaviours.push_back(c);
     m_skipped.push_back(0);
@@ -255,14 +255,14 @@ void Engine::DestroyComponent(Component* c) {
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
     if (go->m_transform) go->m_transform->MarkLayoutChanged();
-    Transform::BumpHierarchyVersion();
+    Transform::BumpTreeVersion();
 }
 
 void Engine::RemoveFromParentOrScene(GameObject* go) {
     Transform* t = go->m_transform;
     if (t->m_parent) {
         t->m_parent->MarkLayoutChanged();
-        Transform::BumpHierarchyVersion();
+        Transform::BumpTreeVersion();
         auto& siblings = t->m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->m_parent = nullptr;

@@ -15,11 +15,14 @@ namespace {
 
 struct PoolService : EngineService {
     PoolNameMap<std::unique_ptr<SpawnPool>> pools;
+    // The pools as they stood when the frame's ticks began (a despawn may make a pool); kept for
+    // its room, so that a frame allocates nothing here.
+    std::vector<SpawnPool*> ticking;
     void OnUpdate() override {
         const double now = Time::time();
-        std::vector<SpawnPool*> list;
-        for (auto& [name, pool] : pools) list.push_back(pool.get());
-        for (SpawnPool* p : list) p->Tick(now);
+        ticking.clear();
+        for (auto& [name, pool] : pools) ticking.push_back(pool.get());
+        for (SpawnPool* p : ticking) p->Tick(now);
     }
 };
 
@@ -184,7 +187,10 @@ bool SpawnPool::Despawn(Transform* instance, float delaySeconds) {
     instance->gameObject()->SetActive(false);
     if (Transform* g = group()) instance->SetParent(g, false);
     pp->m_despawned.emplace_back(instance);
-    if (pp->cullDespawned && pp->m_nextCull < 0) pp->m_nextCull = Time::time() + pp->cullDelay;
+    if (pp->cullDespawned && pp->m_nextCull < 0) {
+        pp->m_nextCull = Time::time() + pp->cullDelay;
+        if (m_firstCull < 0 || pp->m_nextCull < m_firstCull) m_firstCull = pp->m_nextCull;
+    }
     return true;
 }
 
@@ -203,7 +209,8 @@ int32_t SpawnPool::spawnedCount() const {
 }
 
 void SpawnPool::Tick(double now) {
-    if (!m_delayed.empty()) {
+    // Despawns waiting for their time are sorted out only when one is due: most frames none is.
+    if (std::any_of(m_delayed.begin(), m_delayed.end(), [now](const DelayedDespawn& d) { return d.due <= now; })) {
         std::vector<DelayedDespawn> due;
         std::vector<DelayedDespawn> later;
         for (DelayedDespawn& d : m_delayed) (d.due <= now ? due : later).push_back(d);
@@ -211,6 +218,7 @@ void SpawnPool::Tick(double now) {
         for (DelayedDespawn& d : due)
             if (Transform* t = d.instance.Get(); t && IsSpawned(t)) Despawn(t);
     }
+    if (m_firstCull < 0 || now < m_firstCull) return;
     for (auto& [name, pp] : m_prefabs) {
         if (!pp->cullDespawned || pp->m_nextCull < 0 || now < pp->m_nextCull) continue;
         std::erase_if(pp->m_despawned, [](const Ref<Transform>& r) { return !r; });
@@ -224,6 +232,9 @@ void SpawnPool::Tick(double now) {
         // Another pass while there is still more than the threshold idle.
         pp->m_nextCull = (pp->totalCount() > pp->cullAbove && !pp->m_despawned.empty()) ? now + pp->cullDelay : -1;
     }
+    m_firstCull = -1;
+    for (const auto& [name, pp] : m_prefabs)
+        if (pp->m_nextCull >= 0 && (m_firstCull < 0 || pp->m_nextCull < m_firstCull)) m_firstCull = pp->m_nextCull;
 }
 
 SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {

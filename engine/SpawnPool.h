@@ -115,6 +115,9 @@ private:
         double due;
     };
     std::vector<DelayedDespawn> m_delayed;
+    // The earliest culling pass any prefab has due (-1 when none has one): the frames before it
+    // look at no prefab.
+    double m_firstCull = -1;
 };
 
 // The pools of the running engine by name.

@@ -32,6 +32,7 @@ void Transform::ClearLayoutChanged() {
     // Below an unmarked transform nothing is marked.
     if (!m_layoutChanged) return;
     m_layoutChanged = false;
+    m_layoutChangedHere = false;
     for (Transform* c : m_children) c->ClearLayoutChanged();
 }
 
@@ -81,7 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Engine& e = Engine::Get();
     GameObject* go = m_gameObject;
-    BumpHierarchyVersion();
+    BumpTreeVersion();
     Stamp();
     if (m_parent) m_parent->MarkLayoutChanged();
     Vector3 worldPos = position();
@@ -94,6 +95,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent->m_children.push_back(this);
         // Marked whether or not this one already was: the new parents may not be.
         m_layoutChanged = false;
+        m_layoutChangedHere = true;
         MarkLayoutChangedUp();
         e.SetSceneRecursive(go, parent->m_gameObject->m_scene);
     } else {

@@ -64,15 +64,27 @@ public:
     // clears the subtree it lays out. A changed transform's parents always read as changed, so the
     // walk up stops at the first that already does.
     void MarkLayoutChanged() {
+        m_layoutChangedHere = true;
         if (!m_layoutChanged) MarkLayoutChangedUp();
     }
     bool layoutChanged() const { return m_layoutChanged; }
+    // Whether this transform itself was marked, not only one below it: a layout pass tells by it
+    // which of the changes under it reach a group or fitter at all.
+    bool layoutChangedHere() const { return m_layoutChangedHere; }
     // Clears the marks of this subtree (the layout pass, before it lays it out).
     void ClearLayoutChanged();
     // Counts changes of the tree's shape and of what is switched on: a parent, an active state, a
     // component added, removed, enabled or disabled.
     static uint64_t HierarchyVersion() { return s_hierarchyVersion; }
     static void BumpHierarchyVersion() { ++s_hierarchyVersion; }
+    // Counts the changes of the tree's shape alone: a parent, a component added or removed (not
+    // what is switched on), for what reads only the shape (a rectangle's size, its parent's
+    // rectangle) while objects blink on and off.
+    static uint64_t TreeVersion() { return s_treeVersion; }
+    static void BumpTreeVersion() {
+        ++s_treeVersion;
+        ++s_hierarchyVersion;
+    }
 
     // One clock for the placement of every transform: it ticks whenever a transform is made or
     // its own position, rotation, scale or parent is set, and the transform keeps the tick. So
@@ -108,6 +120,7 @@ private:
         m_localRotation = q;
     }
     static inline uint64_t s_hierarchyVersion = 0;
+    static inline uint64_t s_treeVersion = 0;
     static inline uint64_t s_changeClock = 0;
 
     Vector3 m_localPosition;
@@ -117,6 +130,7 @@ private:
     std::vector<Transform*> m_children;
     // A new transform has never been laid out.
     bool m_layoutChanged = true;
+    bool m_layoutChangedHere = true;
     uint64_t m_changeTick = ++s_changeClock;
 };
 

@@ -89,10 +89,10 @@ bool Canvas::PlacementKey(Placement& key) const {
     // The components and the world places are looked up again only when the tree changed or
     // something above moved: a still screen checks its canvases without walking the tree.
     Walked& w = m_walked;
-    if (w.hierarchy != Transform::HierarchyVersion()) {
+    if (w.tree != Transform::TreeVersion()) {
         w.rt = gameObject()->GetComponent<RectTransform>();
         w.scaler = gameObject()->GetComponent<CanvasScaler>();
-        w.hierarchy = Transform::HierarchyVersion();
+        w.tree = Transform::TreeVersion();
         w.placesValid = false;
     }
     const RectTransform* rt = w.rt;
@@ -164,8 +164,11 @@ Canvas::Settings Canvas::CurrentSettings() const {
         s.camera = cam;
         s.lens = cam->lens();
     }
+    s.screenWidth = Screen::width();
+    s.screenHeight = Screen::height();
     // The scaler as the last key found it: the tree has not changed when this is compared.
     if (const CanvasScaler* scaler = m_walked.scaler) {
+        s.scaling = scaler->isActiveAndEnabled();
         s.scaleMode = static_cast<int32_t>(scaler->uiScaleMode);
         s.referenceWidth = scaler->referenceResolution.x;
         s.referenceHeight = scaler->referenceResolution.y;
@@ -175,11 +178,36 @@ Canvas::Settings Canvas::CurrentSettings() const {
     return s;
 }
 
+bool Canvas::StandsStill() {
+    StillSince& still = m_still;
+    if (!still.valid) return false;
+    const uint64_t hierarchy = Transform::HierarchyVersion();
+    if (still.tick == Transform::ChangeClock() && still.hierarchy == hierarchy)
+        return still.settings == CurrentSettings();
+    if (still.shape != RectTransform::ShapeClock()) return false;
+    const Transform* t = transform();
+    if (Walked& w = m_walked; w.tree != Transform::TreeVersion()) {
+        // The tree's shape changed somewhere: the placement still stands when this canvas keeps
+        // its parent, rectangle and scaler (whose switch the settings compare).
+        w.rt = gameObject()->GetComponent<RectTransform>();
+        w.scaler = gameObject()->GetComponent<CanvasScaler>();
+        w.tree = Transform::TreeVersion();
+        w.placesValid = false;
+        if (w.rt != still.rt || t->parent() != still.parent) return false;
+    }
+    // Its own transform and those above it, and its camera's, keep the tick of their last setting.
+    if (t->ChangedSince(still.tick)) return false;
+    const Camera* cam = worldCamera.Get();
+    if (cam && cam->transform()->ChangedSince(still.tick)) return false;
+    if (!(still.settings == CurrentSettings())) return false;
+    still.tick = Transform::ChangeClock();
+    still.hierarchy = hierarchy;
+    return true;
+}
+
 void Canvas::UpdatePlacement() {
     if (!isRootCanvas()) return;
-    if (m_still.valid && m_still.tick == Transform::ChangeClock() &&
-        m_still.hierarchy == Transform::HierarchyVersion() && m_still.settings == CurrentSettings())
-        return;
+    if (StandsStill()) return;
     m_still.valid = false;
     Placement before;
     const bool keyed = PlacementKey(before);
@@ -228,6 +256,9 @@ void Canvas::UpdatePlacement() {
 void Canvas::NoteStill() {
     m_still.tick = Transform::ChangeClock();
     m_still.hierarchy = Transform::HierarchyVersion();
+    m_still.shape = RectTransform::ShapeClock();
+    m_still.rt = m_walked.rt;
+    m_still.parent = transform()->parent();
     m_still.settings = CurrentSettings();
     m_still.valid = true;
 }

@@ -66,10 +66,10 @@ private:
     bool PlacementKey(Placement& key) const;
     Placement m_placed;
     // What the key last found by walking the tree: this canvas's rectangle and scaler (until the
-    // tree changes), and where the parent and the camera stand in the world (until either, or one
-    // above them, is set again).
+    // tree's shape changes), and where the parent and the camera stand in the world (until either,
+    // or one above them, is set again).
     struct Walked {
-        uint64_t hierarchy = ~uint64_t{0};
+        uint64_t tree = ~uint64_t{0};
         const RectTransform* rt = nullptr;
         const CanvasScaler* scaler = nullptr;
         const Transform* parent = nullptr;
@@ -84,22 +84,30 @@ private:
     mutable uint64_t m_rootCheckedAt = ~uint64_t{0};
     mutable bool m_root = false;
     // The settings a placement reads from fields anyone may write (its own, its scaler's, its
-    // camera's lens). With these as they were, the change clock where it stood and the tree
-    // unchanged, the placement stands as it was and nothing is walked.
+    // camera's lens) and the screen's size. With these as they were, the change clock where it
+    // stood and the tree unchanged, the placement stands as it was and nothing is walked.
     struct Settings {
         RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
         const Camera* camera = nullptr;
         float planeDistance = 0, scaleFactor = 0;
         int32_t scaleMode = 0;
         float referenceWidth = 0, referenceHeight = 0, match = 0, scalerFactor = 0;
+        bool scaling = false;
+        int32_t screenWidth = 0, screenHeight = 0;
         Camera::Lens lens;
         bool operator==(const Settings&) const = default;
     };
     Settings CurrentSettings() const;
     void NoteStill();
+    // Whether nothing the placement reads moved since it last stood still, though other
+    // transforms (units walking under a camera canvas) moved the change clock or changed the tree.
+    bool StandsStill();
     struct StillSince {
         uint64_t tick = 0;
         uint64_t hierarchy = 0;
+        uint64_t shape = 0;
+        const RectTransform* rt = nullptr;
+        const Transform* parent = nullptr;
         Settings settings;
         bool valid = false;
     };
@@ -110,7 +118,7 @@ enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1,
 
 // Sets its canvas's scale factor from the screen: with ScaleWithScreenSize the reference
 // resolution is matched by width (match 0), height (1) or between (logarithmic blend).
-class CanvasScaler : public MonoBehaviour {
+class CanvasScaler final : public MonoBehaviour {
 public:
     CanvasScaler() = default;
     CanvasScaler(const CanvasScaler&) = default;

@@ -78,7 +78,9 @@ Canvas* Graphic::canvas() const {
 
 void Graphic::SetVerticesDirty() {
     m_dirty = true;
-    if (m_queued) return;
+    // One switched off keeps its mark and is queued when switched on (which marks it again), or
+    // rebuilt when read: the pooled bars and labels a battle updates while hidden wait in no list.
+    if (m_queued || !isActiveAndEnabled()) return;
     if (DirtyGraphics* d = Dirty()) {
         d->list.emplace_back(this);
         m_queued = true;

@@ -26,8 +26,13 @@ void Image::SetSpriteName(const std::string& name) {
 void Image::SetFillAmount(float value) {
     value = std::clamp(value, 0.0f, 1.0f);
     if (value == m_fillAmount) return;
+    // Only a filled picture shows its fill, and a radial one its whole quad while any of it is
+    // left: a cooldown's sweep, set every frame, changes no geometry until it runs out or starts
+    // again.
+    const bool radial = fillMethod != FillMethod::Horizontal && fillMethod != FillMethod::Vertical;
+    const bool sameGeometry = type != ImageType::Filled || (radial && value > 0 && m_fillAmount > 0);
     m_fillAmount = value;
-    SetVerticesDirty();
+    if (!sameGeometry) SetVerticesDirty();
 }
 
 void Image::SetNativeSize() {

@@ -49,7 +49,7 @@ struct LayoutControllers : EngineService {
     std::vector<GameObject*> found;  // reused by the search for roots
     // How many groups and fitters are switched on per object: the pass calls only those objects.
     std::unordered_map<const GameObject*, int32_t> perObject;
-    uint64_t hierarchy = 0;
+    uint64_t tree = 0;
     bool rootsStale = true;
 };
 
@@ -378,6 +378,35 @@ void MarkChangedSettings(Entries& entries) {
     }
 }
 
+bool HasControllerAt(const Transform* t, const LayoutControllers& l) {
+    return t && l.perObject.contains(t->gameObject());
+}
+
+// Whether a switched-on group or fitter lies in the subtree of t.
+bool HasControllerBelow(const Transform* t, const LayoutControllers& l) {
+    for (const Controller& entry : l.list) {
+        const Component* c = entry.ref.Get();
+        if (c && c->isActiveAndEnabled() && c->transform()->IsChildOf(t)) return true;
+    }
+    return false;
+}
+
+// Whether a change marked at t or below it is read by a pass: a transform's own change (its
+// place, size, components, active state, children) is read by a group or fitter on it, on its
+// parent (which lays it out or reads its size), or inside its subtree (laid out in its rectangle,
+// or switched on with it); a transform marked only for a change below reads as its marked
+// children do.
+bool ReachesAController(const Transform* t, const LayoutControllers& l) {
+    if (t->layoutChangedHere() &&
+        (HasControllerAt(t, l) || HasControllerAt(t->parent(), l) || HasControllerBelow(t, l)))
+        return true;
+    for (int32_t i = 0; i < t->childCount(); ++i) {
+        const Transform* c = t->GetChild(i);
+        if (c->layoutChanged() && ReachesAController(c, l)) return true;
+    }
+    return false;
+}
+
 // The outermost controllers, each once, in the order they were enabled.
 void FindRoots(LayoutControllers& l) {
     l.found.clear();
@@ -409,10 +438,11 @@ void LayoutRebuilder::RebuildMarked() {
     // Settings written straight into the fields mark their objects.
     MarkChangedSettings(l->list);
     MarkChangedSettings(l->elements);
-    if (l->rootsStale || l->hierarchy != Transform::HierarchyVersion()) {
+    // Controllers come and go through the list; who is outermost changes with parents only.
+    if (l->rootsStale || l->tree != Transform::TreeVersion()) {
         FindRoots(*l);
         l->rootsStale = false;
-        l->hierarchy = Transform::HierarchyVersion();
+        l->tree = Transform::TreeVersion();
     }
     // A subtree is laid out again when something in it changed or the rectangle it is laid out
     // in did; a pass that itself moves something leaves it marked for the next frame, so that a
@@ -425,8 +455,15 @@ void LayoutRebuilder::RebuildMarked() {
         const Vector2 size = rt ? rt->rect().size() : Vector2{};
         const Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
         LayoutRoot& root = l->roots[i];
-        if (root.built && !go->transform()->layoutChanged() && size == root.size && parentSize == root.parentSize)
-            continue;
+        if (root.built && size == root.size && parentSize == root.parentSize) {
+            if (!go->transform()->layoutChanged()) continue;
+            // Marks that no group or fitter reads (a picture shown deep inside a cell of a
+            // grid) are dropped without a pass.
+            if (!ReachesAController(go->transform(), *l)) {
+                go->transform()->ClearLayoutChanged();
+                continue;
+            }
+        }
         go->transform()->ClearLayoutChanged();
         RebuildTree(go, l);
         root.built = true;

@@ -42,13 +42,13 @@ RectTransform* RectTransform::parentRect() const {
     Transform* p = t ? t->parent() : nullptr;
     if (!p) return nullptr;
     // A parent without a rectangle is remembered too, until a component comes or goes.
-    if (p == m_parentTransform && m_parentLookedUpAt == Transform::HierarchyVersion()) return m_parentRect.Get();
+    if (p == m_parentTransform && m_parentLookedUpAt == Transform::TreeVersion()) return m_parentRect.Get();
     if (p == m_parentTransform) {
         if (RectTransform* cached = m_parentRect.Get()) return cached;
     }
     RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
     m_parentTransform = p;
-    m_parentLookedUpAt = Transform::HierarchyVersion();
+    m_parentLookedUpAt = Transform::TreeVersion();
     m_parentRect = Ref<RectTransform>(found);
     return found;
 }
@@ -75,7 +75,7 @@ Vector2 RectTransform::AnchorReference() const {
 void RectTransform::Sync() const {
     // Nothing it reads can have moved: no transform, rectangle or parent changed anywhere since.
     if (m_synced && !m_applyAnchored && m_syncedAt == Transform::ChangeClock() &&
-        m_syncedHierarchy == Transform::HierarchyVersion())
+        m_syncedHierarchy == Transform::TreeVersion())
         return;
     Transform* t = transform();
     if (!t) return;
@@ -97,7 +97,7 @@ void RectTransform::Sync() const {
     m_lastParent = parent;
     m_synced = true;
     m_syncedAt = Transform::ChangeClock();
-    m_syncedHierarchy = Transform::HierarchyVersion();
+    m_syncedHierarchy = Transform::TreeVersion();
 }
 
 void RectTransform::SyncChildren() const {
@@ -201,13 +201,13 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 
 Rect RectTransform::rect() const {
     // Positions move every frame in a battle; sizes seldom do, and a size is all the walk up reads.
-    if (m_rectValid && m_rectAt == s_shapeClock && m_rectHierarchy == Transform::HierarchyVersion()) return m_rect;
+    if (m_rectValid && m_rectAt == s_shapeClock && m_rectHierarchy == Transform::TreeVersion()) return m_rect;
     const Vector2 ps = ParentSize();
     const Vector2 size{ps.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
                        ps.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
     m_rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
     m_rectAt = s_shapeClock;
-    m_rectHierarchy = Transform::HierarchyVersion();
+    m_rectHierarchy = Transform::TreeVersion();
     m_rectValid = true;
     return m_rect;
 }

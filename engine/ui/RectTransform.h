@@ -66,6 +66,8 @@ public:
     // Brings the transform in line with the anchored position after the parent's rectangle
     // changed, or the anchored position in line with a transform moved directly.
     void Sync() const;
+    // Ticks for every new size, anchors or pivot of any rectangle.
+    static uint64_t ShapeClock() { return s_shapeClock; }
 
 protected:
     void OnCloned(const CloneMap& map) override;
@@ -78,7 +80,7 @@ private:
     void SyncChildren() const;
     // A rectangle's size, anchors or pivot changed somewhere: ticks Transform's change clock too.
     static void NoteShapeChange();
-    // Ticks for every new size, anchors or pivot of any rectangle; with the hierarchy's version it
+    // Ticks for every new size, anchors or pivot of any rectangle; with the tree's version it
     // tells that no rectangle's size can have changed.
     static inline uint64_t s_shapeClock = 0;
     Vector2 m_anchorMin{0.5f, 0.5f};
@@ -92,7 +94,7 @@ private:
     mutable Vector2 m_lastRef;
     mutable const RectTransform* m_lastParent = nullptr;
     mutable bool m_synced = false;
-    // The clocks when it was last brought in line (Transform::ChangeClock, HierarchyVersion).
+    // The clocks when it was last brought in line (Transform::ChangeClock, TreeVersion).
     mutable uint64_t m_syncedAt = 0;
     mutable uint64_t m_syncedHierarchy = 0;
     mutable bool m_applyAnchored = false;
@@ -100,7 +102,7 @@ private:
     mutable const Transform* m_parentTransform = nullptr;
     mutable Ref<RectTransform> m_parentRect;
     mutable uint64_t m_parentLookedUpAt = ~uint64_t{0};
-    // The last rect() worked out, and the clocks it stood at (s_shapeClock, HierarchyVersion).
+    // The last rect() worked out, and the clocks it stood at (s_shapeClock, TreeVersion).
     mutable Rect m_rect;
     mutable uint64_t m_rectAt = 0;
     mutable uint64_t m_rectHierarchy = 0;

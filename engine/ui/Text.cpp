@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/ui/RectTransform.h"
@@ -239,10 +240,30 @@ TextLayout GenerateText(std::string_view text, const TextSettings& s, VertexHelp
     return out;
 }
 
+namespace {
+
+// Whether two texts lay out alike: no tag in either, as many bytes, and where they differ a plain
+// character (not a space, a line break or part of a multi-byte one) in both. Every plain
+// character is a cell of the same size, so a countdown going from "3.2" to "3.1" keeps its
+// geometry and its preferred size.
+bool SameCells(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto plain = [](char c) { return c > ' ' && c < 0x7f; };
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == '<' || b[i] == '<') return false;
+        if (a[i] != b[i] && (!plain(a[i]) || !plain(b[i]))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Text::SetText(std::string value) {
     if (value == m_Text) return;
+    // Only a plain text: a derived one may build its geometry from the characters themselves.
+    const bool sameGeometry = typeid(*this) == typeid(Text) && SameCells(m_Text, value);
     m_Text = std::move(value);
-    SetAllDirty();
+    if (!sameGeometry) SetAllDirty();
 }
 
 TextSettings Text::GetGenerationSettings() const {

@@ -68,19 +68,23 @@ TEST_F(EngineTest, CameraCanvasFillsTheViewAndRoundTripsScreenPoints) {
     EXPECT_NEAR(root.rect()->rect().width, 1280, 1e-3);
 }
 
-TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
-    CameraCanvas made;
+namespace {
+
+struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> followed;
+};
+
+// Every kind of change a camera canvas's placement reads, in an order whose results follow from
+// one another; each is made after two frames, so that it meets a canvas that has stopped checking.
+void ExpectEveryChangeFollowed(CameraCanvas& made, const std::function<void()>& frame) {
     GameObject* camObject = made.camObject;
     Camera* cam = made.cam;
     UINode root = made.root;
     Canvas* canvas = made.canvas;
-    Tick();
+    frame();
     EXPECT_NEAR(root.transform()->position().z, -40, 1e-4);
-    struct Change {
-        const char* what;
-        std::function<void()> make;
-        std::function<bool()> followed;
-    };
     const std::vector<Change> changes = {
         {"the camera moved",
          [&] {
@@ -111,15 +115,56 @@ TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
              root.rect()->SetSizeDelta({100, 100});
          },
          [&] { return std::abs(root.rect()->rect().width - 960) < 1e-3f; }},
+        {"the scaler switched off and the canvas's own scale written",
+         [&] {
+             root.Get<CanvasScaler>()->SetEnabled(false);
+             canvas->scaleFactor = 2;
+         },
+         [&] { return std::abs(root.rect()->rect().height - 360) < 1e-3f; }},
+        {"the scaler switched on again", [&] { root.Get<CanvasScaler>()->SetEnabled(true); },
+         [&] { return std::abs(root.rect()->rect().height - 720) < 1e-3f; }},
+        {"another camera put in the canvas's own",
+         [&] {
+             GameObject* other = GameObject::Create("OtherCamera");
+             Camera* second = other->AddComponent<Camera>();
+             second->orthographic = true;
+             second->orthographicSize = 3.6f;
+             other->transform()->SetPosition({-5, 0, -50});
+             canvas->worldCamera = Ref<Camera>(second);
+         },
+         [&] { return std::abs(root.transform()->position().x + 5) < 1e-4f; }},
     };
     for (const Change& change : changes) {
-        // Standing still first, so that the change meets a canvas that has stopped checking.
-        Tick();
-        Tick();
+        frame();
+        frame();
         change.make();
-        Tick();
+        frame();
         EXPECT_TRUE(change.followed()) << change.what;
     }
+}
+
+}  // namespace
+
+TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
+    CameraCanvas made;
+    ExpectEveryChangeFollowed(made, [&] { Tick(); });
+}
+
+TEST_F(EngineTest, ACameraCanvasFollowsItsOwnChangesWhileTheWorldAroundItMoves) {
+    CameraCanvas made;
+    // A battle's units walk and blink every frame: the change clock and the tree move, while
+    // nothing the canvas reads does.
+    GameObject* unit = GameObject::Create("Unit");
+    GameObject* blink = GameObject::Create("Blink");
+    UINode label = made.root.Text("Label", "0").Size(50, 20);
+    float step = 0;
+    ExpectEveryChangeFollowed(made, [&] {
+        step += 1;
+        unit->transform()->SetPosition({step, 0, 0});
+        blink->SetActive(!blink->activeSelf());
+        label.transform()->SetLocalPosition({step, 0, 0});
+        Tick();
+    });
 }
 
 TEST_F(EngineTest, AnOverlayCanvasUnderAParentStaysOverTheScreenWhereverTheParentGoes) {

@@ -98,6 +98,34 @@ TEST_F(EngineTest, PoolDespawnsLaterAndCullsIdleInstancesAboveItsThreshold) {
     EXPECT_EQ(PoolManager::Get("GUI"), nullptr);
 }
 
+TEST_F(EngineTest, PoolCullsEachPrefabAtItsOwnTime) {
+    Time::SetMaximumDeltaTime(100);
+    SpawnPool* pool = PoolManager::Create("Two");
+    auto make = [&](GameObject* prefab, double delay) {
+        auto pp = std::make_unique<PrefabPool>(prefab);
+        pp->preloadAmount = 0;
+        pp->cullDespawned = true;
+        pp->cullAbove = 0;
+        pp->cullDelay = delay;
+        return pool->CreatePrefabPool(std::move(pp));
+    };
+    GameObject* slowFx = Template("slow");
+    GameObject* quickFx = Template("quick");
+    PrefabPool* slow = make(slowFx, 10);
+    PrefabPool* quick = make(quickFx, 2);
+    pool->Despawn(pool->Spawn(slowFx));
+    Tick(1);
+    // Due before the one already waiting.
+    pool->Despawn(pool->Spawn(quickFx));
+    Tick(1);
+    EXPECT_EQ(quick->totalCount(), 1);
+    Tick(1.5);
+    EXPECT_EQ(quick->totalCount(), 0);
+    EXPECT_EQ(slow->totalCount(), 1);
+    Tick(7);
+    EXPECT_EQ(slow->totalCount(), 0);
+}
+
 TEST_F(EngineTest, PoolLimitLoweredBelowItsInstancesHoldsForIdleOnesToo) {
     GameObject* fx = Template("spark");
     SpawnPool* pool = PoolManager::Create("Lowered");

@@ -208,6 +208,7 @@ TEST_F(UITest, ALayoutRunsAgainOnlyWhereSomethingItReadsChanged) {
     UINode holder = root.Child("H").Size(300, 300);
     UINode fill = holder.Child("F");
     fill.rect()->StretchToParent();
+    fill.rect()->SetPivot({0, 1});
     auto* fitted = fill.Add<CountedColumn>();
     fitted->childForceExpandWidth = true;
     fitted->childControlWidth = true;
@@ -256,4 +257,84 @@ TEST_F(UITest, ALabelsNewTextLaysOutAgainOnlyTheLayoutsThatReadWhatItPrefers) {
     badgeText->SetText("12345");
     Tick();
     EXPECT_FLOAT_EQ(badge.rect()->rect().width, badgeText->preferredWidth());
+}
+
+TEST_F(UITest, AChangeDeepInsideALayoutLaysOutAgainOnlyWhenAGroupOrFitterReadsIt) {
+    // A row of cells: a picture shown and hidden inside one, and in another a box (no group of
+    // its own) filled, through a rectangle between, by a column.
+    UINode row = root.Child("Row").Size(300, 200);
+    auto* outer = row.Add<CountedColumn>();
+    outer->childForceExpandHeight = false;
+    outer->childForceExpandWidth = false;
+    UINode cell = row.Child("Cell").Size(100, 40);
+    UINode ready = cell.Child("Ready").Size(10, 10);
+    UINode box = row.Child("Box").Size(100, 50);
+    UINode middle = box.Child("Middle");
+    middle.rect()->StretchToParent();
+    // Narrowed, it and the column keep their left edges: the column's children stay where they are.
+    middle.rect()->SetPivot({0, 1});
+    UINode fill = middle.Child("Fill");
+    fill.rect()->StretchToParent();
+    fill.rect()->SetPivot({0, 1});
+    auto* inner = fill.Add<CountedColumn>();
+    inner->childControlWidth = true;
+    inner->childForceExpandWidth = true;
+    inner->childForceExpandHeight = false;
+    UINode a = fill.Child("A").Size(10, 10);
+    UINode b = fill.Child("B").Size(10, 10);
+    Tick();
+    Tick();
+    int frame = 0;
+    auto blinkingFrame = [&] {
+        ++frame;
+        ready.Active(frame % 2 == 0);
+        ready.transform()->SetLocalPosition({static_cast<float>(frame), 0, 0});
+        Tick();
+    };
+    const int outerSettled = outer->passes;
+    const int innerSettled = inner->passes;
+    for (int i = 0; i < 4; ++i) blinkingFrame();
+    EXPECT_EQ(outer->passes, outerSettled) << "a picture no group reads laid the row out again";
+    EXPECT_EQ(inner->passes, innerSettled);
+
+    auto below = [](UINode top, UINode n) {
+        return top.rect()->GetWorldCorners()[1].y - n.rect()->GetWorldCorners()[1].y;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> laidOut;
+    };
+    const std::vector<Change> changes = {
+        {"a child of the inner column hidden", [&] { a.Active(false); }, [&] { return below(fill, b) == 0.0f; }},
+        {"the box the inner column fills resized",
+         [&] {
+             box.rect()->SetSizeDelta({200, 50});
+         },
+         [&] { return b.rect()->rect().width == 200.0f; }},
+        {"the rectangle between the box and the inner column narrowed",
+         [&] {
+             middle.rect()->SetSizeDelta({-50, 0});
+         },
+         [&] { return b.rect()->rect().width == 150.0f; }},
+        {"the cell resized",
+         [&] {
+             cell.rect()->SetSizeDelta({100, 60});
+         },
+         [&] { return below(row, box) == 60.0f; }},
+        {"a fitter switched on deep inside the cell",
+         [&] {
+             ready.Add<LayoutElement>()->preferredWidth = 30;
+             ready.Add<ContentSizeFitter>()->horizontalFit = FitMode::PreferredSize;
+             ready.Active(true);
+         },
+         [&] { return ready.rect()->rect().width == 30.0f; }},
+    };
+    for (const Change& change : changes) {
+        blinkingFrame();
+        blinkingFrame();
+        change.make();
+        Tick();
+        EXPECT_TRUE(change.laidOut()) << change.what;
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -124,6 +127,21 @@ TEST_F(UITest, TextElementRebuildsItsGeometryWhenChanged) {
     EXPECT_EQ(t->geometry().currentVertCount(), 20);
     EXPECT_FLOAT_EQ(t->preferredWidth(), 100);
     EXPECT_FLOAT_EQ(t->preferredHeight(), 20);
+    // Changed while hidden, by itself or by its object: rebuilt after the LateUpdate that follows
+    // its showing, with no read in between.
+    const std::vector<std::function<void(bool)>> hides = {[&](bool on) { t->SetEnabled(on); },
+                                                          [&](bool on) { n.Active(on); }};
+    for (const auto& show : hides) {
+        show(false);
+        Tick();
+        t->SetText("bye");
+        Tick();
+        show(true);
+        Tick();
+        EXPECT_FALSE(t->verticesDirty());
+        t->SetText("hello");
+        Tick();
+    }
 }
 
 namespace {
@@ -172,4 +190,33 @@ TEST_F(UITest, DerivedTextsBuildTheirOwnGeometryAndTakeClicks) {
     Click(Screen(-90, 10));
     EXPECT_NEAR(t->clickedLocal.x, -90, 1e-3);
     EXPECT_NEAR(t->clickedLocal.y, 10, 1e-3);
+}
+
+TEST_F(UITest, ATextChangedToOneOfTheSameCellsKeepsItsGeometryAndAnyOtherIsRebuilt) {
+    UINode n = root.Text("Countdown", "3.2", 20).Size(60, 40);
+    auto* t = n.Get<Text>();
+    Tick();
+    struct Case {
+        const char* to;
+        bool rebuilt;
+    };
+    const std::vector<Case> cases = {
+        {"3.1", false},          {"9:9", false},  {"10.0", true},   {"1 0", true},
+        {"1\n0", true},          {"<b>", true},   {"é1", true},     {"<color=#f00>1", true},
+        {"<color=#0f0>1", true}, {"ab cd", true}, {"ab ce", false}, {"abcde", true},  // wraps otherwise
+    };
+    for (const Case& c : cases) {
+        t->SetText(c.to);
+        EXPECT_EQ(t->verticesDirty(), c.rebuilt) << c.to;
+        Tick();
+        // The geometry kept or rebuilt is the one a fresh layout of the text gives.
+        VertexHelper fresh;
+        GenerateText(t->text(), t->GetGenerationSettings(), &fresh);
+        const auto& kept = t->geometry().vertices();
+        ASSERT_EQ(kept.size(), fresh.vertices().size()) << c.to;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].position, fresh.vertices()[i].position) << c.to << " vertex " << i;
+            EXPECT_EQ(kept[i].color, fresh.vertices()[i].color) << c.to << " vertex " << i;
+        }
+    }
 }

@@ -196,6 +196,34 @@ TEST_F(UITest, FilledImageGeometryShrinksFromItsOrigin) {
     EXPECT_FLOAT_EQ(tr.position.x, -100 + 50);
     img->SetFillAmount(0);
     EXPECT_EQ(img->geometry().currentVertCount(), 0);
+    // A radial sweep keeps its quad while any is left, and loses it when none is.
+    img->fillMethod = FillMethod::Radial360;
+    img->SetFillAmount(0.8f);
+    Tick();
+    EXPECT_EQ(img->geometry().currentVertCount(), 4);
+    img->SetFillAmount(0.3f);
+    EXPECT_FALSE(img->verticesDirty());
+    img->SetFillAmount(0);
+    Tick();
+    EXPECT_EQ(img->geometry().currentVertCount(), 0);
+    img->SetFillAmount(0.1f);
+    Tick();
+    EXPECT_EQ(img->geometry().currentVertCount(), 4);
+    // Back to a linear fill, the next amount shows.
+    img->fillMethod = FillMethod::Horizontal;
+    img->SetFillAmount(0.5f);
+    img->geometry().PopulateUIVertex(tr, 1);
+    EXPECT_FLOAT_EQ(tr.position.x, 0);
+    // A simple picture shows none of its fill, empty or not.
+    img->type = ImageType::Simple;
+    img->SetFillAmount(1);
+    Tick();
+    for (float amount : {0.2f, 0.0f}) {
+        img->SetFillAmount(amount);
+        EXPECT_FALSE(img->verticesDirty()) << amount;
+        Tick();
+        EXPECT_EQ(img->geometry().currentVertCount(), 4) << amount;
+    }
 }
 
 TEST_F(UITest, HorizontalScrollViewReportsItsEnds) {
