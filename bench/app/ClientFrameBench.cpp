@@ -24,6 +24,7 @@
 #include "app/HeadlessClient.h"
 #include "battle/sim/battle/Battle.h"
 #include "bench/support/AllocationCount.h"
+#include "core/GameTime.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "support/screens/ScreenKit.h"
@@ -32,9 +33,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30;
 
-// The server's clock stands still, so that runs play nearly the same battle: its seed is the
-// game's clock at its start, that second plus the client's own (manual) seconds since the log-in,
-// which vary only with how many frames the boot's answers take.
+// The server's clock stands still, so that the boot's answers are the same in every run.
 constexpr int64_t kServerSecond = 1798761600;  // 2027-01-01 00:00 UTC
 
 std::unique_ptr<testsupport::ScreenKit> BootedKit(benchmark::State& state) {
@@ -79,6 +78,10 @@ BENCHMARK(BM_IdleMainScreenFrame)->Iterations(2000)->Unit(benchmark::kMicrosecon
 void BM_BattleFrameAtFastForward(benchmark::State& state) {
     auto kit = BootedKit(state);
     if (!kit) return;
+    // The battle's seed is the game's clock when it starts; set here, it no longer depends on how
+    // many frames the boot's answers took, which vary with the machine's speed (under a profiler
+    // too), so that every run plays the same battle.
+    GameTime::SetGameSystemTime(static_cast<int32_t>(kServerSecond));
     clientapp::CampaignBattleRoad road;
     std::string why;
     if (!road.Start(why)) {
