@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -407,9 +409,28 @@ void UnitViewComponent::SetRoadSignPosition(engine::Vector3 localPosition) {
 
 // ---- colours ---------------------------------------------------------------------------------
 
+namespace {
+
+// The component as a renderer, or nullptr. A model's tree holds only a few kinds of component, and
+// a cast that fails climbs the whole class tree (the unit's own view has a deep one), so each kind
+// is cast once and its answer kept: a kind derives from the renderer or it does not.
+engine::Renderer* AsRenderer(engine::Component* c) {
+    thread_local std::vector<std::pair<const std::type_info*, bool>> kinds;
+    const std::type_info* kind = &typeid(*c);
+    for (const auto& [known, renderer] : kinds)
+        if (known == kind) return renderer ? static_cast<engine::Renderer*>(c) : nullptr;
+    engine::Renderer* r = dynamic_cast<engine::Renderer*>(c);
+    kinds.emplace_back(kind, r != nullptr);
+    return r;
+}
+
+}  // namespace
+
 std::vector<engine::Renderer*> UnitViewComponent::TintableRenderers() const {
     std::vector<engine::Renderer*> out;
-    for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(false)) {
+    for (engine::Component* c : gameObject()->GetComponentsInChildren<engine::Component>(false)) {
+        engine::Renderer* r = AsRenderer(c);
+        if (!r) continue;
         auto m = r->sharedMaterial();
         if (m && m->shader == TDShaderName) out.push_back(r);
     }
