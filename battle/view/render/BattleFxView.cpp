@@ -46,7 +46,8 @@ engine::Vector3 ToScene(const FixVector3& v) {
 engine::Transform* SpawnAt(std::string_view poolName, std::string_view name, engine::Vector3 position,
                            engine::Transform* parent = nullptr) {
     engine::SpawnPool* pool = engine::PoolManager::Get(poolName);
-    if (!pool || !pool->HasPrefab(name)) return nullptr;
+    // A name the pool has no template for spawns nothing: the spawn's own look-up tells.
+    if (!pool) return nullptr;
     engine::Transform* t = pool->Spawn(name, parent);
     if (t) t->SetPosition(position);
     return t;

@@ -111,7 +111,8 @@ BloodBarView* UnitSpawnViews::BarOf(const Unit& unit) {
 
 UnitViewComponent* UnitSpawnViews::Model(Unit& unit, const std::string& model, const char* layer) {
     engine::SpawnPool* pool = UnitPool();
-    if (!pool || model.empty() || !pool->HasPrefab(model)) return nullptr;
+    // A name the pool has no template for spawns nothing: the spawn's own look-up tells.
+    if (!pool || model.empty()) return nullptr;
     engine::Transform* t = pool->Spawn(model);
     if (!t) return nullptr;
     if (layer) SetLayerDeep(t, engine::LayerMask::NameToLayer(layer));
@@ -235,7 +236,7 @@ void UnitSpawnViews::BoxCollider(Unit& unit, const std::string& model) {
 BloodBarView* UnitSpawnViews::NewBar(Unit& unit) {
     UnitViewComponent* view = ViewOf(unit);
     engine::SpawnPool* pool = engine::PoolManager::Get("UI");
-    if (!view || !pool || !pool->HasPrefab("BloodBar")) return nullptr;
+    if (!view || !pool) return nullptr;
     engine::Transform* t = pool->Spawn("BloodBar");
     if (!t) return nullptr;
     engine::Transform* barTr = t->Find("Bar");
@@ -401,7 +402,7 @@ void UnitSpawnViews::DestroyDummy(Unit& unit) {
 void UnitSpawnViews::GoldPopup(Unit& unit, int32_t gold) {
     UnitViewComponent* view = ViewOf(unit);
     engine::SpawnPool* pool = engine::PoolManager::Get("UI");
-    if (!view || !pool || !pool->HasPrefab("TipsAddItem")) return;
+    if (!view || !pool) return;
     engine::Transform* t = pool->Spawn("TipsAddItem");
     if (!t) return;
     if (auto* icon = t->gameObject()->GetComponentInChildren<ItemIcon>(true)) icon->UpdateIcon(GoldItemId, gold);
