@@ -137,7 +137,6 @@ ScreenMappings::ProjectionEntry& ScreenMappings::Projection(const Camera& cam, i
 
 ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& rect, const Camera* cam, int32_t width,
                                                           int32_t height) {
-    rect.Sync();
     RectangleEntry* e = nullptr;
     const bool known = Find(
         m_rectangles, m_nextRectangle, kMaxEntries,
@@ -145,7 +144,16 @@ ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& r
             return x.rect.Get() == &rect && x.withCamera == (cam != nullptr) && x.cam.Get() == cam;
         },
         e);
-    if (!known || rect.transform()->ChangedSince(e->tick) || (cam && !e->camRead.Holds(*cam, width, height))) {
+    bool moved = !known || rect.transform()->ChangedSince(e->tick);
+    // A sync reads the rectangle's own place, its parent and the parent's rectangle: when none of
+    // them can have changed since the last, it would move nothing.
+    if (moved || e->syncedShape != RectTransform::ShapeClock() || e->syncedTree != Transform::TreeVersion()) {
+        rect.Sync();
+        moved = moved || rect.transform()->ChangedSince(e->tick);
+    }
+    e->syncedShape = RectTransform::ShapeClock();
+    e->syncedTree = Transform::TreeVersion();
+    if (moved || (cam && !e->camRead.Holds(*cam, width, height))) {
         e->rect = &rect;
         e->cam = cam;
         e->withCamera = cam != nullptr;

@@ -143,6 +143,10 @@ private:
         Ref<const Camera> cam;
         bool withCamera = false;
         uint64_t tick = 0;
+        // The rectangles' shape and the tree as the rectangle was last brought in line with its
+        // parent: while they, the rectangle and its parents stand, another sync would move nothing.
+        uint64_t syncedShape = 0;
+        uint64_t syncedTree = 0;
         CameraReading camRead;
         ScreenToRectangle mapping;
         uint64_t version = 0;

@@ -8,10 +8,14 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ScreenMapping.h"
+#include "engine/ui/RectTransform.h"
 
+using engine::Camera;
 using engine::GameObject;
 using engine::Quaternion;
+using engine::RectTransform;
 using engine::Transform;
+using engine::Vector2;
 using engine::Vector3;
 
 namespace {
@@ -126,6 +130,42 @@ TEST_F(EngineTest, AComposedWorldToLocalMapLandsWhereTheWalkUpTheTreeDoes) {
     }
     EXPECT_EQ(engine::InversePlacement(flat->transform())({7, 8, 9}).y, 0);
     EXPECT_EQ(engine::InversePlacement(nullptr)({7, 8, 9}), Vector3(7, 8, 9));
+}
+
+// The shared mapping of a rectangle's plane is worked out again for whatever moves the plane,
+// also when only the parent's rectangle changes (the rectangle's own transform stays as it was until
+// it is brought in line) and when it is asked again with nothing changed in between.
+TEST_F(EngineTest, TheSharedMappingOfARectangleFollowsItsParentsRectangle) {
+    GameObject* panel = GameObject::Create("Panel");
+    auto* panelRect = panel->AddComponent<RectTransform>();
+    panel->transform()->SetPosition({0, 0, 5});
+    panel->transform()->SetEulerAngles({0, 30, 0});  // tilted, so that a move along it moves the plane
+    GameObject* sheet = Child("Sheet", panel);
+    auto* rect = sheet->AddComponent<RectTransform>();
+    rect->SetAnchorMin({1, 1});
+    rect->SetAnchorMax({1, 1});
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 0, -10});
+    engine::ScreenMappings* mappings = engine::ScreenMappings::Current();
+    ASSERT_NE(mappings, nullptr);
+    const Vector2 screen{700, 400};
+    auto expectFresh = [&](const engine::ScreenMappings::Placement& got, const char* what) {
+        Vector3 shared, fresh;
+        ASSERT_TRUE(got.toCanvas->WorldPoint(screen, shared)) << what;
+        ASSERT_TRUE(engine::ScreenToRectangle(*rect, cam).WorldPoint(screen, fresh)) << what;
+        EXPECT_EQ(shared, fresh) << what;
+    };
+    const engine::ScreenMappings::Placement first = mappings->For(*cam, *rect, cam);
+    expectFresh(first, "at the start");
+    EXPECT_EQ(mappings->For(*cam, *rect, cam).canvasVersion, first.canvasVersion);
+    const Vector3 before = sheet->transform()->position();
+    panelRect->SetSizeDelta({300, 260});
+    const engine::ScreenMappings::Placement resized = mappings->For(*cam, *rect, cam);
+    EXPECT_NE(sheet->transform()->position(), before);
+    EXPECT_NE(resized.canvasVersion, first.canvasVersion);
+    expectFresh(resized, "after the parent's rectangle grew");
+    panel->transform()->SetPosition({0, 0, 8});
+    expectFresh(mappings->For(*cam, *rect, cam), "after the parent moved");
 }
 
 TEST_F(EngineTest, SetParentRefusesCycles) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,14 @@ TEST_F(EngineTest, ScreenSizeAndResolution) {
     EXPECT_FALSE(Screen::fullScreen());
     EXPECT_EQ(Screen::currentResolution().width, 1280);  // the device's own size stays
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 960, 540}));
+    // The next engine, made at the very same address, has a screen of its own.
+    engine::Engine* at = eng.get();
+    at->~Engine();
+    new (at) engine::Engine(clock);
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_TRUE(Screen::fullScreen());
+    Screen::SetResolution(800, 600, true);
+    EXPECT_EQ(Screen::height(), 600);
 }
 
 TEST_F(EngineTest, FindObjectsOfTypeWalksEveryLoadedSceneAndTheKeptObjects) {
