@@ -1,7 +1,9 @@
 #include "battle/sim/units/Unit.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -209,6 +211,49 @@ void Unit::WatchTarget() {
     if (View) View->FaceToUnit(Targets[0]);
 }
 
+namespace {
+
+// A run of bytes fixed when compiling turns the state hash h into h * power + terms[h & 0xFF]
+// (see StateKindHash): `walk` is the run's steps from a start, taken once for each low byte.
+template <class Walk>
+constexpr StateKindHash FixedRunHash(size_t length, Walk walk) {
+    StateKindHash k;
+    for (size_t i = 0; i < length; ++i) k.power *= StateHashStep::Prime;
+    for (uint64_t lo = 0; lo < 256; ++lo) k.terms[lo] = walk(lo) - lo * k.power;
+    return k;
+}
+
+// A tag's element up to its number's eight bytes: the element's kind and the number's tag byte.
+constexpr StateKindHash kTagOpen = FixedRunHash(9 + 3 + 1, [](uint64_t h) {
+    return StateHashStep::Byte(StateHashStep::Chars(StateHashStep::Byte(h, StateKindHash::GroupTag), "Tag"), 0x03);
+});
+// What follows the tag's number when its count is 1 (nearly every count): the count and the end.
+constexpr StateKindHash kTagCountOneClose =
+    FixedRunHash(9 + 1, [](uint64_t h) { return StateHashStep::Byte(StateHashStep::Tagged(h, 0x03, 1), 0x02); });
+
+[[gnu::always_inline]] inline uint64_t AfterRun(const StateKindHash& k, uint64_t h) {
+    return h * k.power + k.terms[h & 0xFF];
+}
+
+// The state hash over a unit's tags, as their elements' fields give it: a unit carries a few tags
+// and the hash is taken every traced frame, so each element's fixed bytes take one step.
+uint64_t HashTags(uint64_t h, const TagCounts& tags) {
+    for (const auto& [tag, count] : tags) {
+        h = AfterRun(kTagOpen, h);
+        const auto v = static_cast<uint64_t>(static_cast<int64_t>(tag));
+        h = v < 0x100 ? (h ^ v) * StateHashStep::Pow[8] : StateHashStep::Word(h, v);
+        if (count == 1) {
+            h = AfterRun(kTagCountOneClose, h);
+        } else {
+            h = StateHashStep::Byte(StateHashStep::Tagged(h, 0x03, static_cast<uint64_t>(static_cast<int64_t>(count))),
+                                    0x02);
+        }
+    }
+    return h;
+}
+
+}  // namespace
+
 void Unit::WriteUnitState(BattleStateWriter& w) const {
     // One run of fields over the unit and its parts (its state machine, skills and buffs), each
     // part taking the chain from the run and giving it back through its own writers.
@@ -220,12 +265,16 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
         f.Bool("FsmPause", Fsm && Fsm->Pause);
         if (Fsm) f.Write(*Fsm);
         f.BeginList("Tags"_kind, Tags.Tags.size());
-        size_t i = 0;
-        for (const auto& [tag, count] : Tags.Tags) {
-            f.BeginElement("Tag"_kind, i++);
-            f.Int("tag", tag);
-            f.Int("count", count);
-            f.End();
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, StateChain<StateHashForm>>) {
+            f.value = HashTags(f.value, Tags.Tags);
+        } else {
+            size_t i = 0;
+            for (const auto& [tag, count] : Tags.Tags) {
+                f.BeginElement("Tag"_kind, i++);
+                f.Int("tag", tag);
+                f.Int("count", count);
+                f.End();
+            }
         }
         f.End();
         f.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
