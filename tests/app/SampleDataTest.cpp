@@ -23,6 +23,7 @@
 #include "app/GameData.h"
 #include "base/Log.h"
 #include "battle/sim/map/MapInfoLoad.h"
+#include "battle/sim/setup/BattleFx.h"
 #include "config/Lzf.h"
 #include "config/gen/TableFields.h"
 #include "tests/app/SampleFiles.h"
@@ -334,6 +335,20 @@ TEST_F(SampleData, ServerConfigurationGivesChannelOneTheLocalServer) {
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->at("CheckVersion"), "http://127.0.0.1:9380/check");
     EXPECT_TRUE(HasValue(chosen->at("servers").get<std::vector<int32_t>>(), 1));
+}
+
+// The pictures of what a battle drops (the gold of every kill, move points, lives) ship in the
+// package: their tips show them on every drop, and a missing one warns at each.
+TEST_F(SampleData, TheBattleDropsPicturesShipInThePackage) {
+    std::ifstream in(kSample + "/Resources.json");
+    const nlohmann::json index = nlohmann::json::parse(in);
+    for (BattleItemType drop : {BattleItemType::MovePoint, BattleItemType::Gold, BattleItemType::Life}) {
+        const table::ItemDefine* row = C().GetItemByid(static_cast<int32_t>(drop));
+        ASSERT_NE(row, nullptr) << static_cast<int32_t>(drop);
+        const auto entry = index.find("UI/Sprite/" + row->Icon);
+        ASSERT_NE(entry, index.end()) << row->Icon;
+        EXPECT_EQ(entry->value("type", ""), "Sprite") << row->Icon;
+    }
 }
 
 TEST_F(SampleData, CheckPointMapsAreWalkableBoardsWithValidWaves) {
