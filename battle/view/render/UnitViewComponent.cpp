@@ -38,6 +38,16 @@ constexpr float kTurnSeconds = 0.6f;
 constexpr float kGraySeconds = 2.0f;
 constexpr float kFlashStep = 0.1f;
 
+// What a despawned unit's view goes back to: no effects, colours or replaced clips.
+const UnitEffects kNoEffects{};
+
+// The view's notes of what it shows are replaced only by a different one: a unit's effects are
+// mostly the same as before (none at all when it despawns), and a copy costs an allocation.
+template <class Map>
+void Keep(Map& kept, const Map& given) {
+    if (!(kept == given)) kept = given;
+}
+
 struct PropertyIds {
     int32_t highLight = -1;
     int32_t color = -1;
@@ -301,7 +311,7 @@ void UnitViewComponent::SetOverlays(const base::OrderedMap<std::string, int32_t>
     for (const auto& [key, count] : m_overlayEffects)
         if (overlays.find(key) == overlays.end()) set(key, 0);
     for (const auto& [key, count] : overlays) set(key, count);
-    m_overlayEffects = overlays;
+    Keep(m_overlayEffects, overlays);
 }
 
 void UnitViewComponent::AttachEffect(const UnitEffects& e) {
@@ -338,11 +348,11 @@ void UnitViewComponent::AttachEffect(const UnitEffects& e) {
         const bool before = m_effectAnims.find(clip) != m_effectAnims.end();
         const bool after = e.ReplaceAnim.find(clip) != e.ReplaceAnim.end();
         if (before != after) {
-            m_effectAnims = e.ReplaceAnim;
+            Keep(m_effectAnims, e.ReplaceAnim);
             PlayState(resting, 1.0f);
         }
     }
-    m_effectAnims = e.ReplaceAnim;
+    Keep(m_effectAnims, e.ReplaceAnim);
 
     if (e.StopAnim) {
         StopAnim();
@@ -355,7 +365,7 @@ void UnitViewComponent::AttachEffect(const UnitEffects& e) {
 }
 
 void UnitViewComponent::DespawnEffect() {
-    AttachEffect(UnitEffects{});
+    AttachEffect(kNoEffects);
     if (gameObject()->GetComponent<Highlighter>()) DetachSelectionEffect();
     SetToNormalMat();
 }
@@ -424,21 +434,37 @@ engine::Renderer* AsRenderer(engine::Component* c) {
     return r;
 }
 
+// The active part of the model in the order a search of its children gives, walked in place: a
+// tint, blink or fade runs at every hit and death, and a list of every component would be made
+// and dropped at each. No visit changes the tree.
+template <class Visit>
+void VisitTintable(const engine::GameObject* go, Visit& visit) {
+    if (!go->activeInHierarchy()) return;
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+        engine::Renderer* r = AsRenderer(go->GetComponentAt(i));
+        if (!r || r->sharedMaterials.empty()) continue;
+        const engine::Material* m = r->sharedMaterials.front().get();
+        if (m && m->shader == UnitViewComponent::TDShaderName) visit(r);
+    }
+    const engine::Transform* t = go->transform();
+    for (int32_t i = 0; i < t->childCount(); ++i) VisitTintable(t->GetChild(i)->gameObject(), visit);
+}
+
 }  // namespace
+
+template <class Visit>
+void UnitViewComponent::ForEachTintable(Visit&& visit) const {
+    VisitTintable(gameObject(), visit);
+}
 
 std::vector<engine::Renderer*> UnitViewComponent::TintableRenderers() const {
     std::vector<engine::Renderer*> out;
-    for (engine::Component* c : gameObject()->GetComponentsInChildren<engine::Component>(false)) {
-        engine::Renderer* r = AsRenderer(c);
-        if (!r) continue;
-        auto m = r->sharedMaterial();
-        if (m && m->shader == TDShaderName) out.push_back(r);
-    }
+    ForEachTintable([&](engine::Renderer* r) { out.push_back(r); });
     return out;
 }
 
 void UnitViewComponent::SetColor(engine::Color color) {
-    for (engine::Renderer* r : TintableRenderers()) r->material()->SetColor(ColorId(), color);
+    ForEachTintable([&](engine::Renderer* r) { r->material()->SetColor(ColorId(), color); });
 }
 
 void UnitViewComponent::SetGray(bool gray) {
@@ -449,21 +475,21 @@ void UnitViewComponent::SetGray(bool gray) {
     for (engine::Tween& fade : m_grayTweens) fade.Kill();
     m_grayTweens.clear();
     const std::string key = engine::Shader::PropertyName(GrayId());
-    for (engine::Renderer* r : TintableRenderers()) {
+    ForEachTintable([&](engine::Renderer* r) {
         auto m = r->material();
         engine::Tween fade =
             engine::Tweens::To([m, key] { return m->GetFloat(key); }, [m, key](float v) { m->SetFloat(key, v); },
                                gray ? 1.0f : 0.0f, kGraySeconds);
         fade.SetTarget(r);
         m_grayTweens.push_back(fade);
-    }
+    });
 }
 
 void UnitViewComponent::BlinkColor() {
     const std::string hl = engine::Shader::PropertyName(HighLightId());
     const std::string col = engine::Shader::PropertyName(ColorId());
     const engine::Color red{1.0f, 79.0f / 255.0f, 79.0f / 255.0f, 1.0f};
-    for (engine::Renderer* r : TintableRenderers()) {
+    ForEachTintable([&](engine::Renderer* r) {
         auto m = r->material();
         engine::Sequence s = engine::Tweens::MakeSequence();
         s.Append(engine::Tweens::To([m, hl] { return m->GetFloat(hl); }, [m, hl](float v) { m->SetFloat(hl, v); }, 3.0f,
@@ -474,13 +500,13 @@ void UnitViewComponent::BlinkColor() {
             m->SetFloat(hl, 1.0f);
             m->SetColor(col, White());
         });
-    }
+    });
 }
 
 void UnitViewComponent::BlinkOneColor() {
     if (LowQuality()) return;
     const std::string hl = engine::Shader::PropertyName(HighLightId());
-    for (engine::Renderer* r : TintableRenderers()) {
+    ForEachTintable([&](engine::Renderer* r) {
         auto m = r->material();
         auto get = [m, hl] { return m->GetFloat(hl); };
         auto set = [m, hl](float v) { m->SetFloat(hl, v); };
@@ -488,18 +514,18 @@ void UnitViewComponent::BlinkOneColor() {
         s.Append(engine::Tweens::To(get, set, 3.0f, kFlashStep));
         s.Append(engine::Tweens::To(get, set, 1.0f, kFlashStep));
         s.SetTarget(r);
-    }
+    });
 }
 
 void UnitViewComponent::FadeOut(float seconds) {
     if (LowQuality()) return;
     const std::string col = engine::Shader::PropertyName(ColorId());
-    for (engine::Renderer* r : TintableRenderers()) {
+    ForEachTintable([&](engine::Renderer* r) {
         auto m = r->material();
         engine::Tweens::To([m, col] { return m->GetColor(col); }, [m, col](engine::Color c) { m->SetColor(col, c); },
                            engine::Color{1, 1, 1, 0}, seconds)
             .SetTarget(r);
-    }
+    });
 }
 
 void UnitViewComponent::Mushroom(bool on) {
@@ -516,13 +542,13 @@ void UnitViewComponent::Mushroom(bool on) {
 
 void UnitViewComponent::SetToUpgradeMat() {
     const engine::Color tint{40.0f / 255.0f, 40.0f / 255.0f, 40.0f / 255.0f, 0.5f};
-    for (engine::Renderer* r : TintableRenderers()) {
+    ForEachTintable([&](engine::Renderer* r) {
         auto texture = r->sharedMaterial()->mainTexture();
         r->SetMaterial(UpgradeMaterial());
         r->material()->SetMainTexture(texture);
         r->material()->SetColor(TintColorId(), tint);
         m_upgradeRenderers.emplace_back(r);
-    }
+    });
 }
 
 void UnitViewComponent::SetToNormalMat() {

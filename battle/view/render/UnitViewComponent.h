@@ -136,6 +136,9 @@ private:
     engine::Transform* AttachPoint(engine::Ref<engine::Transform>& cache, const char* name, float height);
     void SetOverlays(const base::OrderedMap<std::string, int32_t>& overlays);
     table::AnimState RestingState() const;
+    // Calls visit(renderer) for each of TintableRenderers, in their order, without a list.
+    template <class Visit>
+    void ForEachTintable(Visit&& visit) const;
 
     table::AnimState m_state = table::AnimState::none;
     engine::Ref<engine::Animation> m_anim;

@@ -120,6 +120,36 @@ TEST_F(UnitViewTest, ColoursTouchOnlyOwnCopiesOfTintableMaterials) {
     EXPECT_EQ(Tint(), (engine::Color{1, 1, 1, 1}));
 }
 
+// Tints reach every depth of the model's shown part, in the order of a search of its children,
+// and pass over a hidden branch and a renderer without a material.
+TEST_F(UnitViewTest, TintsReachTheShownModelAtEveryDepthOnly) {
+    auto child = [](engine::GameObject* parent, const char* name) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform()->SetParent(parent->transform(), false);
+        return go;
+    };
+    auto tintable = [&](engine::GameObject* go) {
+        auto* r = go->AddComponent<engine::SkinnedMeshRenderer>();
+        r->SetSharedMaterial(shared);
+        return r;
+    };
+    engine::GameObject* rotate = view->GetAttachTr(table::AttachPos::Rotate)->gameObject();
+    engine::MeshRenderer* bare = child(rotate, "Bare")->AddComponent<engine::MeshRenderer>();
+    engine::Renderer* deep = tintable(child(child(rotate, "Arm"), "Hand"));
+    engine::GameObject* hidden = child(model, "Hidden");
+    engine::Renderer* under = tintable(child(hidden, "Cape"));
+    hidden->SetActive(false);
+
+    EXPECT_EQ(view->TintableRenderers(), (std::vector<engine::Renderer*>{tinted, deep}));
+    view->SetColor(engine::Color{0, 0, 1, 1});
+    EXPECT_EQ(deep->sharedMaterial()->GetColor("_Color"), (engine::Color{0, 0, 1, 1}));
+    EXPECT_FALSE(under->HasOwnMaterial()) << "a hidden branch keeps its shared material";
+    EXPECT_EQ(bare->material(), nullptr);
+
+    hidden->SetActive(true);
+    EXPECT_EQ(view->TintableRenderers(), (std::vector<engine::Renderer*>{tinted, deep, under}));
+}
+
 TEST_F(UnitViewTest, GrayFadesBackFromWhereItGot) {
     view->SetGray(true);
     for (int i = 0; i < 5; ++i) Tick(0.1);
