@@ -102,8 +102,9 @@ BloodBarView* UnitSpawnViews::BarOf(const Unit& unit) {
     auto shown = [](BloodBar* bar) {
         return bar && typeid(*bar) == typeid(BloodBarView) ? static_cast<BloodBarView*>(bar) : nullptr;
     };
-    if (const auto* tower = dynamic_cast<const Tower*>(&unit)) return shown(tower->BloodBar);
+    // Monsters first: most bars are theirs, and a cast that fails costs the most.
     if (const auto* monster = dynamic_cast<const Monster*>(&unit)) return shown(monster->BloodBar);
+    if (const auto* tower = dynamic_cast<const Tower*>(&unit)) return shown(tower->BloodBar);
     return nullptr;
 }
 

@@ -132,6 +132,8 @@ const std::string& UnitViewComponent::ReplaceAnim(const std::string& name) const
     if (const BuffManagerBase* base = unit ? unit->BuffManager.get() : nullptr;
         base && typeid(*base) == typeid(BuffManager) && static_cast<const BuffManager*>(base)->IsSheep)
         return name;
+    // Most units play with no clip replaced: no name to hash then.
+    if (m_effectAnims.empty()) return name;
     auto it = m_effectAnims.find(name);
     return it == m_effectAnims.end() ? name : it->second;
 }
