@@ -54,7 +54,18 @@ std::string Joined(std::string_view prefix, std::string_view name) {
 }  // namespace
 
 std::shared_ptr<engine::Sprite> UIManager::GetSprite(std::string_view sprite_name) const {
-    auto sprite = engine::Resources::Load<engine::Sprite>(Joined("UI/Sprite/", sprite_name));
+    constexpr std::string_view prefix = "UI/Sprite/";
+    // The path of an icon's usual length is put together on the stack: a battle shows icons at
+    // every kill.
+    char path[128];
+    std::shared_ptr<engine::Sprite> sprite;
+    if (prefix.size() + sprite_name.size() <= sizeof path) {
+        char* end = std::copy(prefix.begin(), prefix.end(), path);
+        end = std::copy(sprite_name.begin(), sprite_name.end(), end);
+        sprite = engine::Resources::Load<engine::Sprite>(std::string_view(path, static_cast<size_t>(end - path)));
+    } else {
+        sprite = engine::Resources::Load<engine::Sprite>(Joined(prefix, sprite_name));
+    }
     if (!sprite) base::LogWarning(Joined("没有找到Sprite: ", sprite_name));
     return sprite;
 }

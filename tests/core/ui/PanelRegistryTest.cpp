@@ -189,6 +189,15 @@ TEST_F(Registry, LookupsWarnOfMissingPicturesAndGreyImagesTakeTheSharedMaterial)
     ASSERT_NE(ui->GetSprite("icon_gold"), nullptr);
     EXPECT_EQ(ui->GetSprite("icon_none"), nullptr);
     EXPECT_TRUE(log.Contains("没有找到Sprite: icon_none"));
+    // Names around the length whose path still fits the look-up's own buffer, and far beyond it.
+    for (size_t length : {117u, 118u, 119u, 300u}) {
+        const std::string name(length, 'n');
+        EXPECT_EQ(ui->GetSprite(name), nullptr) << length;
+        EXPECT_TRUE(log.Contains("没有找到Sprite: " + name)) << length;
+        engine::Resources::Add("UI/Sprite/" + name, std::make_shared<engine::Sprite>(name));
+        ASSERT_NE(ui->GetSprite(name), nullptr) << length;
+        EXPECT_EQ(ui->GetSprite(name)->name(), name) << length;
+    }
     ASSERT_NE(ui->GetTextureByPropName("prop1"), nullptr);
     EXPECT_EQ(ui->GetTextureByTowerSkillName("skill9"), nullptr);
     EXPECT_TRUE(log.Contains("没有找到texture: skill9"));
