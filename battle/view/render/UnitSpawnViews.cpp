@@ -47,14 +47,24 @@ void SetLayerDeep(engine::Transform* t, int32_t layer) {
 
 engine::SpawnPool* UnitPool() { return engine::PoolManager::Get("Unit"); }
 
-// Back to the named pool when it made the object; an object from elsewhere is only hidden.
-void ReturnTo(const char* poolName, engine::Transform* t) {
+// Back to the named pool when it made the object; an object from elsewhere is only hidden. A
+// follower on a pooled object follows nothing until its next use: coming out again it would first
+// place itself over the old target once more, only to be placed over the new one before anything
+// is drawn.
+void ReturnTo(const char* poolName, engine::Transform* t, bool followsTarget = false) {
     if (!t) return;
     engine::SpawnPool* pool = engine::PoolManager::Get(poolName);
-    if (pool && pool->IsSpawned(t))
+    if (pool && pool->IsSpawned(t)) {
+        if (followsTarget)
+            if (auto* follow = t->gameObject()->GetComponent<UIFollowTarget>()) follow->Target = nullptr;
         pool->Despawn(t);
-    else
+    } else {
         t->gameObject()->SetActive(false);
+    }
+}
+
+void ReturnBar(BloodBarView* bar) {
+    if (bar) ReturnTo("UI", bar->transform()->parent(), true);
 }
 
 void ShowChild(engine::Transform* root, const char* name, bool shown) {
@@ -365,12 +375,10 @@ void UnitSpawnViews::ReturnTowerBars(Unit& unit) {
         // model.
         DespawnBornEffect(unit);
     }
-    if (BloodBarView* bar = BarOf(unit)) ReturnTo("UI", bar->transform()->parent());
+    ReturnBar(BarOf(unit));
 }
 
-void UnitSpawnViews::ReturnMonsterBar(Unit& unit) {
-    if (BloodBarView* bar = BarOf(unit)) ReturnTo("UI", bar->transform()->parent());
-}
+void UnitSpawnViews::ReturnMonsterBar(Unit& unit) { ReturnBar(BarOf(unit)); }
 
 void UnitSpawnViews::DespawnEffect(Unit& unit) {
     if (UnitViewComponent* view = ViewOf(unit)) view->DespawnEffect();

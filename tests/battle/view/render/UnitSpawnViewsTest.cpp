@@ -201,6 +201,14 @@ TEST_F(UnitSpawnViewsTest, BarsFollowTheHeadAndShowAsTheirKindAsks) {
     EXPECT_FALSE(ui->IsSpawned(holder));
     EXPECT_FALSE(effects->IsSpawned(range->transform()));
     EXPECT_EQ(view->BattleRange.Get(), nullptr);
+    EXPECT_EQ(follow->Target.Get(), nullptr) << "a bar in the pool follows nothing";
+    // The next unit's bar is the same holder again, over its own head.
+    auto* next = b.Actions->SpawnMonster(row.id, FixVector2(Fix64(4), Fix64(8)), Fix64(), Fix64::One, Fix64::One, false,
+                                         nullptr);
+    auto* nextBar = dynamic_cast<BloodBarView*>(next->BloodBar);
+    ASSERT_NE(nextBar, nullptr);
+    ASSERT_EQ(nextBar->transform()->parent(), holder);
+    EXPECT_EQ(follow->Target.Get(), UnitSpawnViews::ViewOf(*next)->GetAttachTr(table::AttachPos::Head));
     engine::Transform* monsterBar = bossBar->transform()->parent();
     b.Actions->DespawnMonster(boss, false, false, true, false);
     EXPECT_FALSE(ui->IsSpawned(monsterBar));
