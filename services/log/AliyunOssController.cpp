@@ -108,7 +108,7 @@ void AliyunOssController::ProcessLog() {
     const std::string folder = engine::Paths::PersistentDataPath();
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
     if (folder.empty()) return KeepWithinBound(std::move(lines));
-    // The same file for every line of one call, written at one opening.
+    // The same file for every line of one call, written at once.
     const std::string& name = CurrentFileName(s);
     if (s.pathFolder != folder || s.pathName != name) {
         s.pathFolder = folder;
@@ -140,7 +140,7 @@ void AliyunOssController::ProcessLog() {
         s.batchEnds.push_back(s.batch.size());
     }
     size_t written = 0;
-    const base::Status status = clientlog::AppendLines(s.path, s.batch, s.batchEnds, written);
+    const base::Status status = s.file.Append(s.path, s.batch, s.batchEnds, written);
     if (status) {
         if (s.s_failing) base::LogInfo("client log: the file can be written again");
         s.s_failing = false;
@@ -270,6 +270,7 @@ void AliyunOssController::ResetState() {
     state().oosClient_.reset();
     state().s_dropped = 0;
     state().s_failing = false;
+    state().file.Close();
 }
 
 void AliyunOssController::Awake() {

@@ -29,6 +29,7 @@
 #include "engine/Component.h"
 #include "net/connection/ClientLog.h"
 #include "services/log/EngineLogCapture.h"
+#include "services/log/LogFiles.h"
 #include "services/log/OssClient.h"
 
 class AliyunOssController : public engine::MonoBehaviour {
@@ -129,6 +130,8 @@ private:
         // The batch's text, kept between frames for its room.
         std::string batch;
         std::vector<size_t> batchEnds;
+        // The client-log file, open from one frame's write to the next.
+        clientlog::AppendFile file;
     };
     // The client-log file's name, made again only when the player or the log-in time changes;
     // under the state's lock.

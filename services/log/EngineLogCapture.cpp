@@ -37,6 +37,8 @@ void EngineLogCapture::Stop() {
     base::RemoveLogSink(m_token);
     m_token = 0;
     m_state->queue.Clear();
+    m_tempFile.Close();
+    m_itemFile.Close();
 }
 
 void EngineLogCapture::State::Take(std::string_view text) {
@@ -74,7 +76,7 @@ void EngineLogCapture::Flush() {
     size_t written = 0;
     base::Status status;
     if (noFolder) status = base::Status::Fail("no persistent folder");
-    // Each run of lines bound for one file goes at one opening of it, through text kept between
+    // Each run of lines bound for one file goes in one write, through text kept between
     // flushes for its room; on an error the whole lines the file took are known, so none is
     // written twice.
     while (!noFolder && written < lines.size()) {
@@ -87,8 +89,8 @@ void EngineLogCapture::Flush() {
             m_runEnds.push_back(m_run.size());
         }
         size_t took = 0;
-        status = item ? clientlog::AppendLines(clientlog::PersistentPath(ItemLogName()), m_run, m_runEnds, took)
-                      : clientlog::AppendLines(m_tempLog, m_run, m_runEnds, took);
+        status = item ? m_itemFile.Append(clientlog::PersistentPath(ItemLogName()), m_run, m_runEnds, took)
+                      : m_tempFile.Append(m_tempLog, m_run, m_runEnds, took);
         written += took;
         if (!status) break;
     }

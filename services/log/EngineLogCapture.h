@@ -3,8 +3,8 @@
 // lock of its own) and is written on the main thread by Flush, in order of arrival. Lines holding
 // "!use item!" or "!add item!" go to the day's item log, "itemlogs" + y + "_" + m + "_" + d +
 // ".txt" (the game clock's local date when written, no zero padding), every other line to
-// "templogs.txt", both in the persistent folder, one open, append and close per run of lines
-// bound for one file.
+// "templogs.txt", both in the persistent folder, one append per run of lines bound for one file
+// (each file kept open between flushes, clientlog::AppendFile).
 //
 // While the files cannot be written the lines stay queued for the next Flush, at most MaxQueued
 // of them: past that the oldest go, and one line counts them. The capture's own lines (its write
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/LineQueue.h"
+#include "services/log/LogFiles.h"
 
 class EngineLogCapture {
 public:
@@ -56,4 +57,7 @@ private:
     // A run of lines for one file and the offsets past each line's feed.
     std::string m_run;
     std::vector<size_t> m_runEnds;
+    // The two files, open from one flush's write to the next.
+    clientlog::AppendFile m_tempFile;
+    clientlog::AppendFile m_itemFile;
 };
