@@ -105,7 +105,7 @@ protected:
 private:
     // Under the lock: the lines not written go back to the queue, within MaxQueuedLines (the
     // oldest going), and one line counts those gone.
-    static void KeepWithinBound(base::LineQueue::Lines unwritten);
+    static void KeepWithinBound(base::LineQueue::Lines&& unwritten);
 
     struct State {
         // Held by the main thread's write and the reset; the queue has its own lock, so that any
@@ -127,7 +127,8 @@ private:
         std::string pathFolder;
         std::string pathName;
         std::string path;
-        // The batch's text, kept between frames for its room.
+        // The lines taken, and the batch's text, kept between frames for their room.
+        base::LineQueue::Batch taken;
         std::string batch;
         std::vector<size_t> batchEnds;
         // The client-log file, open from one frame's write to the next.

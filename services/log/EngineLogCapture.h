@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/LineQueue.h"
 #include "services/log/LogFiles.h"
@@ -54,9 +53,8 @@ private:
     // "templogs.txt"'s path, made again only when the persistent folder changes.
     std::string m_tempLogFolder;
     std::string m_tempLog;
-    // A run of lines for one file and the offsets past each line's feed.
-    std::string m_run;
-    std::vector<size_t> m_runEnds;
+    // The lines taken, kept between flushes for their room.
+    base::LineQueue::Batch m_taken;
     // The two files, open from one flush's write to the next.
     clientlog::AppendFile m_tempFile;
     clientlog::AppendFile m_itemFile;

@@ -23,9 +23,8 @@ base::Status AppendLine(const std::string& path, std::string_view line) {
     return {};
 }
 
-base::Status AppendFile::Append(const std::string& path, std::string_view text, const std::vector<size_t>& ends,
-                                size_t& written) {
-    written = 0;
+base::Status AppendFile::Append(const std::string& path, std::string_view text, size_t& bytes) {
+    bytes = 0;
     if (m_fd >= 0 && (path != m_path || !StillAt(path))) Close();
     if (m_fd < 0) {
         // What fopen's "ab" does: write only, every write at the end, created when missing.
@@ -42,8 +41,6 @@ base::Status AppendFile::Append(const std::string& path, std::string_view text, 
         m_device = static_cast<unsigned long>(opened.st_dev);
         m_inode = static_cast<unsigned long>(opened.st_ino);
     }
-    // The count of bytes the file took tells the whole lines it holds.
-    size_t bytes = 0;
     int writeError = 0;
     while (bytes < text.size()) {
         const ssize_t took = ::write(m_fd, text.data() + bytes, text.size() - bytes);
@@ -54,7 +51,6 @@ base::Status AppendFile::Append(const std::string& path, std::string_view text, 
         }
         bytes += static_cast<size_t>(took);
     }
-    while (written < ends.size() && ends[written] <= bytes) ++written;
     if (bytes == text.size()) return {};
     // The next attempt opens the file afresh.
     Close();

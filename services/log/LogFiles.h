@@ -3,7 +3,6 @@
 // feed, close. The error names the path and the reason.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/Result.h"
 
@@ -23,11 +22,10 @@ public:
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
-    // Several lines at once: `text` holds them each with its line feed, `ends` the offset just
-    // past each line feed. `written` tells how many whole lines reached the file, also on an
-    // error. Another path than the last closes the last.
-    base::Status Append(const std::string& path, std::string_view text, const std::vector<size_t>& ends,
-                        size_t& written);
+    // Several lines at once, each with its line feed. `bytes` tells how many of them reached the
+    // file, also on an error, so that the caller knows the whole lines written. Another path
+    // than the last closes the last.
+    base::Status Append(const std::string& path, std::string_view text, size_t& bytes);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
