@@ -107,7 +107,8 @@ void AliyunOssController::ProcessLog() {
     s.logList.Take(s.taken);
     base::LineQueue::Lines& lines = s.taken.lines;
     if (lines.empty()) return;
-    const std::string folder = engine::Paths::PersistentDataPath();
+    engine::Paths::PersistentDataPath(s.folder);
+    const std::string& folder = s.folder;
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
     if (folder.empty()) return KeepWithinBound(std::move(lines));
     // The same file for every line of one call, written at once.

@@ -123,7 +123,9 @@ private:
         std::string fileName;
         int64_t stampSecond = -1;
         std::string stamp;
-        // The client-log file's path and what it was made of.
+        // The persistent folder as this frame read it; the client-log file's path and what it
+        // was made of.
+        std::string folder;
         std::string pathFolder;
         std::string pathName;
         std::string path;

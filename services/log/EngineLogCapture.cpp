@@ -67,7 +67,8 @@ void EngineLogCapture::Flush() {
                          " oldest lines dropped while its files could not be written");
     if (lines.empty()) return;
     // Before the folder is known the lines wait (within the bound).
-    const std::string folder = engine::Paths::PersistentDataPath();
+    engine::Paths::PersistentDataPath(m_folder);
+    const std::string& folder = m_folder;
     const bool noFolder = folder.empty();
     if (!noFolder && folder != m_tempLogFolder) {
         m_tempLogFolder = folder;

@@ -50,7 +50,9 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
     int64_t m_token = 0;
     bool m_failing = false;
-    // "templogs.txt"'s path, made again only when the persistent folder changes.
+    // The persistent folder as this flush read it; "templogs.txt"'s path, made again only when
+    // the folder changes.
+    std::string m_folder;
     std::string m_tempLogFolder;
     std::string m_tempLog;
     // The lines taken, kept between flushes for their room.
