@@ -38,8 +38,8 @@ base::Status AppendFile::Append(const std::string& path, std::string_view text, 
         }
         m_fd = fd;
         m_path = path;
-        m_device = static_cast<unsigned long>(opened.st_dev);
-        m_inode = static_cast<unsigned long>(opened.st_ino);
+        m_device = static_cast<uint64_t>(opened.st_dev);
+        m_inode = static_cast<uint64_t>(opened.st_ino);
     }
     int writeError = 0;
     while (bytes < text.size()) {
@@ -59,8 +59,8 @@ base::Status AppendFile::Append(const std::string& path, std::string_view text, 
 
 bool AppendFile::StillAt(const std::string& path) const {
     struct stat now {};
-    return ::stat(path.c_str(), &now) == 0 && static_cast<unsigned long>(now.st_dev) == m_device &&
-           static_cast<unsigned long>(now.st_ino) == m_inode;
+    return ::stat(path.c_str(), &now) == 0 && static_cast<uint64_t>(now.st_dev) == m_device &&
+           static_cast<uint64_t>(now.st_ino) == m_inode;
 }
 
 void AppendFile::Close() {

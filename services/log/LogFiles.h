@@ -1,6 +1,8 @@
 #pragma once
 // The log files' one write: open for appending (creating a missing file), the line and a line
 // feed, close. The error names the path and the reason.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,12 +24,11 @@ public:
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
-    // Several lines at once, each with its line feed. `bytes` tells how many of them reached the
-    // file, also on an error, so that the caller knows the whole lines written. Another path
-    // than the last closes the last.
+    // Several lines at once, each with its line feed. `bytes` tells how many of the text's bytes
+    // reached the file, also on an error, so that the caller knows the whole lines written.
+    // Another path than the last closes the last.
     base::Status Append(const std::string& path, std::string_view text, size_t& bytes);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
 
 private:
     // Whether the kept descriptor is still the file at `path`.
@@ -35,8 +36,8 @@ private:
 
     int m_fd = -1;
     std::string m_path;
-    unsigned long m_device = 0;
-    unsigned long m_inode = 0;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
 };
 
 // The persistent folder + "/" + name; empty while no persistent folder is set.
