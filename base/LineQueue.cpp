@@ -1,31 +1,76 @@
 #include "base/LineQueue.h"
 
-#include <iterator>
+#include <algorithm>
 #include <utility>
 
 namespace base {
 
+size_t LineQueue::Lines::WholeLines(size_t from, size_t bytes) const {
+    const size_t limit = Begin(from) + bytes;
+    size_t count = 0;
+    while (from + count < size() && m_ends[m_first + from + count] <= limit) ++count;
+    return count;
+}
+
+void LineQueue::Lines::push_back(std::string_view line) {
+    m_text.append(line);
+    m_text.push_back('\n');
+    m_ends.push_back(m_text.size());
+}
+
+void LineQueue::Lines::EraseFront(size_t count) {
+    m_first += std::min(count, size());
+    if (m_first == m_ends.size()) return clear();
+    // The gone lines' room is given back once they are the larger part, so that dropping the
+    // oldest one at a time stays cheap.
+    if (m_first * 2 < m_ends.size()) return;
+    const size_t gone = m_ends[m_first - 1];
+    m_text.erase(0, gone);
+    m_ends.erase(m_ends.begin(), m_ends.begin() + static_cast<std::ptrdiff_t>(m_first));
+    for (size_t& end : m_ends) end -= gone;
+    m_first = 0;
+}
+
+void LineQueue::Lines::Append(const Lines& other) {
+    if (other.empty()) return;
+    const size_t from = other.Begin(0);
+    const size_t shift = m_text.size();
+    m_text.append(other.Text(0, other.size()));
+    m_ends.reserve(m_ends.size() + other.size());
+    for (size_t i = other.m_first; i < other.m_ends.size(); ++i) m_ends.push_back(other.m_ends[i] - from + shift);
+}
+
+void LineQueue::Lines::clear() {
+    m_text.clear();
+    m_ends.clear();
+    m_first = 0;
+}
+
 void LineQueue::Push(std::string_view line, size_t bound) {
     std::lock_guard lock(m_lock);
-    m_lines.emplace_back(line);
+    m_lines.push_back(line);
     KeepWithin(bound);
+}
+
+void LineQueue::Take(Batch& into) {
+    into.lines.clear();
+    std::lock_guard lock(m_lock);
+    into.dropped = std::exchange(m_dropped, 0);
+    if (!m_lines.empty()) std::swap(into.lines, m_lines);
 }
 
 LineQueue::Batch LineQueue::Take() {
     Batch batch;
-    std::lock_guard lock(m_lock);
-    batch.dropped = std::exchange(m_dropped, 0);
-    if (m_lines.empty()) return batch;
-    batch.lines.assign(std::make_move_iterator(m_lines.begin()), std::make_move_iterator(m_lines.end()));
-    // Cleared, not swapped for a new one: the queue keeps its first block for the next pushes.
-    m_lines.clear();
+    Take(batch);
     return batch;
 }
 
-void LineQueue::PutBack(Lines lines, size_t bound) {
+void LineQueue::PutBack(Lines&& lines, size_t bound) {
     if (lines.empty()) return;
     std::lock_guard lock(m_lock);
-    m_lines.insert(m_lines.begin(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    lines.Append(m_lines);
+    std::swap(lines, m_lines);
+    lines.clear();
     KeepWithin(bound);
 }
 
@@ -48,7 +93,7 @@ void LineQueue::Clear() {
 void LineQueue::KeepWithin(size_t bound) {
     if (m_lines.size() <= bound) return;
     const size_t drop = m_lines.size() - bound;
-    m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(drop));
+    m_lines.EraseFront(drop);
     m_dropped += drop;
 }
 

@@ -7,10 +7,11 @@
 // it the oldest lines go, and the queue counts them until the consumer asks, so that it can say
 // in one line how many were lost.
 //
-// Taking from an empty queue allocates nothing: the consumer asks every frame, and mostly there
-// is nothing.
+// The lines stand end to end in one text, each followed by a line feed, and a batch trades its
+// text with the queue's: a consumer that keeps its batch from frame to frame takes, pushes reuse
+// the room, and neither allocates per line; a run of lines is written as it stands. Taking from
+// an empty queue allocates nothing: the consumer asks every frame, and mostly there is nothing.
 #include <cstddef>
-#include <deque>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -23,7 +24,39 @@ class LineQueue {
 public:
     static constexpr size_t kUnbounded = std::numeric_limits<size_t>::max();
 
-    using Lines = std::vector<std::string>;
+    // Lines in order, each followed by a line feed in one text.
+    class Lines {
+    public:
+        size_t size() const { return m_ends.size() - m_first; }
+        bool empty() const { return size() == 0; }
+        // The line without its feed.
+        std::string_view operator[](size_t i) const {
+            const size_t begin = Begin(i);
+            return std::string_view(m_text).substr(begin, m_ends[m_first + i] - 1 - begin);
+        }
+        // Lines [from, to) with their feeds, as they go into a file.
+        std::string_view Text(size_t from, size_t to) const {
+            const size_t begin = Begin(from);
+            return std::string_view(m_text).substr(begin, (to > from ? m_ends[m_first + to - 1] : begin) - begin);
+        }
+        // How many whole lines, from `from` on, the first `bytes` of Text(from, ...) hold.
+        size_t WholeLines(size_t from, size_t bytes) const;
+        void push_back(std::string_view line);
+        // Drops the first `count` lines.
+        void EraseFront(size_t count);
+        // Appends `other`'s lines after these.
+        void Append(const Lines& other);
+        // Empty, keeping the room.
+        void clear();
+
+    private:
+        size_t Begin(size_t i) const { return m_first + i == 0 ? 0 : m_ends[m_first + i - 1]; }
+
+        std::string m_text;
+        // The offset just past each line's feed; the lines before m_first are gone.
+        std::vector<size_t> m_ends;
+        size_t m_first = 0;
+    };
 
     struct Batch {
         Lines lines;         // in order of arrival
@@ -32,10 +65,13 @@ public:
 
     // Any thread: appends the line; past `bound` lines the oldest go.
     void Push(std::string_view line, size_t bound = kUnbounded);
-    // Everything queued and the drop count, both emptied.
+    // Everything queued and the drop count, both emptied; `into`'s earlier lines go, its room
+    // passes to the queue.
+    void Take(Batch& into);
     Batch Take();
-    // Lines of a taken batch go back before those pushed since; past `bound` the oldest go.
-    void PutBack(Lines lines, size_t bound);
+    // Lines of a taken batch go back before those pushed since; past `bound` the oldest go. `lines`
+    // is left empty.
+    void PutBack(Lines&& lines, size_t bound);
     // The drop count alone, emptied.
     size_t TakeDropped();
     size_t Size() const;
@@ -47,7 +83,7 @@ private:
     void KeepWithin(size_t bound);
 
     mutable std::mutex m_lock;
-    std::deque<std::string> m_lines;
+    Lines m_lines;
     size_t m_dropped = 0;
 };
 

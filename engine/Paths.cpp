@@ -61,6 +61,11 @@ std::string Paths::PersistentDataPath() {
     return folders().persistent;
 }
 
+void Paths::PersistentDataPath(std::string& into) {
+    std::lock_guard lock(folders().mutex);
+    into = folders().persistent;
+}
+
 void Paths::SetProtectedStoragePath(std::string folder) {
     std::lock_guard lock(folders().mutex);
     folders().protectedStorage = std::move(folder);

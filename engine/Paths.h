@@ -29,6 +29,8 @@ public:
     // Safe from any thread.
     static void SetPersistentDataPath(std::string folder);
     static std::string PersistentDataPath();
+    // The same into the caller's string, reusing its room: for a reader that asks every frame.
+    static void PersistentDataPath(std::string& into);
     // The platform's protected credential storage (where the key store keeps its key); unless
     // set, the persistent folder's path followed by ".keys", beside it ("" without one).
     static void SetProtectedStoragePath(std::string folder);

@@ -309,7 +309,10 @@ void NetConnection::DispatchPayload(std::span<const uint8_t> payload) {
     auto in = netconn::ReadIncoming(payload, m_table, m_sessions, cause, &undecoded);
     if (!in) {
         base::LogError(std::string(kHandleError) + " " + cause);
-        if (undecoded != 0) ++m_undecoded[static_cast<int32_t>(undecoded)];
+        if (undecoded != 0) {
+            ++m_undecoded[static_cast<int32_t>(undecoded)];
+            ++m_undecodedTotal;
+        }
         return;
     }
     GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));

@@ -83,6 +83,8 @@ public:
         auto it = m_undecoded.find(tag);
         return it == m_undecoded.end() ? 0 : it->second;
     }
+    // The same over every tag: it moves whenever one of them does.
+    uint64_t UndecodedRepliesTotal() const { return m_undecodedTotal; }
     size_t OutstandingRequests() const { return m_sessions.size(); }
     // The session id: it lets its holder resume, so it is never written to a log.
     const std::string& sessionId() const { return m_channel.sid(); }
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<netconn::Handshake> m_handshake;
     int32_t m_attempt = 0;  // reconnect attempts made since the socket was lost
     std::map<int32_t, uint64_t> m_undecoded;
+    uint64_t m_undecodedTotal = 0;
     bool m_everConnected = false;
     bool m_errorRaised = false;
     Clock::time_point m_retryAt;

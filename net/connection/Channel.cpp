@@ -1,6 +1,7 @@
 #include "net/connection/Channel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "net/connection/ClientLog.h"
 
@@ -55,7 +56,11 @@ void Channel::Flush(const ClientLogSink* clientLog) {
                                            .Add("bytes", f.bytes.size())
                                            .Take());
         m_ring.Append(f.bytes);
-        batch.insert(batch.end(), f.bytes.begin(), f.bytes.end());
+        // The first frame's bytes become the batch: a flush mostly has one frame to send.
+        if (batch.empty())
+            batch = std::move(f.bytes);
+        else
+            batch.insert(batch.end(), f.bytes.begin(), f.bytes.end());
         ++count;
         m_queue.pop_front();
     }

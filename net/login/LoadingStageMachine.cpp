@@ -110,7 +110,11 @@ void LoadingStageMachine::Update() {
         // A new connection counts from 0.
         m_faultSerial = net->connectionSerial();
         m_faultsSeen.clear();
+        m_faultsTotal.reset();
     }
+    // No reply failed to decode since the last frame: every count stands as it was seen.
+    if (m_faultsTotal == conn->UndecodedRepliesTotal()) return;
+    m_faultsTotal = conn->UndecodedRepliesTotal();
     // Counted every frame, so that a fault is the stage's that stands when it is seen.
     const std::span<const int32_t> awaited = AwaitedReplies(m_current_stage);
     bool fault = false;

@@ -121,7 +121,8 @@ private:
     void LoadResources();
     void EnterStage(LoadingStage stage);
 
-    // The undecoded replies already seen, by tag, and of which connection.
+    // The undecoded replies already seen, by tag and in all, and of which connection.
     uint64_t m_faultSerial = 0;
     std::map<int32_t, uint64_t> m_faultsSeen;
+    std::optional<uint64_t> m_faultsTotal;
 };

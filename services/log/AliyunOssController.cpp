@@ -103,12 +103,15 @@ base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::
 void AliyunOssController::ProcessLog() {
     State& s = state();
     std::lock_guard lock(s.LOCK_OBJECT);
-    base::LineQueue::Lines lines = s.logList.Take().lines;
+    // Nothing is dropped at the queue's end: its lines are bound only when they go back.
+    s.logList.Take(s.taken);
+    base::LineQueue::Lines& lines = s.taken.lines;
     if (lines.empty()) return;
-    const std::string folder = engine::Paths::PersistentDataPath();
+    engine::Paths::PersistentDataPath(s.folder);
+    const std::string& folder = s.folder;
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
     if (folder.empty()) return KeepWithinBound(std::move(lines));
-    // The same file for every line of one call, written at one opening.
+    // The same file for every line of one call, written at once.
     const std::string& name = CurrentFileName(s);
     if (s.pathFolder != folder || s.pathName != name) {
         s.pathFolder = folder;
@@ -122,7 +125,8 @@ void AliyunOssController::ProcessLog() {
     int32_t clockSecond = 0;
     DateTime now;
     bool dated = false;
-    for (const std::string& line : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
         const int32_t second = GameTime::GameSystemTime();
         if (!dated || second != clockSecond) {
             now = GameTime::GetDateTime(second);
@@ -139,9 +143,10 @@ void AliyunOssController::ProcessLog() {
         s.batch += '\n';
         s.batchEnds.push_back(s.batch.size());
     }
-    size_t written = 0;
-    const base::Status status = clientlog::AppendLines(s.path, s.batch, s.batchEnds, written);
+    size_t bytes = 0;
+    const base::Status status = s.file.Append(s.path, s.batch, bytes);
     if (status) {
+        lines.clear();
         if (s.s_failing) base::LogInfo("client log: the file can be written again");
         s.s_failing = false;
         s.s_dropped = 0;
@@ -150,11 +155,13 @@ void AliyunOssController::ProcessLog() {
     if (!s.s_failing) base::LogError("client log: " + status.Error() + "; the lines wait for the next frame");
     s.s_failing = true;
     // What was written goes, so that no line stands in the file twice.
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(written));
+    size_t written = 0;
+    while (written < s.batchEnds.size() && s.batchEnds[written] <= bytes) ++written;
+    lines.EraseFront(written);
     KeepWithinBound(std::move(lines));
 }
 
-void AliyunOssController::KeepWithinBound(base::LineQueue::Lines unwritten) {
+void AliyunOssController::KeepWithinBound(base::LineQueue::Lines&& unwritten) {
     state().logList.PutBack(std::move(unwritten), MaxQueuedLines);
     const size_t drop = state().logList.TakeDropped();
     if (drop == 0) return;
@@ -270,6 +277,7 @@ void AliyunOssController::ResetState() {
     state().oosClient_.reset();
     state().s_dropped = 0;
     state().s_failing = false;
+    state().file.Close();
 }
 
 void AliyunOssController::Awake() {

@@ -29,6 +29,7 @@
 #include "engine/Component.h"
 #include "net/connection/ClientLog.h"
 #include "services/log/EngineLogCapture.h"
+#include "services/log/LogFiles.h"
 #include "services/log/OssClient.h"
 
 class AliyunOssController : public engine::MonoBehaviour {
@@ -104,7 +105,7 @@ protected:
 private:
     // Under the lock: the lines not written go back to the queue, within MaxQueuedLines (the
     // oldest going), and one line counts those gone.
-    static void KeepWithinBound(base::LineQueue::Lines unwritten);
+    static void KeepWithinBound(base::LineQueue::Lines&& unwritten);
 
     struct State {
         // Held by the main thread's write and the reset; the queue has its own lock, so that any
@@ -122,13 +123,18 @@ private:
         std::string fileName;
         int64_t stampSecond = -1;
         std::string stamp;
-        // The client-log file's path and what it was made of.
+        // The persistent folder as this frame read it; the client-log file's path and what it
+        // was made of.
+        std::string folder;
         std::string pathFolder;
         std::string pathName;
         std::string path;
-        // The batch's text, kept between frames for its room.
+        // The lines taken, and the batch's text, kept between frames for their room.
+        base::LineQueue::Batch taken;
         std::string batch;
         std::vector<size_t> batchEnds;
+        // The client-log file, open from one frame's write to the next.
+        clientlog::AppendFile file;
     };
     // The client-log file's name, made again only when the player or the log-in time changes;
     // under the state's lock.

@@ -37,6 +37,8 @@ void EngineLogCapture::Stop() {
     base::RemoveLogSink(m_token);
     m_token = 0;
     m_state->queue.Clear();
+    m_tempFile.Close();
+    m_itemFile.Close();
 }
 
 void EngineLogCapture::State::Take(std::string_view text) {
@@ -57,15 +59,16 @@ bool EngineLogCapture::IsItemLine(std::string_view text) {
 }
 
 void EngineLogCapture::Flush() {
-    base::LineQueue::Batch batch = m_state->queue.Take();
-    base::LineQueue::Lines& lines = batch.lines;
+    m_state->queue.Take(m_taken);
+    base::LineQueue::Lines& lines = m_taken.lines;
     WritingScope own;
-    if (batch.dropped > 0)
-        base::LogWarning("engine-log capture: " + std::to_string(batch.dropped) +
+    if (m_taken.dropped > 0)
+        base::LogWarning("engine-log capture: " + std::to_string(m_taken.dropped) +
                          " oldest lines dropped while its files could not be written");
     if (lines.empty()) return;
     // Before the folder is known the lines wait (within the bound).
-    const std::string folder = engine::Paths::PersistentDataPath();
+    engine::Paths::PersistentDataPath(m_folder);
+    const std::string& folder = m_folder;
     const bool noFolder = folder.empty();
     if (!noFolder && folder != m_tempLogFolder) {
         m_tempLogFolder = folder;
@@ -74,22 +77,17 @@ void EngineLogCapture::Flush() {
     size_t written = 0;
     base::Status status;
     if (noFolder) status = base::Status::Fail("no persistent folder");
-    // Each run of lines bound for one file goes at one opening of it, through text kept between
-    // flushes for its room; on an error the whole lines the file took are known, so none is
-    // written twice.
+    // Each run of lines bound for one file goes in one write, as the lines stand in the queue's
+    // text; on an error the whole lines the file took are known, so none is written twice.
     while (!noFolder && written < lines.size()) {
         const bool item = IsItemLine(lines[written]);
-        m_run.clear();
-        m_runEnds.clear();
-        for (size_t i = written; i < lines.size() && (i == written || IsItemLine(lines[i]) == item); ++i) {
-            m_run += lines[i];
-            m_run += '\n';
-            m_runEnds.push_back(m_run.size());
-        }
-        size_t took = 0;
-        status = item ? clientlog::AppendLines(clientlog::PersistentPath(ItemLogName()), m_run, m_runEnds, took)
-                      : clientlog::AppendLines(m_tempLog, m_run, m_runEnds, took);
-        written += took;
+        size_t end = written + 1;
+        while (end < lines.size() && IsItemLine(lines[end]) == item) ++end;
+        const std::string_view run = lines.Text(written, end);
+        size_t bytes = 0;
+        status = item ? m_itemFile.Append(clientlog::PersistentPath(ItemLogName()), run, bytes)
+                      : m_tempFile.Append(m_tempLog, run, bytes);
+        written += lines.WholeLines(written, bytes);
         if (!status) break;
     }
     if (status) {
@@ -100,6 +98,6 @@ void EngineLogCapture::Flush() {
         base::LogError("engine-log capture: " + status.Error() + "; the lines wait for the next frame");
     m_failing = !noFolder;
     // The lines not written go back before those that came meanwhile, within the bound.
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(written));
+    lines.EraseFront(written);
     m_state->queue.PutBack(std::move(lines), MaxQueued);
 }

@@ -3,8 +3,8 @@
 // lock of its own) and is written on the main thread by Flush, in order of arrival. Lines holding
 // "!use item!" or "!add item!" go to the day's item log, "itemlogs" + y + "_" + m + "_" + d +
 // ".txt" (the game clock's local date when written, no zero padding), every other line to
-// "templogs.txt", both in the persistent folder, one open, append and close per run of lines
-// bound for one file.
+// "templogs.txt", both in the persistent folder, one append per run of lines bound for one file
+// (each file kept open between flushes, clientlog::AppendFile).
 //
 // While the files cannot be written the lines stay queued for the next Flush, at most MaxQueued
 // of them: past that the oldest go, and one line counts them. The capture's own lines (its write
@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/LineQueue.h"
+#include "services/log/LogFiles.h"
 
 class EngineLogCapture {
 public:
@@ -50,10 +50,14 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
     int64_t m_token = 0;
     bool m_failing = false;
-    // "templogs.txt"'s path, made again only when the persistent folder changes.
+    // The persistent folder as this flush read it; "templogs.txt"'s path, made again only when
+    // the folder changes.
+    std::string m_folder;
     std::string m_tempLogFolder;
     std::string m_tempLog;
-    // A run of lines for one file and the offsets past each line's feed.
-    std::string m_run;
-    std::vector<size_t> m_runEnds;
+    // The lines taken, kept between flushes for their room.
+    base::LineQueue::Batch m_taken;
+    // The two files, open from one flush's write to the next.
+    clientlog::AppendFile m_tempFile;
+    clientlog::AppendFile m_itemFile;
 };

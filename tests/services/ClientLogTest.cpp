@@ -145,6 +145,34 @@ TEST(ClientLogTest, AfterAFrameTheNextLinesFollowANewFolderAndANewPlayer) {
     EXPECT_NE(read("templogs.txt").find("engine line in the second folder"), std::string::npos);
 }
 
+// The files stay open between frames, yet a file deleted (as an upload deletes the run log),
+// renamed away or replaced since the last frame gets the next lines at its path, not the old file.
+TEST(ClientLogTest, AFileDeletedRenamedOrReplacedBetweenFramesGetsTheNextLinesAtItsPath) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    const std::string name = "OSSLog-517-2020-03-05-14-07.txt";
+    AliyunOssController::LogContext("one");
+    engine::Debug::Log("run one");
+    ClientLogFixture::Frame();
+
+    std::filesystem::remove(kit.folder.File(name));
+    std::filesystem::remove(kit.folder.File("templogs.txt"));
+    AliyunOssController::LogContext("two");
+    engine::Debug::Log("run two");
+    ClientLogFixture::Frame();
+    EXPECT_EQ(kit.Read(name), "2020-03-05T14:07:09 two\n");
+    EXPECT_EQ(kit.Read("templogs.txt"), "run two\n");
+
+    std::filesystem::rename(kit.folder.File(name), kit.folder.File("moved.txt"));
+    kit.Write("templogs.txt", "replaced\n");
+    AliyunOssController::LogContext("three");
+    engine::Debug::Log("run three");
+    ClientLogFixture::Frame();
+    EXPECT_EQ(kit.Read(name), "2020-03-05T14:07:09 three\n");
+    EXPECT_EQ(kit.Read("moved.txt"), "2020-03-05T14:07:09 two\n");
+    EXPECT_EQ(kit.Read("templogs.txt"), "replaced\nrun three\n");
+}
+
 // A file that cannot be written: the frame goes on, the lines wait (within the bound, the
 // oldest going first with one line counting them), and each stands in the file once in the end.
 TEST(ClientLogTest, AnUnwritableFileKeepsTheLinesForALaterFrameAndWritesEachOnce) {
@@ -183,7 +211,7 @@ TEST(ClientLogTest, AnUnwritableFileKeepsTheLinesForALaterFrameAndWritesEachOnce
     EXPECT_EQ(AliyunOssController::QueuedCount(), 0u);
 }
 
-// The capture writes each run of lines bound for one file at one opening: when the item log cannot
+// The capture writes each run of lines bound for one file in one write: when the item log cannot
 // be written, the run before it stays written and the rest waits, in order, to be written once.
 TEST(ClientLogTest, TheCaptureKeepsWhatItsBlockedFileRefusedAndWritesEachLineOnce) {
     ClientLogFixture kit;

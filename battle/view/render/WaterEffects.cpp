@@ -1,5 +1,7 @@
 #include "battle/view/render/WaterEffects.h"
 
+#include <string>
+
 #include "base/Log.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -9,6 +11,19 @@
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+
+namespace {
+
+// Made once: the material's keys are strings, and the caustics set four of them every frame.
+const std::string kCausticsScale = "_CausticsScale";
+const std::string kCausticIntensity = "_CausticIntensity";
+const std::string kCausticsIntensity = "_CausticsIntensity";
+const std::string kHeightCut = "_HeightCut";
+const std::string kUnderwaterCut = "_UnderwaterCut";
+const std::string kCaustic = "_Caustic";
+const std::string kFogParam = "FogParam";
+
+}  // namespace
 
 // ---- caustics -------------------------------------------------------------------------------
 
@@ -29,29 +44,29 @@ void causticsProjector::Step(float dt) {
         auto m = std::make_shared<engine::Material>();
         m->shader = ShaderName;
         m->name = MaterialName;
-        m->SetTexture("_Caustic", images.empty() ? nullptr : images.front());
-        m->SetFloat("_CausticsScale", CausticsSize);
-        m->SetFloat("_CausticIntensity", CausticIntensity);
+        m->SetTexture(kCaustic, images.empty() ? nullptr : images.front());
+        m->SetFloat(kCausticsScale, CausticsSize);
+        m->SetFloat(kCausticIntensity, CausticIntensity);
         m->SetColor("_CausticColor", engine::Color{1, 1, 1, 1});
-        m->SetFloat("_HeightCut", HeightCut);
-        m->SetFloat("_UnderwaterCut", UnderWaterCut);
+        m->SetFloat(kHeightCut, HeightCut);
+        m->SetFloat(kUnderwaterCut, UnderWaterCut);
         projector->material = std::move(m);
     }
     engine::Material& m = *projector->material;
     if (setParameters) {
-        m.SetFloat("_HeightCut", HeightCut);
-        m.SetFloat("_UnderwaterCut", UnderWaterCut);
-        m.SetFloat("_CausticsScale", CausticsSize);
+        m.SetFloat(kHeightCut, HeightCut);
+        m.SetFloat(kUnderwaterCut, UnderWaterCut);
+        m.SetFloat(kCausticsScale, CausticsSize);
         // The per-frame intensity goes under the other spelling; which one the shader reads is
         // the shader's.
-        m.SetFloat("_CausticsIntensity", CausticIntensity);
+        m.SetFloat(kCausticsIntensity, CausticIntensity);
     }
     curTime += dt;
     if (curTime >= Delay) {
         curTime = 0;
         if (!images.empty()) {
             if (curImage >= static_cast<int32_t>(images.size())) curImage = 0;
-            m.SetTexture("_Caustic", images[static_cast<size_t>(curImage)]);
+            m.SetTexture(kCaustic, images[static_cast<size_t>(curImage)]);
             curImage = curImage + 1 < static_cast<int32_t>(images.size()) ? curImage + 1 : 0;
         }
     }
@@ -72,9 +87,17 @@ void WaterFog::Update() {
     engine::MeshRenderer* r = m_renderer.Get();
     std::shared_ptr<engine::Material> m = r && r->sharedMaterial() ? r->material() : nullptr;
     if (!m) return;
+    // The fog stands still on the scene: while its material, its factor and its place and size
+    // (its transform and those above it) are those of the last setting, the value stands.
+    const bool sameMaterial = !m_setMaterial.owner_before(m) && !m.owner_before(m_setMaterial);
+    if (sameMaterial && !m_setMaterial.expired() && scaleFactor == m_setFactor && !transform()->ChangedSince(m_setTick))
+        return;
+    m_setTick = engine::Transform::ChangeClock();
+    m_setMaterial = m;
+    m_setFactor = scaleFactor;
     const engine::Vector3 s = transform()->lossyScale();
     const engine::Vector3 p = transform()->position();
-    m->SetVector("FogParam", engine::Vector4{p.x, p.y, p.z, (s.x + s.y + s.z) / 6 * scaleFactor});
+    m->SetVector(kFogParam, engine::Vector4{p.x, p.y, p.z, (s.x + s.y + s.z) / 6 * scaleFactor});
 }
 
 // ---- reflection probe -----------------------------------------------------------------------

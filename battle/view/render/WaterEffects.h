@@ -62,6 +62,11 @@ protected:
 
 private:
     engine::Ref<engine::MeshRenderer> m_renderer;
+    // What the fog's value was last worked out from: the material it went into, the change
+    // clock's tick and the factor.
+    std::weak_ptr<engine::Material> m_setMaterial;
+    uint64_t m_setTick = 0;
+    float m_setFactor = 0;
 };
 
 class ReflectionProbeHelper : public engine::MonoBehaviour {

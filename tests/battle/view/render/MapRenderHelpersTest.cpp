@@ -204,6 +204,25 @@ TEST_F(MapHelpersTest, TheFogTakesItsPlaceAndHalfItsMeanScale) {
     const auto m = fog->waterFogObj()->material();
     EXPECT_EQ(m->GetVector("FogParam"), (engine::Vector4{1, 2, 3, 1}));
     EXPECT_FALSE(fog->FogMaterial->HasProperty("FogParam")) << "on the renderer's own copy";
+
+    // Standing still it keeps its value; each of its inputs that changes sets it again.
+    engine::GameObject* water = engine::GameObject::Create("Water");
+    go->transform()->SetParent(water->transform(), true);
+    Tick(0.05);
+    EXPECT_EQ(m->GetVector("FogParam"), (engine::Vector4{1, 2, 3, 1})) << "kept its world place";
+    water->transform()->SetPosition(engine::Vector3{10, 0, 0});
+    Tick(0.05);
+    EXPECT_EQ(m->GetVector("FogParam"), (engine::Vector4{11, 2, 3, 1})) << "a parent moved";
+    water->transform()->SetLocalScale(engine::Vector3{2, 2, 2});
+    Tick(0.05);
+    EXPECT_EQ(m->GetVector("FogParam"), (engine::Vector4{12, 4, 6, 2})) << "a parent grew";
+    fog->scaleFactor = 1;
+    Tick(0.05);
+    EXPECT_EQ(m->GetVector("FogParam"), (engine::Vector4{12, 4, 6, 4})) << "the factor";
+    fog->waterFogObj()->SetSharedMaterial(std::make_shared<engine::Material>());
+    Tick(0.05);
+    EXPECT_EQ(fog->waterFogObj()->material()->GetVector("FogParam"), (engine::Vector4{12, 4, 6, 4}))
+        << "a new material";
 }
 
 TEST_F(MapHelpersTest, TheProbeMirrorsTheCameraInTheGroundOrAtZeroAndRendersAtItsInterval) {
