@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -24,10 +25,11 @@ void VertexHelper::AddTriangle(int32_t a, int32_t b, int32_t c) {
 }
 
 void VertexHelper::AddUIVertexQuad(const UIVertex (&quad)[4]) {
+    // In two pieces rather than ten: a text's rebuild adds a quad per character.
     const int32_t start = currentVertCount();
-    for (const UIVertex& v : quad) m_verts.push_back(v);
-    AddTriangle(start, start + 1, start + 2);
-    AddTriangle(start + 2, start + 3, start);
+    m_verts.insert(m_verts.end(), std::begin(quad), std::end(quad));
+    const int32_t triangles[6] = {start, start + 1, start + 2, start + 2, start + 3, start};
+    m_indices.insert(m_indices.end(), std::begin(triangles), std::end(triangles));
 }
 
 void VertexHelper::PopulateUIVertex(UIVertex& v, int32_t i) const {

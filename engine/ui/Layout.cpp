@@ -39,6 +39,11 @@ struct LayoutRoot {
     Ref<GameObject> object;
     Vector2 size, parentSize;
     bool built = false;
+    // Its rectangle and the parent's, as found at the tree's version `tree`: a rectangle is
+    // added or removed only with a new version, and the object is checked alive first.
+    const RectTransform* rt = nullptr;
+    const RectTransform* parent = nullptr;
+    uint64_t tree = ~uint64_t{0};
 };
 
 // Enabled groups and fitters, enabled layout elements, and the roots they make.
@@ -46,7 +51,11 @@ struct LayoutControllers : EngineService {
     std::vector<Controller> list;
     std::vector<Element> elements;
     std::vector<LayoutRoot> roots;
-    std::vector<GameObject*> found;  // reused by the search for roots
+    std::vector<GameObject*> found;     // reused by the search for roots
+    std::vector<LayoutRoot> nextRoots;  // likewise
+    // The change clock when the roots were found: until a controller or one above it is set
+    // again (a new parent among others), who is outermost stands.
+    uint64_t rootsFoundAt = 0;
     // How many groups and fitters are switched on per object: the pass calls only those objects.
     std::unordered_map<const GameObject*, int32_t> perObject;
     uint64_t tree = 0;
@@ -142,20 +151,40 @@ float SizeOf(const RectTransform* rt, int axis) {
     return axis == 0 ? r.width : r.height;
 }
 
-void RunControllers(GameObject* go) {
+void RunControllers(GameObject* go, const LayoutControllers* l) {
     auto* rt = go->GetComponent<RectTransform>();
     if (!rt) return;
-    for (auto* f : go->GetComponents<ContentSizeFitter>())
-        if (f->isActiveAndEnabled()) f->SetLayout();
-    for (auto* g : go->GetComponents<LayoutGroup>())
-        if (g->isActiveAndEnabled()) g->SetLayout();
+    if (!l) {
+        for (auto* f : go->GetComponents<ContentSizeFitter>())
+            if (f->isActiveAndEnabled()) f->SetLayout();
+        for (auto* g : go->GetComponents<LayoutGroup>())
+            if (g->isActiveAndEnabled()) g->SetLayout();
+        return;
+    }
+    // The switched-on ones are in the list, which knows their kinds: fitters first, then groups,
+    // each in the order of the object's components, with no list of them made and no cast tried
+    // on every component.
+    for (const bool fitters : {true, false}) {
+        for (size_t i = 0; i < go->componentCount(); ++i) {
+            Component* c = go->GetComponentAt(i);
+            auto entry =
+                std::find_if(l->list.begin(), l->list.end(), [c](const Controller& e) { return e.ref.Get() == c; });
+            if (entry == l->list.end() || (entry->kind == ControllerKind::Fitter) != fitters ||
+                !c->isActiveAndEnabled())
+                continue;
+            if (fitters)
+                static_cast<ContentSizeFitter*>(c)->SetLayout();
+            else
+                static_cast<LayoutGroup*>(c)->SetLayout();
+        }
+    }
 }
 
 void RebuildTree(GameObject* go, const LayoutControllers* l) {
     if (!go->activeInHierarchy()) return;
     Transform* t = go->transform();
     // Only an object with a group or fitter switched on has anything to run.
-    if (!l || l->perObject.contains(go)) RunControllers(go);
+    if (!l || l->perObject.contains(go)) RunControllers(go, l);
     for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject(), l);
 }
 
@@ -334,8 +363,9 @@ float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
         const float p = axis == 0 ? le->preferredWidth : le->preferredHeight;
         if (p >= 0) return p;
     }
-    for (auto* g : go->GetComponents<LayoutGroup>())
-        if (g->enabled()) return g->PreferredSize(axis);
+    for (size_t i = 0; i < go->componentCount(); ++i)
+        if (const auto* g = dynamic_cast<const LayoutGroup*>(go->GetComponentAt(i)); g && g->enabled())
+            return g->PreferredSize(axis);
     if (auto* t = go->GetComponent<Text>(); t && t->enabled())
         return axis == 0 ? t->preferredWidth() : t->preferredHeight();
     return SizeOf(rect, axis);
@@ -420,14 +450,32 @@ void FindRoots(LayoutControllers& l) {
             if (l.perObject.contains(t->gameObject())) top = t->gameObject();
         if (std::find(l.found.begin(), l.found.end(), top) == l.found.end()) l.found.push_back(top);
     }
-    std::vector<LayoutRoot> roots;
-    roots.reserve(l.found.size());
+    if (l.found.size() == l.roots.size() &&
+        std::equal(l.found.begin(), l.found.end(), l.roots.begin(),
+                   [](const GameObject* go, const LayoutRoot& r) { return r.object.Get() == go; }))
+        return;
+    std::vector<LayoutRoot>& roots = l.nextRoots;
+    roots.clear();
     for (GameObject* go : l.found) {
         auto same =
             std::find_if(l.roots.begin(), l.roots.end(), [go](const LayoutRoot& r) { return r.object.Get() == go; });
-        roots.push_back(same != l.roots.end() ? *same : LayoutRoot{Ref<GameObject>(go), {}, {}, false});
+        if (same != l.roots.end())
+            roots.push_back(std::move(*same));
+        else
+            roots.push_back(LayoutRoot{Ref<GameObject>(go), {}, {}, false});
     }
-    l.roots = std::move(roots);
+    std::swap(l.roots, roots);
+    roots.clear();
+}
+
+// Whether a controller, or anything above one, was set since the roots were found: only then can
+// a parent have changed on the way up from a controller.
+bool ControllersMoved(const LayoutControllers& l) {
+    for (const Controller& entry : l.list) {
+        const Component* c = entry.ref.Get();
+        if (!c || c->transform()->ChangedSince(l.rootsFoundAt)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -438,23 +486,30 @@ void LayoutRebuilder::RebuildMarked() {
     // Settings written straight into the fields mark their objects.
     MarkChangedSettings(l->list);
     MarkChangedSettings(l->elements);
-    // Controllers come and go through the list; who is outermost changes with parents only.
-    if (l->rootsStale || l->tree != Transform::TreeVersion()) {
+    // Controllers come and go through the list; who is outermost changes with parents only, and
+    // a new parent stamps the transform that gets it.
+    if (l->rootsStale || (l->tree != Transform::TreeVersion() && ControllersMoved(*l))) {
         FindRoots(*l);
         l->rootsStale = false;
-        l->tree = Transform::TreeVersion();
+        l->rootsFoundAt = Transform::ChangeClock();
     }
+    l->tree = Transform::TreeVersion();
     // A subtree is laid out again when something in it changed or the rectangle it is laid out
     // in did; a pass that itself moves something leaves it marked for the next frame, so that a
     // layout that settles over frames settles as it always did.
     for (size_t i = 0; i < l->roots.size(); ++i) {
         GameObject* go = l->roots[i].object.Get();
         if (!go || !go->activeInHierarchy()) continue;
-        const RectTransform* rt = go->GetComponent<RectTransform>();
-        const RectTransform* parent = rt ? rt->parentRect() : nullptr;
+        LayoutRoot& root = l->roots[i];
+        if (root.tree != Transform::TreeVersion()) {
+            root.rt = go->GetComponent<RectTransform>();
+            root.parent = root.rt ? root.rt->parentRect() : nullptr;
+            root.tree = Transform::TreeVersion();
+        }
+        const RectTransform* rt = root.rt;
+        const RectTransform* parent = root.parent;
         const Vector2 size = rt ? rt->rect().size() : Vector2{};
         const Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
-        LayoutRoot& root = l->roots[i];
         if (root.built && size == root.size && parentSize == root.parentSize) {
             if (!go->transform()->layoutChanged()) continue;
             // Marks that no group or fitter reads (a picture shown deep inside a cell of a

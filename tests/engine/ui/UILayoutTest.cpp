@@ -338,3 +338,44 @@ TEST_F(UITest, AChangeDeepInsideALayoutLaysOutAgainOnlyWhenAGroupOrFitterReadsIt
         EXPECT_TRUE(change.laidOut()) << change.what;
     }
 }
+
+TEST_F(UITest, AGroupCarriedOutOfAnotherOrIntoItLaysOutWhereItNowIs) {
+    // An inner column two levels below an outer one: only the box between them moves, so the
+    // inner column's own transform is never set.
+    UINode outerNode = root.Child("Outer").Size(300, 300);
+    auto* outer = outerNode.Add<CountedColumn>();
+    outer->childForceExpandHeight = false;
+    outer->childForceExpandWidth = false;
+    UINode box = outerNode.Child("Box").Size(200, 200);
+    UINode innerNode = box.Child("Inner").Size(200, 200);
+    auto* inner = innerNode.Add<CountedColumn>();
+    inner->childForceExpandHeight = false;
+    UINode a = innerNode.Child("A").Size(10, 10);
+    UINode b = innerNode.Child("B").Size(10, 10);
+    auto below = [&] { return a.rect()->GetWorldCorners()[1].y - b.rect()->GetWorldCorners()[1].y; };
+    // Changes elsewhere in the tree, every frame: the tree's version moves on while the box stays.
+    UINode elsewhere = root.Child("Elsewhere");
+    auto otherFrame = [&] {
+        elsewhere.Child("Blink");
+        Tick();
+    };
+    otherFrame();
+    otherFrame();
+    ASSERT_FLOAT_EQ(below(), 10);
+
+    box.transform()->SetParent(root.transform(), false);
+    otherFrame();
+    otherFrame();
+    a.rect()->SetSizeDelta({10, 30});
+    otherFrame();
+    EXPECT_FLOAT_EQ(below(), 30) << "a column carried out of another is laid out no more";
+
+    // Carried back in, it is laid out inside the outer one, which places the box again.
+    const int outerPasses = outer->passes;
+    box.transform()->SetParent(outerNode.transform(), false);
+    otherFrame();
+    a.rect()->SetSizeDelta({10, 20});
+    otherFrame();
+    EXPECT_FLOAT_EQ(below(), 20);
+    EXPECT_GT(outer->passes, outerPasses);
+}
