@@ -44,10 +44,11 @@ void Canvas::OnDisable() {
 }
 
 bool Canvas::isRootCanvas() const {
-    if (m_rootCheckedAt != Transform::HierarchyVersion()) {
+    // Canvases above are found switched on or off alike: only the tree's shape can change it.
+    if (m_rootCheckedAt != Transform::TreeVersion()) {
         const Transform* p = transform()->parent();
         m_root = !p || !p->gameObject()->GetComponentInParent<Canvas>();
-        m_rootCheckedAt = Transform::HierarchyVersion();
+        m_rootCheckedAt = Transform::TreeVersion();
     }
     return m_root;
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -17,7 +18,7 @@ namespace {
 
 // What a controller or a layout element is set to, in its public fields: compared each pass, since
 // those fields are written directly.
-using SettingsKey = std::array<float, 14>;
+using SettingsKey = std::array<uint32_t, 14>;
 
 // What a controller is, found once when it is switched on: its settings are read every pass.
 enum class ControllerKind { Group, LineGroup, GridGroup, Fitter };
@@ -91,55 +92,48 @@ void Remove(Component* c) {
     }
 }
 
-SettingsKey GroupKey(const LayoutGroup* g, ControllerKind kind) {
-    SettingsKey k{};
-    k[0] = static_cast<float>(g->padding.left);
-    k[1] = static_cast<float>(g->padding.right);
-    k[2] = static_cast<float>(g->padding.top);
-    k[3] = static_cast<float>(g->padding.bottom);
-    k[4] = static_cast<float>(g->childAlignment);
-    if (kind == ControllerKind::LineGroup) {
-        const auto* h = static_cast<const HorizontalOrVerticalLayoutGroup*>(g);
-        k[5] = h->spacing;
-        k[6] = static_cast<float>(h->childForceExpandWidth | h->childForceExpandHeight << 1 |
-                                  h->childControlWidth << 2 | h->childControlHeight << 3 | h->reverseArrangement << 4);
-    } else if (kind == ControllerKind::GridGroup) {
-        const auto* grid = static_cast<const GridLayoutGroup*>(g);
-        k[5] = grid->cellSize.x;
-        k[6] = grid->cellSize.y;
-        k[7] = grid->spacing.x;
-        k[8] = grid->spacing.y;
-        k[9] = static_cast<float>(grid->startCorner);
-        k[10] = static_cast<float>(grid->startAxis);
-        k[11] = static_cast<float>(grid->constraint);
-        k[12] = static_cast<float>(grid->constraintCount);
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+uint32_t Bits(int32_t v) { return static_cast<uint32_t>(v); }
+template <class E>
+    requires std::is_enum_v<E> uint32_t Bits(E v) { return static_cast<uint32_t>(v); }
+
+// Whether the fields still read as the stored key, which takes them when they do not. Compared
+// bit for bit, so that a NaN written once does not read as a change every pass.
+template <class... V>
+bool Keep(SettingsKey& key, V... fields) {
+    const std::array<uint32_t, sizeof...(V)> now{Bits(fields)...};
+    if (std::equal(now.begin(), now.end(), key.begin())) return true;
+    key.fill(0);
+    std::copy(now.begin(), now.end(), key.begin());
+    return false;
+}
+
+bool KeepSettings(Controller& entry, const Component* c) {
+    if (entry.kind == ControllerKind::Fitter) {
+        const auto* f = static_cast<const ContentSizeFitter*>(c);
+        return Keep(entry.settings, f->horizontalFit, f->verticalFit);
     }
-    return k;
+    const auto* g = static_cast<const LayoutGroup*>(c);
+    const RectOffset& p = g->padding;
+    if (entry.kind == ControllerKind::LineGroup) {
+        const auto* h = static_cast<const HorizontalOrVerticalLayoutGroup*>(g);
+        const int32_t flags = h->childForceExpandWidth | h->childForceExpandHeight << 1 | h->childControlWidth << 2 |
+                              h->childControlHeight << 3 | h->reverseArrangement << 4;
+        return Keep(entry.settings, p.left, p.right, p.top, p.bottom, g->childAlignment, h->spacing, flags);
+    }
+    if (entry.kind == ControllerKind::GridGroup) {
+        const auto* grid = static_cast<const GridLayoutGroup*>(g);
+        return Keep(entry.settings, p.left, p.right, p.top, p.bottom, g->childAlignment, grid->cellSize.x,
+                    grid->cellSize.y, grid->spacing.x, grid->spacing.y, grid->startCorner, grid->startAxis,
+                    grid->constraint, grid->constraintCount);
+    }
+    return Keep(entry.settings, p.left, p.right, p.top, p.bottom, g->childAlignment);
 }
 
-SettingsKey KeyOf(const Controller& entry) {
-    const Component* c = entry.ref.Get();
-    if (entry.kind != ControllerKind::Fitter) return GroupKey(static_cast<const LayoutGroup*>(c), entry.kind);
-    const auto* f = static_cast<const ContentSizeFitter*>(c);
-    SettingsKey k{};
-    k[0] = static_cast<float>(f->horizontalFit);
-    k[1] = static_cast<float>(f->verticalFit);
-    return k;
+bool KeepSettings(Element& entry, const LayoutElement* e) {
+    return Keep(entry.settings, static_cast<int32_t>(e->ignoreLayout), e->minWidth, e->minHeight, e->preferredWidth,
+                e->preferredHeight, e->flexibleWidth, e->flexibleHeight);
 }
-
-SettingsKey KeyOf(const Element& entry) {
-    const LayoutElement* e = entry.ref.Get();
-    return {static_cast<float>(e->ignoreLayout),
-            e->minWidth,
-            e->minHeight,
-            e->preferredWidth,
-            e->preferredHeight,
-            e->flexibleWidth,
-            e->flexibleHeight};
-}
-
-// Compares bit for bit, so that a NaN written once does not read as a change every pass.
-bool SameKey(const SettingsKey& a, const SettingsKey& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
 float AlignFactor(TextAnchor a, int axis) {
     const int i = static_cast<int>(a);
@@ -193,7 +187,7 @@ void RebuildTree(GameObject* go, const LayoutControllers* l) {
 void LayoutElement::OnEnable() {
     if (LayoutControllers* l = Controllers()) {
         Element& entry = l->elements.emplace_back(Element{Ref<LayoutElement>(this), {}});
-        entry.settings = KeyOf(entry);
+        KeepSettings(entry, this);
     }
 }
 
@@ -399,12 +393,7 @@ template <class Entries>
 void MarkChangedSettings(Entries& entries) {
     for (auto& entry : entries) {
         const auto* c = entry.ref.Get();
-        if (!c) continue;
-        const SettingsKey k = KeyOf(entry);
-        if (!SameKey(k, entry.settings)) {
-            entry.settings = k;
-            c->transform()->MarkLayoutChanged();
-        }
+        if (c && !KeepSettings(entry, c)) c->transform()->MarkLayoutChanged();
     }
 }
 
