@@ -40,9 +40,9 @@ struct LayoutRoot {
     Ref<GameObject> object;
     Vector2 size, parentSize;
     bool built = false;
-    // Its rectangle and the parent's, as found at the tree's version `tree`: a rectangle is
-    // added or removed only with a new version, and the object is checked alive first.
-    const RectTransform* rt = nullptr;
+    // Its rectangle, and the parent's as found at the tree's version `tree`. Components are only
+    // ever added after the others, so a rectangle found first stays the first while it lives.
+    Ref<RectTransform> rt;
     const RectTransform* parent = nullptr;
     uint64_t tree = ~uint64_t{0};
 };
@@ -451,7 +451,7 @@ void FindRoots(LayoutControllers& l) {
         if (same != l.roots.end())
             roots.push_back(std::move(*same));
         else
-            roots.push_back(LayoutRoot{Ref<GameObject>(go), {}, {}, false});
+            roots.emplace_back().object = Ref<GameObject>(go);
     }
     std::swap(l.roots, roots);
     roots.clear();
@@ -491,11 +491,15 @@ void LayoutRebuilder::RebuildMarked() {
         if (!go || !go->activeInHierarchy()) continue;
         LayoutRoot& root = l->roots[i];
         if (root.tree != Transform::TreeVersion()) {
-            root.rt = go->GetComponent<RectTransform>();
-            root.parent = root.rt ? root.rt->parentRect() : nullptr;
+            RectTransform* found = root.rt.Get();
+            if (!found) {
+                found = go->GetComponent<RectTransform>();
+                root.rt = Ref<RectTransform>(found);
+            }
+            root.parent = found ? found->parentRect() : nullptr;
             root.tree = Transform::TreeVersion();
         }
-        const RectTransform* rt = root.rt;
+        const RectTransform* rt = root.rt.Get();
         const RectTransform* parent = root.parent;
         const Vector2 size = rt ? rt->rect().size() : Vector2{};
         const Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
