@@ -133,13 +133,19 @@ struct CountedColumn : VerticalLayoutGroup {
     }
 };
 
+// A counted column that stacks its children at their own sizes.
+CountedColumn* StackingColumn(UINode node) {
+    auto* column = node.Add<CountedColumn>();
+    column->childForceExpandHeight = false;
+    column->childForceExpandWidth = false;
+    return column;
+}
+
 }  // namespace
 
 TEST_F(UITest, ALayoutRunsAgainOnlyWhereSomethingItReadsChanged) {
     UINode list = root.Child("L").Size(200, 500);
-    auto* g = list.Add<CountedColumn>();
-    g->childForceExpandHeight = false;
-    g->childForceExpandWidth = false;
+    auto* g = StackingColumn(list);
     UINode a = list.Child("A").Size(100, 40);
     UINode b = list.Child("B").Size(100, 60);
     UINode c = list.Child("C").Size(100, 40);
@@ -263,9 +269,7 @@ TEST_F(UITest, AChangeDeepInsideALayoutLaysOutAgainOnlyWhenAGroupOrFitterReadsIt
     // A row of cells: a picture shown and hidden inside one, and in another a box (no group of
     // its own) filled, through a rectangle between, by a column.
     UINode row = root.Child("Row").Size(300, 200);
-    auto* outer = row.Add<CountedColumn>();
-    outer->childForceExpandHeight = false;
-    outer->childForceExpandWidth = false;
+    auto* outer = StackingColumn(row);
     UINode cell = row.Child("Cell").Size(100, 40);
     UINode ready = cell.Child("Ready").Size(10, 10);
     UINode box = row.Child("Box").Size(100, 50);
@@ -343,13 +347,10 @@ TEST_F(UITest, AGroupCarriedOutOfAnotherOrIntoItLaysOutWhereItNowIs) {
     // An inner column two levels below an outer one: only the box between them moves, so the
     // inner column's own transform is never set.
     UINode outerNode = root.Child("Outer").Size(300, 300);
-    auto* outer = outerNode.Add<CountedColumn>();
-    outer->childForceExpandHeight = false;
-    outer->childForceExpandWidth = false;
+    auto* outer = StackingColumn(outerNode);
     UINode box = outerNode.Child("Box").Size(200, 200);
     UINode innerNode = box.Child("Inner").Size(200, 200);
-    auto* inner = innerNode.Add<CountedColumn>();
-    inner->childForceExpandHeight = false;
+    StackingColumn(innerNode);
     UINode a = innerNode.Child("A").Size(10, 10);
     UINode b = innerNode.Child("B").Size(10, 10);
     auto below = [&] { return a.rect()->GetWorldCorners()[1].y - b.rect()->GetWorldCorners()[1].y; };
