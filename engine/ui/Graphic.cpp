@@ -91,9 +91,12 @@ void Graphic::SetVerticesDirty() {
 
 void Graphic::SetLayoutDirty() {
     // Only what a layout reads marks it: a label changing every frame inside a row of fixed cells
-    // would otherwise lay the whole row out again every frame.
-    if (RectTransform* rt = rectTransform(); rt && LayoutRebuilder::ReadsPreferredSize(gameObject()))
-        LayoutRebuilder::MarkLayoutForRebuild(rt);
+    // would otherwise lay the whole row out again every frame. One marked already (the engine
+    // marks an object whose component is switched on or off, and no pass clears what lies outside
+    // every layout) has nothing to ask.
+    RectTransform* rt = rectTransform();
+    if (!rt || rt->transform()->layoutChangedHere()) return;
+    if (LayoutRebuilder::ReadsPreferredSize(gameObject())) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
 void Graphic::OnEnable() {
