@@ -135,6 +135,48 @@ bool KeepSettings(Element& entry, const LayoutElement* e) {
                 e->preferredHeight, e->flexibleWidth, e->flexibleHeight);
 }
 
+// A list held in place while it has a few elements: a layout pass makes no list for each group.
+template <class T>
+class InPlaceList {
+public:
+    void push_back(T v) {
+        if (m_size < kInPlace) {
+            m_inPlace[m_size++] = v;
+            return;
+        }
+        if (m_size == kInPlace) m_more.assign(m_inPlace, m_inPlace + kInPlace);
+        m_more.push_back(v);
+        ++m_size;
+    }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T* begin() { return m_size > kInPlace ? m_more.data() : m_inPlace; }
+    T* end() { return begin() + m_size; }
+    const T* begin() const { return m_size > kInPlace ? m_more.data() : m_inPlace; }
+    const T* end() const { return begin() + m_size; }
+    T& operator[](size_t i) { return begin()[i]; }
+
+private:
+    static constexpr size_t kInPlace = 16;
+    T m_inPlace[kInPlace]{};
+    std::vector<T> m_more;
+    size_t m_size = 0;
+};
+
+// Active children with a rectangle that take part, in order.
+InPlaceList<RectTransform*> ChildrenLaidOut(const Transform* t) {
+    InPlaceList<RectTransform*> out;
+    for (int32_t i = 0; i < t->childCount(); ++i) {
+        GameObject* c = t->GetChild(i)->gameObject();
+        if (!c->activeSelf()) continue;
+        auto* rt = c->GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (auto* le = c->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
+        out.push_back(rt);
+    }
+    return out;
+}
+
 float AlignFactor(TextAnchor a, int axis) {
     const int i = static_cast<int>(a);
     return axis == 0 ? (i % 3) * 0.5f : (i / 3) * 0.5f;
@@ -206,22 +248,11 @@ void LayoutGroup::SetDirty() {
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
-    Transform* t = transform();
-    for (int32_t i = 0; i < t->childCount(); ++i) {
-        GameObject* c = t->GetChild(i)->gameObject();
-        if (!c->activeSelf()) continue;
-        auto* rt = c->GetComponent<RectTransform>();
-        if (!rt) continue;
-        if (auto* le = c->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
-        out.push_back(rt);
-    }
-    return out;
+    const InPlaceList<RectTransform*> children = ChildrenLaidOut(transform());
+    return {children.begin(), children.end()};
 }
 
 void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h) const {
-    auto* self = gameObject()->GetComponent<RectTransform>();
-    (void)self;
     child->SetAnchorMin({0, 1});
     child->SetAnchorMax({0, 1});
     child->SetSizeDelta({w, h});
@@ -231,7 +262,7 @@ void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h
 }
 
 float HorizontalOrVerticalLayoutGroup::PreferredAlong(int axis, int layoutAxis) const {
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const InPlaceList<RectTransform*> children = ChildrenLaidOut(transform());
     float total = 0;
     for (const RectTransform* c : children) {
         const float pref = (axis == 0 ? childControlWidth : childControlHeight)
@@ -249,7 +280,7 @@ float HorizontalOrVerticalLayoutGroup::PreferredAlong(int axis, int layoutAxis) 
 void HorizontalOrVerticalLayoutGroup::Lay(int axis) {
     auto* self = gameObject()->GetComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> children = LayoutChildren();
+    InPlaceList<RectTransform*> children = ChildrenLaidOut(transform());
     if (reverseArrangement) std::reverse(children.begin(), children.end());
     const Rect r = self->rect();
     const int cross = 1 - axis;
@@ -259,11 +290,11 @@ void HorizontalOrVerticalLayoutGroup::Lay(int axis) {
     const bool control[2] = {childControlWidth, childControlHeight};
     const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
 
-    std::vector<float> main(children.size());
+    InPlaceList<float> main;
     float total = 0;
-    for (size_t i = 0; i < children.size(); ++i) {
-        main[i] = control[axis] ? LayoutUtility::GetPreferredSize(children[i], axis) : SizeOf(children[i], axis);
-        total += main[i];
+    for (RectTransform* c : children) {
+        main.push_back(control[axis] ? LayoutUtility::GetPreferredSize(c, axis) : SizeOf(c, axis));
+        total += main[main.size() - 1];
     }
     if (!children.empty()) total += spacing * static_cast<float>(children.size() - 1);
     float pos = start[axis];
@@ -310,7 +341,7 @@ void GridLayoutGroup::Counts(int32_t n, int32_t& columns, int32_t& rows) const {
 }
 
 float GridLayoutGroup::PreferredSize(int axis) const {
-    const int32_t n = static_cast<int32_t>(LayoutChildren().size());
+    const int32_t n = static_cast<int32_t>(ChildrenLaidOut(transform()).size());
     int32_t columns, rows;
     Counts(n, columns, rows);
     if (axis == 0)
@@ -321,7 +352,7 @@ float GridLayoutGroup::PreferredSize(int axis) const {
 void GridLayoutGroup::SetLayout() {
     auto* self = gameObject()->GetComponent<RectTransform>();
     if (!self) return;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    InPlaceList<RectTransform*> children = ChildrenLaidOut(transform());
     const int32_t n = static_cast<int32_t>(children.size());
     int32_t columns, rows;
     Counts(n, columns, rows);

@@ -113,6 +113,50 @@ TEST_F(UITest, GridFillsRowsOfFixedColumns) {
     EXPECT_FLOAT_EQ(g->PreferredSize(1), 110);
 }
 
+TEST_F(UITest, LongRowsAndGridsPlaceEveryChildInOrder) {
+    // More children than a group keeps at hand: a column sized by what each child prefers, the
+    // same reversed, and a grid.
+    constexpr int kChildren = 40;
+    struct Case {
+        const char* what;
+        bool reverse;
+    };
+    for (const Case& c : {Case{"a column", false}, Case{"a reversed column", true}}) {
+        UINode list = root.Child(c.what).Size(100, 2000);
+        auto* column = list.Add<VerticalLayoutGroup>();
+        column->childControlHeight = true;
+        column->childForceExpandHeight = false;
+        column->reverseArrangement = c.reverse;
+        for (int i = 0; i < kChildren; ++i)
+            list.Child("I" + std::to_string(i)).Size(10, 1).Add<LayoutElement>()->preferredHeight = 1.0f + i;
+        Tick();
+        const float listTop = list.rect()->GetWorldCorners()[1].y;
+        float above = 0;
+        for (int k = 0; k < kChildren; ++k) {
+            const int i = c.reverse ? kChildren - 1 - k : k;
+            UINode child = list.Find("I" + std::to_string(i));
+            EXPECT_FLOAT_EQ(listTop - child.rect()->GetWorldCorners()[1].y, above) << c.what << " " << i;
+            EXPECT_FLOAT_EQ(child.rect()->rect().height, 1.0f + i) << c.what << " " << i;
+            above += 1.0f + i;
+        }
+        EXPECT_FLOAT_EQ(column->PreferredSize(1), above) << c.what;
+    }
+    UINode grid = root.Child("G").Size(1000, 1000);
+    auto* g = grid.Add<GridLayoutGroup>();
+    g->cellSize = {10, 20};
+    g->constraint = GridConstraint::FixedColumnCount;
+    g->constraintCount = 7;
+    for (int i = 0; i < kChildren; ++i) grid.Child("I" + std::to_string(i)).Size(1, 1);
+    Tick();
+    const auto gc = grid.rect()->GetWorldCorners();
+    for (int i = 0; i < kChildren; ++i) {
+        const auto corners = grid.Find("I" + std::to_string(i)).rect()->GetWorldCorners();
+        EXPECT_FLOAT_EQ(corners[1].x - gc[1].x, 10.0f * (i % 7)) << i;
+        EXPECT_FLOAT_EQ(gc[1].y - corners[1].y, 20.0f * (i / 7)) << i;
+    }
+    EXPECT_FLOAT_EQ(g->PreferredSize(1), 20.0f * 6);
+}
+
 TEST_F(UITest, GridWithATinyCellStillCountsItsColumns) {
     UINode grid = root.Child("G").Size(300, 300);
     auto* g = grid.Add<GridLayoutGroup>();
