@@ -20,6 +20,21 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
+// Where a placement's key holds the canvas's own rectangle (anchors, pivot, size): after the
+// places it read, the camera's lens, the screen and scaler, and its own transform.
+constexpr size_t kCameraValues = 10, kScreenValues = 9, kTransformValues = 10, kRectValues = 8;
+size_t RectValuesAt(size_t placeCount, bool camera) {
+    return placeCount + (camera ? kCameraValues : 0) + kScreenValues + kTransformValues;
+}
+
+void RectValues(const RectTransform& rt, float (&out)[kRectValues]) {
+    float* v = out;
+    for (Vector2 w : {rt.anchorMin(), rt.anchorMax(), rt.pivot(), rt.sizeDelta()}) {
+        *v++ = w.x;
+        *v++ = w.y;
+    }
+}
+
 // Enabled canvases in the order they were enabled; layouts and geometry are rebuilt after
 // LateUpdate.
 struct CanvasList : EngineService {
@@ -44,10 +59,11 @@ void Canvas::OnDisable() {
 }
 
 bool Canvas::isRootCanvas() const {
-    if (m_rootCheckedAt != Transform::HierarchyVersion()) {
+    // Canvases above are found switched on or off alike: only the tree's shape can change it.
+    if (m_rootCheckedAt != Transform::TreeVersion()) {
         const Transform* p = transform()->parent();
         m_root = !p || !p->gameObject()->GetComponentInParent<Canvas>();
-        m_rootCheckedAt = Transform::HierarchyVersion();
+        m_rootCheckedAt = Transform::TreeVersion();
     }
     return m_root;
 }
@@ -147,10 +163,9 @@ bool Canvas::PlacementKey(Placement& key) const {
     const Vector3 p = t->localPosition(), s = t->localScale();
     const Quaternion q = t->localRotation();
     for (float f : {p.x, p.y, p.z, s.x, s.y, s.z, q.x, q.y, q.z, q.w}) *v++ = f;
-    for (Vector2 w : {rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->sizeDelta()}) {
-        *v++ = w.x;
-        *v++ = w.y;
-    }
+    float rect[kRectValues];
+    RectValues(*rt, rect);
+    v = std::copy(std::begin(rect), std::end(rect), v);
     *v++ = rt->anchoredPosition().x;
     return true;
 }
@@ -184,7 +199,6 @@ bool Canvas::StandsStill() {
     const uint64_t hierarchy = Transform::HierarchyVersion();
     if (still.tick == Transform::ChangeClock() && still.hierarchy == hierarchy)
         return still.settings == CurrentSettings();
-    if (still.shape != RectTransform::ShapeClock()) return false;
     const Transform* t = transform();
     if (Walked& w = m_walked; w.tree != Transform::TreeVersion()) {
         // The tree's shape changed somewhere: the placement still stands when this canvas keeps
@@ -195,6 +209,19 @@ bool Canvas::StandsStill() {
         w.placesValid = false;
         if (w.rt != still.rt || t->parent() != still.parent) return false;
     }
+    // A rectangle changed shape somewhere (a bar's fill, a label's size): a canvas with no
+    // rectangle above it reads no rectangle but its own, which keeps the fields it was last placed
+    // with.
+    if (still.shape != RectTransform::ShapeClock()) {
+        const RectTransform* rt = m_walked.rt;
+        if (!rt || rt != still.rt || rt->parentRect() || !m_placed.valid) return false;
+        // The key holds a camera's lens for a camera canvas only.
+        const bool camera = still.settings.renderMode == RenderMode::ScreenSpaceCamera;
+        float now[kRectValues];
+        RectValues(*rt, now);
+        if (std::memcmp(now, m_placed.values + RectValuesAt(m_walked.placeCount, camera), sizeof now) != 0)
+            return false;
+    }
     // Its own transform and those above it, and its camera's, keep the tick of their last setting.
     if (t->ChangedSince(still.tick)) return false;
     const Camera* cam = worldCamera.Get();
@@ -202,6 +229,7 @@ bool Canvas::StandsStill() {
     if (!(still.settings == CurrentSettings())) return false;
     still.tick = Transform::ChangeClock();
     still.hierarchy = hierarchy;
+    still.shape = RectTransform::ShapeClock();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -24,10 +25,11 @@ void VertexHelper::AddTriangle(int32_t a, int32_t b, int32_t c) {
 }
 
 void VertexHelper::AddUIVertexQuad(const UIVertex (&quad)[4]) {
+    // In two pieces rather than ten: a text's rebuild adds a quad per character.
     const int32_t start = currentVertCount();
-    for (const UIVertex& v : quad) m_verts.push_back(v);
-    AddTriangle(start, start + 1, start + 2);
-    AddTriangle(start + 2, start + 3, start);
+    m_verts.insert(m_verts.end(), std::begin(quad), std::end(quad));
+    const int32_t triangles[6] = {start, start + 1, start + 2, start + 2, start + 3, start};
+    m_indices.insert(m_indices.end(), std::begin(triangles), std::end(triangles));
 }
 
 void VertexHelper::PopulateUIVertex(UIVertex& v, int32_t i) const {
@@ -89,9 +91,12 @@ void Graphic::SetVerticesDirty() {
 
 void Graphic::SetLayoutDirty() {
     // Only what a layout reads marks it: a label changing every frame inside a row of fixed cells
-    // would otherwise lay the whole row out again every frame.
-    if (RectTransform* rt = rectTransform(); rt && LayoutRebuilder::ReadsPreferredSize(gameObject()))
-        LayoutRebuilder::MarkLayoutForRebuild(rt);
+    // would otherwise lay the whole row out again every frame. One marked already (the engine
+    // marks an object whose component is switched on or off, and no pass clears what lies outside
+    // every layout) has nothing to ask.
+    RectTransform* rt = rectTransform();
+    if (!rt || rt->transform()->layoutChangedHere()) return;
+    if (LayoutRebuilder::ReadsPreferredSize(gameObject())) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
 void Graphic::OnEnable() {

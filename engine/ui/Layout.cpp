@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -17,7 +18,7 @@ namespace {
 
 // What a controller or a layout element is set to, in its public fields: compared each pass, since
 // those fields are written directly.
-using SettingsKey = std::array<float, 14>;
+using SettingsKey = std::array<uint32_t, 14>;
 
 // What a controller is, found once when it is switched on: its settings are read every pass.
 enum class ControllerKind { Group, LineGroup, GridGroup, Fitter };
@@ -39,6 +40,11 @@ struct LayoutRoot {
     Ref<GameObject> object;
     Vector2 size, parentSize;
     bool built = false;
+    // Its rectangle, and the parent's as found at the tree's version `tree`. Components are only
+    // ever added after the others, so a rectangle found first stays the first while it lives.
+    Ref<RectTransform> rt;
+    const RectTransform* parent = nullptr;
+    uint64_t tree = ~uint64_t{0};
 };
 
 // Enabled groups and fitters, enabled layout elements, and the roots they make.
@@ -46,7 +52,11 @@ struct LayoutControllers : EngineService {
     std::vector<Controller> list;
     std::vector<Element> elements;
     std::vector<LayoutRoot> roots;
-    std::vector<GameObject*> found;  // reused by the search for roots
+    std::vector<GameObject*> found;     // reused by the search for roots
+    std::vector<LayoutRoot> nextRoots;  // likewise
+    // The change clock when the roots were found: until a controller or one above it is set
+    // again (a new parent among others), who is outermost stands.
+    uint64_t rootsFoundAt = 0;
     // How many groups and fitters are switched on per object: the pass calls only those objects.
     std::unordered_map<const GameObject*, int32_t> perObject;
     uint64_t tree = 0;
@@ -82,55 +92,90 @@ void Remove(Component* c) {
     }
 }
 
-SettingsKey GroupKey(const LayoutGroup* g, ControllerKind kind) {
-    SettingsKey k{};
-    k[0] = static_cast<float>(g->padding.left);
-    k[1] = static_cast<float>(g->padding.right);
-    k[2] = static_cast<float>(g->padding.top);
-    k[3] = static_cast<float>(g->padding.bottom);
-    k[4] = static_cast<float>(g->childAlignment);
-    if (kind == ControllerKind::LineGroup) {
-        const auto* h = static_cast<const HorizontalOrVerticalLayoutGroup*>(g);
-        k[5] = h->spacing;
-        k[6] = static_cast<float>(h->childForceExpandWidth | h->childForceExpandHeight << 1 |
-                                  h->childControlWidth << 2 | h->childControlHeight << 3 | h->reverseArrangement << 4);
-    } else if (kind == ControllerKind::GridGroup) {
-        const auto* grid = static_cast<const GridLayoutGroup*>(g);
-        k[5] = grid->cellSize.x;
-        k[6] = grid->cellSize.y;
-        k[7] = grid->spacing.x;
-        k[8] = grid->spacing.y;
-        k[9] = static_cast<float>(grid->startCorner);
-        k[10] = static_cast<float>(grid->startAxis);
-        k[11] = static_cast<float>(grid->constraint);
-        k[12] = static_cast<float>(grid->constraintCount);
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+uint32_t Bits(int32_t v) { return static_cast<uint32_t>(v); }
+template <class E>
+    requires std::is_enum_v<E> uint32_t Bits(E v) { return static_cast<uint32_t>(v); }
+
+// Whether the fields still read as the stored key, which takes them when they do not. Compared
+// bit for bit, so that a NaN written once does not read as a change every pass.
+template <class... V>
+bool Keep(SettingsKey& key, V... fields) {
+    const std::array<uint32_t, sizeof...(V)> now{Bits(fields)...};
+    if (std::equal(now.begin(), now.end(), key.begin())) return true;
+    key.fill(0);
+    std::copy(now.begin(), now.end(), key.begin());
+    return false;
+}
+
+bool KeepSettings(Controller& entry, const Component* c) {
+    if (entry.kind == ControllerKind::Fitter) {
+        const auto* f = static_cast<const ContentSizeFitter*>(c);
+        return Keep(entry.settings, f->horizontalFit, f->verticalFit);
     }
-    return k;
+    const auto* g = static_cast<const LayoutGroup*>(c);
+    const RectOffset& p = g->padding;
+    if (entry.kind == ControllerKind::LineGroup) {
+        const auto* h = static_cast<const HorizontalOrVerticalLayoutGroup*>(g);
+        const int32_t flags = h->childForceExpandWidth | h->childForceExpandHeight << 1 | h->childControlWidth << 2 |
+                              h->childControlHeight << 3 | h->reverseArrangement << 4;
+        return Keep(entry.settings, p.left, p.right, p.top, p.bottom, g->childAlignment, h->spacing, flags);
+    }
+    if (entry.kind == ControllerKind::GridGroup) {
+        const auto* grid = static_cast<const GridLayoutGroup*>(g);
+        return Keep(entry.settings, p.left, p.right, p.top, p.bottom, g->childAlignment, grid->cellSize.x,
+                    grid->cellSize.y, grid->spacing.x, grid->spacing.y, grid->startCorner, grid->startAxis,
+                    grid->constraint, grid->constraintCount);
+    }
+    return Keep(entry.settings, p.left, p.right, p.top, p.bottom, g->childAlignment);
 }
 
-SettingsKey KeyOf(const Controller& entry) {
-    const Component* c = entry.ref.Get();
-    if (entry.kind != ControllerKind::Fitter) return GroupKey(static_cast<const LayoutGroup*>(c), entry.kind);
-    const auto* f = static_cast<const ContentSizeFitter*>(c);
-    SettingsKey k{};
-    k[0] = static_cast<float>(f->horizontalFit);
-    k[1] = static_cast<float>(f->verticalFit);
-    return k;
+bool KeepSettings(Element& entry, const LayoutElement* e) {
+    return Keep(entry.settings, static_cast<int32_t>(e->ignoreLayout), e->minWidth, e->minHeight, e->preferredWidth,
+                e->preferredHeight, e->flexibleWidth, e->flexibleHeight);
 }
 
-SettingsKey KeyOf(const Element& entry) {
-    const LayoutElement* e = entry.ref.Get();
-    return {static_cast<float>(e->ignoreLayout),
-            e->minWidth,
-            e->minHeight,
-            e->preferredWidth,
-            e->preferredHeight,
-            e->flexibleWidth,
-            e->flexibleHeight};
-}
+// A list held in place while it has a few elements: a layout pass makes no list for each group.
+template <class T>
+class InPlaceList {
+public:
+    void push_back(T v) {
+        if (m_size < kInPlace) {
+            m_inPlace[m_size++] = v;
+            return;
+        }
+        if (m_size == kInPlace) m_more.assign(m_inPlace, m_inPlace + kInPlace);
+        m_more.push_back(v);
+        ++m_size;
+    }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T* begin() { return m_size > kInPlace ? m_more.data() : m_inPlace; }
+    T* end() { return begin() + m_size; }
+    const T* begin() const { return m_size > kInPlace ? m_more.data() : m_inPlace; }
+    const T* end() const { return begin() + m_size; }
+    T& operator[](size_t i) { return begin()[i]; }
 
-// Compares bit for bit, so that a NaN written once does not read as a change every pass.
-bool SameKey(const SettingsKey& a, const SettingsKey& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+private:
+    static constexpr size_t kInPlace = 16;
+    T m_inPlace[kInPlace]{};
+    std::vector<T> m_more;
+    size_t m_size = 0;
+};
+
+// Active children with a rectangle that take part, in order.
+InPlaceList<RectTransform*> ChildrenLaidOut(const Transform* t) {
+    InPlaceList<RectTransform*> out;
+    for (int32_t i = 0; i < t->childCount(); ++i) {
+        GameObject* c = t->GetChild(i)->gameObject();
+        if (!c->activeSelf()) continue;
+        auto* rt = c->GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (auto* le = c->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
+        out.push_back(rt);
+    }
+    return out;
+}
 
 float AlignFactor(TextAnchor a, int axis) {
     const int i = static_cast<int>(a);
@@ -142,20 +187,40 @@ float SizeOf(const RectTransform* rt, int axis) {
     return axis == 0 ? r.width : r.height;
 }
 
-void RunControllers(GameObject* go) {
+void RunControllers(GameObject* go, const LayoutControllers* l) {
     auto* rt = go->GetComponent<RectTransform>();
     if (!rt) return;
-    for (auto* f : go->GetComponents<ContentSizeFitter>())
-        if (f->isActiveAndEnabled()) f->SetLayout();
-    for (auto* g : go->GetComponents<LayoutGroup>())
-        if (g->isActiveAndEnabled()) g->SetLayout();
+    if (!l) {
+        for (auto* f : go->GetComponents<ContentSizeFitter>())
+            if (f->isActiveAndEnabled()) f->SetLayout();
+        for (auto* g : go->GetComponents<LayoutGroup>())
+            if (g->isActiveAndEnabled()) g->SetLayout();
+        return;
+    }
+    // The switched-on ones are in the list, which knows their kinds: fitters first, then groups,
+    // each in the order of the object's components, with no list of them made and no cast tried
+    // on every component.
+    for (const bool fitters : {true, false}) {
+        for (size_t i = 0; i < go->componentCount(); ++i) {
+            Component* c = go->GetComponentAt(i);
+            auto entry =
+                std::find_if(l->list.begin(), l->list.end(), [c](const Controller& e) { return e.ref.Get() == c; });
+            if (entry == l->list.end() || (entry->kind == ControllerKind::Fitter) != fitters ||
+                !c->isActiveAndEnabled())
+                continue;
+            if (fitters)
+                static_cast<ContentSizeFitter*>(c)->SetLayout();
+            else
+                static_cast<LayoutGroup*>(c)->SetLayout();
+        }
+    }
 }
 
 void RebuildTree(GameObject* go, const LayoutControllers* l) {
     if (!go->activeInHierarchy()) return;
     Transform* t = go->transform();
     // Only an object with a group or fitter switched on has anything to run.
-    if (!l || l->perObject.contains(go)) RunControllers(go);
+    if (!l || l->perObject.contains(go)) RunControllers(go, l);
     for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject(), l);
 }
 
@@ -164,7 +229,7 @@ void RebuildTree(GameObject* go, const LayoutControllers* l) {
 void LayoutElement::OnEnable() {
     if (LayoutControllers* l = Controllers()) {
         Element& entry = l->elements.emplace_back(Element{Ref<LayoutElement>(this), {}});
-        entry.settings = KeyOf(entry);
+        KeepSettings(entry, this);
     }
 }
 
@@ -183,22 +248,11 @@ void LayoutGroup::SetDirty() {
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
-    Transform* t = transform();
-    for (int32_t i = 0; i < t->childCount(); ++i) {
-        GameObject* c = t->GetChild(i)->gameObject();
-        if (!c->activeSelf()) continue;
-        auto* rt = c->GetComponent<RectTransform>();
-        if (!rt) continue;
-        if (auto* le = c->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
-        out.push_back(rt);
-    }
-    return out;
+    const InPlaceList<RectTransform*> children = ChildrenLaidOut(transform());
+    return {children.begin(), children.end()};
 }
 
 void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h) const {
-    auto* self = gameObject()->GetComponent<RectTransform>();
-    (void)self;
     child->SetAnchorMin({0, 1});
     child->SetAnchorMax({0, 1});
     child->SetSizeDelta({w, h});
@@ -208,7 +262,7 @@ void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h
 }
 
 float HorizontalOrVerticalLayoutGroup::PreferredAlong(int axis, int layoutAxis) const {
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const InPlaceList<RectTransform*> children = ChildrenLaidOut(transform());
     float total = 0;
     for (const RectTransform* c : children) {
         const float pref = (axis == 0 ? childControlWidth : childControlHeight)
@@ -226,7 +280,7 @@ float HorizontalOrVerticalLayoutGroup::PreferredAlong(int axis, int layoutAxis) 
 void HorizontalOrVerticalLayoutGroup::Lay(int axis) {
     auto* self = gameObject()->GetComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> children = LayoutChildren();
+    InPlaceList<RectTransform*> children = ChildrenLaidOut(transform());
     if (reverseArrangement) std::reverse(children.begin(), children.end());
     const Rect r = self->rect();
     const int cross = 1 - axis;
@@ -236,11 +290,11 @@ void HorizontalOrVerticalLayoutGroup::Lay(int axis) {
     const bool control[2] = {childControlWidth, childControlHeight};
     const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
 
-    std::vector<float> main(children.size());
+    InPlaceList<float> main;
     float total = 0;
-    for (size_t i = 0; i < children.size(); ++i) {
-        main[i] = control[axis] ? LayoutUtility::GetPreferredSize(children[i], axis) : SizeOf(children[i], axis);
-        total += main[i];
+    for (RectTransform* c : children) {
+        main.push_back(control[axis] ? LayoutUtility::GetPreferredSize(c, axis) : SizeOf(c, axis));
+        total += main[main.size() - 1];
     }
     if (!children.empty()) total += spacing * static_cast<float>(children.size() - 1);
     float pos = start[axis];
@@ -287,7 +341,7 @@ void GridLayoutGroup::Counts(int32_t n, int32_t& columns, int32_t& rows) const {
 }
 
 float GridLayoutGroup::PreferredSize(int axis) const {
-    const int32_t n = static_cast<int32_t>(LayoutChildren().size());
+    const int32_t n = static_cast<int32_t>(ChildrenLaidOut(transform()).size());
     int32_t columns, rows;
     Counts(n, columns, rows);
     if (axis == 0)
@@ -298,7 +352,7 @@ float GridLayoutGroup::PreferredSize(int axis) const {
 void GridLayoutGroup::SetLayout() {
     auto* self = gameObject()->GetComponent<RectTransform>();
     if (!self) return;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    InPlaceList<RectTransform*> children = ChildrenLaidOut(transform());
     const int32_t n = static_cast<int32_t>(children.size());
     int32_t columns, rows;
     Counts(n, columns, rows);
@@ -334,8 +388,9 @@ float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
         const float p = axis == 0 ? le->preferredWidth : le->preferredHeight;
         if (p >= 0) return p;
     }
-    for (auto* g : go->GetComponents<LayoutGroup>())
-        if (g->enabled()) return g->PreferredSize(axis);
+    for (size_t i = 0; i < go->componentCount(); ++i)
+        if (const auto* g = dynamic_cast<const LayoutGroup*>(go->GetComponentAt(i)); g && g->enabled())
+            return g->PreferredSize(axis);
     if (auto* t = go->GetComponent<Text>(); t && t->enabled())
         return axis == 0 ? t->preferredWidth() : t->preferredHeight();
     return SizeOf(rect, axis);
@@ -369,12 +424,7 @@ template <class Entries>
 void MarkChangedSettings(Entries& entries) {
     for (auto& entry : entries) {
         const auto* c = entry.ref.Get();
-        if (!c) continue;
-        const SettingsKey k = KeyOf(entry);
-        if (!SameKey(k, entry.settings)) {
-            entry.settings = k;
-            c->transform()->MarkLayoutChanged();
-        }
+        if (c && !KeepSettings(entry, c)) c->transform()->MarkLayoutChanged();
     }
 }
 
@@ -420,14 +470,32 @@ void FindRoots(LayoutControllers& l) {
             if (l.perObject.contains(t->gameObject())) top = t->gameObject();
         if (std::find(l.found.begin(), l.found.end(), top) == l.found.end()) l.found.push_back(top);
     }
-    std::vector<LayoutRoot> roots;
-    roots.reserve(l.found.size());
+    if (l.found.size() == l.roots.size() &&
+        std::equal(l.found.begin(), l.found.end(), l.roots.begin(),
+                   [](const GameObject* go, const LayoutRoot& r) { return r.object.Get() == go; }))
+        return;
+    std::vector<LayoutRoot>& roots = l.nextRoots;
+    roots.clear();
     for (GameObject* go : l.found) {
         auto same =
             std::find_if(l.roots.begin(), l.roots.end(), [go](const LayoutRoot& r) { return r.object.Get() == go; });
-        roots.push_back(same != l.roots.end() ? *same : LayoutRoot{Ref<GameObject>(go), {}, {}, false});
+        if (same != l.roots.end())
+            roots.push_back(std::move(*same));
+        else
+            roots.emplace_back().object = Ref<GameObject>(go);
     }
-    l.roots = std::move(roots);
+    std::swap(l.roots, roots);
+    roots.clear();
+}
+
+// Whether a controller, or anything above one, was set since the roots were found: only then can
+// a parent have changed on the way up from a controller.
+bool ControllersMoved(const LayoutControllers& l) {
+    for (const Controller& entry : l.list) {
+        const Component* c = entry.ref.Get();
+        if (!c || c->transform()->ChangedSince(l.rootsFoundAt)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -438,23 +506,34 @@ void LayoutRebuilder::RebuildMarked() {
     // Settings written straight into the fields mark their objects.
     MarkChangedSettings(l->list);
     MarkChangedSettings(l->elements);
-    // Controllers come and go through the list; who is outermost changes with parents only.
-    if (l->rootsStale || l->tree != Transform::TreeVersion()) {
+    // Controllers come and go through the list; who is outermost changes with parents only, and
+    // a new parent stamps the transform that gets it.
+    if (l->rootsStale || (l->tree != Transform::TreeVersion() && ControllersMoved(*l))) {
         FindRoots(*l);
         l->rootsStale = false;
-        l->tree = Transform::TreeVersion();
+        l->rootsFoundAt = Transform::ChangeClock();
     }
+    l->tree = Transform::TreeVersion();
     // A subtree is laid out again when something in it changed or the rectangle it is laid out
     // in did; a pass that itself moves something leaves it marked for the next frame, so that a
     // layout that settles over frames settles as it always did.
     for (size_t i = 0; i < l->roots.size(); ++i) {
         GameObject* go = l->roots[i].object.Get();
         if (!go || !go->activeInHierarchy()) continue;
-        const RectTransform* rt = go->GetComponent<RectTransform>();
-        const RectTransform* parent = rt ? rt->parentRect() : nullptr;
+        LayoutRoot& root = l->roots[i];
+        if (root.tree != Transform::TreeVersion()) {
+            RectTransform* found = root.rt.Get();
+            if (!found) {
+                found = go->GetComponent<RectTransform>();
+                root.rt = Ref<RectTransform>(found);
+            }
+            root.parent = found ? found->parentRect() : nullptr;
+            root.tree = Transform::TreeVersion();
+        }
+        const RectTransform* rt = root.rt.Get();
+        const RectTransform* parent = root.parent;
         const Vector2 size = rt ? rt->rect().size() : Vector2{};
         const Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
-        LayoutRoot& root = l->roots[i];
         if (root.built && size == root.size && parentSize == root.parentSize) {
             if (!go->transform()->layoutChanged()) continue;
             // Marks that no group or fitter reads (a picture shown deep inside a cell of a

@@ -55,6 +55,7 @@ struct TextScratch {
     std::vector<Color> colors;
     std::vector<std::pair<size_t, size_t>> lines;  // [begin, end)
     std::vector<LineInfo> info;
+    VertexHelper geometry;
 };
 
 float Number(std::string_view s) {
@@ -206,23 +207,37 @@ TextLayout GenerateText(std::string_view text, const TextSettings& s, VertexHelp
         widest = std::max(widest, info[l].width);
     }
 
-    TextLayout out;
-    out.characterCount = static_cast<int32_t>(n);
-    out.lineCount = static_cast<int32_t>(lines.size());
-    out.width = widest;
-    out.height = total;
-    if (!vh) return out;
+    TextLayout measures;
+    measures.characterCount = static_cast<int32_t>(n);
+    measures.lineCount = static_cast<int32_t>(lines.size());
+    measures.width = widest;
+    measures.height = total;
+    if (!vh) return measures;
 
     const int a = static_cast<int>(s.alignment);
     const int column = a % 3;  // 0 left, 1 centre, 2 right
     const int row = a / 3;     // 0 upper, 1 middle, 2 lower
     const Rect& r = s.rect;
-    float top = row == 0 ? r.yMax() : (row == 1 ? r.center().y + total / 2 : r.yMin() + total);
+    const float firstTop = row == 0 ? r.yMax() : (row == 1 ? r.center().y + total / 2 : r.yMin() + total);
     const bool truncate = s.verticalOverflow == VerticalWrapMode::Truncate && r.height > 0;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        const float bottom = top - info[l].height;
-        // Lines that do not fit the rectangle are not drawn (a small tolerance for rounding).
+    // Lines that do not fit the rectangle are not drawn (a small tolerance for rounding).
+    size_t drawn = 0, quads = 0;
+    for (float top = firstTop; drawn < lines.size(); ++drawn) {
+        const float bottom = top - info[drawn].height;
         if (truncate && bottom < r.yMin() - 0.001f) break;
+        quads += lines[drawn].second - lines[drawn].first;
+        top = bottom;
+    }
+    // A new element's geometry (a label just made from a template) is built aside and copied
+    // once, in lists of its size, instead of growing quad by quad.
+    VertexHelper* out = vh;
+    if (vh->currentVertCount() == 0 && vh->currentIndexCount() == 0 && vh->vertices().capacity() < 4 * quads) {
+        out = &scratch.geometry;
+        out->Clear();
+    }
+    float top = firstTop;
+    for (size_t l = 0; l < drawn; ++l) {
+        const float bottom = top - info[l].height;
         float x = column == 0 ? r.xMin() : (column == 1 ? r.center().x - info[l].width / 2 : r.xMax() - info[l].width);
         for (size_t k = lines[l].first; k < lines[l].second; ++k) {
             const Glyph& g = glyphs[k];
@@ -232,12 +247,13 @@ TextLayout GenerateText(std::string_view text, const TextSettings& s, VertexHelp
                                       {{x + g.width, gTop, 0}, g.color, {1, 1}},
                                       {{x + g.width, bottom, 0}, g.color, {1, 0}},
                                       {{x, bottom, 0}, g.color, {0, 0}}};
-            vh->AddUIVertexQuad(quad);
+            out->AddUIVertexQuad(quad);
             x += g.width;
         }
         top = bottom;
     }
-    return out;
+    if (out != vh) *vh = *out;
+    return measures;
 }
 
 namespace {

@@ -115,6 +115,14 @@ void ExpectEveryChangeFollowed(CameraCanvas& made, const std::function<void()>& 
              root.rect()->SetSizeDelta({100, 100});
          },
          [&] { return std::abs(root.rect()->rect().width - 960) < 1e-3f; }},
+        {"the canvas's anchors and pivot set by hand",
+         [&] {
+             root.rect()->SetAnchorMax({1, 1});
+             root.rect()->SetPivot({0, 0});
+         },
+         [&] {
+             return root.rect()->anchorMax() == Vector2{0, 0} && root.rect()->pivot() == Vector2{0.5f, 0.5f};
+         }},
         {"the scaler switched off and the canvas's own scale written",
          [&] {
              root.Get<CanvasScaler>()->SetEnabled(false);
@@ -152,8 +160,8 @@ TEST_F(EngineTest, ACameraCanvasFollowsEveryChangeOfWhatItsCameraShows) {
 
 TEST_F(EngineTest, ACameraCanvasFollowsItsOwnChangesWhileTheWorldAroundItMoves) {
     CameraCanvas made;
-    // A battle's units walk and blink every frame: the change clock and the tree move, while
-    // nothing the canvas reads does.
+    // A battle's units walk and blink and its bars and labels change size every frame: the change
+    // clock, the tree and the rectangles' shapes move, while nothing the canvas reads does.
     GameObject* unit = GameObject::Create("Unit");
     GameObject* blink = GameObject::Create("Blink");
     UINode label = made.root.Text("Label", "0").Size(50, 20);
@@ -163,6 +171,7 @@ TEST_F(EngineTest, ACameraCanvasFollowsItsOwnChangesWhileTheWorldAroundItMoves) 
         unit->transform()->SetPosition({step, 0, 0});
         blink->SetActive(!blink->activeSelf());
         label.transform()->SetLocalPosition({step, 0, 0});
+        label.rect()->SetSizeDelta({50 + step, 20});
         Tick();
     });
 }

@@ -113,6 +113,50 @@ TEST_F(UITest, GridFillsRowsOfFixedColumns) {
     EXPECT_FLOAT_EQ(g->PreferredSize(1), 110);
 }
 
+TEST_F(UITest, LongRowsAndGridsPlaceEveryChildInOrder) {
+    // More children than a group keeps at hand: a column sized by what each child prefers, the
+    // same reversed, and a grid.
+    constexpr int kChildren = 40;
+    struct Case {
+        const char* what;
+        bool reverse;
+    };
+    for (const Case& c : {Case{"a column", false}, Case{"a reversed column", true}}) {
+        UINode list = root.Child(c.what).Size(100, 2000);
+        auto* column = list.Add<VerticalLayoutGroup>();
+        column->childControlHeight = true;
+        column->childForceExpandHeight = false;
+        column->reverseArrangement = c.reverse;
+        for (int i = 0; i < kChildren; ++i)
+            list.Child("I" + std::to_string(i)).Size(10, 1).Add<LayoutElement>()->preferredHeight = 1.0f + i;
+        Tick();
+        const float listTop = list.rect()->GetWorldCorners()[1].y;
+        float above = 0;
+        for (int k = 0; k < kChildren; ++k) {
+            const int i = c.reverse ? kChildren - 1 - k : k;
+            UINode child = list.Find("I" + std::to_string(i));
+            EXPECT_FLOAT_EQ(listTop - child.rect()->GetWorldCorners()[1].y, above) << c.what << " " << i;
+            EXPECT_FLOAT_EQ(child.rect()->rect().height, 1.0f + i) << c.what << " " << i;
+            above += 1.0f + i;
+        }
+        EXPECT_FLOAT_EQ(column->PreferredSize(1), above) << c.what;
+    }
+    UINode grid = root.Child("G").Size(1000, 1000);
+    auto* g = grid.Add<GridLayoutGroup>();
+    g->cellSize = {10, 20};
+    g->constraint = GridConstraint::FixedColumnCount;
+    g->constraintCount = 7;
+    for (int i = 0; i < kChildren; ++i) grid.Child("I" + std::to_string(i)).Size(1, 1);
+    Tick();
+    const auto gc = grid.rect()->GetWorldCorners();
+    for (int i = 0; i < kChildren; ++i) {
+        const auto corners = grid.Find("I" + std::to_string(i)).rect()->GetWorldCorners();
+        EXPECT_FLOAT_EQ(corners[1].x - gc[1].x, 10.0f * (i % 7)) << i;
+        EXPECT_FLOAT_EQ(gc[1].y - corners[1].y, 20.0f * (i / 7)) << i;
+    }
+    EXPECT_FLOAT_EQ(g->PreferredSize(1), 20.0f * 6);
+}
+
 TEST_F(UITest, GridWithATinyCellStillCountsItsColumns) {
     UINode grid = root.Child("G").Size(300, 300);
     auto* g = grid.Add<GridLayoutGroup>();
@@ -133,13 +177,19 @@ struct CountedColumn : VerticalLayoutGroup {
     }
 };
 
+// A counted column that stacks its children at their own sizes.
+CountedColumn* StackingColumn(UINode node) {
+    auto* column = node.Add<CountedColumn>();
+    column->childForceExpandHeight = false;
+    column->childForceExpandWidth = false;
+    return column;
+}
+
 }  // namespace
 
 TEST_F(UITest, ALayoutRunsAgainOnlyWhereSomethingItReadsChanged) {
     UINode list = root.Child("L").Size(200, 500);
-    auto* g = list.Add<CountedColumn>();
-    g->childForceExpandHeight = false;
-    g->childForceExpandWidth = false;
+    auto* g = StackingColumn(list);
     UINode a = list.Child("A").Size(100, 40);
     UINode b = list.Child("B").Size(100, 60);
     UINode c = list.Child("C").Size(100, 40);
@@ -263,9 +313,7 @@ TEST_F(UITest, AChangeDeepInsideALayoutLaysOutAgainOnlyWhenAGroupOrFitterReadsIt
     // A row of cells: a picture shown and hidden inside one, and in another a box (no group of
     // its own) filled, through a rectangle between, by a column.
     UINode row = root.Child("Row").Size(300, 200);
-    auto* outer = row.Add<CountedColumn>();
-    outer->childForceExpandHeight = false;
-    outer->childForceExpandWidth = false;
+    auto* outer = StackingColumn(row);
     UINode cell = row.Child("Cell").Size(100, 40);
     UINode ready = cell.Child("Ready").Size(10, 10);
     UINode box = row.Child("Box").Size(100, 50);
@@ -337,4 +385,42 @@ TEST_F(UITest, AChangeDeepInsideALayoutLaysOutAgainOnlyWhenAGroupOrFitterReadsIt
         Tick();
         EXPECT_TRUE(change.laidOut()) << change.what;
     }
+}
+
+TEST_F(UITest, AGroupCarriedOutOfAnotherOrIntoItLaysOutWhereItNowIs) {
+    // An inner column two levels below an outer one: only the box between them moves, so the
+    // inner column's own transform is never set.
+    UINode outerNode = root.Child("Outer").Size(300, 300);
+    auto* outer = StackingColumn(outerNode);
+    UINode box = outerNode.Child("Box").Size(200, 200);
+    UINode innerNode = box.Child("Inner").Size(200, 200);
+    StackingColumn(innerNode);
+    UINode a = innerNode.Child("A").Size(10, 10);
+    UINode b = innerNode.Child("B").Size(10, 10);
+    auto below = [&] { return a.rect()->GetWorldCorners()[1].y - b.rect()->GetWorldCorners()[1].y; };
+    // Changes elsewhere in the tree, every frame: the tree's version moves on while the box stays.
+    UINode elsewhere = root.Child("Elsewhere");
+    auto otherFrame = [&] {
+        elsewhere.Child("Blink");
+        Tick();
+    };
+    otherFrame();
+    otherFrame();
+    ASSERT_FLOAT_EQ(below(), 10);
+
+    box.transform()->SetParent(root.transform(), false);
+    otherFrame();
+    otherFrame();
+    a.rect()->SetSizeDelta({10, 30});
+    otherFrame();
+    EXPECT_FLOAT_EQ(below(), 30) << "a column carried out of another is laid out no more";
+
+    // Carried back in, it is laid out inside the outer one, which places the box again.
+    const int outerPasses = outer->passes;
+    box.transform()->SetParent(outerNode.transform(), false);
+    otherFrame();
+    a.rect()->SetSizeDelta({10, 20});
+    otherFrame();
+    EXPECT_FLOAT_EQ(below(), 20);
+    EXPECT_GT(outer->passes, outerPasses);
 }
