@@ -1,5 +1,7 @@
 #include "base/Format.h"
 
+#include "base/FixedText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -375,11 +377,12 @@ std::string NonFinite(double v) {
     return v > 0 ? "Infinity" : "-Infinity";
 }
 
-// "F" and "N" for a value whose kept digits reach past the decimals asked for, as the displays
-// that count down format one in every frame. Rounding such a value straight to its decimals gives
-// what rounding it first to its digits and then to the decimals gives, unless it lies within the
-// first rounding's reach of a half at the last decimal: that case, and any other, is left to the
-// digits' walk (false).
+}  // namespace
+
+// Rounding a value whose kept digits reach past its decimals straight to the decimals gives what
+// rounding it first to its digits and then to the decimals gives, unless it lies within the first
+// rounding's reach of a half at the last decimal: that case, and any other, is left to the digits'
+// walk (false).
 bool QuickFixed(double v, int digits, int decimals, bool group, std::string& out) {
     static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -400,7 +403,7 @@ bool QuickFixed(double v, int digits, int decimals, bool group, std::string& out
     uint64_t unitsPerOne = 1;
     for (int i = 0; i < decimals; ++i) unitsPerOne *= 10;
     char integer[24];
-    const auto integerEnd = fmt::format_to(integer, "{}", units / unitsPerOne);
+    const char* integerEnd = std::to_chars(integer, integer + sizeof integer, units / unitsPerOne).ptr;
     const auto integerSize = static_cast<int>(integerEnd - integer);
     out.clear();
     // A value that rounds to zero is written without a sign.
@@ -420,6 +423,8 @@ bool QuickFixed(double v, int digits, int decimals, bool group, std::string& out
     }
     return true;
 }
+
+namespace {
 
 // Standard formats shared by integers and floating-point numbers (not "D", "X" or "G").
 std::string StandardText(const Digits& n, char letter, int precision) {
