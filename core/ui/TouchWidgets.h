@@ -166,7 +166,7 @@ protected:
     void Update() override;
 };
 
-class UIFollowTarget : public engine::MonoBehaviour {
+class UIFollowTarget final : public engine::MonoBehaviour {
 public:
     UIFollowTarget() = default;
     UIFollowTarget(const UIFollowTarget&) = default;
