@@ -402,25 +402,27 @@ bool QuickFixed(double v, int digits, int decimals, bool group, std::string& out
     const auto units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
     uint64_t unitsPerOne = 1;
     for (int i = 0; i < decimals; ++i) unitsPerOne *= 10;
+    // The text is put together on the stack and written over `out` once: at most 15 digits, their
+    // commas, a sign, the point and 9 decimals.
     char integer[24];
     const char* integerEnd = std::to_chars(integer, integer + sizeof integer, units / unitsPerOne).ptr;
     const auto integerSize = static_cast<int>(integerEnd - integer);
-    out.clear();
+    char text[48];
+    char* at = text;
     // A value that rounds to zero is written without a sign.
-    if (v < 0 && units != 0) out += '-';
+    if (v < 0 && units != 0) *at++ = '-';
     for (int i = 0; i < integerSize; ++i) {
-        out += integer[i];
+        *at++ = integer[i];
         const int left = integerSize - 1 - i;
-        if (group && left > 0 && left % 3 == 0) out += ',';
+        if (group && left > 0 && left % 3 == 0) *at++ = ',';
     }
     if (decimals > 0) {
-        out += '.';
-        const size_t at = out.size();
-        out.append(static_cast<size_t>(decimals), '0');
+        *at++ = '.';
         uint64_t rest = units % unitsPerOne;
-        for (int i = decimals - 1; i >= 0; --i, rest /= 10)
-            out[at + static_cast<size_t>(i)] = static_cast<char>('0' + rest % 10);
+        for (int i = decimals - 1; i >= 0; --i, rest /= 10) at[i] = static_cast<char>('0' + rest % 10);
+        at += decimals;
     }
+    out.assign(text, static_cast<size_t>(at - text));
     return true;
 }
 
