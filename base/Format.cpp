@@ -422,7 +422,10 @@ bool QuickFixed(double v, int digits, int decimals, bool group, std::string& out
         for (int i = decimals - 1; i >= 0; --i, rest /= 10) at[i] = static_cast<char>('0' + rest % 10);
         at += decimals;
     }
-    out.assign(text, static_cast<size_t>(at - text));
+    // A countdown's text mostly keeps its length: then no more than its characters are written.
+    const auto size = static_cast<size_t>(at - text);
+    if (out.size() != size) out.resize(size);
+    std::copy(text, at, out.begin());
     return true;
 }
 
