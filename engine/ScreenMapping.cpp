@@ -117,7 +117,7 @@ bool Find(std::vector<Entry>& entries, size_t& next, size_t max, Match match, En
 ScreenMappings::CameraReading::CameraReading(const Camera& cam, int32_t width, int32_t height)
     : lens(cam.lens()), screenWidth(width), screenHeight(height), tick(Transform::ChangeClock()) {}
 
-inline bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int32_t height) const {
+bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int32_t height) const {
     // The lens and the screen's size are all of the camera's view besides its pose.
     return width == screenWidth && height == screenHeight && cam.lens() == lens && !cam.transform()->ChangedSince(tick);
 }
@@ -165,27 +165,11 @@ ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& r
     return *e;
 }
 
-bool ScreenMappings::Stands(const RectangleEntry& e, const RectTransform& rect, const Camera* cam, int32_t width,
-                            int32_t height) {
-    return !rect.transform()->ChangedSince(e.tick) && e.syncedShape == RectTransform::ShapeClock() &&
-           e.syncedTree == Transform::TreeVersion() && (!cam || e.camRead.Holds(*cam, width, height));
-}
-
 ScreenMappings::Placement ScreenMappings::For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam) {
     const int32_t width = Screen::width();
     const int32_t height = Screen::height();
-    // The same pair as the last call, checked as the searches below would check it.
-    if (m_lastProjection < m_projections.size() && m_lastRectangle < m_rectangles.size()) {
-        const ProjectionEntry& p = m_projections[m_lastProjection];
-        const RectangleEntry& r = m_rectangles[m_lastRectangle];
-        if (p.cam.Get() == &cam && r.rect.Get() == &canvas && r.withCamera == (canvasCam != nullptr) &&
-            r.cam.Get() == canvasCam && p.read.Holds(cam, width, height) && Stands(r, canvas, canvasCam, width, height))
-            return {&p.mapping, p.version, &r.mapping, r.version};
-    }
     const ProjectionEntry& toScreen = Projection(cam, width, height);
     const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, width, height);
-    m_lastProjection = static_cast<size_t>(&toScreen - m_projections.data());
-    m_lastRectangle = static_cast<size_t>(&toCanvas - m_rectangles.data());
     return {&toScreen.mapping, toScreen.version, &toCanvas.mapping, toCanvas.version};
 }
 

@@ -151,10 +151,6 @@ private:
         ScreenToRectangle mapping;
         uint64_t version = 0;
     };
-    // The rectangle's entry still maps what it mapped: neither the rectangle nor a parent set,
-    // nor the shapes or the tree changed, since; its camera's view the same.
-    static bool Stands(const RectangleEntry& e, const RectTransform& rect, const Camera* cam, int32_t width,
-                       int32_t height);
     ProjectionEntry& Projection(const Camera& cam, int32_t width, int32_t height);
     RectangleEntry& Rectangle(const RectTransform& rect, const Camera* cam, int32_t width, int32_t height);
     // A screen shows a few cameras and canvases at once; past that the oldest entry is reused.
@@ -163,10 +159,6 @@ private:
     std::vector<RectangleEntry> m_rectangles;
     size_t m_nextProjection = 0;
     size_t m_nextRectangle = 0;
-    // The entries the last call answered with: the followers of a frame mostly ask for the same
-    // camera and canvas one after another.
-    size_t m_lastProjection = kMaxEntries;
-    size_t m_lastRectangle = kMaxEntries;
     uint64_t m_versions = 0;
 };
 
