@@ -1,5 +1,7 @@
 #include "base/Format.h"
 
+#include "base/FixedText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -375,11 +377,12 @@ std::string NonFinite(double v) {
     return v > 0 ? "Infinity" : "-Infinity";
 }
 
-// "F" and "N" for a value whose kept digits reach past the decimals asked for, as the displays
-// that count down format one in every frame. Rounding such a value straight to its decimals gives
-// what rounding it first to its digits and then to the decimals gives, unless it lies within the
-// first rounding's reach of a half at the last decimal: that case, and any other, is left to the
-// digits' walk (false).
+}  // namespace
+
+// Rounding a value whose kept digits reach past its decimals straight to the decimals gives what
+// rounding it first to its digits and then to the decimals gives, unless it lies within the first
+// rounding's reach of a half at the last decimal: that case, and any other, is left to the digits'
+// walk (false).
 bool QuickFixed(double v, int digits, int decimals, bool group, std::string& out) {
     static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -399,27 +402,34 @@ bool QuickFixed(double v, int digits, int decimals, bool group, std::string& out
     const auto units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
     uint64_t unitsPerOne = 1;
     for (int i = 0; i < decimals; ++i) unitsPerOne *= 10;
+    // The text is put together on the stack and written over `out` once: at most 15 digits, their
+    // commas, a sign, the point and 9 decimals.
     char integer[24];
-    const auto integerEnd = fmt::format_to(integer, "{}", units / unitsPerOne);
+    const char* integerEnd = std::to_chars(integer, integer + sizeof integer, units / unitsPerOne).ptr;
     const auto integerSize = static_cast<int>(integerEnd - integer);
-    out.clear();
+    char text[48];
+    char* at = text;
     // A value that rounds to zero is written without a sign.
-    if (v < 0 && units != 0) out += '-';
+    if (v < 0 && units != 0) *at++ = '-';
     for (int i = 0; i < integerSize; ++i) {
-        out += integer[i];
+        *at++ = integer[i];
         const int left = integerSize - 1 - i;
-        if (group && left > 0 && left % 3 == 0) out += ',';
+        if (group && left > 0 && left % 3 == 0) *at++ = ',';
     }
     if (decimals > 0) {
-        out += '.';
-        const size_t at = out.size();
-        out.append(static_cast<size_t>(decimals), '0');
+        *at++ = '.';
         uint64_t rest = units % unitsPerOne;
-        for (int i = decimals - 1; i >= 0; --i, rest /= 10)
-            out[at + static_cast<size_t>(i)] = static_cast<char>('0' + rest % 10);
+        for (int i = decimals - 1; i >= 0; --i, rest /= 10) at[i] = static_cast<char>('0' + rest % 10);
+        at += decimals;
     }
+    // A countdown's text mostly keeps its length: then no more than its characters are written.
+    const auto size = static_cast<size_t>(at - text);
+    if (out.size() != size) out.resize(size);
+    std::copy(text, at, out.begin());
     return true;
 }
+
+namespace {
 
 // Standard formats shared by integers and floating-point numbers (not "D", "X" or "G").
 std::string StandardText(const Digits& n, char letter, int precision) {

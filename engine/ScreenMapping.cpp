@@ -13,16 +13,19 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
-CameraProjection::CameraProjection(const Camera& cam)
+CameraProjection::CameraProjection(const Camera& cam) : CameraProjection(cam, cam.view()) {}
+
+// The view reads the screen once for the pixels and the aspect both.
+CameraProjection::CameraProjection(const Camera& cam, const Camera::View& view)
     : m_position(cam.transform()->position()),
       m_rotation(cam.transform()->rotation()),
       m_inverseRotation(Quaternion::Inverse(m_rotation)),
-      m_pixels(cam.pixelRect()),
-      m_aspect(cam.aspect()),
-      m_tanHalf(std::tan(cam.fieldOfView * 0.5f * kDegToRad)),
-      m_orthographicSize(cam.orthographicSize),
-      m_near(cam.nearClipPlane),
-      m_orthographic(cam.orthographic) {}
+      m_pixels{view.x, view.y, view.width, view.height},
+      m_aspect(view.aspect),
+      m_tanHalf(std::tan(view.fieldOfView * 0.5f * kDegToRad)),
+      m_orthographicSize(view.orthographicSize),
+      m_near(view.nearClipPlane),
+      m_orthographic(view.orthographic) {}
 
 Vector3 CameraProjection::WorldToViewportPoint(Vector3 world) const {
     const Vector3 local = m_inverseRotation * (world - m_position);

@@ -41,6 +41,7 @@ public:
     }
 
 private:
+    CameraProjection(const Camera& cam, const Camera::View& view);
     Vector3 m_position;
     Quaternion m_rotation;
     Quaternion m_inverseRotation;

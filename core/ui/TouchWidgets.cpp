@@ -251,13 +251,15 @@ void UIFollowTarget::Follow() {
     const uint64_t canvasVersion = mapped.canvasVersion;
     const Offsets offsets{AdjustPos, EnableAdjustPos, AdjustModelPos, TouristAdjustPos};
     // Nothing it reads moved: the place it would work out is where it already stands.
-    if (offsets == m_placedWith && screenVersion == m_screenVersion && canvasVersion == m_canvasVersion &&
-        m_watch.Unchanged({target, self}, {}))
+    if (m_placed && offsets == m_placedWith && screenVersion == m_screenVersion && canvasVersion == m_canvasVersion &&
+        target == m_placedTarget && !target->ChangedSince(m_placedTick) && !self->ChangedSince(m_placedTick))
         return;
-    m_watch.Forget();
-    if (!m_parentWatch.Unchanged({parent}, {})) {
+    m_placed = false;
+    if (!m_toLocalValid || parent != m_toLocalOf || (parent && parent->ChangedSince(m_toLocalTick))) {
         m_toLocal = engine::InversePlacement(parent);
-        m_parentWatch.Mark({parent}, {});
+        m_toLocalOf = parent;
+        m_toLocalTick = engine::Transform::ChangeClock();
+        m_toLocalValid = true;
     }
     const Vector3 p = target->position();
     // Single-precision additions in this order.
@@ -275,5 +277,7 @@ void UIFollowTarget::Follow() {
     m_placedWith = offsets;
     m_screenVersion = screenVersion;
     m_canvasVersion = canvasVersion;
-    m_watch.Mark({target, self}, {});
+    m_placedTarget = target;
+    m_placedTick = engine::Transform::ChangeClock();
+    m_placed = true;
 }

@@ -166,7 +166,7 @@ protected:
     void Update() override;
 };
 
-class UIFollowTarget : public engine::MonoBehaviour {
+class UIFollowTarget final : public engine::MonoBehaviour {
 public:
     UIFollowTarget() = default;
     UIFollowTarget(const UIFollowTarget&) = default;
@@ -199,15 +199,20 @@ private:
         engine::Vector2 tourist;
         bool operator==(const Offsets&) const = default;
     };
-    // What the last placement read, so that a frame where none of it moved places nothing.
+    // What the last placement read, so that a frame where none of it moved places nothing: the
+    // target, and the change clock then (neither it, this widget nor one above either set since).
     Offsets m_placedWith;
-    engine::ScreenPlacementWatch m_watch;
+    const engine::Transform* m_placedTarget = nullptr;
+    uint64_t m_placedTick = 0;
+    bool m_placed = false;
     // The screen's mappings the last placement used (engine::ScreenMappings' numbers), and this
     // widget's parent's world-to-local map, which stands while the parent does.
     engine::ScreenMappings* m_mappings = nullptr;
     uint64_t m_screenVersion = 0;
     uint64_t m_canvasVersion = 0;
-    engine::ScreenPlacementWatch m_parentWatch;
+    const engine::Transform* m_toLocalOf = nullptr;
+    uint64_t m_toLocalTick = 0;
+    bool m_toLocalValid = false;
     engine::InversePlacement m_toLocal;
     // The canvas's rectangle, looked up once per canvas.
     engine::Ref<engine::RectTransform> m_canvasRect;

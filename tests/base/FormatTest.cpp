@@ -1,3 +1,4 @@
+#include "base/FixedText.h"
 #include "base/Format.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,13 @@ TEST(FormatNumbers, FixedFormatsAgreeWithTheirCustomPatterns) {
         const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
         values.push_back((i % 2 ? -1 : 1) * unit * std::pow(10.0, i % 19 - 6));
     }
+    // The quick road a countdown calls straight, over a text it keeps, where it answers.
+    std::string kept = "a longer text left from before";
+    const auto expectQuick = [&](double v, const Pair& p, int digits) {
+        const bool group = p.standard[0] == 'N';
+        if (!base::QuickFixed(v, digits, p.standard[1] - '0', group, kept)) return;
+        EXPECT_EQ(kept, base::FormatNumber(v, p.standard, digits)) << p.standard << " " << v;
+    };
     for (const double v : values)
         for (const Pair& p : pairs) {
             EXPECT_EQ(base::FormatNumber(v, p.standard, 15), base::FormatNumber(v, p.custom, 15))
@@ -127,6 +135,8 @@ TEST(FormatNumbers, FixedFormatsAgreeWithTheirCustomPatterns) {
             const double single = static_cast<float>(v);
             EXPECT_EQ(base::FormatNumber(single, p.standard, 7), base::FormatNumber(single, p.custom, 7))
                 << p.standard << " " << single;
+            expectQuick(v, p, 15);
+            expectQuick(single, p, 7);
         }
 }
 

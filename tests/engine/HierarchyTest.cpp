@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "base/Log.h"
@@ -166,6 +169,38 @@ TEST_F(EngineTest, TheSharedMappingOfARectangleFollowsItsParentsRectangle) {
     expectFresh(resized, "after the parent's rectangle grew");
     panel->transform()->SetPosition({0, 0, 8});
     expectFresh(mappings->For(*cam, *rect, cam), "after the parent moved");
+
+    // Asked for another camera in between, or for the same again after its lens or place
+    // changed, the answer is the one the camera gives now.
+    auto* other = GameObject::Create("Other")->AddComponent<Camera>();
+    other->transform()->SetPosition({1, 0, -12});
+    const Vector3 world{1, 2, 6};
+    auto expectSeenBy = [&](Camera& seer, Camera* canvasCam, const char* what) {
+        const engine::ScreenMappings::Placement got = mappings->For(seer, *rect, canvasCam);
+        EXPECT_EQ(got.toScreen->WorldToScreenPoint(world), seer.WorldToScreenPoint(world)) << what;
+        Vector3 shared, fresh;
+        ASSERT_TRUE(got.toCanvas->WorldPoint(screen, shared)) << what;
+        ASSERT_TRUE(engine::ScreenToRectangle(*rect, canvasCam).WorldPoint(screen, fresh)) << what;
+        EXPECT_EQ(shared, fresh) << what;
+    };
+    // Each change of the one camera between two asks for the same pair: the camera seen
+    // through, the canvas's camera, or both.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"the lens widens", [&] { cam->fieldOfView += 5; }},
+        {"the camera moves",
+         [&] {
+             cam->transform()->SetPosition(cam->transform()->position() + Vector3{0, 0.5f, 0});
+         }},
+        {"the viewport narrows", [&] { cam->rect.width *= 0.9f; }},
+    };
+    const std::pair<Camera*, Camera*> pairs[] = {{cam, other}, {other, cam}, {cam, cam}};
+    for (const auto& [what, change] : changes)
+        for (const auto& [seer, canvasCam] : pairs) {
+            expectSeenBy(*seer, canvasCam, "before");
+            change();
+            expectSeenBy(*seer, canvasCam, what);
+        }
 }
 
 TEST_F(EngineTest, SetParentRefusesCycles) {

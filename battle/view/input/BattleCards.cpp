@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "base/FixedText.h"
 #include "base/Format.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleDefine.h"
@@ -195,8 +196,10 @@ void BattleSkillIcon::Refresh() {
         } else {
             // The same seconds give the same text: only a new value is formatted.
             if (!m_cdShownValid || std::bit_cast<uint32_t>(shown) != m_cdShownFor) {
-                // As "{0:N1}" formats a float, without parsing the pattern each frame.
-                m_cdShown = base::FormatNumber(static_cast<double>(shown), "N1", 7);
+                // As "{0:N1}" formats a float, written over the text kept (the seconds run down
+                // in every frame of a fast battle).
+                if (!base::QuickFixed(static_cast<double>(shown), 7, 1, true, m_cdShown))
+                    m_cdShown = base::FormatNumber(static_cast<double>(shown), "N1", 7);
                 m_cdShownFor = std::bit_cast<uint32_t>(shown);
                 m_cdShownValid = true;
             }

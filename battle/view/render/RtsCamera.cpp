@@ -1,7 +1,9 @@
 #include "battle/view/render/RtsCamera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "base/Log.h"
@@ -100,7 +102,24 @@ engine::Transform* RtsCamera::CameraTarget() const {
     return marker ? marker->transform() : nullptr;
 }
 
-engine::Camera* RtsCamera::OwnCamera() const { return gameObject()->GetComponent<engine::Camera>(); }
+engine::Camera* RtsCamera::OwnCamera() const {
+    // A camera added later comes after the one found, so the first stays first until it is gone.
+    if (engine::Camera* known = m_camera.Get(); known && known->gameObject() == gameObject()) return known;
+    m_camera = gameObject()->GetComponent<engine::Camera>();
+    return m_camera.Get();
+}
+
+engine::Quaternion RtsCamera::TurnMemo::Euler(float xDegrees, float yDegrees) {
+    const uint32_t bx = std::bit_cast<uint32_t>(xDegrees);
+    const uint32_t by = std::bit_cast<uint32_t>(yDegrees);
+    if (!valid || bx != x || by != y) {
+        turn = engine::Quaternion::Euler(xDegrees, yDegrees, 0);
+        x = bx;
+        y = by;
+        valid = true;
+    }
+    return turn;
+}
 
 // ---- jumping and following -------------------------------------------------------------------
 
@@ -241,7 +260,7 @@ void RtsCamera::Step(float dt) {
         if (engine::Vector3::Distance(m_shown_look_at, LookAt) < kFollowReached) EndFollow();
     } else {
         m_move.y = 0;
-        LookAt += engine::Quaternion::Euler(0, Rotation, 0) * m_move;
+        LookAt += m_moveTurn.Euler(0, Rotation) * m_move;
         LookAt.y = GetHeightAt(LookAt.x, LookAt.z);
     }
     LookAt.y += LookAtHeightOffset;
@@ -267,14 +286,18 @@ void RtsCamera::Step(float dt) {
 }
 
 void RtsCamera::UpdateCamera() {
-    const engine::Quaternion q = engine::Quaternion::Euler(m_shown_tilt, m_shown_rotation, 0);
+    const engine::Quaternion q = m_poseTurn.Euler(m_shown_tilt, m_shown_rotation);
     engine::Vector3 p = m_shown_look_at + q * engine::Vector3(0, 0, -m_shown_distance);
     if (engine::Camera* camera = OwnCamera(); camera && camera->orthographic)
         camera->orthographicSize = m_shown_distance;
     p.y = std::max(p.y, GetHeightAt(p.x, p.z) + kAboveTerrain);
     engine::Transform* t = transform();
-    t->SetRotation(q);
-    t->SetPosition(p);
+    // The world pose maps to the same local one while nothing on the way up was set since.
+    const bool moved = !m_written.valid || t->ChangedSince(m_written.tick);
+    const auto same = [](auto a, auto b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (moved || !same(q, m_written.rotation)) t->SetRotation(q);
+    if (moved || !same(p, m_written.position)) t->SetPosition(p);
+    m_written = {p, q, engine::Transform::ChangeClock(), true};
 }
 
 void RtsCamera::ForceFollowBehind() {

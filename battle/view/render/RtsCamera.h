@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Gestures.h"
 #include "engine/LifeToken.h"
+#include "engine/Quaternion.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
@@ -134,6 +135,23 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A turn worked out again only for other angles: the camera keeps its tilt and rotation for
+    // long stretches while its point moves.
+    struct TurnMemo {
+        uint32_t x = 0;
+        uint32_t y = 0;
+        bool valid = false;
+        engine::Quaternion turn;
+        engine::Quaternion Euler(float xDegrees, float yDegrees);
+    };
+    // The pose last written to the camera's transform and the change clock then: while neither
+    // the transform nor one above it was set since, writing the same pose again moves nothing.
+    struct PoseWrite {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+        uint64_t tick = 0;
+        bool valid = false;
+    };
     engine::Camera* OwnCamera() const;
     void ClampMargin();
     void MakeMarker();
@@ -154,4 +172,9 @@ private:
     engine::Ref<engine::GameObject> m_marker;
     bool m_marker_shown = false;
     bool m_started = false;
+    TurnMemo m_moveTurn;
+    TurnMemo m_poseTurn;
+    PoseWrite m_written;
+    // This object's camera as last found (a copy's points at the original's: checked).
+    mutable engine::Ref<engine::Camera> m_camera;
 };

@@ -249,3 +249,31 @@ TEST_F(RtsCameraTest, FollowingCarriesTheViewToTheTargetAndReleasesItOnceReached
 }
 
 }  // namespace
+
+// The camera holds its pose even while the pose it works out stays the same: whatever else set
+// the camera or a transform above it meanwhile, the next frame puts it back.
+TEST_F(RtsCameraTest, AStillCameraTakesItsPoseBackFromWhateverMovedItOrAParent) {
+    engine::Transform* t = camera->transform();
+    Tick(0.05);
+    const engine::Vector3 position = t->position();
+    const engine::Quaternion rotation = t->rotation();
+    const auto expectPose = [&](const char* after) {
+        EXPECT_NEAR(engine::Vector3::Distance(t->position(), position), 0, 1e-4f) << after;
+        EXPECT_NEAR(std::fabs(engine::Quaternion::Dot(t->rotation(), rotation)), 1, 1e-5f) << after;
+    };
+    t->SetPosition(position + engine::Vector3(5, 1, 0));
+    Tick(0.05);
+    expectPose("its own position set");
+    t->SetRotation(engine::Quaternion::Euler(0, 30, 0));
+    Tick(0.05);
+    expectPose("its own rotation set");
+
+    engine::GameObject* rig = engine::GameObject::Create("Rig");
+    t->SetParent(rig->transform());
+    Tick(0.05);
+    expectPose("put under a parent");
+    rig->transform()->SetPosition({3, 2, 1});
+    rig->transform()->SetRotation(engine::Quaternion::Euler(0, 45, 10));
+    Tick(0.05);
+    expectPose("the parent moved and turned");
+}
