@@ -255,6 +255,11 @@ uint64_t HashTags(uint64_t h, const TagCounts& tags) {
 }  // namespace
 
 void Unit::WriteUnitState(BattleStateWriter& w) const {
+    WriteUnitFields(w);
+    if (Prop) Prop->WriteSyncState(w);
+}
+
+void Unit::WriteUnitFields(BattleStateWriter& w) const {
     // One run of fields over the unit and its parts (its state machine, skills and buffs), each
     // part taking the chain from the run and giving it back through its own writers.
     w.Fields([&](auto& f) __attribute__((always_inline)) {
@@ -298,7 +303,6 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
         f.End();
         if (BuffManager) f.Write(*BuffManager);
     });
-    if (Prop) Prop->WriteSyncState(w);
 }
 
 void Unit::WriteSyncState(BattleStateWriter& w) const { WriteUnitState(w); }

@@ -127,6 +127,16 @@ public:
 
     // The position and numbers every unit family hashes and dumps (after the unit's own fields).
     void WriteSyncState(BattleStateWriter& writer) const;
+    // The same fields through any writer of fields (BattleStateWriter or a StateChain), for a family
+    // that writes them inside a remembered run of its own (a tower, whose place and numbers seldom
+    // change), with AddRawState adding every byte they are worked out from.
+    template <class W>
+    void WriteState(W& f) const;
+    [[gnu::always_inline]] void AddRawState(StateHashMemo::Raw& r) const {
+        r.Add(pos);
+        r.Add(GridPos);
+        r.Members(Foot, ComboSkillRate);
+    }
 
     // ---- fields, in declaration order --------------------------------------------------------
     int32_t ID = 0;
@@ -184,6 +194,11 @@ protected:
     void RecomputeRange();
 
 private:
+    template <class W>
+    void WritePlace(W& f) const;
+    template <class W>
+    void WriteNumbers(W& f) const;
+
     // The unit stepped into another cell: its side's cell index is told.
     [[gnu::noinline]] void CellChanged(BattleGrid cell);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -185,6 +186,50 @@ TEST(Fight, EveryUnitsTagsHashAsThroughTheWritersCalls) {
             unit.WriteSyncState(hash);
             unit.WriteSyncState(calls);
             ASSERT_EQ(hash.Value(), calls.Value()) << tag << " from low byte " << lo;
+        }
+    }
+}
+
+// A tower's place, property numbers and own fields are one remembered run (with the numbers' own
+// shared run inside it): a change of any one of them, or of none, reaches the hash as it reaches
+// the writer's calls, from chains of every low byte, each walked once to be learnt and once more.
+TEST(Fight, EveryChangeOfATowersRememberedFieldsReachesTheHash) {
+    static const std::unique_ptr<table::Config> config = wholefight::MakeConfig();
+    auto run = wholefight::MakeSide(*config);
+    while (run->Side().Towers.empty()) run->Step();
+    Tower& tower = static_cast<Tower&>(*run->Side().Towers.front());
+    TowerProperty& prop = *tower.Prop;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"none", [] {}},
+        {"pos", [&] { prop.pos.z += Fix64::FromRaw(1); }},
+        {"cell", [&] { prop.UnitProperty::GridPos.y += 1; }},
+        {"first number", [&] { prop.Foot = Fix64::FromRaw(-3); }},
+        {"last number", [&] { prop.ComboSkillRate = Fix64(2); }},
+        {"started", [&] { tower.isStartWork = !tower.isStartWork; }},
+        {"cost", [&] { prop.CostGold = prop.CostGold + Fix64(5); }},
+        {"placement", [&] { prop.GridPos.x += 0x10000; }},
+        {"upgrade", [&] { prop.CanUpgrade = !prop.CanUpgrade; }},
+        {"hp", [&] { prop.Hp = prop.Hp - Fix64::FromRaw(1); }},
+        {"max hp", [&] { prop.MaxHP = Fix64(-1); }},
+        {"tower id", [&] { prop.TowerID += 1; }},
+        {"sample", [&] { prop.IsSampleTower = !prop.IsSampleTower; }},
+        {"number back", [&] { prop.ComboSkillRate = Fix64(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (uint64_t lo = 0; lo < 256; ++lo) {
+                const uint64_t start = 0x0123456789ABCD00ull + lo;
+                OwnForm hash(false, start), digest(true, start);
+                ThroughCalls<StateHashForm> hashCalls(start);
+                ThroughCalls<StateDigestForm> digestCalls(start);
+                tower.WriteSyncState(hash);
+                tower.WriteSyncState(hashCalls);
+                tower.WriteSyncState(digest);
+                tower.WriteSyncState(digestCalls);
+                ASSERT_EQ(hash.Value(), hashCalls.Value()) << name << " from low byte " << lo << ", pass " << pass;
+                ASSERT_EQ(digest.Value(), digestCalls.Value()) << name << " from low byte " << lo;
+            }
         }
     }
 }

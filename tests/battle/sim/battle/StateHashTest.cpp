@@ -301,6 +301,56 @@ TEST(StateHash, ARunOfMembersFollowsEachChangeAndSharesWhileEqual) {
     }
 }
 
+// A run of members remembered inside another remembered run (a unit's shared numbers inside a
+// tower's own run) hashes as the walk of both, through each change of an inner or an outer member.
+TEST(StateHash, ARunRememberedInsideARememberedRunHashesAsItsWalk) {
+    struct Object {
+        int32_t level = 3;
+        int32_t way = 0x123456;
+        int64_t place = -7;
+        StateHashMemo inner, outer;
+    } o;
+    StateHashMemoPool pool;
+    const auto inner = [&](auto& f) {
+        f.Int("Level", o.level);
+        f.Int("Way", o.way);
+    };
+    const auto body = [&](auto& f) {
+        f.Begin("Prop"_kind);
+        f.Int("Place", o.place);
+        f.Fields(pool, "Inner", o.inner, StateRawRun::Members(o.level, o.way), inner);
+        f.End();
+    };
+    const auto walk = [&](auto& f) {
+        f.Begin("Prop"_kind);
+        f.Int("Place", o.place);
+        inner(f);
+        f.End();
+    };
+    const auto raw = [&](StateHashMemo::Raw& r) {
+        r.Add(o.place);
+        r.Members(o.level, o.way);
+    };
+    const std::vector<std::function<void()>> changes{
+        [] {}, [&] { o.level = 4; }, [&] { o.place = 0x100; }, [&] { o.way = -1; }, [&] { o.level = 3; },
+    };
+    for (size_t c = 0; c < changes.size(); ++c) {
+        changes[c]();
+        for (int64_t lead = 0; lead < 600; ++lead) {
+            StateHash remembered, walked;
+            remembered.Int("lead", lead);
+            walked.Int("lead", lead);
+            remembered.Fields(o.outer, raw, body);
+            walked.Fields(walk);
+            ASSERT_EQ(remembered.Value(), walked.Value()) << "change " << c << ", lead " << lead;
+        }
+    }
+    StateDump remembered, walked;
+    remembered.Fields(o.outer, raw, body);
+    walked.Fields(walk);
+    EXPECT_EQ(remembered.Text(), walked.Text());
+}
+
 // Elements of number lists are hashed as plain fields and named by their index only in the dump.
 TEST(StateHash, ListElementsByIndexHashAsFieldsAndDumpAsIndexes) {
     StateHash byIndex, byName;
