@@ -269,19 +269,26 @@ void Unit::WriteUnitFields(BattleStateWriter& w) const {
         f.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
         f.Bool("FsmPause", Fsm && Fsm->Pause);
         if (Fsm) f.Write(*Fsm);
-        f.BeginList("Tags"_kind, Tags.Tags.size());
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, StateChain<StateHashForm>>) {
-            f.value = HashTags(f.value, Tags.Tags);
-        } else {
-            size_t i = 0;
-            for (const auto& [tag, count] : Tags.Tags) {
-                f.BeginElement("Tag"_kind, i++);
-                f.Int("tag", tag);
-                f.Int("count", count);
-                f.End();
-            }
-        }
-        f.End();
+        // A unit's tags seldom change, and units of a kind carry the same ones.
+        const TagCounts& tags = Tags.Tags;
+        const StateRawRun raw{reinterpret_cast<const unsigned char*>(tags.data()),
+                              tags.size() * sizeof(TagCounts::value_type)};
+        f.Fields(
+            battle.HashMemos(), "Tags", m_tagsMemo, raw, [&](auto& g) __attribute__((always_inline)) {
+                g.BeginList("Tags"_kind, tags.size());
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(g)>, StateChain<StateHashForm>>) {
+                    g.value = HashTags(g.value, tags);
+                } else {
+                    size_t i = 0;
+                    for (const auto& [tag, count] : tags) {
+                        g.BeginElement("Tag"_kind, i++);
+                        g.Int("tag", tag);
+                        g.Int("count", count);
+                        g.End();
+                    }
+                }
+                g.End();
+            });
         f.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
         f.BeginList("ActiveSkills"_kind, ActiveSkills.size());
         for (size_t s = 0; s < ActiveSkills.size(); ++s) {

@@ -135,4 +135,6 @@ private:
     Fix64 m_groundHeight;
     uint32_t m_groundStamp = 0;
     bool m_groundKnown = false;
+    // The state hash's remembered run over the tags, shared by the units of equal tags.
+    mutable StateHashMemo m_tagsMemo;
 };

@@ -169,23 +169,28 @@ TEST(Fight, EveryPartHashesAndDigestsThroughItsChainAsThroughTheWritersCalls) {
 }
 
 // A unit's tags as the hash's form writes them, against the writer's calls: counts above one,
-// tags of one, two and more bytes, negative tags and the tag 0, from chains of every low byte.
+// tags of one, two and more bytes, negative tags and the tag 0, from chains of every low byte,
+// each added tag or changed count changing the tags' remembered run.
 TEST(Fight, EveryUnitsTagsHashAsThroughTheWritersCalls) {
     static const std::unique_ptr<table::Config> config = wholefight::MakeConfig();
     auto run = wholefight::MakeSide(*config);
     while (run->Side().Monsters.empty()) run->Step();
     Unit& unit = *run->Side().Monsters.front();
-    const std::pair<int32_t, int32_t> tags[] = {{0, 1},  {7, 2},    {255, 1},       {256, 1},      {0x12345, 3},
-                                                {-1, 1}, {-300, 1}, {INT32_MIN, 1}, {INT32_MAX, 7}};
+    const std::pair<int32_t, int32_t> tags[] = {{0, 1},         {7, 2},         {255, 1},  {256, 1},
+                                                {0x12345, 3},   {-1, 1},        {-300, 1}, {INT32_MIN, 1},
+                                                {INT32_MAX, 7}, {INT32_MAX, 1}, {7, 1}};
     for (const auto& [tag, count] : tags) {
         unit.Tags.Tags[tag] = count;
-        for (uint64_t lo = 0; lo < 256; ++lo) {
-            const uint64_t start = 0x0123456789ABCD00ull + lo;
-            OwnForm hash(false, start);
-            ThroughCalls<StateHashForm> calls(start);
-            unit.WriteSyncState(hash);
-            unit.WriteSyncState(calls);
-            ASSERT_EQ(hash.Value(), calls.Value()) << tag << " from low byte " << lo;
+        // Twice: the tags' remembered run is learnt from each low byte, then taken from what it learnt.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (uint64_t lo = 0; lo < 256; ++lo) {
+                const uint64_t start = 0x0123456789ABCD00ull + lo;
+                OwnForm hash(false, start);
+                ThroughCalls<StateHashForm> calls(start);
+                unit.WriteSyncState(hash);
+                unit.WriteSyncState(calls);
+                ASSERT_EQ(hash.Value(), calls.Value()) << tag << " from low byte " << lo << ", pass " << pass;
+            }
         }
     }
 }
