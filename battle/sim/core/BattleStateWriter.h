@@ -304,6 +304,13 @@ template <class Write>
                                                               std::string_view site, StateHashMemo& memo,
                                                               StateRawRun raw, Write& write);
 
+// The same for a run whose raw bytes `raw` adds piece by piece (BattleStateWriter::Fields with a
+// pool and an AddRaw).
+template <class AddRaw, class Write>
+[[gnu::always_inline]] inline uint64_t StateHashRememberedRaw(uint64_t start, StateHashMemoPool& pool,
+                                                              std::string_view site, StateHashMemo& memo, AddRaw& raw,
+                                                              Write& write);
+
 // A run of fields written in one own form, the chain held in a local: see BattleStateWriter::Fields.
 template <class Form>
 class StateChain : public StateFieldsOf<StateChain<Form>> {
@@ -334,6 +341,14 @@ public:
                                        StateRawRun raw, Write&& write) {
         if constexpr (std::is_same_v<Form, StateHashForm>)
             value = StateHashRememberedRun(value, pool, site, memo, raw, write);
+        else
+            write(*this);
+    }
+    template <class AddRaw, class Write>
+    [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
+                                       AddRaw&& raw, Write&& write) {
+        if constexpr (std::is_same_v<Form, StateHashForm>)
+            value = StateHashRememberedRaw(value, pool, site, memo, raw, write);
         else
             write(*this);
     }
@@ -375,6 +390,17 @@ template <class Write>
         memo.shared = pool.For(site, memo.Bytes());
         if (!memo.shared) return StateHashWalk(start, write);
     }
+    return StateHashRemembered(*memo.shared, start, write);
+}
+
+template <class AddRaw, class Write>
+[[gnu::always_inline]] inline uint64_t StateHashRememberedRaw(uint64_t start, StateHashMemoPool& pool,
+                                                              std::string_view site, StateHashMemo& memo, AddRaw& raw,
+                                                              Write& write) {
+    StateHashMemo::Raw bytes(memo);
+    raw(bytes);
+    if (!bytes.Same() || !memo.shared) memo.shared = pool.For(site, memo.Bytes());
+    if (!memo.shared) return StateHashWalk(start, write);
     return StateHashRemembered(*memo.shared, start, write);
 }
 
@@ -426,14 +452,7 @@ public:
     [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
                                        AddRaw&& raw, Write&& write) {
         if (m_form != Form::Hash) return Fields(write);
-        StateHashMemo::Raw bytes(memo);
-        raw(bytes);
-        if (!bytes.Same() || !memo.shared) memo.shared = pool.For(site, memo.Bytes());
-        if (!memo.shared) {
-            m_value = Walk(m_value, write);
-            return;
-        }
-        Remembered(*memo.shared, write);
+        m_value = StateHashRememberedRaw(m_value, pool, site, memo, raw, write);
     }
 
     // The same for a run whose raw bytes are one run of members, checked in one piece.

@@ -193,12 +193,16 @@ protected:
     void RecomputeTriggerProb();
     void RecomputeRange();
 
-private:
+    // The pieces of WriteState (battle/sim/units/UnitPropertyState.h): the group's head and the
+    // position, then the numbers as a remembered run.
     template <class W>
     void WritePlace(W& f) const;
     template <class W>
     void WriteNumbers(W& f) const;
+    template <class W>
+    void WriteNumbersRun(W& f) const;
 
+private:
     // The unit stepped into another cell: its side's cell index is told.
     [[gnu::noinline]] void CellChanged(BattleGrid cell);
 
