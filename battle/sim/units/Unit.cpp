@@ -252,6 +252,27 @@ uint64_t HashTags(uint64_t h, const TagCounts& tags) {
     return h;
 }
 
+// An empty list's kind, its count of 0 and its end: one run of fixed bytes.
+template <StateKindText T>
+constexpr StateKindHash kEmptyList = FixedRunHash(9 + T.View().size() + 9 + 1, [](uint64_t h) {
+    return StateHashStep::Byte(StateHashStep::Tagged(StateHashStep::Group(h, kStateKind<T>), 0x03, 0), 0x02);
+});
+
+// A list of `count` elements, each written by `element(i)`; many of a unit's lists are empty, which
+// the state hash takes in one step.
+template <StateKindText T, class W, class Element>
+[[gnu::always_inline]] inline void WriteList(W& f, size_t count, Element&& element) {
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        if (count == 0) {
+            f.value = AfterRun(kEmptyList<T>, f.value);
+            return;
+        }
+    }
+    f.BeginList(kStateKind<T>, count);
+    for (size_t i = 0; i < count; ++i) element(i);
+    f.End();
+}
+
 }  // namespace
 
 void Unit::WriteUnitState(BattleStateWriter& w) const {
@@ -290,24 +311,22 @@ void Unit::WriteUnitFields(BattleStateWriter& w) const {
                 g.End();
             });
         f.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
-        f.BeginList("ActiveSkills"_kind, ActiveSkills.size());
-        for (size_t s = 0; s < ActiveSkills.size(); ++s) {
-            f.BeginElement("ActiveSkill"_kind, s);
-            f.Write(*ActiveSkills[s]);
-            f.End();
-        }
-        f.End();
-        f.BeginList("PassiveSkills"_kind, PassiveSkills.size());
-        for (size_t s = 0; s < PassiveSkills.size(); ++s) {
-            f.BeginElement("PassiveSkill"_kind, s);
-            f.Write(*PassiveSkills[s]);
-            f.End();
-        }
-        f.End();
-        f.BeginList("Targets"_kind, Targets.size());
-        for (size_t t = 0; t < Targets.size(); ++t)
-            f.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
-        f.End();
+        WriteList<"ActiveSkills">(
+            f, ActiveSkills.size(), [&](size_t s) __attribute__((always_inline)) {
+                f.BeginElement("ActiveSkill"_kind, s);
+                f.Write(*ActiveSkills[s]);
+                f.End();
+            });
+        WriteList<"PassiveSkills">(
+            f, PassiveSkills.size(), [&](size_t s) __attribute__((always_inline)) {
+                f.BeginElement("PassiveSkill"_kind, s);
+                f.Write(*PassiveSkills[s]);
+                f.End();
+            });
+        WriteList<"Targets">(
+            f, Targets.size(), [&](size_t t) __attribute__((always_inline)) {
+                f.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
+            });
         if (BuffManager) f.Write(*BuffManager);
     });
 }
