@@ -273,6 +273,41 @@ template <StateKindText T, class W, class Element>
     f.End();
 }
 
+// A list of one element up to the element's fields: the list's kind, its count of 1 and the
+// element's kind; then the element's end and the list's.
+template <StateKindText T, StateKindText E>
+constexpr StateKindHash kOneElementOpen = FixedRunHash(9 + T.View().size() + 9 + 9 + E.View().size(), [](uint64_t h) {
+    return StateHashStep::Group(StateHashStep::Tagged(StateHashStep::Group(h, kStateKind<T>), 0x03, 1), kStateKind<E>);
+});
+constexpr StateKindHash kTwoEnds =
+    FixedRunHash(2, [](uint64_t h) { return StateHashStep::Byte(StateHashStep::Byte(h, 0x02), 0x02); });
+
+// A list of parts, each an element of kind E written by its own writers; most units have none or
+// one skill of a kind, which the state hash takes around the part in one step each side.
+template <StateKindText T, StateKindText E, class W, class Parts>
+[[gnu::always_inline]] inline void WriteParts(W& f, const Parts& parts) {
+    const size_t count = parts.size();
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        if (count == 0) {
+            f.value = AfterRun(kEmptyList<T>, f.value);
+            return;
+        }
+        if (count == 1) {
+            f.value = AfterRun(kOneElementOpen<T, E>, f.value);
+            f.Write(*parts[0]);
+            f.value = AfterRun(kTwoEnds, f.value);
+            return;
+        }
+    }
+    f.BeginList(kStateKind<T>, count);
+    for (size_t i = 0; i < count; ++i) {
+        f.BeginElement(kStateKind<E>, i);
+        f.Write(*parts[i]);
+        f.End();
+    }
+    f.End();
+}
+
 }  // namespace
 
 void Unit::WriteUnitState(BattleStateWriter& w) const {
@@ -311,18 +346,8 @@ void Unit::WriteUnitFields(BattleStateWriter& w) const {
                 g.End();
             });
         f.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
-        WriteList<"ActiveSkills">(
-            f, ActiveSkills.size(), [&](size_t s) __attribute__((always_inline)) {
-                f.BeginElement("ActiveSkill"_kind, s);
-                f.Write(*ActiveSkills[s]);
-                f.End();
-            });
-        WriteList<"PassiveSkills">(
-            f, PassiveSkills.size(), [&](size_t s) __attribute__((always_inline)) {
-                f.BeginElement("PassiveSkill"_kind, s);
-                f.Write(*PassiveSkills[s]);
-                f.End();
-            });
+        WriteParts<"ActiveSkills", "ActiveSkill">(f, ActiveSkills);
+        WriteParts<"PassiveSkills", "PassiveSkill">(f, PassiveSkills);
         WriteList<"Targets">(
             f, Targets.size(), [&](size_t t) __attribute__((always_inline)) {
                 f.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
