@@ -297,6 +297,20 @@ struct StateDigestForm {
     }
 };
 
+// The state hash's step over a remembered run whose raw bytes are one run of members: see
+// BattleStateWriter::Fields with a pool and a StateRawRun. Defined after StateChain.
+template <class Write>
+[[gnu::always_inline]] inline uint64_t StateHashRememberedRun(uint64_t start, StateHashMemoPool& pool,
+                                                              std::string_view site, StateHashMemo& memo,
+                                                              StateRawRun raw, Write& write);
+
+// The same for a run whose raw bytes `raw` adds piece by piece (BattleStateWriter::Fields with a
+// pool and an AddRaw).
+template <class AddRaw, class Write>
+[[gnu::always_inline]] inline uint64_t StateHashRememberedRaw(uint64_t start, StateHashMemoPool& pool,
+                                                              std::string_view site, StateHashMemo& memo, AddRaw& raw,
+                                                              Write& write);
+
 // A run of fields written in one own form, the chain held in a local: see BattleStateWriter::Fields.
 template <class Form>
 class StateChain : public StateFieldsOf<StateChain<Form>> {
@@ -320,6 +334,24 @@ public:
     [[gnu::always_inline]] void Fields(Write&& write) {
         write(*this);
     }
+    // A remembered run inside a run (a unit's property numbers inside a tower's remembered run): the
+    // state hash takes it from the memo as BattleStateWriter::Fields does, the digest walks it.
+    template <class Write>
+    [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
+                                       StateRawRun raw, Write&& write) {
+        if constexpr (std::is_same_v<Form, StateHashForm>)
+            value = StateHashRememberedRun(value, pool, site, memo, raw, write);
+        else
+            write(*this);
+    }
+    template <class AddRaw, class Write>
+    [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
+                                       AddRaw&& raw, Write&& write) {
+        if constexpr (std::is_same_v<Form, StateHashForm>)
+            value = StateHashRememberedRaw(value, pool, site, memo, raw, write);
+        else
+            write(*this);
+    }
     // A part with writers of its own (a state, a skill, a buff): its form's writer takes the chain
     // and gives it back, so the chain stays in a register across the call.
     template <class Part>
@@ -329,6 +361,48 @@ public:
 
     uint64_t value;
 };
+
+// The walk of a run from a start, out of line: it runs only where the run is not remembered.
+template <class Write>
+[[gnu::noinline]] uint64_t StateHashWalk(uint64_t start, Write& write) {
+    StateChain<StateHashForm> chain(start);
+    write(chain);
+    return chain.value;
+}
+
+// The run's step from the terms where they know the start's low byte, else walked and learnt.
+template <class Write>
+[[gnu::always_inline]] inline uint64_t StateHashRemembered(StateHashTerms& terms, uint64_t start, Write& write) {
+    uint64_t end;
+    if (terms.Find(start, end)) return end;
+    end = StateHashWalk(start, write);
+    if (!terms.HasQ()) terms.LearnQ(end, StateHashWalk(start + 256, write));
+    terms.Learn(start, end);
+    return end;
+}
+
+template <class Write>
+[[gnu::always_inline]] inline uint64_t StateHashRememberedRun(uint64_t start, StateHashMemoPool& pool,
+                                                              std::string_view site, StateHashMemo& memo,
+                                                              StateRawRun raw, Write& write) {
+    if (!memo.Holds(raw) || !memo.shared) [[unlikely]] {
+        memo.Keep(raw);
+        memo.shared = pool.For(site, memo.Bytes());
+        if (!memo.shared) return StateHashWalk(start, write);
+    }
+    return StateHashRemembered(*memo.shared, start, write);
+}
+
+template <class AddRaw, class Write>
+[[gnu::always_inline]] inline uint64_t StateHashRememberedRaw(uint64_t start, StateHashMemoPool& pool,
+                                                              std::string_view site, StateHashMemo& memo, AddRaw& raw,
+                                                              Write& write) {
+    StateHashMemo::Raw bytes(memo);
+    raw(bytes);
+    if (!bytes.Same() || !memo.shared) memo.shared = pool.For(site, memo.Bytes());
+    if (!memo.shared) return StateHashWalk(start, write);
+    return StateHashRemembered(*memo.shared, start, write);
+}
 
 class BattleStateWriter : public StateFieldsOf<BattleStateWriter> {
 public:
@@ -378,14 +452,7 @@ public:
     [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
                                        AddRaw&& raw, Write&& write) {
         if (m_form != Form::Hash) return Fields(write);
-        StateHashMemo::Raw bytes(memo);
-        raw(bytes);
-        if (!bytes.Same() || !memo.shared) memo.shared = pool.For(site, memo.Bytes());
-        if (!memo.shared) {
-            m_value = Walk(m_value, write);
-            return;
-        }
-        Remembered(*memo.shared, write);
+        m_value = StateHashRememberedRaw(m_value, pool, site, memo, raw, write);
     }
 
     // The same for a run whose raw bytes are one run of members, checked in one piece.
@@ -393,15 +460,7 @@ public:
     [[gnu::always_inline]] void Fields(StateHashMemoPool& pool, std::string_view site, StateHashMemo& memo,
                                        StateRawRun raw, Write&& write) {
         if (m_form != Form::Hash) return Fields(write);
-        if (!memo.Holds(raw) || !memo.shared) [[unlikely]] {
-            memo.Keep(raw);
-            memo.shared = pool.For(site, memo.Bytes());
-            if (!memo.shared) {
-                m_value = Walk(m_value, write);
-                return;
-            }
-        }
-        Remembered(*memo.shared, write);
+        m_value = StateHashRememberedRun(m_value, pool, site, memo, raw, write);
     }
 
     // A part with writers of its own (see STATE_WRITERS): the writer's own forms hand their chain
@@ -515,18 +574,12 @@ protected:
 
 private:
     template <class Write>
-    [[gnu::noinline]] static uint64_t Walk(uint64_t start, Write& write) {
-        StateChain<StateHashForm> chain(start);
-        write(chain);
-        return chain.value;
+    [[gnu::always_inline]] static uint64_t Walk(uint64_t start, Write& write) {
+        return StateHashWalk(start, write);
     }
     template <class Write>
-    void Remembered(StateHashTerms& terms, Write& write) {
-        const uint64_t start = m_value;
-        if (terms.Find(start, m_value)) return;
-        m_value = Walk(start, write);
-        if (!terms.HasQ()) terms.LearnQ(m_value, Walk(start + 256, write));
-        terms.Learn(start, m_value);
+    [[gnu::always_inline]] void Remembered(StateHashTerms& terms, Write& write) {
+        m_value = StateHashRemembered(terms, m_value, write);
     }
 
     uint64_t m_value = 0;

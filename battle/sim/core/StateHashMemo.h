@@ -102,10 +102,14 @@ public:
         }
 
         // Whether n bytes at a and b are equal: a run of a few bytes in line (most are single
-        // numbers), a longer one by memcmp, which compares those in fewer steps than any code in
-        // line.
+        // numbers or vectors), a longer one by memcmp, which compares those in fewer steps than any
+        // code in line.
         [[gnu::always_inline]] static bool Equal(const unsigned char* a, const unsigned char* b, size_t n) {
             if (n <= 16) return EqualShort(a, b, n);
+            if (n <= 32)
+                return ((Load<uint64_t>(a) ^ Load<uint64_t>(b)) | (Load<uint64_t>(a + 8) ^ Load<uint64_t>(b + 8)) |
+                        (Load<uint64_t>(a + n - 16) ^ Load<uint64_t>(b + n - 16)) |
+                        (Load<uint64_t>(a + n - 8) ^ Load<uint64_t>(b + n - 8))) == 0;
             return std::memcmp(a, b, n) == 0;
         }
 

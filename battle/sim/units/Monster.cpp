@@ -9,6 +9,7 @@
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/UnitPropertyState.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/sim/units/UnitStates.h"
 #include "config/CommonRules.h"
@@ -156,60 +157,61 @@ void MonsterProperty::MissRateBuff(Fix64 value) {
 }
 
 void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
-    // The hit points change at every hit; the numbers after them seldom do, so they are a run of
-    // their own, remembered while they stay the same.
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Begin("MonsterProp"_kind);
-        f.Int("row", MonsterDefine->id);
-        f.Fix("HP", HP);
-    });
+    // The place and the hit points change at every step and hit; the numbers between and after
+    // them seldom do, so they are remembered runs inside one run of fields.
     // Members only, without the padding after the int32 ones or the lists' own pointers, so that
     // monsters of the same numbers share what is remembered.
-    const auto raw = [&](StateHashMemo::Raw& r) {
+    const auto raw = [&](StateHashMemo::Raw & r) __attribute__((always_inline)) {
         r.Members(configHP, Knockback);
         r.Add(spdBuffs.size());
         r.Add(spdBuffs.data(), spdBuffs.size() * sizeof(Fix64));
         r.Add(Model.size());
         r.Add(Model.data(), Model.size());
     };
-    w.Fields(
-        battle().HashMemos(), "MonsterProperty", m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {
-            f.Fix("configHP", configHP);
-            f.Fix("panelHPRate", panelHPRate);
-            f.Fix("hpValueBuff", hpValueBuff);
-            f.Fix("hpRateBuff", hpRateBuff);
-            f.Fix("MaxHP", MaxHP);
-            f.Fix("PanelHp", PanelHp);
-            f.Int("goingBack", goingBack);
-            f.Fix("SpeedLimitRate", SpeedLimitRate);
-            f.Fix("PanelMoveSpd", PanelMoveSpd);
-            f.BeginList("spdBuffs"_kind, spdBuffs.size());
-            for (size_t i = 0; i < spdBuffs.size(); ++i) f.FixAt(i, spdBuffs[i]);
-            f.End();
-            f.Fix("pdefRateBuff", pdefRateBuff);
-            f.Fix("pdefRatio", pdefRatio);
-            f.Fix("panelPDEFRate", panelPDEFRate);
-            f.Fix("PDEFRate", PDEFRate);
-            f.Fix("mdefRateBuff", mdefRateBuff);
-            f.Fix("mdefRatio", mdefRatio);
-            f.Fix("panelMDEFRate", panelMDEFRate);
-            f.Fix("MDEFRate", MDEFRate);
-            f.Fix("ExtraDamageRate", ExtraDamageRate);
-            f.Fix("IgnorePDEFRate", IgnorePDEFRate);
-            f.Fix("IgnoreMDEFRate", IgnoreMDEFRate);
-            f.Fix("HealRateBuff", HealRateBuff);
-            f.Fix("GoldRateBuff", GoldRateBuff);
-            f.Fix("HpGrowUp", HpGrowUp);
-            f.Fix("GoldGrowUp", GoldGrowUp);
-            f.Fix("panelMissRate", panelMissRate);
-            f.Fix("panelMissRateBuff", panelMissRateBuff);
-            f.Fix("missRateBuff", missRateBuff);
-            f.Fix("MissRate", MissRate);
-            f.Int("Way", Way);
-            f.Text("Model", Model);
-            f.Fix("Knockback", Knockback);
-            f.End();
-        });
+    const auto numbers = [&](auto& f) __attribute__((always_inline)) {
+        f.Fix("configHP", configHP);
+        f.Fix("panelHPRate", panelHPRate);
+        f.Fix("hpValueBuff", hpValueBuff);
+        f.Fix("hpRateBuff", hpRateBuff);
+        f.Fix("MaxHP", MaxHP);
+        f.Fix("PanelHp", PanelHp);
+        f.Int("goingBack", goingBack);
+        f.Fix("SpeedLimitRate", SpeedLimitRate);
+        f.Fix("PanelMoveSpd", PanelMoveSpd);
+        f.BeginList("spdBuffs"_kind, spdBuffs.size());
+        for (size_t i = 0; i < spdBuffs.size(); ++i) f.FixAt(i, spdBuffs[i]);
+        f.End();
+        f.Fix("pdefRateBuff", pdefRateBuff);
+        f.Fix("pdefRatio", pdefRatio);
+        f.Fix("panelPDEFRate", panelPDEFRate);
+        f.Fix("PDEFRate", PDEFRate);
+        f.Fix("mdefRateBuff", mdefRateBuff);
+        f.Fix("mdefRatio", mdefRatio);
+        f.Fix("panelMDEFRate", panelMDEFRate);
+        f.Fix("MDEFRate", MDEFRate);
+        f.Fix("ExtraDamageRate", ExtraDamageRate);
+        f.Fix("IgnorePDEFRate", IgnorePDEFRate);
+        f.Fix("IgnoreMDEFRate", IgnoreMDEFRate);
+        f.Fix("HealRateBuff", HealRateBuff);
+        f.Fix("GoldRateBuff", GoldRateBuff);
+        f.Fix("HpGrowUp", HpGrowUp);
+        f.Fix("GoldGrowUp", GoldGrowUp);
+        f.Fix("panelMissRate", panelMissRate);
+        f.Fix("panelMissRateBuff", panelMissRateBuff);
+        f.Fix("missRateBuff", missRateBuff);
+        f.Fix("MissRate", MissRate);
+        f.Int("Way", Way);
+        f.Text("Model", Model);
+        f.Fix("Knockback", Knockback);
+        f.End();
+    };
+    w.Fields([&](auto& f) __attribute__((always_inline)) {
+        WriteState(f);
+        f.Begin("MonsterProp"_kind);
+        f.Int("row", MonsterDefine->id);
+        f.Fix("HP", HP);
+        f.Fields(battle().HashMemos(), "MonsterProperty", m_hashMemo, raw, numbers);
+    });
 }
 
 // ---- Monster -------------------------------------------------------------------------------------
@@ -272,6 +274,6 @@ bool Monster::TurnsWhileMoving() const { return Prop->MonsterDefine->Rotate; }
 
 // Left out: BloodBar (presentation) and the handlers of the monster's events.
 void Monster::WriteSyncState(BattleStateWriter& w) const {
-    WriteUnitState(w);
+    WriteUnitFields(w);
     Prop->WriteSyncState(w);
 }

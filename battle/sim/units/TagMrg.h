@@ -39,6 +39,8 @@ public:
     iterator end() { return m_items.end(); }
     const_iterator begin() const { return m_items.begin(); }
     const_iterator end() const { return m_items.end(); }
+    // The pairs in one block, for a check of their raw bytes.
+    const value_type* data() const { return m_items.data(); }
 
     iterator find(int32_t tag) {
         const iterator it = LowerBound(tag);

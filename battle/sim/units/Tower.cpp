@@ -150,19 +150,29 @@ void Tower::LevelUp() {
 
 // Left out: BloodBar (presentation) and the OnAttacked handlers.
 void Tower::WriteSyncState(BattleStateWriter& w) const {
-    WriteUnitState(w);
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Bool("isStartWork", isStartWork);
-        f.Begin("TowerProp"_kind);
-        f.Int("row", Prop->TowerDefine->id);
-        f.Fix("CostGold", Prop->CostGold);
-        f.Int("PlaceX", Prop->GridPos.x);
-        f.Int("PlaceY", Prop->GridPos.y);
-        f.Bool("CanUpgrade", Prop->CanUpgrade);
-        f.Fix("Hp", Prop->Hp);
-        f.Fix("MaxHP", Prop->MaxHP);
-        f.Int("TowerID", Prop->TowerID);
-        f.Bool("IsSampleTower", Prop->IsSampleTower);
-    });
-    w.End();
+    WriteUnitFields(w);
+    // A tower stands still, and its property numbers and its own fields seldom change: all of them
+    // are one run, remembered while they stay the same. The row's pointer stands for its id.
+    const auto raw = [&](StateHashMemo::Raw & r) __attribute__((always_inline)) {
+        Prop->AddRawState(r);
+        r.Add(isStartWork);
+        r.Members(Prop->TowerDefine, Prop->m_rawFiller);
+        r.Members(Prop->Hp, Prop->m_rawFiller2);
+    };
+    w.Fields(
+        m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {
+            Prop->WriteState(f);
+            f.Bool("isStartWork", isStartWork);
+            f.Begin("TowerProp"_kind);
+            f.Int("row", Prop->TowerDefine->id);
+            f.Fix("CostGold", Prop->CostGold);
+            f.Int("PlaceX", Prop->GridPos.x);
+            f.Int("PlaceY", Prop->GridPos.y);
+            f.Bool("CanUpgrade", Prop->CanUpgrade);
+            f.Fix("Hp", Prop->Hp);
+            f.Fix("MaxHP", Prop->MaxHP);
+            f.Int("TowerID", Prop->TowerID);
+            f.Bool("IsSampleTower", Prop->IsSampleTower);
+            f.End();
+        });
 }

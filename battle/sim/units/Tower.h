@@ -11,6 +11,7 @@
 #include "base/BattleGrid.h"
 #include "base/Event.h"
 #include "base/Fix64.h"
+#include "battle/sim/core/StateHashMemo.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 
@@ -33,10 +34,14 @@ public:
     // The placement cell of the build input (set by the spawn operation); not the position cell.
     BattleGrid GridPos;
     bool CanUpgrade = false;
+    // Fill what would be padding, so that the members from TowerDefine to the last filler hold no
+    // byte of undefined value and the state hash compares them in two pieces.
+    uint8_t m_rawFiller[7] = {};
     Fix64 Hp;
     Fix64 MaxHP;
     int32_t TowerID = 0;
     bool IsSampleTower = false;
+    uint8_t m_rawFiller2[3] = {};
 
 private:
     // WeaponFocus x (weapon value / 100).
@@ -70,4 +75,7 @@ public:
     base::Event<Unit*> OnAttacked;
     TowerProperty* Prop = nullptr;
     ::BloodBar* BloodBar = nullptr;
+
+private:
+    mutable StateHashMemo m_hashMemo;
 };

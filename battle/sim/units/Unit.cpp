@@ -252,9 +252,70 @@ uint64_t HashTags(uint64_t h, const TagCounts& tags) {
     return h;
 }
 
+// An empty list's kind, its count of 0 and its end: one run of fixed bytes.
+template <StateKindText T>
+constexpr StateKindHash kEmptyList = FixedRunHash(9 + T.View().size() + 9 + 1, [](uint64_t h) {
+    return StateHashStep::Byte(StateHashStep::Tagged(StateHashStep::Group(h, kStateKind<T>), 0x03, 0), 0x02);
+});
+
+// A list of `count` elements, each written by `element(i)`; many of a unit's lists are empty, which
+// the state hash takes in one step.
+template <StateKindText T, class W, class Element>
+[[gnu::always_inline]] inline void WriteList(W& f, size_t count, Element&& element) {
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        if (count == 0) {
+            f.value = AfterRun(kEmptyList<T>, f.value);
+            return;
+        }
+    }
+    f.BeginList(kStateKind<T>, count);
+    for (size_t i = 0; i < count; ++i) element(i);
+    f.End();
+}
+
+// A list of one element up to the element's fields: the list's kind, its count of 1 and the
+// element's kind; then the element's end and the list's.
+template <StateKindText T, StateKindText E>
+constexpr StateKindHash kOneElementOpen = FixedRunHash(9 + T.View().size() + 9 + 9 + E.View().size(), [](uint64_t h) {
+    return StateHashStep::Group(StateHashStep::Tagged(StateHashStep::Group(h, kStateKind<T>), 0x03, 1), kStateKind<E>);
+});
+constexpr StateKindHash kTwoEnds =
+    FixedRunHash(2, [](uint64_t h) { return StateHashStep::Byte(StateHashStep::Byte(h, 0x02), 0x02); });
+
+// A list of parts, each an element of kind E written by its own writers; most units have none or
+// one skill of a kind, which the state hash takes around the part in one step each side.
+template <StateKindText T, StateKindText E, class W, class Parts>
+[[gnu::always_inline]] inline void WriteParts(W& f, const Parts& parts) {
+    const size_t count = parts.size();
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        if (count == 0) {
+            f.value = AfterRun(kEmptyList<T>, f.value);
+            return;
+        }
+        if (count == 1) {
+            f.value = AfterRun(kOneElementOpen<T, E>, f.value);
+            f.Write(*parts[0]);
+            f.value = AfterRun(kTwoEnds, f.value);
+            return;
+        }
+    }
+    f.BeginList(kStateKind<T>, count);
+    for (size_t i = 0; i < count; ++i) {
+        f.BeginElement(kStateKind<E>, i);
+        f.Write(*parts[i]);
+        f.End();
+    }
+    f.End();
+}
+
 }  // namespace
 
 void Unit::WriteUnitState(BattleStateWriter& w) const {
+    WriteUnitFields(w);
+    if (Prop) Prop->WriteSyncState(w);
+}
+
+void Unit::WriteUnitFields(BattleStateWriter& w) const {
     // One run of fields over the unit and its parts (its state machine, skills and buffs), each
     // part taking the chain from the run and giving it back through its own writers.
     w.Fields([&](auto& f) __attribute__((always_inline)) {
@@ -264,41 +325,35 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
         f.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
         f.Bool("FsmPause", Fsm && Fsm->Pause);
         if (Fsm) f.Write(*Fsm);
-        f.BeginList("Tags"_kind, Tags.Tags.size());
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, StateChain<StateHashForm>>) {
-            f.value = HashTags(f.value, Tags.Tags);
-        } else {
-            size_t i = 0;
-            for (const auto& [tag, count] : Tags.Tags) {
-                f.BeginElement("Tag"_kind, i++);
-                f.Int("tag", tag);
-                f.Int("count", count);
-                f.End();
-            }
-        }
-        f.End();
+        // A unit's tags seldom change, and units of a kind carry the same ones.
+        const TagCounts& tags = Tags.Tags;
+        const StateRawRun raw{reinterpret_cast<const unsigned char*>(tags.data()),
+                              tags.size() * sizeof(TagCounts::value_type)};
+        f.Fields(
+            battle.HashMemos(), "Tags", m_tagsMemo, raw, [&](auto& g) __attribute__((always_inline)) {
+                g.BeginList("Tags"_kind, tags.size());
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(g)>, StateChain<StateHashForm>>) {
+                    g.value = HashTags(g.value, tags);
+                } else {
+                    size_t i = 0;
+                    for (const auto& [tag, count] : tags) {
+                        g.BeginElement("Tag"_kind, i++);
+                        g.Int("tag", tag);
+                        g.Int("count", count);
+                        g.End();
+                    }
+                }
+                g.End();
+            });
         f.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
-        f.BeginList("ActiveSkills"_kind, ActiveSkills.size());
-        for (size_t s = 0; s < ActiveSkills.size(); ++s) {
-            f.BeginElement("ActiveSkill"_kind, s);
-            f.Write(*ActiveSkills[s]);
-            f.End();
-        }
-        f.End();
-        f.BeginList("PassiveSkills"_kind, PassiveSkills.size());
-        for (size_t s = 0; s < PassiveSkills.size(); ++s) {
-            f.BeginElement("PassiveSkill"_kind, s);
-            f.Write(*PassiveSkills[s]);
-            f.End();
-        }
-        f.End();
-        f.BeginList("Targets"_kind, Targets.size());
-        for (size_t t = 0; t < Targets.size(); ++t)
-            f.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
-        f.End();
+        WriteParts<"ActiveSkills", "ActiveSkill">(f, ActiveSkills);
+        WriteParts<"PassiveSkills", "PassiveSkill">(f, PassiveSkills);
+        WriteList<"Targets">(
+            f, Targets.size(), [&](size_t t) __attribute__((always_inline)) {
+                f.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
+            });
         if (BuffManager) f.Write(*BuffManager);
     });
-    if (Prop) Prop->WriteSyncState(w);
 }
 
 void Unit::WriteSyncState(BattleStateWriter& w) const { WriteUnitState(w); }

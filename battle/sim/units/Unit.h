@@ -118,6 +118,8 @@ protected:
     // The base fields: id, flags, state, tags, skills, targets and buffs, then the property
     // numbers. Left out: View (presentation) and the event handlers (subscriptions, not state).
     void WriteUnitState(BattleStateWriter& writer) const;
+    // The same without the property numbers, for a family that writes them itself.
+    void WriteUnitFields(BattleStateWriter& writer) const;
 
 private:
     // Every skill the unit made (kept and locked ones); the lists refer to them. Skills outlive
@@ -133,4 +135,6 @@ private:
     Fix64 m_groundHeight;
     uint32_t m_groundStamp = 0;
     bool m_groundKnown = false;
+    // The state hash's remembered run over the tags, shared by the units of equal tags.
+    mutable StateHashMemo m_tagsMemo;
 };

@@ -4,6 +4,7 @@
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/MonsterCellIndex.h"
+#include "battle/sim/units/UnitPropertyState.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
 
@@ -126,60 +127,13 @@ Fix64 UnitProperty::NormalAttackCDRateBuff() const {
     return c ? table::CommonRules::ClampNormalAttackCDRate(*c, normalAttackCDRateBuff) : normalAttackCDRateBuff;
 }
 
-// Left out: LastPos and the two rotations (copied from the logic before each frame and read only by
-// views), the battle and the unit (the owners).
 void UnitProperty::WriteSyncState(BattleStateWriter& w) const {
     // A walking unit's place changes every frame; the numbers after it seldom do, so they are a
     // run of their own, remembered while they stay the same.
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Begin("Prop"_kind);
-        f.Vec("Pos"_kind, pos);
-        f.Int("GridX", GridPos.x);
-        f.Int("GridY", GridPos.y);
-    });
-    // The model's text is the constant table's, so its pointer stands for it.
-    w.Fields(
-        m_battle->HashMemos(), "UnitProperty", m_hashMemo,
-        StateRawRun::Members(Foot, ComboSkillRate), [&](auto& f) __attribute__((always_inline)) {
-            f.Fix("Foot", Foot);
-            f.Fix("Center", Center);
-            f.Fix("Head", Head);
-            f.Fix("AttackPoint", AttackPoint);
-            f.Fix("Height", Height);
-            f.Text("Model", ModelDefine ? std::string_view(ModelDefine->Model) : std::string_view());
-            f.Int("Level", Level);
-            f.Int("dir", static_cast<int32_t>(dir));
-            f.Fix("FlyDist", FlyDist);
-            f.Fix("Scale", Scale);
-            f.Fix("MoveSpd", MoveSpd);
-            f.Fix("skillTriggerProbBuff", skillTriggerProbBuff);
-            f.Fix("panelSkillTriggerProbBuff", panelSkillTriggerProbBuff);
-            f.Fix("TotalTriggerProb", TotalTriggerProb);
-            f.Fix("rangeBuff", rangeBuff);
-            f.Fix("panelRange", panelRange);
-            f.Fix("Range", Range);
-            f.Int("minAttackRateBuff", minAttackRateBuff);
-            f.Fix("panelMinAttack", panelMinAttack);
-            f.Fix("panelMaxAttack", panelMaxAttack);
-            f.Fix("MaxAttackPropRateBuff", MaxAttackPropRateBuff);
-            f.Fix("attackValueBuff", attackValueBuff);
-            f.Fix("attackRateBuff", attackRateBuff);
-            f.Fix("panelCritRate", panelCritRate);
-            f.Fix("critRateBuff", critRateBuff);
-            f.Fix("CritRate", CritRate);
-            f.Fix("panelCritDamageRate", panelCritDamageRate);
-            f.Fix("critDamageRateBuff", critDamageRateBuff);
-            f.Fix("CritDamageRate", CritDamageRate);
-            f.Fix("buffTimeRate", buffTimeRate);
-            f.Fix("debuffTimeRate", debuffTimeRate);
-            f.Fix("skillCDRateBuff", skillCDRateBuff);
-            f.Fix("normalAttackCDRateBuff", normalAttackCDRateBuff);
-            f.Int("Silence", Silence);
-            f.Int("Stun", Stun);
-            f.Int("ForbidAttack", ForbidAttack);
-            f.Int("NoMiss", NoMiss);
-            f.Fix("ComboNormalAttackRate", ComboNormalAttackRate);
-            f.Fix("ComboSkillRate", ComboSkillRate);
-            f.End();
-        });
+    w.Fields([&](auto& f) __attribute__((always_inline)) { WritePlace(f); });
+    w.Fields([&](auto& f) __attribute__((always_inline)) { WriteNumbersRun(f); });
 }
+
+template void UnitProperty::WriteState(BattleStateWriter&) const;
+template void UnitProperty::WriteState(StateChain<StateHashForm>&) const;
+template void UnitProperty::WriteState(StateChain<StateDigestForm>&) const;

@@ -127,6 +127,16 @@ public:
 
     // The position and numbers every unit family hashes and dumps (after the unit's own fields).
     void WriteSyncState(BattleStateWriter& writer) const;
+    // The same fields through any writer of fields (BattleStateWriter or a StateChain), for a family
+    // that writes them inside a remembered run of its own (a tower, whose place and numbers seldom
+    // change), with AddRawState adding every byte they are worked out from.
+    template <class W>
+    void WriteState(W& f) const;
+    [[gnu::always_inline]] void AddRawState(StateHashMemo::Raw& r) const {
+        r.Add(pos);
+        r.Add(GridPos);
+        r.Members(Foot, ComboSkillRate);
+    }
 
     // ---- fields, in declaration order --------------------------------------------------------
     int32_t ID = 0;
@@ -182,6 +192,15 @@ protected:
     int32_t NormalAttackRange(int32_t skillID) const;
     void RecomputeTriggerProb();
     void RecomputeRange();
+
+    // The pieces of WriteState (battle/sim/units/UnitPropertyState.h): the group's head and the
+    // position, then the numbers as a remembered run.
+    template <class W>
+    void WritePlace(W& f) const;
+    template <class W>
+    void WriteNumbers(W& f) const;
+    template <class W>
+    void WriteNumbersRun(W& f) const;
 
 private:
     // The unit stepped into another cell: its side's cell index is told.

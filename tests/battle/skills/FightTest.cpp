@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -168,23 +169,72 @@ TEST(Fight, EveryPartHashesAndDigestsThroughItsChainAsThroughTheWritersCalls) {
 }
 
 // A unit's tags as the hash's form writes them, against the writer's calls: counts above one,
-// tags of one, two and more bytes, negative tags and the tag 0, from chains of every low byte.
+// tags of one, two and more bytes, negative tags and the tag 0, from chains of every low byte,
+// each added tag or changed count changing the tags' remembered run.
 TEST(Fight, EveryUnitsTagsHashAsThroughTheWritersCalls) {
     static const std::unique_ptr<table::Config> config = wholefight::MakeConfig();
     auto run = wholefight::MakeSide(*config);
     while (run->Side().Monsters.empty()) run->Step();
     Unit& unit = *run->Side().Monsters.front();
-    const std::pair<int32_t, int32_t> tags[] = {{0, 1},  {7, 2},    {255, 1},       {256, 1},      {0x12345, 3},
-                                                {-1, 1}, {-300, 1}, {INT32_MIN, 1}, {INT32_MAX, 7}};
+    const std::pair<int32_t, int32_t> tags[] = {{0, 1},         {7, 2},         {255, 1},  {256, 1},
+                                                {0x12345, 3},   {-1, 1},        {-300, 1}, {INT32_MIN, 1},
+                                                {INT32_MAX, 7}, {INT32_MAX, 1}, {7, 1}};
     for (const auto& [tag, count] : tags) {
         unit.Tags.Tags[tag] = count;
-        for (uint64_t lo = 0; lo < 256; ++lo) {
-            const uint64_t start = 0x0123456789ABCD00ull + lo;
-            OwnForm hash(false, start);
-            ThroughCalls<StateHashForm> calls(start);
-            unit.WriteSyncState(hash);
-            unit.WriteSyncState(calls);
-            ASSERT_EQ(hash.Value(), calls.Value()) << tag << " from low byte " << lo;
+        // Twice: the tags' remembered run is learnt from each low byte, then taken from what it learnt.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (uint64_t lo = 0; lo < 256; ++lo) {
+                const uint64_t start = 0x0123456789ABCD00ull + lo;
+                OwnForm hash(false, start);
+                ThroughCalls<StateHashForm> calls(start);
+                unit.WriteSyncState(hash);
+                unit.WriteSyncState(calls);
+                ASSERT_EQ(hash.Value(), calls.Value()) << tag << " from low byte " << lo << ", pass " << pass;
+            }
+        }
+    }
+}
+
+// A tower's place, property numbers and own fields are one remembered run (with the numbers' own
+// shared run inside it): a change of any one of them, or of none, reaches the hash as it reaches
+// the writer's calls, from chains of every low byte, each walked once to be learnt and once more.
+TEST(Fight, EveryChangeOfATowersRememberedFieldsReachesTheHash) {
+    static const std::unique_ptr<table::Config> config = wholefight::MakeConfig();
+    auto run = wholefight::MakeSide(*config);
+    while (run->Side().Towers.empty()) run->Step();
+    Tower& tower = static_cast<Tower&>(*run->Side().Towers.front());
+    TowerProperty& prop = *tower.Prop;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"none", [] {}},
+        {"pos", [&] { prop.pos.z += Fix64::FromRaw(1); }},
+        {"cell", [&] { prop.UnitProperty::GridPos.y += 1; }},
+        {"first number", [&] { prop.Foot = Fix64::FromRaw(-3); }},
+        {"last number", [&] { prop.ComboSkillRate = Fix64(2); }},
+        {"started", [&] { tower.isStartWork = !tower.isStartWork; }},
+        {"cost", [&] { prop.CostGold = prop.CostGold + Fix64(5); }},
+        {"placement", [&] { prop.GridPos.x += 0x10000; }},
+        {"upgrade", [&] { prop.CanUpgrade = !prop.CanUpgrade; }},
+        {"hp", [&] { prop.Hp = prop.Hp - Fix64::FromRaw(1); }},
+        {"max hp", [&] { prop.MaxHP = Fix64(-1); }},
+        {"tower id", [&] { prop.TowerID += 1; }},
+        {"sample", [&] { prop.IsSampleTower = !prop.IsSampleTower; }},
+        {"number back", [&] { prop.ComboSkillRate = Fix64(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (uint64_t lo = 0; lo < 256; ++lo) {
+                const uint64_t start = 0x0123456789ABCD00ull + lo;
+                OwnForm hash(false, start), digest(true, start);
+                ThroughCalls<StateHashForm> hashCalls(start);
+                ThroughCalls<StateDigestForm> digestCalls(start);
+                tower.WriteSyncState(hash);
+                tower.WriteSyncState(hashCalls);
+                tower.WriteSyncState(digest);
+                tower.WriteSyncState(digestCalls);
+                ASSERT_EQ(hash.Value(), hashCalls.Value()) << name << " from low byte " << lo << ", pass " << pass;
+                ASSERT_EQ(digest.Value(), digestCalls.Value()) << name << " from low byte " << lo;
+            }
         }
     }
 }

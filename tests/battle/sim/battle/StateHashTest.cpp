@@ -42,6 +42,29 @@ std::vector<uint64_t> RunHashes(int32_t seed, int32_t frames) {
     return hashes;
 }
 
+// After each change in turn, the run `body` remembered through `memo` from its raw bytes hashes
+// as its plain walk `walk` does, from the chains of 600 leads (far more than the 256 low bytes, so
+// that most are taken from what was learnt), and dumps as it.
+template <class AddRaw, class Body, class Walk>
+void ExpectRememberedAsWalked(StateHashMemo& memo, const AddRaw& raw, const Body& body, const Walk& walk,
+                              const std::vector<std::function<void()>>& changes) {
+    for (size_t c = 0; c < changes.size(); ++c) {
+        changes[c]();
+        for (int64_t lead = 0; lead < 600; ++lead) {
+            StateHash remembered, walked;
+            remembered.Int("lead", lead);
+            walked.Int("lead", lead);
+            remembered.Fields(memo, raw, body);
+            walked.Fields(walk);
+            ASSERT_EQ(remembered.Value(), walked.Value()) << "change " << c << ", lead " << lead;
+        }
+    }
+    StateDump remembered, walked;
+    remembered.Fields(memo, raw, body);
+    walked.Fields(walk);
+    EXPECT_EQ(remembered.Text(), walked.Text());
+}
+
 }  // namespace
 
 TEST(StateHash, EncodesKindsAndValuesByteByByte) {
@@ -205,21 +228,7 @@ TEST(StateHash, ARememberedRunHashesAsItsWalkFromEveryChain) {
         [&] { o.targets.pop_back(); },
         [&] { o.hp = Fix64(-2); },
     };
-    for (size_t c = 0; c < changes.size(); ++c) {
-        changes[c]();
-        for (int64_t lead = 0; lead < 600; ++lead) {
-            StateHash remembered, walked;
-            remembered.Int("lead", lead);
-            walked.Int("lead", lead);
-            remembered.Fields(o.memo, raw, body);
-            walked.Fields(body);
-            ASSERT_EQ(remembered.Value(), walked.Value()) << "change " << c << ", lead " << lead;
-        }
-    }
-    StateDump remembered, walked;
-    remembered.Fields(o.memo, raw, body);
-    walked.Fields(body);
-    EXPECT_EQ(remembered.Text(), walked.Text());
+    ExpectRememberedAsWalked(o.memo, raw, body, body, changes);
 }
 
 // The raw check sees a change of any one byte of a run of any length, short runs compared in line
@@ -299,6 +308,42 @@ TEST(StateHash, ARunOfMembersFollowsEachChangeAndSharesWhileEqual) {
         }
         EXPECT_EQ(a.memo.shared == b.memo.shared, a.level == b.level && a.way == b.way) << "change " << c;
     }
+}
+
+// A run of members remembered inside another remembered run (a unit's shared numbers inside a
+// tower's own run) hashes as the walk of both, through each change of an inner or an outer member.
+TEST(StateHash, ARunRememberedInsideARememberedRunHashesAsItsWalk) {
+    struct Object {
+        int32_t level = 3;
+        int32_t way = 0x123456;
+        int64_t place = -7;
+        StateHashMemo inner, outer;
+    } o;
+    StateHashMemoPool pool;
+    const auto inner = [&](auto& f) {
+        f.Int("Level", o.level);
+        f.Int("Way", o.way);
+    };
+    const auto body = [&](auto& f) {
+        f.Begin("Prop"_kind);
+        f.Int("Place", o.place);
+        f.Fields(pool, "Inner", o.inner, StateRawRun::Members(o.level, o.way), inner);
+        f.End();
+    };
+    const auto walk = [&](auto& f) {
+        f.Begin("Prop"_kind);
+        f.Int("Place", o.place);
+        inner(f);
+        f.End();
+    };
+    const auto raw = [&](StateHashMemo::Raw& r) {
+        r.Add(o.place);
+        r.Members(o.level, o.way);
+    };
+    const std::vector<std::function<void()>> changes{
+        [] {}, [&] { o.level = 4; }, [&] { o.place = 0x100; }, [&] { o.way = -1; }, [&] { o.level = 3; },
+    };
+    ExpectRememberedAsWalked(o.outer, raw, body, walk, changes);
 }
 
 // Elements of number lists are hashed as plain fields and named by their index only in the dump.
