@@ -1,0 +1,36 @@
+#pragma once
+// The state hash's step over a run of fields whose values are fixed while its owner lives (the
+// kinds and values between a state machine's states, a buff list's empty frame), worked out once
+// from every low byte, so that the hash takes the whole run in one step instead of walking it.
+//
+// Over a fixed run of n bytes the hash h becomes (h >> 8) * q + terms[h & 0xFF] with
+// q = 256 * Prime^n (see StateHashTerms): the terms are the walks from the 256 starts below 256,
+// q the difference of the walks from 256 and from 0. The run is written by the same body of
+// fields the walk takes, so the two cannot differ in a byte.
+#include <cstdint>
+
+#include "battle/sim/core/BattleStateWriter.h"
+
+struct StateFixedRun {
+    // Made once per run, never in the walk's path (the writers are flattened).
+    template <class Write>
+    [[gnu::noinline]] static StateFixedRun Of(Write&& write) {
+        StateFixedRun run;
+        for (uint64_t lo = 0; lo < 256; ++lo) run.terms[lo] = Walk(lo, write);
+        run.q = Walk(256, write) - run.terms[0];
+        return run;
+    }
+
+    [[gnu::always_inline]] uint64_t operator()(uint64_t h) const { return (h >> 8) * q + terms[h & 0xFF]; }
+
+    uint64_t q = 0;
+    uint64_t terms[256] = {};
+
+private:
+    template <class Write>
+    static uint64_t Walk(uint64_t start, Write& write) {
+        StateChain<StateHashForm> chain(start);
+        write(chain);
+        return chain.value;
+    }
+};
