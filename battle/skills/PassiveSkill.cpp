@@ -1,13 +1,18 @@
 #include "battle/skills/PassiveSkill.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/ScratchList.h"
+#include "battle/sim/core/StateFixedRun.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
@@ -366,20 +371,125 @@ std::vector<PassiveSkillAction*> PassiveSkill::Actions() const {
     return list;
 }
 
+// Of a passive skill's fields only its flags, its cd and its actions' own fields change while its
+// row, level and list of actions stay: the runs between them are the same for every skill with
+// those, so the hash takes each in one step, the flags choosing the run they fall in. The fields
+// are the base's (PassiveSkillBase::WriteState) and this class's, in their order.
+struct PassiveSkillHashRuns {
+    std::vector<int64_t> key;  // the row's id, the level and the actions' ids
+    StateFixedRun head[4];     // the base's fields, by Islocked and IsDead
+    StateFixedRun middle[2];   // from isReady up to the first action's fields (or the list's end)
+
+    bool Fits(const PassiveSkill& skill) const {
+        const auto& actions = skill.PassiveSkillActions;
+        if (key.size() != actions.size() + 2 || key[0] != RowId(skill) || key[1] != skill.Level) return false;
+        for (size_t i = 0; i < actions.size(); ++i)
+            if (key[i + 2] != ActionId(skill, i)) return false;
+        return true;
+    }
+    static int64_t RowId(const PassiveSkill& skill) {
+        return skill.passiveSkillDefine ? skill.passiveSkillDefine->id : 0;
+    }
+    static int64_t ActionId(const PassiveSkill& skill, size_t i) {
+        return skill.PassiveSkillActions[i] ? skill.PassiveSkillActions[i]->ActionID : 0;
+    }
+};
+
+namespace {
+
+// One action's end and the next one's kind; the last action's end and the list's.
+struct PassiveActionRuns {
+    StateFixedRun between;
+    StateFixedRun close;
+
+    static const PassiveActionRuns& Get() {
+        static const PassiveActionRuns runs;
+        return runs;
+    }
+
+private:
+    [[gnu::noinline]] PassiveActionRuns() {
+        between = StateFixedRun::Of([](auto& f) {
+            f.End();
+            f.BeginElement("Action"_kind, 1);
+        });
+        close = StateFixedRun::Of([](auto& f) {
+            f.End();
+            f.End();
+        });
+    }
+};
+
+}  // namespace
+
+const PassiveSkillHashRuns& PassiveSkill::MakeHashRuns() const {
+    std::vector<int64_t> key = {PassiveSkillHashRuns::RowId(*this), Level};
+    for (size_t i = 0; i < PassiveSkillActions.size(); ++i) key.push_back(PassiveSkillHashRuns::ActionId(*this, i));
+    // Every unit with the skill at that level shares its runs: made once per thread.
+    thread_local std::unordered_map<std::string, std::shared_ptr<const PassiveSkillHashRuns>> made;  // lookup only
+    std::shared_ptr<const PassiveSkillHashRuns>& found =
+        made[std::string(reinterpret_cast<const char*>(key.data()), key.size() * sizeof key[0])];
+    if (!found) {
+        auto runs = std::make_shared<PassiveSkillHashRuns>();
+        const size_t n = key.size() - 2;
+        for (int flags = 0; flags < 4; ++flags)
+            runs->head[flags] = StateFixedRun::Of([&](auto& f) {
+                f.Int("id", key[0]);
+                f.Int("Level", key[1]);
+                f.Bool("Islocked", (flags & 2) != 0);
+                f.Bool("IsDead", (flags & 1) != 0);
+                f.BeginList("Actions"_kind, n);
+                for (size_t i = 0; i < n; ++i) f.IntAt(i, key[i + 2]);
+                f.End();
+            });
+        for (int ready = 0; ready < 2; ++ready)
+            runs->middle[ready] = StateFixedRun::Of([&](auto& f) {
+                f.Bool("isReady", ready != 0);
+                f.BeginList("ActionStates"_kind, n);
+                if (n == 0)
+                    f.End();
+                else
+                    f.BeginElement("Action"_kind, 0);
+            });
+        runs->key = std::move(key);
+        found = std::move(runs);
+    }
+    hashRuns = found;
+    return *hashRuns;
+}
+
 template <class W>
 void PassiveSkill::WriteState(W& w) const {
-    WriteBaseState<PassiveSkillBase>(w, *this);
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Fix("cd", cd);
-        f.Bool("isReady", isReady);
-        f.BeginList("ActionStates"_kind, PassiveSkillActions.size());
-    });
-    for (size_t i = 0; i < PassiveSkillActions.size(); ++i) {
-        w.BeginElement("Action"_kind, i);
-        w.Write(*static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get()));
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const PassiveSkillHashRuns& runs = hashRuns && hashRuns->Fits(*this) ? *hashRuns : MakeHashRuns();
+        uint64_t h = runs.head[(Islocked ? 2 : 0) + (IsDead ? 1 : 0)](w.value);
+        h = StateHashForm::Value(h, 0x04, static_cast<uint64_t>(cd.RawValue()));
+        h = runs.middle[isReady ? 1 : 0](h);
+        const size_t n = PassiveSkillActions.size();
+        if (n != 0) {
+            const PassiveActionRuns& between = PassiveActionRuns::Get();
+            for (size_t i = 0;;) {
+                h = static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get())->HashSyncState(h);
+                if (++i == n) break;
+                h = between.between(h);
+            }
+            h = between.close(h);
+        }
+        w.value = h;
+    } else {
+        WriteBaseState<PassiveSkillBase>(w, *this);
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.Fix("cd", cd);
+            f.Bool("isReady", isReady);
+            f.BeginList("ActionStates"_kind, PassiveSkillActions.size());
+        });
+        for (size_t i = 0; i < PassiveSkillActions.size(); ++i) {
+            w.BeginElement("Action"_kind, i);
+            w.Write(*static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get()));
+            w.End();
+        }
         w.End();
     }
-    w.End();
 }
 STATE_WRITERS_OF(PassiveSkill);
 

@@ -109,6 +109,8 @@ private:
     base::EventToken m_heroMove = 0;
 };
 
+struct PassiveSkillHashRuns;
+
 class PassiveSkill final : public PassiveSkillBase {
 public:
     // Nested runs of one skill's actions (one action reaching itself through the hub's chained
@@ -150,6 +152,11 @@ public:
     bool isReady = true;
     // Nested action runs now on the stack (never left above 0 between frames).
     int32_t nestedActions = 0;
+
+private:
+    // The state hash's steps over the fields that stay while the row, level and actions stay.
+    mutable std::shared_ptr<const PassiveSkillHashRuns> hashRuns;
+    [[gnu::noinline]] const PassiveSkillHashRuns& MakeHashRuns() const;
 };
 
 // The class of a passive action kind (twelve kinds have their own).

@@ -38,6 +38,8 @@ void ActiveSkillBase::WriteState(W& w) const {
 }
 STATE_WRITERS_OF(ActiveSkillBase);
 
+// The battle's passive skill (PassiveSkill) hashes these fields through steps made from the same
+// fields in the same order: a change here is a change there.
 template <class W>
 void PassiveSkillBase::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
