@@ -1,7 +1,11 @@
 #include "battle/skills/ActiveSkill.h"
 
+#include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 
 #include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
@@ -13,6 +17,7 @@
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/Bullet.h"
 #include "battle/skills/SkillAction.h"
+#include "battle/skills/SkillHashRuns.h"
 #include "battle/skills/TargetSearch.h"
 #include "config/Config.h"
 
@@ -264,20 +269,89 @@ ActiveSkillAction* ActiveSkill::GetAction(int32_t actionID) const {
     return nullptr;
 }
 
+// Of a skill's fields most stay while its row, level, bullet, trigger type and number of actions
+// stay: the runs of them between those that change (the lock, the cooldown, the random rate, the
+// fire position, the targets' number, the rate, the count and the actions' own fields) are the
+// same for every skill with those, so the hash takes each in one step. The fields are the base's
+// (ActiveSkillBase::WriteState) and this class's, in their order.
+struct ActiveSkillHashRuns {
+    std::array<int64_t, 5> key;  // the row's id, the level, the bullet, the trigger type, the actions' number
+    StateFixedRun head[2];       // id, level and lock, by the lock
+    StateFixedRun middle;        // the bullet, the trigger type and the fire position's kind
+    StateFixedRun tail;          // the actions' list up to the first action's fields (or its end)
+
+    static std::array<int64_t, 5> KeyOf(const ActiveSkill& skill) {
+        return {skill.ActiveSkillDefine ? skill.ActiveSkillDefine->id : 0, skill.Level, skill.BulletId,
+                static_cast<int32_t>(skill.SkillTriggerType), static_cast<int64_t>(skill.activeSkillActions.size())};
+    }
+};
+
+const ActiveSkillHashRuns& ActiveSkill::MakeHashRuns() const {
+    const std::array<int64_t, 5> key = ActiveSkillHashRuns::KeyOf(*this);
+    // Every unit with the skill at that level shares its runs: made once per thread.
+    thread_local std::unordered_map<std::string, std::shared_ptr<const ActiveSkillHashRuns>> made;  // lookup only
+    std::shared_ptr<const ActiveSkillHashRuns>& found =
+        made[std::string(reinterpret_cast<const char*>(key.data()), sizeof key)];
+    if (!found) {
+        auto runs = std::make_shared<ActiveSkillHashRuns>();
+        runs->key = key;
+        for (int locked = 0; locked < 2; ++locked)
+            runs->head[locked] = StateFixedRun::Of([&](auto& f) {
+                f.Int("id", key[0]);
+                f.Int("Level", key[1]);
+                f.Bool("Islocked", locked != 0);
+            });
+        runs->middle = StateFixedRun::Of([&](auto& f) {
+            f.Int("BulletId", key[2]);
+            f.Int("SkillTriggerType", key[3]);
+            f.Begin("FirePos"_kind);
+        });
+        runs->tail = StateFixedRun::Of([&](auto& f) {
+            f.BeginList("Actions"_kind, static_cast<size_t>(key[4]));
+            if (key[4] == 0)
+                f.End();
+            else
+                f.BeginElement("Action"_kind, 0);
+        });
+        found = std::move(runs);
+    }
+    m_hashRuns = found;
+    return *m_hashRuns;
+}
+
 template <class W>
 void ActiveSkill::WriteState(W& w) const {
-    WriteBaseState<ActiveSkillBase>(w, *this);
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Fix("SkillCDRate", SkillCDRate);
-        f.Int("NormalAttackCount", NormalAttackCount);
-        f.BeginList("Actions"_kind, activeSkillActions.size());
-    });
-    for (size_t i = 0; i < activeSkillActions.size(); ++i) {
-        w.BeginElement("Action"_kind, i);
-        w.Write(*activeSkillActions[i]);
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const ActiveSkillHashRuns& runs =
+            m_hashRuns && m_hashRuns->key == ActiveSkillHashRuns::KeyOf(*this) ? *m_hashRuns : MakeHashRuns();
+        w.value = runs.head[Islocked ? 1 : 0](w.value);
+        w.Fix("CD", CD);
+        w.Int("SkillRandomRate", SkillRandomRate);
+        w.value = runs.middle(w.value);
+        w.Fix("x", FirePos.x);
+        w.Fix("y", FirePos.y);
+        w.End();
+        w.Int("Targets", static_cast<int64_t>(Targets.size()));
+        w.Fix("SkillCDRate", SkillCDRate);
+        w.Int("NormalAttackCount", NormalAttackCount);
+        w.value = runs.tail(w.value);
+        if (!activeSkillActions.empty())
+            w.value = SkillActionListRuns::Get().Walk(
+                w.value, activeSkillActions, [](const auto& action, uint64_t c) { return action.HashSyncState(c); });
+    } else {
+        WriteBaseState<ActiveSkillBase>(w, *this);
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.Fix("SkillCDRate", SkillCDRate);
+            f.Int("NormalAttackCount", NormalAttackCount);
+            f.BeginList("Actions"_kind, activeSkillActions.size());
+        });
+        for (size_t i = 0; i < activeSkillActions.size(); ++i) {
+            w.BeginElement("Action"_kind, i);
+            w.Write(*activeSkillActions[i]);
+            w.End();
+        }
         w.End();
     }
-    w.End();
 }
 STATE_WRITERS_OF(ActiveSkill);
 

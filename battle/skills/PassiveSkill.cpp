@@ -18,6 +18,7 @@
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/PassiveSkillKinds.h"
+#include "battle/skills/SkillHashRuns.h"
 #include "battle/skills/TargetSearch.h"
 #include "config/Config.h"
 
@@ -395,33 +396,6 @@ struct PassiveSkillHashRuns {
     }
 };
 
-namespace {
-
-// One action's end and the next one's kind; the last action's end and the list's.
-struct PassiveActionRuns {
-    StateFixedRun between;
-    StateFixedRun close;
-
-    static const PassiveActionRuns& Get() {
-        static const PassiveActionRuns runs;
-        return runs;
-    }
-
-private:
-    [[gnu::noinline]] PassiveActionRuns() {
-        between = StateFixedRun::Of([](auto& f) {
-            f.End();
-            f.BeginElement("Action"_kind, 1);
-        });
-        close = StateFixedRun::Of([](auto& f) {
-            f.End();
-            f.End();
-        });
-    }
-};
-
-}  // namespace
-
 const PassiveSkillHashRuns& PassiveSkill::MakeHashRuns() const {
     std::vector<int64_t> key = {PassiveSkillHashRuns::RowId(*this), Level};
     for (size_t i = 0; i < PassiveSkillActions.size(); ++i) key.push_back(PassiveSkillHashRuns::ActionId(*this, i));
@@ -465,16 +439,10 @@ void PassiveSkill::WriteState(W& w) const {
         uint64_t h = runs.head[(Islocked ? 2 : 0) + (IsDead ? 1 : 0)](w.value);
         h = StateHashForm::Value(h, 0x04, static_cast<uint64_t>(cd.RawValue()));
         h = runs.middle[isReady ? 1 : 0](h);
-        const size_t n = PassiveSkillActions.size();
-        if (n != 0) {
-            const PassiveActionRuns& between = PassiveActionRuns::Get();
-            for (size_t i = 0;;) {
-                h = static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get())->HashSyncState(h);
-                if (++i == n) break;
-                h = between.between(h);
-            }
-            h = between.close(h);
-        }
+        if (!PassiveSkillActions.empty())
+            h = SkillActionListRuns::Get().Walk(h, PassiveSkillActions, [](const auto& action, uint64_t c) {
+                return static_cast<const PassiveSkillAction&>(action).HashSyncState(c);
+            });
         w.value = h;
     } else {
         WriteBaseState<PassiveSkillBase>(w, *this);
