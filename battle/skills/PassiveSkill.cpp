@@ -1,5 +1,6 @@
 #include "battle/skills/PassiveSkill.h"
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -281,18 +282,57 @@ void PassiveSkillAction::OnStunAction(int32_t enterState) {
     }
 }
 
+// An action's id, level and chance stay while it lives (a level-up keeps the chance): the run of
+// them with its dead flag is the same for every action with those, so the hash takes it in one
+// step, the flag choosing the run.
+struct PassiveActionHashRuns {
+    std::array<int64_t, 3> key;  // the id, the level, the chance's raw value
+    StateFixedRun head[2];       // id, level, dead flag and chance, by the flag
+};
+
+const PassiveActionHashRuns& PassiveSkillAction::MakeHashRuns() const {
+    const std::array<int64_t, 3> key = {ActionID, Level, SkillTriggerProp.RawValue()};
+    // Every unit with the action at that level shares its runs: made once per thread.
+    thread_local std::unordered_map<std::string, std::shared_ptr<const PassiveActionHashRuns>> made;  // lookup only
+    std::shared_ptr<const PassiveActionHashRuns>& found =
+        made[std::string(reinterpret_cast<const char*>(key.data()), sizeof key)];
+    if (!found) {
+        auto runs = std::make_shared<PassiveActionHashRuns>();
+        runs->key = key;
+        for (int dead = 0; dead < 2; ++dead)
+            runs->head[dead] = StateFixedRun::Of([&](auto& f) {
+                f.Int("id", key[0]);
+                f.Int("Level", key[1]);
+                f.Bool("IsDead", dead != 0);
+                f.Fix("SkillTriggerProp", Fix64::FromRaw(key[2]));
+            });
+        found = std::move(runs);
+    }
+    m_hashRuns = found;
+    return *m_hashRuns;
+}
+
 // Left out: the row (its id stands for it), the owners and the target arguments (the row's).
 template <class W>
 void PassiveSkillAction::WriteState(W& w) const {
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Int("id", ActionID);
-        f.Int("Level", Level);
-        f.Bool("IsDead", IsDead);
-        f.Fix("SkillTriggerProp", SkillTriggerProp);
-        const bool idlePending =
-            idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
-        f.Int("idleUpdateTick", idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1);
-    });
+    const bool idlePending =
+        idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
+    const int64_t idleTick = idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1;
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const bool fits = m_hashRuns && m_hashRuns->key[0] == ActionID && m_hashRuns->key[1] == Level &&
+                          m_hashRuns->key[2] == SkillTriggerProp.RawValue();
+        const PassiveActionHashRuns& runs = fits ? *m_hashRuns : MakeHashRuns();
+        w.value = runs.head[IsDead ? 1 : 0](w.value);
+        w.Int("idleUpdateTick", idleTick);
+    } else {
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.Int("id", ActionID);
+            f.Int("Level", Level);
+            f.Bool("IsDead", IsDead);
+            f.Fix("SkillTriggerProp", SkillTriggerProp);
+            f.Int("idleUpdateTick", idleTick);
+        });
+    }
 }
 STATE_WRITERS_OF(PassiveSkillAction);
 

@@ -32,6 +32,8 @@ struct PassiveSkillDefine;
 struct TargetArgs;
 }  // namespace table
 
+struct PassiveActionHashRuns;
+
 class PassiveSkillAction : public BaseSkillAction, public PassiveSkillActionBase, public IRange {
 public:
     // Stores the references, takes the level; the trigger chance is the row's at that level and
@@ -107,6 +109,9 @@ private:
     base::EventToken m_hostDead = 0;
     base::EventToken m_waveStart = 0;
     base::EventToken m_heroMove = 0;
+    // The state hash's steps over the fields that stay while the id, level and chance stay.
+    mutable std::shared_ptr<const PassiveActionHashRuns> m_hashRuns;
+    [[gnu::noinline]] const PassiveActionHashRuns& MakeHashRuns() const;
 };
 
 struct PassiveSkillHashRuns;
