@@ -4,8 +4,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 
 #include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
@@ -286,13 +287,12 @@ struct ActiveSkillHashRuns {
     }
 };
 
-const ActiveSkillHashRuns& ActiveSkill::MakeHashRuns() const {
+const ActiveSkillHashRuns* ActiveSkill::MakeHashRuns() const {
+    if (!std::exchange(m_hashed, true)) return nullptr;
     const std::array<int64_t, 5> key = ActiveSkillHashRuns::KeyOf(*this);
-    // Every unit with the skill at that level shares its runs: made once per thread.
-    thread_local std::unordered_map<std::string, std::shared_ptr<const ActiveSkillHashRuns>> made;  // lookup only
-    std::shared_ptr<const ActiveSkillHashRuns>& found =
-        made[std::string(reinterpret_cast<const char*>(key.data()), sizeof key)];
-    if (!found) {
+    // Every unit with the skill at that level shares its runs.
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
+    m_hashRuns = SharedStateRuns<ActiveSkillHashRuns>(bytes, [&] {
         auto runs = std::make_shared<ActiveSkillHashRuns>();
         runs->key = key;
         for (int locked = 0; locked < 2; ++locked)
@@ -313,32 +313,37 @@ const ActiveSkillHashRuns& ActiveSkill::MakeHashRuns() const {
             else
                 f.BeginElement("Action"_kind, 0);
         });
-        found = std::move(runs);
-    }
-    m_hashRuns = found;
-    return *m_hashRuns;
+        return runs;
+    });
+    return m_hashRuns.get();
 }
 
 template <class W>
 void ActiveSkill::WriteState(W& w) const {
     if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
-        const ActiveSkillHashRuns& runs =
-            m_hashRuns && m_hashRuns->key == ActiveSkillHashRuns::KeyOf(*this) ? *m_hashRuns : MakeHashRuns();
-        w.value = runs.head[Islocked ? 1 : 0](w.value);
-        w.Fix("CD", CD);
-        w.Int("SkillRandomRate", SkillRandomRate);
-        w.value = runs.middle(w.value);
-        w.Fix("x", FirePos.x);
-        w.Fix("y", FirePos.y);
-        w.End();
-        w.Int("Targets", static_cast<int64_t>(Targets.size()));
-        w.Fix("SkillCDRate", SkillCDRate);
-        w.Int("NormalAttackCount", NormalAttackCount);
-        w.value = runs.tail(w.value);
-        if (!activeSkillActions.empty())
-            w.value = SkillActionListRuns::Get().Walk(
-                w.value, activeSkillActions, [](const auto& action, uint64_t c) { return action.HashSyncState(c); });
-    } else {
+        const ActiveSkillHashRuns* made =
+            m_hashRuns && m_hashRuns->key == ActiveSkillHashRuns::KeyOf(*this) ? m_hashRuns.get() : MakeHashRuns();
+        if (made) [[likely]] {
+            const ActiveSkillHashRuns& runs = *made;
+            w.value = runs.head[Islocked ? 1 : 0](w.value);
+            w.Fix("CD", CD);
+            w.Int("SkillRandomRate", SkillRandomRate);
+            w.value = runs.middle(w.value);
+            w.Fix("x", FirePos.x);
+            w.Fix("y", FirePos.y);
+            w.End();
+            w.Int("Targets", static_cast<int64_t>(Targets.size()));
+            w.Fix("SkillCDRate", SkillCDRate);
+            w.Int("NormalAttackCount", NormalAttackCount);
+            w.value = runs.tail(w.value);
+            if (!activeSkillActions.empty())
+                w.value = SkillActionListRuns::Get().Walk(
+                    w.value, activeSkillActions,
+                    [](const auto& action, uint64_t c) { return action.HashSyncState(c); });
+            return;
+        }
+    }
+    {
         WriteBaseState<ActiveSkillBase>(w, *this);
         w.Fields([&](auto& f) __attribute__((always_inline)) {
             f.Fix("SkillCDRate", SkillCDRate);

@@ -114,7 +114,9 @@ private:
     // The state hash's steps over the fields that stay while the row, level, bullet, trigger
     // type and number of actions stay.
     mutable std::shared_ptr<const ActiveSkillHashRuns> m_hashRuns;
-    [[gnu::noinline]] const ActiveSkillHashRuns& MakeHashRuns() const;
+    // None at the owner's first hash (see SharedStateRuns).
+    [[gnu::noinline]] const ActiveSkillHashRuns* MakeHashRuns() const;
+    mutable bool m_hashed = false;
 };
 
 class NormalAttack final : public ActiveSkill, public NormalAttackBase {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -290,13 +290,12 @@ struct PassiveActionHashRuns {
     StateFixedRun head[2];       // id, level, dead flag and chance, by the flag
 };
 
-const PassiveActionHashRuns& PassiveSkillAction::MakeHashRuns() const {
+const PassiveActionHashRuns* PassiveSkillAction::MakeHashRuns() const {
+    if (!std::exchange(m_hashed, true)) return nullptr;
     const std::array<int64_t, 3> key = {ActionID, Level, SkillTriggerProp.RawValue()};
-    // Every unit with the action at that level shares its runs: made once per thread.
-    thread_local std::unordered_map<std::string, std::shared_ptr<const PassiveActionHashRuns>> made;  // lookup only
-    std::shared_ptr<const PassiveActionHashRuns>& found =
-        made[std::string(reinterpret_cast<const char*>(key.data()), sizeof key)];
-    if (!found) {
+    // Every unit with the action at that level shares its runs.
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
+    m_hashRuns = SharedStateRuns<PassiveActionHashRuns>(bytes, [&] {
         auto runs = std::make_shared<PassiveActionHashRuns>();
         runs->key = key;
         for (int dead = 0; dead < 2; ++dead)
@@ -306,10 +305,9 @@ const PassiveActionHashRuns& PassiveSkillAction::MakeHashRuns() const {
                 f.Bool("IsDead", dead != 0);
                 f.Fix("SkillTriggerProp", Fix64::FromRaw(key[2]));
             });
-        found = std::move(runs);
-    }
-    m_hashRuns = found;
-    return *m_hashRuns;
+        return runs;
+    });
+    return m_hashRuns.get();
 }
 
 // Left out: the row (its id stands for it), the owners and the target arguments (the row's).
@@ -321,10 +319,13 @@ void PassiveSkillAction::WriteState(W& w) const {
     if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
         const bool fits = m_hashRuns && m_hashRuns->key[0] == ActionID && m_hashRuns->key[1] == Level &&
                           m_hashRuns->key[2] == SkillTriggerProp.RawValue();
-        const PassiveActionHashRuns& runs = fits ? *m_hashRuns : MakeHashRuns();
-        w.value = runs.head[IsDead ? 1 : 0](w.value);
-        w.Int("idleUpdateTick", idleTick);
-    } else {
+        if (const PassiveActionHashRuns* runs = fits ? m_hashRuns.get() : MakeHashRuns()) [[likely]] {
+            w.value = runs->head[IsDead ? 1 : 0](w.value);
+            w.Int("idleUpdateTick", idleTick);
+            return;
+        }
+    }
+    {
         w.Fields([&](auto& f) __attribute__((always_inline)) {
             f.Int("id", ActionID);
             f.Int("Level", Level);
@@ -436,14 +437,13 @@ struct PassiveSkillHashRuns {
     }
 };
 
-const PassiveSkillHashRuns& PassiveSkill::MakeHashRuns() const {
+const PassiveSkillHashRuns* PassiveSkill::MakeHashRuns() const {
+    if (!std::exchange(m_hashed, true)) return nullptr;
     std::vector<int64_t> key = {PassiveSkillHashRuns::RowId(*this), Level};
     for (size_t i = 0; i < PassiveSkillActions.size(); ++i) key.push_back(PassiveSkillHashRuns::ActionId(*this, i));
-    // Every unit with the skill at that level shares its runs: made once per thread.
-    thread_local std::unordered_map<std::string, std::shared_ptr<const PassiveSkillHashRuns>> made;  // lookup only
-    std::shared_ptr<const PassiveSkillHashRuns>& found =
-        made[std::string(reinterpret_cast<const char*>(key.data()), key.size() * sizeof key[0])];
-    if (!found) {
+    // Every unit with the skill at that level shares its runs.
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size() * sizeof key[0]);
+    hashRuns = SharedStateRuns<PassiveSkillHashRuns>(bytes, [&] {
         auto runs = std::make_shared<PassiveSkillHashRuns>();
         const size_t n = key.size() - 2;
         for (int flags = 0; flags < 4; ++flags)
@@ -465,26 +465,30 @@ const PassiveSkillHashRuns& PassiveSkill::MakeHashRuns() const {
                 else
                     f.BeginElement("Action"_kind, 0);
             });
-        runs->key = std::move(key);
-        found = std::move(runs);
-    }
-    hashRuns = found;
-    return *hashRuns;
+        runs->key = key;
+        return runs;
+    });
+    return hashRuns.get();
 }
 
 template <class W>
 void PassiveSkill::WriteState(W& w) const {
     if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
-        const PassiveSkillHashRuns& runs = hashRuns && hashRuns->Fits(*this) ? *hashRuns : MakeHashRuns();
-        uint64_t h = runs.head[(Islocked ? 2 : 0) + (IsDead ? 1 : 0)](w.value);
-        h = StateHashForm::Value(h, 0x04, static_cast<uint64_t>(cd.RawValue()));
-        h = runs.middle[isReady ? 1 : 0](h);
-        if (!PassiveSkillActions.empty())
-            h = SkillActionListRuns::Get().Walk(h, PassiveSkillActions, [](const auto& action, uint64_t c) {
-                return static_cast<const PassiveSkillAction&>(action).HashSyncState(c);
-            });
-        w.value = h;
-    } else {
+        const PassiveSkillHashRuns* made = hashRuns && hashRuns->Fits(*this) ? hashRuns.get() : MakeHashRuns();
+        if (made) [[likely]] {
+            const PassiveSkillHashRuns& runs = *made;
+            uint64_t h = runs.head[(Islocked ? 2 : 0) + (IsDead ? 1 : 0)](w.value);
+            h = StateHashForm::Value(h, 0x04, static_cast<uint64_t>(cd.RawValue()));
+            h = runs.middle[isReady ? 1 : 0](h);
+            if (!PassiveSkillActions.empty())
+                h = SkillActionListRuns::Get().Walk(h, PassiveSkillActions, [](const auto& action, uint64_t c) {
+                    return static_cast<const PassiveSkillAction&>(action).HashSyncState(c);
+                });
+            w.value = h;
+            return;
+        }
+    }
+    {
         WriteBaseState<PassiveSkillBase>(w, *this);
         w.Fields([&](auto& f) __attribute__((always_inline)) {
             f.Fix("cd", cd);

@@ -111,7 +111,9 @@ private:
     base::EventToken m_heroMove = 0;
     // The state hash's steps over the fields that stay while the id, level and chance stay.
     mutable std::shared_ptr<const PassiveActionHashRuns> m_hashRuns;
-    [[gnu::noinline]] const PassiveActionHashRuns& MakeHashRuns() const;
+    // None at the owner's first hash (see SharedStateRuns).
+    [[gnu::noinline]] const PassiveActionHashRuns* MakeHashRuns() const;
+    mutable bool m_hashed = false;
 };
 
 struct PassiveSkillHashRuns;
@@ -161,7 +163,9 @@ public:
 private:
     // The state hash's steps over the fields that stay while the row, level and actions stay.
     mutable std::shared_ptr<const PassiveSkillHashRuns> hashRuns;
-    [[gnu::noinline]] const PassiveSkillHashRuns& MakeHashRuns() const;
+    // None at the owner's first hash (see SharedStateRuns).
+    [[gnu::noinline]] const PassiveSkillHashRuns* MakeHashRuns() const;
+    mutable bool m_hashed = false;
 };
 
 // The class of a passive action kind (twelve kinds have their own).

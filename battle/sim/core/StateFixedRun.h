@@ -8,6 +8,10 @@
 // q the difference of the walks from 256 and from 0. The run is written by the same body of
 // fields the walk takes, so the two cannot differ in a byte.
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "battle/sim/core/BattleStateWriter.h"
 
@@ -34,3 +38,16 @@ private:
         return chain.value;
     }
 };
+
+// The runs of an owner's fields (a type of its own) for a key that names all they are made from,
+// made once per thread by `make` and shared by every owner with the same key (the units of one
+// kind): the owner keeps its pointer, which stays valid after the thread's table is gone. Making
+// them costs some hundred walks: an owner asks for them from its second hash on, so that a
+// process that hashes once, at its end, makes none.
+template <class Runs, class Make>
+std::shared_ptr<const Runs> SharedStateRuns(std::string_view key, Make&& make) {
+    thread_local std::unordered_map<std::string, std::shared_ptr<const Runs>> made;  // determinism: lookup only
+    std::shared_ptr<const Runs>& found = made[std::string(key)];
+    if (!found) found = make();
+    return found;
+}

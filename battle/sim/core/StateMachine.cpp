@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 #include "base/Format.h"
 #include "battle/sim/core/BattleDefine.h"
@@ -205,15 +204,19 @@ void StateMachine::WriteState(W& w) const {
         f.Int("value", states[i].value);
     };
     if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
-        const HashPlan& plan = hashPlan ? *hashPlan : MakePlan();
-        const StateFixedRun* run = plan.runs.data();
-        uint64_t h = (*run++)(w.value);
-        for (const size_t i : plan.writers) h = (*run++)(states[i].state->HashSyncState(h));
-        if (updateRateMap)
-            for (const auto& [value, rate] : *updateRateMap)
-                h = (*run++)(StateHashForm::Value(h, 0x04, static_cast<uint64_t>(rate.nowTime.RawValue())));
-        w.value = h;
-    } else {
+        const HashPlan& plan = hashPlan && !hashPlan->runs.empty() ? *hashPlan : MakePlan();
+        if (!plan.runs.empty()) [[likely]] {
+            const StateFixedRun* run = plan.runs.data();
+            uint64_t h = (*run++)(w.value);
+            for (const size_t i : plan.writers) h = (*run++)(states[i].state->HashSyncState(h));
+            if (updateRateMap)
+                for (const auto& [value, rate] : *updateRateMap)
+                    h = (*run++)(StateHashForm::Value(h, 0x04, static_cast<uint64_t>(rate.nowTime.RawValue())));
+            w.value = h;
+            return;
+        }
+    }
+    {
         // Only a state's own fields go through its virtual writer: what lies between two states
         // (the one's end, the next one's kind and value) is one run of fields, the list's end and
         // the update rates the last one.
@@ -251,6 +254,13 @@ void StateMachine::WriteState(W& w) const {
 }
 
 const StateMachine::HashPlan& StateMachine::MakePlan() const {
+    // The first hash walks (a plan without runs marks that it was taken); the second makes or
+    // finds the plan.
+    static const HashPlan walked;
+    if (!hashPlan) {
+        hashPlan = std::shared_ptr<const HashPlan>(std::shared_ptr<const HashPlan>(), &walked);
+        return walked;
+    }
     // Which states write fields: a state writes the same fields every time (none, or its own).
     std::vector<size_t> writers;
     std::string key;
@@ -273,9 +283,7 @@ const StateMachine::HashPlan& StateMachine::MakePlan() const {
         }
     }
     // Every unit of a kind has the same states: their plan is made once per thread and shared.
-    thread_local std::unordered_map<std::string, std::shared_ptr<const HashPlan>> made;  // lookup only
-    std::shared_ptr<const HashPlan>& found = made[key];
-    if (!found) {
+    hashPlan = SharedStateRuns<HashPlan>(key, [&] {
         auto plan = std::make_shared<HashPlan>();
         plan->writers = writers;
         // The fields of the whole walk in order, with a gap where a writer's fields or a time go;
@@ -327,9 +335,8 @@ const StateMachine::HashPlan& StateMachine::MakePlan() const {
             }));
             from = at + 1;
         }
-        found = std::move(plan);
-    }
-    hashPlan = found;
+        return plan;
+    });
     return *hashPlan;
 }
 

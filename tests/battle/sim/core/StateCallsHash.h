@@ -1,6 +1,6 @@
 #pragma once
-// The state hash's steps taken one writer's call at a time, where every part writes through its
-// WriteSyncState: what a part's own writer in the hash's form must agree with, from chains of
+// The state hash's (or the digest's) steps taken one writer's call at a time, where every part
+// writes through its WriteSyncState: what a part's own writer in the hash's form must agree with, from chains of
 // every low byte (the steps a part takes from tables depend on the chain's low byte).
 #include <cstdint>
 #include <string_view>
@@ -9,24 +9,26 @@
 
 #include "battle/sim/core/BattleStateWriter.h"
 
-class StateCallsHash final : public BattleStateWriter {
+template <class Steps>
+class StateThroughCalls final : public BattleStateWriter {
 public:
-    explicit StateCallsHash(uint64_t start) : m_chain(start) {}
+    explicit StateThroughCalls(uint64_t start) : m_chain(start) {}
     uint64_t Value() const { return m_chain; }
 
 private:
-    void OnBegin(StateKind kind) override { m_chain = StateHashForm::Group(m_chain, kind); }
-    void OnEnd() override { m_chain = StateHashForm::End(m_chain); }
+    void OnBegin(StateKind kind) override { m_chain = Steps::Group(m_chain, kind); }
+    void OnEnd() override { m_chain = Steps::End(m_chain); }
     void OnInt(std::string_view, int64_t v) override {
-        m_chain = StateHashForm::Value(m_chain, 0x03, static_cast<uint64_t>(v));
+        m_chain = Steps::Value(m_chain, 0x03, static_cast<uint64_t>(v));
     }
     void OnFix(std::string_view, Fix64 v) override {
-        m_chain = StateHashForm::Value(m_chain, 0x04, static_cast<uint64_t>(v.RawValue()));
+        m_chain = Steps::Value(m_chain, 0x04, static_cast<uint64_t>(v.RawValue()));
     }
-    void OnText(std::string_view, std::string_view text) override { m_chain = StateHashForm::Text(m_chain, text); }
+    void OnText(std::string_view, std::string_view text) override { m_chain = Steps::Text(m_chain, text); }
 
     uint64_t m_chain;
 };
+using StateCallsHash = StateThroughCalls<StateHashForm>;
 
 // The part's HashSyncState against its writer's calls, from a chain of each low byte.
 template <class Part>
