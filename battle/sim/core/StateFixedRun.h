@@ -5,8 +5,9 @@
 //
 // Over a fixed run of n bytes the hash h becomes (h >> 8) * q + terms[h & 0xFF] with
 // q = 256 * Prime^n (see StateHashTerms): the terms are the walks from the 256 starts below 256,
-// q the difference of the walks from 256 and from 0. The run is written by the same body of
-// fields the walk takes, so the two cannot differ in a byte.
+// q the difference of the walks from 256 and from 0. The run is written with the writer's own field
+// calls, so it gives the walk's bytes as long as it names the walk's fields in the walk's order
+// (a part that folds its base's fields into a run says so at the base's writer).
 #include <cstdint>
 #include <memory>
 #include <string>
