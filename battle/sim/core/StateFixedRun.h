@@ -8,6 +8,7 @@
 // q the difference of the walks from 256 and from 0. The run is written with the writer's own field
 // calls, so it gives the walk's bytes as long as it names the walk's fields in the walk's order
 // (a part that folds its base's fields into a run says so at the base's writer).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,11 +45,16 @@ private:
 // made once per thread by `make` and shared by every owner with the same key (the units of one
 // kind): the owner keeps its pointer, which stays valid after the thread's table is gone. Making
 // them costs some hundred walks: an owner asks for them from its second hash on, so that a
-// process that hashes once, at its end, makes none.
+// process that hashes once, at its end, makes none. Past MaxSharedStateRuns keys of a kind of runs
+// a thread makes no more (none: the owner walks), so that a long-lived process holds a bounded table.
+inline constexpr size_t MaxSharedStateRuns = 256;
 template <class Runs, class Make>
 std::shared_ptr<const Runs> SharedStateRuns(std::string_view key, Make&& make) {
     thread_local std::unordered_map<std::string, std::shared_ptr<const Runs>> made;  // determinism: lookup only
-    std::shared_ptr<const Runs>& found = made[std::string(key)];
-    if (!found) found = make();
-    return found;
+    const std::string name(key);
+    if (const auto it = made.find(name); it != made.end()) return it->second;
+    if (made.size() >= MaxSharedStateRuns) return nullptr;
+    std::shared_ptr<const Runs> runs = make();
+    made.emplace(name, runs);
+    return runs;
 }

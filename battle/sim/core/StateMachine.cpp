@@ -337,6 +337,11 @@ const StateMachine::HashPlan& StateMachine::MakePlan() const {
         }
         return plan;
     });
+    if (!hashPlan) {
+        // The thread holds as many plans as it keeps: these states are walked.
+        hashPlan = std::shared_ptr<const HashPlan>(std::shared_ptr<const HashPlan>(), &walked);
+        return walked;
+    }
     return *hashPlan;
 }
 
