@@ -1,7 +1,12 @@
 #include "battle/skills/ActiveSkill.h"
 
+#include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
@@ -13,6 +18,7 @@
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/Bullet.h"
 #include "battle/skills/SkillAction.h"
+#include "battle/skills/SkillHashRuns.h"
 #include "battle/skills/TargetSearch.h"
 #include "config/Config.h"
 
@@ -264,20 +270,93 @@ ActiveSkillAction* ActiveSkill::GetAction(int32_t actionID) const {
     return nullptr;
 }
 
+// Of a skill's fields most stay while its row, level, bullet, trigger type and number of actions
+// stay: the runs of them between those that change (the lock, the cooldown, the random rate, the
+// fire position, the targets' number, the rate, the count and the actions' own fields) are the
+// same for every skill with those, so the hash takes each in one step. The fields are the base's
+// (ActiveSkillBase::WriteState) and this class's, in their order.
+struct ActiveSkillHashRuns {
+    std::array<int64_t, 5> key;  // the row's id, the level, the bullet, the trigger type, the actions' number
+    StateFixedRun head[2];       // id, level and lock, by the lock
+    StateFixedRun middle;        // the bullet, the trigger type and the fire position's kind
+    StateFixedRun tail;          // the actions' list up to the first action's fields (or its end)
+
+    static std::array<int64_t, 5> KeyOf(const ActiveSkill& skill) {
+        return {skill.ActiveSkillDefine ? skill.ActiveSkillDefine->id : 0, skill.Level, skill.BulletId,
+                static_cast<int32_t>(skill.SkillTriggerType), static_cast<int64_t>(skill.activeSkillActions.size())};
+    }
+};
+
+const ActiveSkillHashRuns* ActiveSkill::MakeHashRuns() const {
+    if (!std::exchange(m_hashed, true)) return nullptr;
+    const std::array<int64_t, 5> key = ActiveSkillHashRuns::KeyOf(*this);
+    // Every unit with the skill at that level shares its runs.
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
+    m_hashRuns = SharedStateRuns<ActiveSkillHashRuns>(bytes, [&] {
+        auto runs = std::make_shared<ActiveSkillHashRuns>();
+        runs->key = key;
+        for (int locked = 0; locked < 2; ++locked)
+            runs->head[locked] = StateFixedRun::Of([&](auto& f) {
+                f.Int("id", key[0]);
+                f.Int("Level", key[1]);
+                f.Bool("Islocked", locked != 0);
+            });
+        runs->middle = StateFixedRun::Of([&](auto& f) {
+            f.Int("BulletId", key[2]);
+            f.Int("SkillTriggerType", key[3]);
+            f.Begin("FirePos"_kind);
+        });
+        runs->tail = StateFixedRun::Of([&](auto& f) {
+            f.BeginList("Actions"_kind, static_cast<size_t>(key[4]));
+            if (key[4] == 0)
+                f.End();
+            else
+                f.BeginElement("Action"_kind, 0);
+        });
+        return runs;
+    });
+    return m_hashRuns.get();
+}
+
 template <class W>
 void ActiveSkill::WriteState(W& w) const {
-    WriteBaseState<ActiveSkillBase>(w, *this);
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Fix("SkillCDRate", SkillCDRate);
-        f.Int("NormalAttackCount", NormalAttackCount);
-        f.BeginList("Actions"_kind, activeSkillActions.size());
-    });
-    for (size_t i = 0; i < activeSkillActions.size(); ++i) {
-        w.BeginElement("Action"_kind, i);
-        w.Write(*activeSkillActions[i]);
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const ActiveSkillHashRuns* made =
+            m_hashRuns && m_hashRuns->key == ActiveSkillHashRuns::KeyOf(*this) ? m_hashRuns.get() : MakeHashRuns();
+        if (made) [[likely]] {
+            const ActiveSkillHashRuns& runs = *made;
+            w.value = runs.head[Islocked ? 1 : 0](w.value);
+            w.Fix("CD", CD);
+            w.Int("SkillRandomRate", SkillRandomRate);
+            w.value = runs.middle(w.value);
+            w.Fix("x", FirePos.x);
+            w.Fix("y", FirePos.y);
+            w.End();
+            w.Int("Targets", static_cast<int64_t>(Targets.size()));
+            w.Fix("SkillCDRate", SkillCDRate);
+            w.Int("NormalAttackCount", NormalAttackCount);
+            w.value = runs.tail(w.value);
+            if (!activeSkillActions.empty())
+                w.value = SkillActionListRuns::Get().Walk(
+                    w.value, activeSkillActions,
+                    [](const auto& action, uint64_t c) { return action.HashSyncState(c); });
+            return;
+        }
+    }
+    {
+        WriteBaseState<ActiveSkillBase>(w, *this);
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.Fix("SkillCDRate", SkillCDRate);
+            f.Int("NormalAttackCount", NormalAttackCount);
+            f.BeginList("Actions"_kind, activeSkillActions.size());
+        });
+        for (size_t i = 0; i < activeSkillActions.size(); ++i) {
+            w.BeginElement("Action"_kind, i);
+            w.Write(*activeSkillActions[i]);
+            w.End();
+        }
         w.End();
     }
-    w.End();
 }
 STATE_WRITERS_OF(ActiveSkill);
 

@@ -27,6 +27,8 @@ class Battle;
 class Bullet;
 class EffectObject;
 
+struct ActiveSkillHashRuns;
+
 class ActiveSkill : public virtual ActiveSkillBase {
 public:
     explicit ActiveSkill(bool locked);
@@ -109,6 +111,12 @@ private:
     // The buffer a search finds into (the search reads the last targets, so not those), traded
     // with the targets' after it: empty between searches, only its capacity kept.
     std::vector<Unit*> m_found;
+    // The state hash's steps over the fields that stay while the row, level, bullet, trigger
+    // type and number of actions stay.
+    mutable std::shared_ptr<const ActiveSkillHashRuns> m_hashRuns;
+    // None at the owner's first hash (see SharedStateRuns).
+    [[gnu::noinline]] const ActiveSkillHashRuns* MakeHashRuns() const;
+    mutable bool m_hashed = false;
 };
 
 class NormalAttack final : public ActiveSkill, public NormalAttackBase {

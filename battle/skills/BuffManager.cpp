@@ -1,6 +1,7 @@
 #include "battle/skills/BuffManager.h"
 
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BlockPool.h"
 #include "battle/sim/core/ScratchList.h"
+#include "battle/sim/core/StateFixedRun.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
@@ -212,11 +214,53 @@ std::vector<BuffBase*> BuffManager::Buffs() const {
     return list;
 }
 
+namespace {
+
+// The fields of a manager that is no sheep, around its buffs' own, are the same for every manager
+// with as many buffs: the hash takes each run of them in one step. Made once, constant after.
+struct BuffListRuns {
+    static constexpr size_t Counts = 5;  // lists of up to four buffs
+    StateFixedRun open[Counts];          // up to the first buff's fields; for none, the whole manager
+    StateFixedRun between;               // one buff's end and the next one's kind
+    StateFixedRun close;                 // the last buff's end and the list's and manager's ends
+
+    static const BuffListRuns& Get() {
+        static const BuffListRuns runs;
+        return runs;
+    }
+
+private:
+    [[gnu::noinline]] BuffListRuns() {
+        for (size_t n = 0; n < Counts; ++n)
+            open[n] = StateFixedRun::Of([n](auto& f) {
+                f.Begin("BuffManager"_kind);
+                f.Bool("IsSheep", false);
+                f.BeginList("Buffs"_kind, n);
+                if (n == 0) {
+                    f.End();
+                    f.End();
+                } else {
+                    f.BeginElement("Buff"_kind, 0);
+                }
+            });
+        between = StateFixedRun::Of([](auto& f) {
+            f.End();
+            f.BeginElement("Buff"_kind, 1);
+        });
+        close = StateFixedRun::Of([](auto& f) {
+            f.End();
+            f.End();
+            f.End();
+        });
+    }
+};
+
 template <class W>
-void BuffManager::WriteState(W& w) const {
+void WriteManager(const BuffManager& m, W& w) {
+    const auto& buffs = m.buffs;
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Begin("BuffManager"_kind);
-        f.Bool("IsSheep", IsSheep);
+        f.Bool("IsSheep", m.IsSheep);
         f.BeginList("Buffs"_kind, buffs.size());
         if (buffs.empty()) {
             f.End();
@@ -238,6 +282,39 @@ void BuffManager::WriteState(W& w) const {
                 f.End();
             }
         });
+    }
+}
+
+// A sheep, or a manager with many buffs: walked field by field.
+[[gnu::noinline]] uint64_t WalkManager(const BuffManager& m, uint64_t h) {
+    StateChain<StateHashForm> chain(h);
+    WriteManager(m, chain);
+    return chain.value;
+}
+
+}  // namespace
+
+template <class W>
+void BuffManager::WriteState(W& w) const {
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const size_t n = buffs.size();
+        if (IsSheep || n >= BuffListRuns::Counts) [[unlikely]] {
+            w.value = WalkManager(*this, w.value);
+            return;
+        }
+        const BuffListRuns& runs = BuffListRuns::Get();
+        uint64_t h = runs.open[n](w.value);
+        if (n != 0) {
+            for (size_t i = 0;;) {
+                h = buffs[i]->HashSyncState(h);
+                if (++i == n) break;
+                h = runs.between(h);
+            }
+            h = runs.close(h);
+        }
+        w.value = h;
+    } else {
+        WriteManager(*this, w);
     }
 }
 STATE_WRITERS_OF(BuffManager);

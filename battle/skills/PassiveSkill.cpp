@@ -1,18 +1,25 @@
 #include "battle/skills/PassiveSkill.h"
 
+#include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/ScratchList.h"
+#include "battle/sim/core/StateFixedRun.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/PassiveSkillKinds.h"
+#include "battle/skills/SkillHashRuns.h"
 #include "battle/skills/TargetSearch.h"
 #include "config/Config.h"
 
@@ -275,18 +282,58 @@ void PassiveSkillAction::OnStunAction(int32_t enterState) {
     }
 }
 
+// An action's id, level and chance stay while it lives (a level-up keeps the chance): the run of
+// them with its dead flag is the same for every action with those, so the hash takes it in one
+// step, the flag choosing the run.
+struct PassiveActionHashRuns {
+    std::array<int64_t, 3> key;  // the id, the level, the chance's raw value
+    StateFixedRun head[2];       // id, level, dead flag and chance, by the flag
+};
+
+const PassiveActionHashRuns* PassiveSkillAction::MakeHashRuns() const {
+    if (!std::exchange(m_hashed, true)) return nullptr;
+    const std::array<int64_t, 3> key = {ActionID, Level, SkillTriggerProp.RawValue()};
+    // Every unit with the action at that level shares its runs.
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
+    m_hashRuns = SharedStateRuns<PassiveActionHashRuns>(bytes, [&] {
+        auto runs = std::make_shared<PassiveActionHashRuns>();
+        runs->key = key;
+        for (int dead = 0; dead < 2; ++dead)
+            runs->head[dead] = StateFixedRun::Of([&](auto& f) {
+                f.Int("id", key[0]);
+                f.Int("Level", key[1]);
+                f.Bool("IsDead", dead != 0);
+                f.Fix("SkillTriggerProp", Fix64::FromRaw(key[2]));
+            });
+        return runs;
+    });
+    return m_hashRuns.get();
+}
+
 // Left out: the row (its id stands for it), the owners and the target arguments (the row's).
 template <class W>
 void PassiveSkillAction::WriteState(W& w) const {
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Int("id", ActionID);
-        f.Int("Level", Level);
-        f.Bool("IsDead", IsDead);
-        f.Fix("SkillTriggerProp", SkillTriggerProp);
-        const bool idlePending =
-            idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
-        f.Int("idleUpdateTick", idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1);
-    });
+    const bool idlePending =
+        idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
+    const int64_t idleTick = idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1;
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const bool fits = m_hashRuns && m_hashRuns->key[0] == ActionID && m_hashRuns->key[1] == Level &&
+                          m_hashRuns->key[2] == SkillTriggerProp.RawValue();
+        if (const PassiveActionHashRuns* runs = fits ? m_hashRuns.get() : MakeHashRuns()) [[likely]] {
+            w.value = runs->head[IsDead ? 1 : 0](w.value);
+            w.Int("idleUpdateTick", idleTick);
+            return;
+        }
+    }
+    {
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.Int("id", ActionID);
+            f.Int("Level", Level);
+            f.Bool("IsDead", IsDead);
+            f.Fix("SkillTriggerProp", SkillTriggerProp);
+            f.Int("idleUpdateTick", idleTick);
+        });
+    }
 }
 STATE_WRITERS_OF(PassiveSkillAction);
 
@@ -366,20 +413,95 @@ std::vector<PassiveSkillAction*> PassiveSkill::Actions() const {
     return list;
 }
 
+// Of a passive skill's fields only its flags, its cd and its actions' own fields change while its
+// row, level and list of actions stay: the runs between them are the same for every skill with
+// those, so the hash takes each in one step, the flags choosing the run they fall in. The fields
+// are the base's (PassiveSkillBase::WriteState) and this class's, in their order.
+struct PassiveSkillHashRuns {
+    std::vector<int64_t> key;  // the row's id, the level and the actions' ids
+    StateFixedRun head[4];     // the base's fields, by Islocked and IsDead
+    StateFixedRun middle[2];   // from isReady up to the first action's fields (or the list's end)
+
+    bool Fits(const PassiveSkill& skill) const {
+        const auto& actions = skill.PassiveSkillActions;
+        if (key.size() != actions.size() + 2 || key[0] != RowId(skill) || key[1] != skill.Level) return false;
+        for (size_t i = 0; i < actions.size(); ++i)
+            if (key[i + 2] != ActionId(skill, i)) return false;
+        return true;
+    }
+    static int64_t RowId(const PassiveSkill& skill) {
+        return skill.passiveSkillDefine ? skill.passiveSkillDefine->id : 0;
+    }
+    static int64_t ActionId(const PassiveSkill& skill, size_t i) {
+        return skill.PassiveSkillActions[i] ? skill.PassiveSkillActions[i]->ActionID : 0;
+    }
+};
+
+const PassiveSkillHashRuns* PassiveSkill::MakeHashRuns() const {
+    if (!std::exchange(m_hashed, true)) return nullptr;
+    std::vector<int64_t> key = {PassiveSkillHashRuns::RowId(*this), Level};
+    for (size_t i = 0; i < PassiveSkillActions.size(); ++i) key.push_back(PassiveSkillHashRuns::ActionId(*this, i));
+    // Every unit with the skill at that level shares its runs.
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size() * sizeof key[0]);
+    hashRuns = SharedStateRuns<PassiveSkillHashRuns>(bytes, [&] {
+        auto runs = std::make_shared<PassiveSkillHashRuns>();
+        const size_t n = key.size() - 2;
+        for (int flags = 0; flags < 4; ++flags)
+            runs->head[flags] = StateFixedRun::Of([&](auto& f) {
+                f.Int("id", key[0]);
+                f.Int("Level", key[1]);
+                f.Bool("Islocked", (flags & 2) != 0);
+                f.Bool("IsDead", (flags & 1) != 0);
+                f.BeginList("Actions"_kind, n);
+                for (size_t i = 0; i < n; ++i) f.IntAt(i, key[i + 2]);
+                f.End();
+            });
+        for (int ready = 0; ready < 2; ++ready)
+            runs->middle[ready] = StateFixedRun::Of([&](auto& f) {
+                f.Bool("isReady", ready != 0);
+                f.BeginList("ActionStates"_kind, n);
+                if (n == 0)
+                    f.End();
+                else
+                    f.BeginElement("Action"_kind, 0);
+            });
+        runs->key = key;
+        return runs;
+    });
+    return hashRuns.get();
+}
+
 template <class W>
 void PassiveSkill::WriteState(W& w) const {
-    WriteBaseState<PassiveSkillBase>(w, *this);
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.Fix("cd", cd);
-        f.Bool("isReady", isReady);
-        f.BeginList("ActionStates"_kind, PassiveSkillActions.size());
-    });
-    for (size_t i = 0; i < PassiveSkillActions.size(); ++i) {
-        w.BeginElement("Action"_kind, i);
-        w.Write(*static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get()));
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const PassiveSkillHashRuns* made = hashRuns && hashRuns->Fits(*this) ? hashRuns.get() : MakeHashRuns();
+        if (made) [[likely]] {
+            const PassiveSkillHashRuns& runs = *made;
+            uint64_t h = runs.head[(Islocked ? 2 : 0) + (IsDead ? 1 : 0)](w.value);
+            h = StateHashForm::Value(h, 0x04, static_cast<uint64_t>(cd.RawValue()));
+            h = runs.middle[isReady ? 1 : 0](h);
+            if (!PassiveSkillActions.empty())
+                h = SkillActionListRuns::Get().Walk(h, PassiveSkillActions, [](const auto& action, uint64_t c) {
+                    return static_cast<const PassiveSkillAction&>(action).HashSyncState(c);
+                });
+            w.value = h;
+            return;
+        }
+    }
+    {
+        WriteBaseState<PassiveSkillBase>(w, *this);
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.Fix("cd", cd);
+            f.Bool("isReady", isReady);
+            f.BeginList("ActionStates"_kind, PassiveSkillActions.size());
+        });
+        for (size_t i = 0; i < PassiveSkillActions.size(); ++i) {
+            w.BeginElement("Action"_kind, i);
+            w.Write(*static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get()));
+            w.End();
+        }
         w.End();
     }
-    w.End();
 }
 STATE_WRITERS_OF(PassiveSkill);
 

@@ -32,6 +32,8 @@ struct PassiveSkillDefine;
 struct TargetArgs;
 }  // namespace table
 
+struct PassiveActionHashRuns;
+
 class PassiveSkillAction : public BaseSkillAction, public PassiveSkillActionBase, public IRange {
 public:
     // Stores the references, takes the level; the trigger chance is the row's at that level and
@@ -107,7 +109,14 @@ private:
     base::EventToken m_hostDead = 0;
     base::EventToken m_waveStart = 0;
     base::EventToken m_heroMove = 0;
+    // The state hash's steps over the fields that stay while the id, level and chance stay.
+    mutable std::shared_ptr<const PassiveActionHashRuns> m_hashRuns;
+    // None at the owner's first hash (see SharedStateRuns).
+    [[gnu::noinline]] const PassiveActionHashRuns* MakeHashRuns() const;
+    mutable bool m_hashed = false;
 };
+
+struct PassiveSkillHashRuns;
 
 class PassiveSkill final : public PassiveSkillBase {
 public:
@@ -150,6 +159,13 @@ public:
     bool isReady = true;
     // Nested action runs now on the stack (never left above 0 between frames).
     int32_t nestedActions = 0;
+
+private:
+    // The state hash's steps over the fields that stay while the row, level and actions stay.
+    mutable std::shared_ptr<const PassiveSkillHashRuns> hashRuns;
+    // None at the owner's first hash (see SharedStateRuns).
+    [[gnu::noinline]] const PassiveSkillHashRuns* MakeHashRuns() const;
+    mutable bool m_hashed = false;
 };
 
 // The class of a passive action kind (twelve kinds have their own).

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "base/Format.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/ScratchList.h"
+#include "battle/sim/core/StateFixedRun.h"
 
 namespace {
 
@@ -132,6 +134,7 @@ void StateMachine::Configure(const std::vector<Trigger>& triggers) {
 
 void StateMachine::Configure(const std::vector<UpdateRate>& updateRates) {
     if (!updateRateMap) updateRateMap.emplace();
+    hashPlan.reset();  // the hash's steps name the rated states
     for (const UpdateRate& rate : updateRates) {
         const bool added = updateRateMap->emplace(rate.state, rate).second;
         if (currentState) currentRate = RateOf(currentValue);
@@ -168,46 +171,180 @@ IState* StateMachine::GetState(int32_t state) const {
     return entry->state.get();
 }
 
+namespace {
+
+// Whether a writer was handed any field: a state that writes none adds nothing to the hash.
+class AnyField final : public BattleStateWriter {
+public:
+    bool any = false;
+
+private:
+    void OnBegin(StateKind) override { any = true; }
+    void OnEnd() override { any = true; }
+    void OnInt(std::string_view, int64_t) override { any = true; }
+    void OnFix(std::string_view, Fix64) override { any = true; }
+    void OnText(std::string_view, std::string_view) override { any = true; }
+};
+
+}  // namespace
+
+// Most states write no fields of their own: what lies between two states that do (the one's end,
+// the kinds, values and ends of those between, the next one's kind and value) is the same every
+// frame, and so is what lies around the update rates' accumulated times, so the hash takes each of
+// those runs in one step, and walks only the states that write fields and the times.
+struct StateMachine::HashPlan {
+    std::vector<size_t> writers;      // the states that write fields, in value order
+    std::vector<StateFixedRun> runs;  // before the first writer, after each writer and each time
+};
+
 template <class W>
 void StateMachine::WriteState(W& w) const {
-    // Only a state's own fields go through its virtual writer: what lies between two states (the
-    // one's end, the next one's kind and value) is one run of fields, the list's end and the update
-    // rates the last one.
     const auto open = [&](auto& f, size_t i) __attribute__((always_inline)) {
         f.BeginElement(states[i].kind, i);
         f.Int("value", states[i].value);
     };
-    const auto close = [&](auto& f) __attribute__((always_inline)) {
-        f.End();
-        if (!updateRateMap) return;
-        f.BeginList("UpdateRates"_kind, updateRateMap->size());
-        size_t r = 0;
-        for (const auto& [value, rate] : *updateRateMap) {
-            f.BeginElement("UpdateRate"_kind, r++);
-            f.Int("state", value);
-            f.Fix("nowTime", rate.nowTime);
-            f.End();
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const HashPlan& plan = hashPlan && !hashPlan->runs.empty() ? *hashPlan : MakePlan();
+        if (!plan.runs.empty()) [[likely]] {
+            const StateFixedRun* run = plan.runs.data();
+            uint64_t h = (*run++)(w.value);
+            for (const size_t i : plan.writers) h = (*run++)(states[i].state->HashSyncState(h));
+            if (updateRateMap)
+                for (const auto& [value, rate] : *updateRateMap)
+                    h = (*run++)(StateHashForm::Value(h, 0x04, static_cast<uint64_t>(rate.nowTime.RawValue())));
+            w.value = h;
+            return;
         }
-        f.End();
-    };
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
-        f.BeginList("States"_kind, states.size());
-        if (states.empty())
-            close(f);
-        else
-            open(f, 0);
-    });
-    for (size_t i = 0; i < states.size(); ++i) {
-        w.Write(*states[i].state);
-        w.Fields([&](auto& f) __attribute__((always_inline)) {
+    }
+    {
+        // Only a state's own fields go through its virtual writer: what lies between two states
+        // (the one's end, the next one's kind and value) is one run of fields, the list's end and
+        // the update rates the last one.
+        const auto close = [&](auto& f) __attribute__((always_inline)) {
             f.End();
-            if (i + 1 < states.size())
-                open(f, i + 1);
-            else
+            if (!updateRateMap) return;
+            f.BeginList("UpdateRates"_kind, updateRateMap->size());
+            size_t r = 0;
+            for (const auto& [value, rate] : *updateRateMap) {
+                f.BeginElement("UpdateRate"_kind, r++);
+                f.Int("state", value);
+                f.Fix("nowTime", rate.nowTime);
+                f.End();
+            }
+            f.End();
+        };
+        w.Fields([&](auto& f) __attribute__((always_inline)) {
+            f.BeginList("States"_kind, states.size());
+            if (states.empty())
                 close(f);
+            else
+                open(f, 0);
         });
+        for (size_t i = 0; i < states.size(); ++i) {
+            w.Write(*states[i].state);
+            w.Fields([&](auto& f) __attribute__((always_inline)) {
+                f.End();
+                if (i + 1 < states.size())
+                    open(f, i + 1);
+                else
+                    close(f);
+            });
+        }
     }
 }
+
+const StateMachine::HashPlan& StateMachine::MakePlan() const {
+    // The first hash walks (a plan without runs marks that it was taken); the second makes or
+    // finds the plan.
+    static const HashPlan walked;
+    if (!hashPlan) {
+        hashPlan = std::shared_ptr<const HashPlan>(std::shared_ptr<const HashPlan>(), &walked);
+        return walked;
+    }
+    // Which states write fields: a state writes the same fields every time (none, or its own).
+    std::vector<size_t> writers;
+    std::string key;
+    for (size_t i = 0; i < states.size(); ++i) {
+        AnyField probe;
+        states[i].state->WriteSyncState(probe);
+        if (probe.any) writers.push_back(i);
+        key.append(states[i].name);
+        key.push_back('\0');
+        key.append(std::to_string(states[i].value));
+        key.push_back(probe.any ? '+' : '-');
+    }
+    std::vector<int32_t> rated;
+    if (updateRateMap) {
+        key.push_back(':');
+        for (const auto& [value, rate] : *updateRateMap) {
+            rated.push_back(value);
+            key.append(std::to_string(value));
+            key.push_back(',');
+        }
+    }
+    // Every unit of a kind has the same states: their plan is made once per thread and shared.
+    hashPlan = SharedStateRuns<HashPlan>(key, [&] {
+        auto plan = std::make_shared<HashPlan>();
+        plan->writers = writers;
+        // The fields of the whole walk in order, with a gap where a writer's fields or a time go;
+        // each run between two gaps becomes one step.
+        struct Field {
+            enum { Group, Int, End, Gap } what;
+            StateKind kind = "";
+            int64_t value = 0;
+        };
+        std::vector<Field> fields;
+        const auto list = [&](StateKind kind, size_t count) {
+            fields.push_back({Field::Group, kind});
+            fields.push_back({Field::Int, "", static_cast<int64_t>(count)});
+        };
+        list("States"_kind, states.size());
+        for (size_t i = 0, j = 0; i < states.size(); ++i) {
+            fields.push_back({Field::Group, states[i].kind});
+            fields.push_back({Field::Int, "", states[i].value});
+            if (j < writers.size() && writers[j] == i) {
+                fields.push_back({Field::Gap});
+                ++j;
+            }
+            fields.push_back({Field::End});
+        }
+        fields.push_back({Field::End});
+        if (updateRateMap) {
+            list("UpdateRates"_kind, rated.size());
+            for (const int32_t value : rated) {
+                fields.push_back({Field::Group, "UpdateRate"_kind});
+                fields.push_back({Field::Int, "", value});
+                fields.push_back({Field::Gap});
+                fields.push_back({Field::End});
+            }
+            fields.push_back({Field::End});
+        }
+        size_t from = 0;
+        for (size_t at = 0; at <= fields.size(); ++at) {
+            if (at < fields.size() && fields[at].what != Field::Gap) continue;
+            plan->runs.push_back(StateFixedRun::Of([&](auto& f) {
+                for (size_t k = from; k < at; ++k) {
+                    const Field& field = fields[k];
+                    if (field.what == Field::Group)
+                        f.BeginElement(field.kind, 0);
+                    else if (field.what == Field::Int)
+                        f.Int("", field.value);
+                    else
+                        f.End();
+                }
+            }));
+            from = at + 1;
+        }
+        return plan;
+    });
+    if (!hashPlan) {
+        // The thread holds as many plans as it keeps: these states are walked.
+        hashPlan = std::shared_ptr<const HashPlan>(std::shared_ptr<const HashPlan>(), &walked);
+        return walked;
+    }
+    return *hashPlan;
+}
+
 STATE_WRITERS_OF(StateMachine);
 
 void StateMachine::Dispose() {

@@ -21,7 +21,9 @@ void PassiveSkillBase::Init(UnitBattle& battle, Unit* owner, const table::Passiv
 }
 
 // Left out: the row (its id stands for it) and the owner; of the targets only their number, since
-// the targets themselves are units of the battle's lists.
+// the targets themselves are units of the battle's lists. The battle's active skill (ActiveSkill)
+// hashes these fields through steps made from the same fields in the same order: a change here is
+// a change there.
 template <class W>
 void ActiveSkillBase::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {
@@ -38,6 +40,8 @@ void ActiveSkillBase::WriteState(W& w) const {
 }
 STATE_WRITERS_OF(ActiveSkillBase);
 
+// The battle's passive skill (PassiveSkill) hashes these fields through steps made from the same
+// fields in the same order: a change here is a change there.
 template <class W>
 void PassiveSkillBase::WriteState(W& w) const {
     w.Fields([&](auto& f) __attribute__((always_inline)) {

@@ -6,6 +6,7 @@
 #include "SkillsFixture.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/skills/SkillAction.h"
+#include "tests/battle/sim/core/StateCallsHash.h"
 
 namespace skilltest {
 namespace {
@@ -283,6 +284,37 @@ TEST(ActiveSkill, LevelUpKeepsTheInitChanceAndSyncedFieldsAreWritten) {
     const uint64_t before = w.battle().StateHash();
     s->activeSkillActions[0]->IsDead = true;
     EXPECT_NE(w.battle().StateHash(), before);
+}
+
+// A skill's hash takes the runs between the fields that change from tables made for its row,
+// level, bullet, trigger type and number of actions: a fresh skill, a locked one, one with a
+// cooldown, targets and a fire position, then a new level, a new bullet, an added action and a
+// dead one hash as the writer's calls do.
+TEST(ActiveSkill, HashesAsTheWritersCallsAsItsLevelBulletAndActionsChange) {
+    SkillWorld w;
+    w.skill(kSkill).cd = Fix64(2);
+    w.skill(kSkill).ActionList = {kHitAction};
+    w.action(700).SkillAction = table::SkillAction::Damage;
+    w.Make();
+    Tower* t = w.SpawnTower(kTower, 4, 4);
+    ActiveSkill* s = AddSkill(w, t);
+    ExpectHashAsThroughCalls(*s, "fresh");
+    s->Islocked = true;
+    s->CD = Fix64::FromRaw(-12345);
+    s->FirePos = FixVector2(Fix64(3), Fix64::FromRaw(0x123456789));
+    s->Targets.push_back(t);
+    s->NormalAttackCount = 300;
+    ExpectHashAsThroughCalls(*s, "locked, cooling down, aimed");
+    s->LevelUp(2);
+    ExpectHashAsThroughCalls(*s, "level 2");
+    s->BulletId = 70000;
+    ExpectHashAsThroughCalls(*s, "another bullet");
+    ASSERT_NE(s->AddSkillAction(700, 1), nullptr);
+    ExpectHashAsThroughCalls(*s, "two actions");
+    s->activeSkillActions[0]->IsDead = true;
+    ExpectHashAsThroughCalls(*s, "a dead action");
+    ASSERT_NE(t->NormalAttack, nullptr);
+    ExpectHashAsThroughCalls(*t->NormalAttack, "the tower's normal attack");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "battle/skills/BuffAction.h"
 #include "battle/skills/BuffManager.h"
 #include "battle/skills/KnockbackBuff.h"
+#include "tests/battle/sim/core/StateCallsHash.h"
 
 namespace skilltest {
 namespace {
@@ -494,6 +495,27 @@ TEST(BuffManager, ShownEffectsFollowTheBuffsAndTheSheepShape) {
     EXPECT_FALSE(Buffs(m).IsSheep);
     EXPECT_NE(last("monster model").find("goblin"), std::string::npos);
     EXPECT_EQ(shapes, 2);
+}
+
+// A manager's hash takes the fields around its buffs from tables for up to four buffs and walks a
+// sheep's or a longer list: each count from none to six, as a sheep and not, hashes as the
+// writer's calls do.
+TEST(BuffManager, HashesEveryCountOfBuffsAsTheWritersCalls) {
+    BuffWorld b;
+    for (int32_t id = 1; id <= 6; ++id) Row(b.w, id, table::ReplaceRule::Replace, id);
+    b.Make();
+    BuffManager& buffs = Buffs(b.monster);
+    for (int32_t id = 1; id <= 7; ++id) {
+        for (bool sheep : {false, true}) {
+            buffs.IsSheep = sheep;
+            ExpectHashAsThroughCalls(buffs, std::to_string(buffs.buffs.size()) + (sheep ? " as a sheep" : ""));
+        }
+        buffs.IsSheep = false;
+        if (id <= 6) {
+            ASSERT_NE(b.Add(b.monster, id), nullptr);
+        }
+    }
+    EXPECT_EQ(buffs.buffs.size(), 6u);
 }
 
 }  // namespace

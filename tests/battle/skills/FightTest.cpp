@@ -15,6 +15,7 @@
 #include "battle/sim/setup/UnitSpawnView.h"
 #include "battle/skills/BuffManager.h"
 #include "battle/skills/BulletManager.h"
+#include "tests/battle/sim/core/StateCallsHash.h"
 
 namespace skilltest {
 namespace {
@@ -121,27 +122,6 @@ public:
     uint64_t Value() const { return Chain(); }
 };
 
-// The same steps taken one call at a time, where each part writes through its WriteSyncState.
-template <class Steps>
-class ThroughCalls final : public BattleStateWriter {
-public:
-    explicit ThroughCalls(uint64_t start) : m_chain(start) {}
-    uint64_t Value() const { return m_chain; }
-
-private:
-    void OnBegin(StateKind kind) override { m_chain = Steps::Group(m_chain, kind); }
-    void OnEnd() override { m_chain = Steps::End(m_chain); }
-    void OnInt(std::string_view, int64_t v) override {
-        m_chain = Steps::Value(m_chain, 0x03, static_cast<uint64_t>(v));
-    }
-    void OnFix(std::string_view, Fix64 v) override {
-        m_chain = Steps::Value(m_chain, 0x04, static_cast<uint64_t>(v.RawValue()));
-    }
-    void OnText(std::string_view, std::string_view text) override { m_chain = Steps::Text(m_chain, text); }
-
-    uint64_t m_chain;
-};
-
 // A unit's parts (its states, its skills and their actions, its buffs and theirs) write the same
 // fields into the chain the hash and the digest hand them as into the writer's calls, so that a
 // part whose fields reach the dump reaches the hash too: at every frame of the whole fight, from
@@ -153,8 +133,8 @@ TEST(Fight, EveryPartHashesAndDigestsThroughItsChainAsThroughTheWritersCalls) {
     for (int32_t frame = 0; frame < 300; ++frame) {
         const uint64_t start = 0x0123456789ABCD00ull + static_cast<uint64_t>(frame);
         OwnForm hash(false, start), digest(true, start);
-        ThroughCalls<StateHashForm> hashCalls(start);
-        ThroughCalls<StateDigestForm> digestCalls(start);
+        StateThroughCalls<StateHashForm> hashCalls(start);
+        StateThroughCalls<StateDigestForm> digestCalls(start);
         run->Side().WriteSyncState(hash);
         run->Side().WriteSyncState(hashCalls);
         run->Side().WriteSyncState(digest);
@@ -186,7 +166,7 @@ TEST(Fight, EveryUnitsTagsHashAsThroughTheWritersCalls) {
             for (uint64_t lo = 0; lo < 256; ++lo) {
                 const uint64_t start = 0x0123456789ABCD00ull + lo;
                 OwnForm hash(false, start);
-                ThroughCalls<StateHashForm> calls(start);
+                StateThroughCalls<StateHashForm> calls(start);
                 unit.WriteSyncState(hash);
                 unit.WriteSyncState(calls);
                 ASSERT_EQ(hash.Value(), calls.Value()) << tag << " from low byte " << lo << ", pass " << pass;
@@ -226,8 +206,8 @@ TEST(Fight, EveryChangeOfATowersRememberedFieldsReachesTheHash) {
             for (uint64_t lo = 0; lo < 256; ++lo) {
                 const uint64_t start = 0x0123456789ABCD00ull + lo;
                 OwnForm hash(false, start), digest(true, start);
-                ThroughCalls<StateHashForm> hashCalls(start);
-                ThroughCalls<StateDigestForm> digestCalls(start);
+                StateThroughCalls<StateHashForm> hashCalls(start);
+                StateThroughCalls<StateDigestForm> digestCalls(start);
                 tower.WriteSyncState(hash);
                 tower.WriteSyncState(hashCalls);
                 tower.WriteSyncState(digest);

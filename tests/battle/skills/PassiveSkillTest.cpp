@@ -6,6 +6,7 @@
 #include "PassiveFixture.h"
 #include "base/Log.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "tests/battle/sim/core/StateCallsHash.h"
 
 namespace skilltest {
 namespace {
@@ -314,6 +315,39 @@ TEST(PassiveSkill, NestedRunsOfOneSkillStopAtTheLimit) {
     t.hits->hits.clear();
     a->DoAction();
     EXPECT_EQ(t.hits->CountOf(Fix64(7)), 1u);
+}
+
+// A skill's hash takes the runs between its flags, cd and actions from tables made for its row,
+// level and actions: each of the flags, a new level, an added action, a dead one and a skill
+// without actions hash as the writer's calls do.
+TEST(PassiveSkill, HashesAsTheWritersCallsAsItsLevelAndActionsChange) {
+    SkillWorld w;
+    PassiveRows rows(w);
+    rows.Skill(kPassive, {kA, kB}).cd = Fix64(5);
+    rows.Skill(kPassive + 3, {});
+    rows.Action(kA, table::PassiveTriggerTime::OnHealTower, table::SkillAction::Damage, 7);
+    rows.Action(kB, table::PassiveTriggerTime::OnHealTower, table::SkillAction::Damage, 9);
+    w.Make();
+    Tower* tower = w.SpawnTower(kBareTower, 2, 2);
+    w.SpawnMonster(kMonster, 2, 6);
+    PassiveSkill* skill = AddPassive(tower, kPassive);
+    ExpectHashAsThroughCalls(*AddPassive(tower, kPassive + 3), "no actions");
+    ExpectHashAsThroughCalls(*skill, "fresh");
+    tower->DispathHeal();
+    ASSERT_FALSE(skill->IsReady());
+    ExpectHashAsThroughCalls(*skill, "cooling down");
+    for (int flags = 0; flags < 4; ++flags) {
+        skill->Islocked = (flags & 2) != 0;
+        skill->IsDead = (flags & 1) != 0;
+        ExpectHashAsThroughCalls(*skill, "flags " + std::to_string(flags));
+    }
+    skill->Islocked = skill->IsDead = false;
+    tower->SkillLevelUp(2);
+    ExpectHashAsThroughCalls(*skill, "level 2");
+    ASSERT_NE(skill->AddSkillAction(kB, 2), nullptr);
+    ExpectHashAsThroughCalls(*skill, "three actions");
+    skill->RemoveSkillAction(kA);
+    ExpectHashAsThroughCalls(*skill, "a dead action");
 }
 
 TEST(PassiveSkill, SyncedFieldsReachTheStateHash) {

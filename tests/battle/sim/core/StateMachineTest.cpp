@@ -9,6 +9,7 @@
 
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "tests/battle/sim/core/StateCallsHash.h"
 
 namespace {
 
@@ -223,6 +224,57 @@ TEST_F(StateMachineTest, DisposeExitsTheCurrentState) {
     auto fsm = MakeHero();
     fsm->Dispose();
     EXPECT_EQ(g_calls, std::vector<std::string>{"Stand exit"});
+}
+
+namespace {
+
+// A state with fields of its own, which the test changes between hashes.
+class FieldsState : public IState {
+public:
+    STATE_WRITERS(override);
+    int64_t count = 0;
+    Fix64 time;
+};
+template <class W>
+void FieldsState::WriteState(W& w) const {
+    w.Int("count", count);
+    w.Fix("time", time);
+}
+STATE_WRITERS_OF(FieldsState);
+
+}  // namespace
+
+// The hash takes the runs between the states that write fields from tables shared by the machines
+// of the same states: every choice of which of the hero's three states write fields (none, all,
+// the first, the last, two side by side), with and without update rates, hashes as the writer's
+// calls do, before and after the fields and the rates' times change.
+TEST(StateMachineHash, EveryChoiceOfStatesWithFieldsHashesAsTheWritersCalls) {
+    const char* names[] = {"StandState", "SkillState", "HeroRunState"};
+    for (int withFields = 0; withFields < 8; ++withFields) {
+        for (bool rated : {false, true}) {
+            StateRegistry registry;
+            for (int i = 0; i < 3; ++i) {
+                if (withFields >> i & 1)
+                    registry.Register<FieldsState>(names[i]);
+                else
+                    registry.Register<TestStandState>(names[i]);
+            }
+            auto fsm = StateMachine::Create(StateEnumOf<HeroState>(), StateArgs{}, registry);
+            if (rated)
+                fsm->Configure(std::vector<StateMachine::UpdateRate>{{Skill, Fix64(1), Fix64::Zero},
+                                                                     {HeroRun, Fix64(2), Fix64::FromRaw(-5)}});
+            const std::string what = "fields " + std::to_string(withFields) + (rated ? " rated" : "");
+            ExpectHashAsThroughCalls(*fsm, what);
+            for (int32_t value : {Stand, Skill, HeroRun})
+                if (auto* state = fsm->GetState<FieldsState>(value)) {
+                    state->count = 300 + value;
+                    state->time = Fix64::FromRaw(-7 * value);
+                }
+            fsm->ChangeState(Skill);
+            for (int frame = 0; frame < 3; ++frame) fsm->Update();
+            ExpectHashAsThroughCalls(*fsm, what + " changed");
+        }
+    }
 }
 
 TEST(StateRegistry, FirstRegistrationOfANameHolds) {

@@ -1,0 +1,60 @@
+#pragma once
+// The state hash's step over a run of fields whose values are fixed while its owner lives (the
+// kinds and values between a state machine's states, a buff list's empty frame), worked out once
+// from every low byte, so that the hash takes the whole run in one step instead of walking it.
+//
+// Over a fixed run of n bytes the hash h becomes (h >> 8) * q + terms[h & 0xFF] with
+// q = 256 * Prime^n (see StateHashTerms): the terms are the walks from the 256 starts below 256,
+// q the difference of the walks from 256 and from 0. The run is written with the writer's own field
+// calls, so it gives the walk's bytes as long as it names the walk's fields in the walk's order
+// (a part that folds its base's fields into a run says so at the base's writer).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "battle/sim/core/BattleStateWriter.h"
+
+struct StateFixedRun {
+    // Made once per run, never in the walk's path (the writers are flattened).
+    template <class Write>
+    [[gnu::noinline]] static StateFixedRun Of(Write&& write) {
+        StateFixedRun run;
+        for (uint64_t lo = 0; lo < 256; ++lo) run.terms[lo] = Walk(lo, write);
+        run.q = Walk(256, write) - run.terms[0];
+        return run;
+    }
+
+    [[gnu::always_inline]] uint64_t operator()(uint64_t h) const { return (h >> 8) * q + terms[h & 0xFF]; }
+
+    uint64_t q = 0;
+    uint64_t terms[256] = {};
+
+private:
+    template <class Write>
+    static uint64_t Walk(uint64_t start, Write& write) {
+        StateChain<StateHashForm> chain(start);
+        write(chain);
+        return chain.value;
+    }
+};
+
+// The runs of an owner's fields (a type of its own) for a key that names all they are made from,
+// made once per thread by `make` and shared by every owner with the same key (the units of one
+// kind): the owner keeps its pointer, which stays valid after the thread's table is gone. Making
+// them costs some hundred walks: an owner asks for them from its second hash on, so that a
+// process that hashes once, at its end, makes none. Past MaxSharedStateRuns keys of a kind of runs
+// a thread makes no more (none: the owner walks), so that a long-lived process holds a bounded table.
+inline constexpr size_t MaxSharedStateRuns = 256;
+template <class Runs, class Make>
+std::shared_ptr<const Runs> SharedStateRuns(std::string_view key, Make&& make) {
+    thread_local std::unordered_map<std::string, std::shared_ptr<const Runs>> made;  // determinism: lookup only
+    const std::string name(key);
+    if (const auto it = made.find(name); it != made.end()) return it->second;
+    if (made.size() >= MaxSharedStateRuns) return nullptr;
+    std::shared_ptr<const Runs> runs = make();
+    made.emplace(name, runs);
+    return runs;
+}
