@@ -151,8 +151,8 @@ private:
     // entries stay where they are once configured).
     UpdateRate* currentRate = nullptr;
     // The state hash's steps over the runs between the states that write fields (the others' kinds
-    // and values are fixed), made at the second hash (the first walks, so that a run hashed once builds no tables) and
-    // shared by the machines of the same states.
+    // and values are fixed), made at the second hash (the first walks, so that a run hashed only
+    // once builds no tables) and shared by the machines of the same states.
     struct HashPlan;
     mutable std::shared_ptr<const HashPlan> hashPlan;
     [[gnu::noinline]] const HashPlan& MakePlan() const;
