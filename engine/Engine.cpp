@@ -56,12 +56,22 @@ Engine::~Engine() {
     while (!m_services.empty()) {
         auto services = std::move(m_services);
         m_services.clear();
+        // A service that asks for another while it goes gets a new one, never a freed one.
+        m_foundServices = {};
         for (auto it = services.rbegin(); it != services.rend(); ++it) it->second.reset();
     }
     g_current = nullptr;
 }
 
 Engine* Engine::Current() { return g_current; }
+
+EngineService* Engine::FindService(const std::type_info& type) const {
+    for (const auto& [k, s] : m_services)
+        if (k == &type) return s.get();
+    for (const auto& [k, s] : m_services)
+        if (*k == type) return s.get();
+    return nullptr;
+}
 
 std::vector<GameObject*> Engine::RootObjects() const {
     std::vector<GameObject*> out;

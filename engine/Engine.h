@@ -89,18 +89,23 @@ public:
 
     // The engine's service of that type (engine/Service.h), made on first use; it lives until the
     // engine's objects are gone.
-    // The frame's facades look theirs up many times a frame: the type's own information is found
-    // by its address, and only a type not found so (one seen through another copy of its
-    // information) is compared by name.
+    // The frame's facades look theirs up many times a frame: a small table keyed by the address
+    // of the type's information answers in a compare, and only a type not in it (new, pushed out
+    // by another whose key fell in the same place, or seen through another copy of its
+    // information) searches the list.
     template <class T>
     T& GetService() {
         const std::type_info& type = typeid(T);
-        for (auto& [k, s] : m_services)
-            if (k == &type) return static_cast<T&>(*s);
-        for (auto& [k, s] : m_services)
-            if (*k == type) return static_cast<T&>(*s);
-        m_services.emplace_back(&type, std::make_unique<T>());
-        return static_cast<T&>(*m_services.back().second);
+        FoundService& found = m_foundServices[FoundServiceIndex(&type)];
+        if (found.type == &type) return static_cast<T&>(*found.service);
+        EngineService* service = FindService(type);
+        if (!service) {
+            auto made = std::make_unique<T>();
+            service = made.get();
+            m_services.emplace_back(&type, std::move(made));
+        }
+        found = {&type, service};
+        return static_cast<T&>(*service);
     }
     // Touches a driver queued for the next frame (engine/Touch.h).
     std::vector<TouchEvent>& queuedTouches() { return m_touches; }
@@ -159,7 +164,8 @@ private:
     };
 
     // Objects and components.
-    GameObject* NewGameObject(std::string name);
+    // `componentRoom`: the components it will hold, its transform included.
+    GameObject* NewGameObject(std::string name, size_t componentRoom = 1);
     void OnComponentAttached(Component* c);
     void RefreshActive(GameObject* go);
     void SetActive(GameObject* go, bool value);
@@ -256,6 +262,18 @@ private:
     RoutineScheduler m_routines;
     std::vector<TouchEvent> m_touches;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineService>>> m_services;
+    struct FoundService {
+        const std::type_info* type = nullptr;
+        EngineService* service = nullptr;
+    };
+    static constexpr size_t kFoundServices = 32;
+    static size_t FoundServiceIndex(const std::type_info* type) {
+        const auto bits = reinterpret_cast<uintptr_t>(type);
+        return ((bits >> 3) ^ (bits >> 8)) & (kFoundServices - 1);
+    }
+    // The service of that type in the list, by the information's address or else its name.
+    EngineService* FindService(const std::type_info& type) const;
+    std::array<FoundService, kFoundServices> m_foundServices{};
     bool m_recordStarted = false;
     std::set<std::type_index> m_startedTypes;
 };

@@ -34,7 +34,8 @@ GameObject* FindActiveByPath(Transform* t, std::string_view head, std::string_vi
 
 }  // namespace
 
-GameObject::GameObject(std::string name) : m_name(std::move(name)) {
+GameObject::GameObject(std::string name, size_t componentRoom) : m_name(std::move(name)) {
+    m_components.reserve(componentRoom);
     auto t = std::unique_ptr<Component>(new Transform());
     t->m_isTransform = true;
     t->m_gameObject = this;

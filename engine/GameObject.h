@@ -72,7 +72,7 @@ private:
     friend class Component;
     friend class Object;
 
-    explicit GameObject(std::string name);
+    GameObject(std::string name, size_t componentRoom);
     // `poolNotice`: the component is a PoolNotice (engine/SpawnPool.h), noted so that a spawn finds
     // its listeners without casting every component of the instance.
     Component* Attach(std::unique_ptr<Component> component, Component::Cloner cloner, bool poolNotice);

@@ -16,8 +16,8 @@
 
 namespace engine {
 
-GameObject* Engine::NewGameObject(std::string name) {
-    auto* go = new GameObject(std::move(name));
+GameObject* Engine::NewGameObject(std::string name, size_t componentRoom) {
+    auto* go = new GameObject(std::move(name), componentRoom);
     Scene* scene = TargetScene();
     scene->m_roots.push_back(go);
     go->m_scene = scene;
@@ -105,7 +105,7 @@ void Engine::RefreshActive(GameObject* go) {
     // The children as they are now, before any callback can change them: on the stack for the few
     // that most objects have, since an activation runs for every object of a spawned tree.
     constexpr size_t kFewChildren = 8;
-    std::array<Transform*, kFewChildren> few{};
+    std::array<Transform*, kFewChildren> few;  // only the first live.size() are read
     std::vector<Transform*> many;
     const std::vector<Transform*>& live = go->m_transform->m_children;
     std::span<Transform* const> children;
@@ -145,7 +145,7 @@ void Engine::RefreshActive(GameObject* go) {
     --m_walkDepth;
     --m_activationDepth;
     go->m_activating = false;
-    RunDeferredActive();
+    if (!m_deferredActive.empty()) RunDeferredActive();
 }
 
 void Engine::RequestDestroy(Object* obj, float delay) {
@@ -267,8 +267,11 @@ void Engine::RemoveFromParentOrScene(GameObject* go) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->m_parent = nullptr;
     } else if (go->m_scene) {
+        // A root is there once; the newest roots, last in the list, are the ones most often moved
+        // (a copy is made a root and then put under its parent).
         auto& roots = go->m_scene->m_roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        auto it = std::find(roots.rbegin(), roots.rend(), go);
+        if (it != roots.rend()) roots.erase(std::next(it).base());
     }
 }
 
@@ -289,7 +292,8 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 }
 
 GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isRoot, CloneMap* map) {
-    GameObject* go = NewGameObject(isRoot ? src->m_name + "(Clone)" : src->m_name);
+    GameObject* go = NewGameObject(isRoot ? src->m_name + "(Clone)" : src->m_name, src->m_components.size());
+    go->m_transform->m_children.reserve(src->m_transform->m_children.size());
     if (map) map->Add(src, go);
     // Built inactive so that no callback sees a half-made copy; the root is switched on last.
     go->m_activeSelf = false;

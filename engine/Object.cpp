@@ -9,7 +9,10 @@
 
 namespace engine {
 
-Object::Object() : m_instanceId(Engine::Current() ? Engine::Current()->m_nextInstanceId++ : 0) {}
+Object::Object() {
+    Engine* e = Engine::Current();
+    m_instanceId = e ? e->m_nextInstanceId++ : 0;
+}
 
 void Object::Destroy(Object* obj, float delaySeconds) {
     if (Engine* e = Engine::Current()) e->RequestDestroy(obj, delaySeconds);

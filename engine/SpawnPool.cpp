@@ -15,6 +15,7 @@ namespace {
 
 struct PoolService : EngineService {
     PoolNameMap<std::unique_ptr<SpawnPool>> pools;
+    RecentNames<SpawnPool> recent;
     // The pools as they stood when the frame's ticks began (a despawn may make a pool); kept for
     // its room, so that a frame allocates nothing here.
     std::vector<SpawnPool*> ticking;
@@ -73,8 +74,11 @@ Transform* SpawnPool::group() const {
 }
 
 PrefabPool* SpawnPool::GetPrefabPool(std::string_view prefabName) const {
+    if (PrefabPool* pp = m_recentPrefabs.Find(prefabName)) return pp;
     auto it = m_prefabs.find(prefabName);
-    return it == m_prefabs.end() ? nullptr : it->second.get();
+    if (it == m_prefabs.end()) return nullptr;
+    m_recentPrefabs.Note(prefabName, it->first, it->second.get());
+    return it->second.get();
 }
 
 std::vector<PrefabPool*> SpawnPool::prefabPools() const {
@@ -255,8 +259,11 @@ SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {
 SpawnPool* PoolManager::Get(std::string_view poolName) {
     PoolService* s = Service();
     if (!s) return nullptr;
+    if (SpawnPool* pool = s->recent.Find(poolName)) return pool;
     auto it = s->pools.find(poolName);
-    return it == s->pools.end() ? nullptr : it->second.get();
+    if (it == s->pools.end()) return nullptr;
+    s->recent.Note(poolName, it->first, it->second.get());
+    return it->second.get();
 }
 
 bool PoolManager::Destroy(std::string_view poolName) {
@@ -265,6 +272,7 @@ bool PoolManager::Destroy(std::string_view poolName) {
     auto it = s->pools.find(std::string(poolName));
     if (it == s->pools.end()) return false;
     if (Transform* g = it->second->group()) Object::Destroy(g->gameObject());
+    s->recent.Forget();
     s->pools.erase(it);
     return true;
 }
