@@ -64,7 +64,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current();
+    static Engine* Current() { return s_current; }
     // Throws std::logic_error when no engine exists.
     static Engine& Get();
 
@@ -96,16 +96,10 @@ public:
     template <class T>
     T& GetService() {
         const std::type_info& type = typeid(T);
-        FoundService& found = m_foundServices[FoundServiceIndex(&type)];
-        if (found.type == &type) return static_cast<T&>(*found.service);
-        EngineService* service = FindService(type);
-        if (!service) {
-            auto made = std::make_unique<T>();
-            service = made.get();
-            m_services.emplace_back(&type, std::move(made));
-        }
-        found = {&type, service};
-        return static_cast<T&>(*service);
+        const FoundService& found = m_foundServices[FoundServiceIndex(&type)];
+        if (found.type == &type) [[likely]]
+            return static_cast<T&>(*found.service);
+        return static_cast<T&>(FindService(type, [] { return std::unique_ptr<EngineService>(new T()); }));
     }
     // Touches a driver queued for the next frame (engine/Touch.h).
     std::vector<TouchEvent>& queuedTouches() { return m_touches; }
@@ -203,6 +197,8 @@ private:
     void UnloadScene(Scene* scene);
     Scene* TargetScene();
 
+    static inline Engine* s_current = nullptr;  // the one engine that exists, if any
+
     std::shared_ptr<Clock> m_clock;
     TimeState m_time;
     AppState m_app;
@@ -271,8 +267,9 @@ private:
         const auto bits = reinterpret_cast<uintptr_t>(type);
         return ((bits >> 3) ^ (bits >> 8)) & (kFoundServices - 1);
     }
-    // The service of that type in the list, by the information's address or else its name.
-    EngineService* FindService(const std::type_info& type) const;
+    // The service of that type in the list, by the information's address or else its name, made
+    // by `make` when there is none; noted in the table either way.
+    EngineService& FindService(const std::type_info& type, std::unique_ptr<EngineService> (*make)());
     std::array<FoundService, kFoundServices> m_foundServices{};
     bool m_recordStarted = false;
     std::set<std::type_index> m_startedTypes;

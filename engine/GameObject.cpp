@@ -8,6 +8,11 @@
 #include "engine/Transform.h"
 
 namespace engine {
+
+namespace detail {
+constinit thread_local std::array<CastAnswer, kCastAnswers> t_castAnswers{};
+}  // namespace detail
+
 namespace {
 
 GameObject* FindActiveByName(Transform* t, std::string_view name) {

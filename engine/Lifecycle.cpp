@@ -16,6 +16,36 @@
 
 namespace engine {
 
+namespace {
+
+// The children of a transform as they are now, before any callback can change them: on the stack
+// for the few that most objects have, since the activation and destroy walks run for every object
+// of a spawned or freed tree.
+class ChildrenNow {
+public:
+    explicit ChildrenNow(const std::vector<Transform*>& live) {
+        if (live.size() <= kFew) {
+            std::copy(live.begin(), live.end(), m_few.begin());
+            m_view = std::span<Transform* const>(m_few.data(), live.size());
+        } else {
+            m_many = live;
+            m_view = m_many;
+        }
+    }
+    ChildrenNow(const ChildrenNow&) = delete;
+    ChildrenNow& operator=(const ChildrenNow&) = delete;
+    auto begin() const { return m_view.begin(); }
+    auto end() const { return m_view.end(); }
+
+private:
+    static constexpr size_t kFew = 8;
+    std::array<Transform*, kFew> m_few;  // only the first m_view.size() are read
+    std::vector<Transform*> m_many;
+    std::span<Transform* const> m_view;
+};
+
+}  // namespace
+
 GameObject* Engine::NewGameObject(std::string name, size_t componentRoom) {
     auto* go = new GameObject(std::move(name), componentRoom);
     Scene* scene = TargetScene();
@@ -102,20 +132,7 @@ void Engine::RefreshActive(GameObject* go) {
     go->m_activating = true;
     ++m_activationDepth;
     ++m_walkDepth;
-    // The children as they are now, before any callback can change them: on the stack for the few
-    // that most objects have, since an activation runs for every object of a spawned tree.
-    constexpr size_t kFewChildren = 8;
-    std::array<Transform*, kFewChildren> few;  // only the first live.size() are read
-    std::vector<Transform*> many;
-    const std::vector<Transform*>& live = go->m_transform->m_children;
-    std::span<Transform* const> children;
-    if (live.size() <= kFewChildren) {
-        std::copy(live.begin(), live.end(), few.begin());
-        children = std::span<Transform* const>(few.data(), live.size());
-    } else {
-        many = live;
-        children = many;
-    }
+    const ChildrenNow children(go->m_transform->m_children);
     if (want) {
         // Enter top-down: this object's components, then the children.
         for (size_t i = 0; i < go->m_components.size() && go->m_activeInHierarchy; ++i) {
@@ -150,7 +167,7 @@ void Engine::RefreshActive(GameObject* go) {
 
 void Engine::RequestDestroy(Object* obj, float delay) {
     if (!obj) return;
-    if (auto* c = dynamic_cast<Component*>(obj); c && c->m_isTransform) {
+    if (auto* c = detail::CastTo<Component>(obj); c && c->m_isTransform) {
         base::LogError("Destroying the transform component is not allowed; destroy the game object instead");
         return;
     }
@@ -183,9 +200,9 @@ void Engine::RunDestroyQueue() {
 }
 
 void Engine::DestroyNow(Object* obj) {
-    if (auto* go = dynamic_cast<GameObject*>(obj))
+    if (auto* go = detail::CastTo<GameObject>(obj))
         DestroyTree(go);
-    else if (auto* c = dynamic_cast<Component*>(obj))
+    else if (auto* c = detail::CastTo<Component>(obj))
         DestroyComponent(c);
 }
 
@@ -206,7 +223,7 @@ void Engine::DestroyTree(GameObject* go) {
 }
 
 void Engine::NotifyDestroyTree(GameObject* go) {
-    std::vector<Transform*> children = go->m_transform->m_children;
+    const ChildrenNow children(go->m_transform->m_children);
     for (Transform* t : children)
         if (t->m_parent == go->m_transform) NotifyDestroyTree(t->m_gameObject);
     for (size_t i = 0; i < go->m_components.size(); ++i) {

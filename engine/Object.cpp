@@ -27,7 +27,7 @@ void Object::DestroyImmediate(Object* obj) {
         e->RequestDestroy(obj, 0);
         return;
     }
-    if (auto* c = dynamic_cast<Component*>(obj); c && c->m_isTransform) {
+    if (auto* c = detail::CastTo<Component>(obj); c && c->m_isTransform) {
         base::LogError("Destroying the transform component is not allowed; destroy the game object instead");
         return;
     }
@@ -56,8 +56,8 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
 void Object::DontDestroyOnLoad(Object* obj) {
     Engine* e = Engine::Current();
     if (!e || !obj) return;
-    if (auto* c = dynamic_cast<Component*>(obj)) obj = c->gameObject();
-    if (auto* go = dynamic_cast<GameObject*>(obj)) e->DontDestroyOnLoad(go);
+    if (auto* c = detail::CastTo<Component>(obj)) obj = c->gameObject();
+    if (auto* go = detail::CastTo<GameObject>(obj)) e->DontDestroyOnLoad(go);
 }
 
 }  // namespace engine

@@ -22,10 +22,15 @@ struct ScreenState : EngineService {
     int32_t sleepTimeout = -2;  // the system setting
 };
 
+// No engine: the defaults, and what was set meanwhile.
+[[gnu::noinline]] ScreenState& Fallback() {
+    static ScreenState fallback;
+    return fallback;
+}
+
 ScreenState& State() {
-    static ScreenState fallback;  // no engine: the defaults, and what was set meanwhile
     Engine* e = Engine::Current();
-    return e ? e->GetService<ScreenState>() : fallback;
+    return e ? e->GetService<ScreenState>() : Fallback();
 }
 
 }  // namespace

@@ -38,25 +38,40 @@ int32_t Alive(const std::vector<Ref<Transform>>& list) {
 }
 
 // The listeners of an instance, depth first in child order, inactive ones too; listed before any
-// hears, so that one that changes the tree changes neither who hears nor the order.
-void CollectNotices(const Transform* t, std::vector<PoolNotice*>& out) {
+// hears, so that one that changes the tree changes neither who hears nor the order. The first few
+// on the stack: an instance has a listener or two, and every spawn and despawn lists them.
+struct Notices {
+    std::array<PoolNotice*, 8> few;
+    size_t fewCount = 0;
+    std::vector<PoolNotice*> more;
+    void Add(PoolNotice* n) {
+        if (fewCount < few.size())
+            few[fewCount++] = n;
+        else
+            more.push_back(n);
+    }
+};
+
+void CollectNotices(const Transform* t, Notices& out) {
     const GameObject* go = t->gameObject();
     for (size_t i = 0; i < go->componentCount(); ++i) {
         Component* c = go->GetComponentAt(i);
-        if (c->isPoolNotice()) out.push_back(dynamic_cast<PoolNotice*>(c));
+        if (c->isPoolNotice()) out.Add(dynamic_cast<PoolNotice*>(c));
     }
     for (int32_t i = 0; i < t->childCount(); ++i) CollectNotices(t->GetChild(i), out);
 }
 
 void Notify(Transform* t, SpawnPool& pool, bool spawned) {
-    std::vector<PoolNotice*> notices;
+    Notices notices;
     CollectNotices(t, notices);
-    for (PoolNotice* n : notices) {
+    auto tell = [&](PoolNotice* n) {
         if (spawned)
             n->OnSpawned(pool);
         else
             n->OnDespawned(pool);
-    }
+    };
+    for (size_t i = 0; i < notices.fewCount; ++i) tell(notices.few[i]);
+    for (PoolNotice* n : notices.more) tell(n);
 }
 
 }  // namespace
@@ -168,9 +183,10 @@ Transform* SpawnPool::Spawn(std::string_view prefabName, Transform* parent) {
 }
 
 PrefabPool* SpawnPool::FindOwner(const Transform* instance) const {
+    // The address first: the life flag is read only for the one that may be it.
     for (const auto& [name, pp] : m_prefabs)
         for (const Ref<Transform>& r : pp->m_spawned)
-            if (r.Get() == instance) return pp.get();
+            if ((r.Raw() == instance || !instance) && r.Get() == instance) return pp.get();
     return nullptr;
 }
 
