@@ -16,7 +16,8 @@
 #include "engine/Transform.h"
 
 namespace engine {
-namespace {}  // namespace
+
+Engine* Engine::s_current = nullptr;
 
 Engine::Engine(std::shared_ptr<Clock> clock) : m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>()) {
     if (s_current) throw std::logic_error("engine: only one engine may exist at a time");

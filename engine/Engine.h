@@ -197,7 +197,7 @@ private:
     void UnloadScene(Scene* scene);
     Scene* TargetScene();
 
-    static inline Engine* s_current = nullptr;  // the one engine that exists, if any
+    static Engine* s_current;  // the one engine that exists, if any
 
     std::shared_ptr<Clock> m_clock;
     TimeState m_time;

@@ -56,10 +56,12 @@ private:
         const std::string* key = nullptr;
         T* value = nullptr;
     };
-    static constexpr size_t kEntries = 16;
+    static constexpr int kIndexBits = 6;
+    static constexpr size_t kEntries = size_t{1} << kIndexBits;
     static size_t Index(const char* text) {
-        const auto bits = reinterpret_cast<uintptr_t>(text);
-        return ((bits >> 3) ^ (bits >> 9)) & (kEntries - 1);
+        // The high bits of the address times the golden ratio: texts a few bytes apart (literals
+        // side by side, a table's texts on the heap) spread over the whole table.
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits));
     }
     std::array<Entry, kEntries> m_entries{};
 };
