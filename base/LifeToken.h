@@ -18,20 +18,29 @@ private:
     std::shared_ptr<const bool> m_flag;
 };
 
-// The owner side: an object keeps one of these and kills it when it is freed.
+// The owner side: an object keeps one of these and kills it when it is freed. The shared flag is
+// made when the first token is asked for: most objects of a scene tree never hand one out, and a
+// spawned tree makes dozens at once. Owners and their tokens' makers are on one thread.
 class LifeFlag {
 public:
-    LifeFlag() : m_flag(std::make_shared<bool>(true)) {}
+    LifeFlag() = default;
     ~LifeFlag() { Kill(); }
     LifeFlag(const LifeFlag&) = delete;
     LifeFlag& operator=(const LifeFlag&) = delete;
 
-    LifeToken Token() const { return LifeToken(m_flag); }
-    void Kill() { *m_flag = false; }
-    bool Alive() const { return *m_flag; }
+    LifeToken Token() const {
+        if (!m_flag) m_flag = std::make_shared<bool>(m_alive);
+        return LifeToken(m_flag);
+    }
+    void Kill() {
+        m_alive = false;
+        if (m_flag) *m_flag = false;
+    }
+    bool Alive() const { return m_alive; }
 
 private:
-    std::shared_ptr<bool> m_flag;
+    mutable std::shared_ptr<bool> m_flag;
+    bool m_alive = true;
 };
 
 }  // namespace base

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
-
 const std::string& Component::name() const {
     static const std::string empty;
     return m_gameObject ? m_gameObject->name() : empty;

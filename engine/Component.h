@@ -74,6 +74,7 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Object;
+    friend class RoutineScheduler;
 
     // The per-frame callbacks. Those that a class leaves as they are note it when called: the
     // engine then skips them for that component without reading it again (most components of a
@@ -106,6 +107,9 @@ private:
     bool m_destroyNotified = false;
     bool m_isTransform = false;
     bool m_poolNotice = false;  // it is a PoolNotice too
+    // It has started a routine: only such a component has any to stop when it is switched off or
+    // destroyed, which every component of a spawned or despawned tree is.
+    bool m_startedRoutines = false;
     static constexpr uint8_t kDefaultUpdate = 1, kDefaultLateUpdate = 2, kDefaultOnGUI = 4;
     uint8_t m_defaultCallbacks = 0;  // the kDefault* callbacks that ran as Component's own
 };

@@ -16,13 +16,12 @@
 #include "engine/Transform.h"
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}  // namespace
+
+Engine* Engine::s_current = nullptr;
 
 Engine::Engine(std::shared_ptr<Clock> clock) : m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>()) {
-    if (g_current) throw std::logic_error("engine: only one engine may exist at a time");
-    g_current = this;
+    if (s_current) throw std::logic_error("engine: only one engine may exist at a time");
+    s_current = this;
     m_time.startClock = m_time.lastClock = m_clock->Seconds();
     m_keptScene.reset(new Scene("DontDestroyOnLoad", m_nextSceneHandle++));
     m_keptScene->m_loaded = true;
@@ -56,12 +55,29 @@ Engine::~Engine() {
     while (!m_services.empty()) {
         auto services = std::move(m_services);
         m_services.clear();
+        // A service that asks for another while it goes gets a new one, never a freed one.
+        m_foundServices = {};
         for (auto it = services.rbegin(); it != services.rend(); ++it) it->second.reset();
     }
-    g_current = nullptr;
+    s_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+EngineService& Engine::FindService(const std::type_info& type, std::unique_ptr<EngineService> (*make)()) {
+    auto same = [&](auto match) -> EngineService* {
+        for (const auto& [k, s] : m_services)
+            if (match(*k)) return s.get();
+        return nullptr;
+    };
+    EngineService* service = same([&](const std::type_info& k) { return &k == &type; });
+    if (!service) service = same([&](const std::type_info& k) { return k == type; });
+    if (!service) {
+        std::unique_ptr<EngineService> made = make();
+        service = made.get();
+        m_services.emplace_back(&type, std::move(made));
+    }
+    m_foundServices[FoundServiceIndex(&type)] = {&type, service};
+    return *service;
+}
 
 std::vector<GameObject*> Engine::RootObjects() const {
     std::vector<GameObject*> out;
@@ -71,8 +87,8 @@ std::vector<GameObject*> Engine::RootObjects() const {
 }
 
 Engine& Engine::Get() {
-    if (!g_current) throw std::logic_error("engine: no engine exists");
-    return *g_current;
+    if (!s_current) throw std::logic_error("engine: no engine exists");
+    return *s_current;
 }
 
 void Engine::RunFrame() {

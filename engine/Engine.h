@@ -64,7 +64,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current();
+    static Engine* Current() { return s_current; }
     // Throws std::logic_error when no engine exists.
     static Engine& Get();
 
@@ -89,18 +89,17 @@ public:
 
     // The engine's service of that type (engine/Service.h), made on first use; it lives until the
     // engine's objects are gone.
-    // The frame's facades look theirs up many times a frame: the type's own information is found
-    // by its address, and only a type not found so (one seen through another copy of its
-    // information) is compared by name.
+    // The frame's facades look theirs up many times a frame: a small table keyed by the address
+    // of the type's information answers in a compare, and only a type not in it (new, pushed out
+    // by another whose key fell in the same place, or seen through another copy of its
+    // information) searches the list.
     template <class T>
     T& GetService() {
         const std::type_info& type = typeid(T);
-        for (auto& [k, s] : m_services)
-            if (k == &type) return static_cast<T&>(*s);
-        for (auto& [k, s] : m_services)
-            if (*k == type) return static_cast<T&>(*s);
-        m_services.emplace_back(&type, std::make_unique<T>());
-        return static_cast<T&>(*m_services.back().second);
+        const FoundService& found = m_foundServices[FoundServiceIndex(&type)];
+        if (found.type == &type) [[likely]]
+            return static_cast<T&>(*found.service);
+        return static_cast<T&>(FindService(type, [] { return std::unique_ptr<EngineService>(new T()); }));
     }
     // Touches a driver queued for the next frame (engine/Touch.h).
     std::vector<TouchEvent>& queuedTouches() { return m_touches; }
@@ -159,7 +158,8 @@ private:
     };
 
     // Objects and components.
-    GameObject* NewGameObject(std::string name);
+    // `componentRoom`: the components it will hold, its transform included.
+    GameObject* NewGameObject(std::string name, size_t componentRoom = 1);
     void OnComponentAttached(Component* c);
     void RefreshActive(GameObject* go);
     void SetActive(GameObject* go, bool value);
@@ -196,6 +196,8 @@ private:
     Scene* NewScene(std::string name);
     void UnloadScene(Scene* scene);
     Scene* TargetScene();
+
+    static Engine* s_current;  // the one engine that exists, if any
 
     std::shared_ptr<Clock> m_clock;
     TimeState m_time;
@@ -256,6 +258,19 @@ private:
     RoutineScheduler m_routines;
     std::vector<TouchEvent> m_touches;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineService>>> m_services;
+    struct FoundService {
+        const std::type_info* type = nullptr;
+        EngineService* service = nullptr;
+    };
+    static constexpr size_t kFoundServices = 32;
+    static size_t FoundServiceIndex(const std::type_info* type) {
+        const auto bits = reinterpret_cast<uintptr_t>(type);
+        return ((bits >> 3) ^ (bits >> 8)) & (kFoundServices - 1);
+    }
+    // The service of that type in the list, by the information's address or else its name, made
+    // by `make` when there is none; noted in the table either way.
+    EngineService& FindService(const std::type_info& type, std::unique_ptr<EngineService> (*make)());
+    std::array<FoundService, kFoundServices> m_foundServices{};
     bool m_recordStarted = false;
     std::set<std::type_index> m_startedTypes;
 };

@@ -8,6 +8,11 @@
 #include "engine/Transform.h"
 
 namespace engine {
+
+namespace detail {
+constinit thread_local std::array<CastAnswer, kCastAnswers> t_castAnswers{};
+}  // namespace detail
+
 namespace {
 
 GameObject* FindActiveByName(Transform* t, std::string_view name) {
@@ -34,7 +39,8 @@ GameObject* FindActiveByPath(Transform* t, std::string_view head, std::string_vi
 
 }  // namespace
 
-GameObject::GameObject(std::string name) : m_name(std::move(name)) {
+GameObject::GameObject(std::string name, size_t componentRoom) : m_name(std::move(name)) {
+    m_components.reserve(componentRoom);
     auto t = std::unique_ptr<Component>(new Transform());
     t->m_isTransform = true;
     t->m_gameObject = this;

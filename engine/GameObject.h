@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/CastMemo.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -72,7 +73,7 @@ private:
     friend class Component;
     friend class Object;
 
-    explicit GameObject(std::string name);
+    GameObject(std::string name, size_t componentRoom);
     // `poolNotice`: the component is a PoolNotice (engine/SpawnPool.h), noted so that a spawn finds
     // its listeners without casting every component of the instance.
     Component* Attach(std::unique_ptr<Component> component, Component::Cloner cloner, bool poolNotice);
@@ -90,13 +91,13 @@ private:
 };
 
 namespace detail {
-// The component as a T, or nullptr. A final T has no subtypes, so its own type says all that a
-// dynamic_cast would find out walking the class tree, at a fraction of the cost (the frame's
-// look-ups of rectangles and canvases run by the thousand).
+// The component as a T, or nullptr, by the answer kept for its exact type (engine/CastMemo.h):
+// the frame's look-ups of rectangles, canvases and texts run by the thousand. A T that is not a
+// component (an interface beside it) is a plain cross cast.
 template <class T>
 T* ComponentAs(Component* c) {
-    if constexpr (std::is_final_v<T>)
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return CastTo<T>(c);
     else
         return dynamic_cast<T*>(c);
 }
@@ -166,6 +167,10 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 // Transform.h completes GetComponentInParent.
 #include "engine/Transform.h"
+
+inline engine::Transform* engine::Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
 
 template <class T>
 T* engine::Component::GetComponent() const {

@@ -16,8 +16,38 @@
 
 namespace engine {
 
-GameObject* Engine::NewGameObject(std::string name) {
-    auto* go = new GameObject(std::move(name));
+namespace {
+
+// The children of a transform as they are now, before any callback can change them: on the stack
+// for the few that most objects have, since the activation and destroy walks run for every object
+// of a spawned or freed tree.
+class ChildrenNow {
+public:
+    explicit ChildrenNow(const std::vector<Transform*>& live) {
+        if (live.size() <= kFew) {
+            std::copy(live.begin(), live.end(), m_few.begin());
+            m_view = std::span<Transform* const>(m_few.data(), live.size());
+        } else {
+            m_many = live;
+            m_view = m_many;
+        }
+    }
+    ChildrenNow(const ChildrenNow&) = delete;
+    ChildrenNow& operator=(const ChildrenNow&) = delete;
+    auto begin() const { return m_view.begin(); }
+    auto end() const { return m_view.end(); }
+
+private:
+    static constexpr size_t kFew = 8;
+    std::array<Transform*, kFew> m_few;  // only the first m_view.size() are read
+    std::vector<Transform*> m_many;
+    std::span<Transform* const> m_view;
+};
+
+}  // namespace
+
+GameObject* Engine::NewGameObject(std::string name, size_t componentRoom) {
+    auto* go = new GameObject(std::move(name), componentRoom);
     Scene* scene = TargetScene();
     scene->m_roots.push_back(go);
     go->m_scene = scene;
@@ -102,20 +132,7 @@ void Engine::RefreshActive(GameObject* go) {
     go->m_activating = true;
     ++m_activationDepth;
     ++m_walkDepth;
-    // The children as they are now, before any callback can change them: on the stack for the few
-    // that most objects have, since an activation runs for every object of a spawned tree.
-    constexpr size_t kFewChildren = 8;
-    std::array<Transform*, kFewChildren> few{};
-    std::vector<Transform*> many;
-    const std::vector<Transform*>& live = go->m_transform->m_children;
-    std::span<Transform* const> children;
-    if (live.size() <= kFewChildren) {
-        std::copy(live.begin(), live.end(), few.begin());
-        children = std::span<Transform* const>(few.data(), live.size());
-    } else {
-        many = live;
-        children = many;
-    }
+    const ChildrenNow children(go->m_transform->m_children);
     if (want) {
         // Enter top-down: this object's components, then the children.
         for (size_t i = 0; i < go->m_components.size() && go->m_activeInHierarchy; ++i) {
@@ -145,12 +162,12 @@ void Engine::RefreshActive(GameObject* go) {
     --m_walkDepth;
     --m_activationDepth;
     go->m_activating = false;
-    RunDeferredActive();
+    if (!m_deferredActive.empty()) RunDeferredActive();
 }
 
 void Engine::RequestDestroy(Object* obj, float delay) {
     if (!obj) return;
-    if (auto* c = dynamic_cast<Component*>(obj); c && c->m_isTransform) {
+    if (auto* c = detail::CastTo<Component>(obj); c && c->m_isTransform) {
         base::LogError("Destroying the transform component is not allowed; destroy the game object instead");
         return;
     }
@@ -183,9 +200,9 @@ void Engine::RunDestroyQueue() {
 }
 
 void Engine::DestroyNow(Object* obj) {
-    if (auto* go = dynamic_cast<GameObject*>(obj))
+    if (auto* go = detail::CastTo<GameObject>(obj))
         DestroyTree(go);
-    else if (auto* c = dynamic_cast<Component*>(obj))
+    else if (auto* c = detail::CastTo<Component>(obj))
         DestroyComponent(c);
 }
 
@@ -206,7 +223,7 @@ void Engine::DestroyTree(GameObject* go) {
 }
 
 void Engine::NotifyDestroyTree(GameObject* go) {
-    std::vector<Transform*> children = go->m_transform->m_children;
+    const ChildrenNow children(go->m_transform->m_children);
     for (Transform* t : children)
         if (t->m_parent == go->m_transform) NotifyDestroyTree(t->m_gameObject);
     for (size_t i = 0; i < go->m_components.size(); ++i) {
@@ -267,8 +284,11 @@ void Engine::RemoveFromParentOrScene(GameObject* go) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->m_parent = nullptr;
     } else if (go->m_scene) {
+        // A root is there once; the newest roots, last in the list, are the ones most often moved
+        // (a copy is made a root and then put under its parent).
         auto& roots = go->m_scene->m_roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        auto it = std::find(roots.rbegin(), roots.rend(), go);
+        if (it != roots.rend()) roots.erase(std::next(it).base());
     }
 }
 
@@ -289,7 +309,8 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 }
 
 GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isRoot, CloneMap* map) {
-    GameObject* go = NewGameObject(isRoot ? src->m_name + "(Clone)" : src->m_name);
+    GameObject* go = NewGameObject(isRoot ? src->m_name + "(Clone)" : src->m_name, src->m_components.size());
+    go->m_transform->m_children.reserve(src->m_transform->m_children.size());
     if (map) map->Add(src, go);
     // Built inactive so that no callback sees a half-made copy; the root is switched on last.
     go->m_activeSelf = false;

@@ -9,7 +9,10 @@
 
 namespace engine {
 
-Object::Object() : m_instanceId(Engine::Current() ? Engine::Current()->m_nextInstanceId++ : 0) {}
+Object::Object() {
+    Engine* e = Engine::Current();
+    m_instanceId = e ? e->m_nextInstanceId++ : 0;
+}
 
 void Object::Destroy(Object* obj, float delaySeconds) {
     if (Engine* e = Engine::Current()) e->RequestDestroy(obj, delaySeconds);
@@ -24,7 +27,7 @@ void Object::DestroyImmediate(Object* obj) {
         e->RequestDestroy(obj, 0);
         return;
     }
-    if (auto* c = dynamic_cast<Component*>(obj); c && c->m_isTransform) {
+    if (auto* c = detail::CastTo<Component>(obj); c && c->m_isTransform) {
         base::LogError("Destroying the transform component is not allowed; destroy the game object instead");
         return;
     }
@@ -53,8 +56,8 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
 void Object::DontDestroyOnLoad(Object* obj) {
     Engine* e = Engine::Current();
     if (!e || !obj) return;
-    if (auto* c = dynamic_cast<Component*>(obj)) obj = c->gameObject();
-    if (auto* go = dynamic_cast<GameObject*>(obj)) e->DontDestroyOnLoad(go);
+    if (auto* c = detail::CastTo<Component>(obj)) obj = c->gameObject();
+    if (auto* go = detail::CastTo<GameObject>(obj)) e->DontDestroyOnLoad(go);
 }
 
 }  // namespace engine

@@ -16,7 +16,10 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
     auto s = std::make_shared<RoutineState>();
     s->root = std::move(routine);
     s->owner = owner;
-    if (owner) s->ownerLife = owner->Life();
+    if (owner) {
+        s->ownerLife = owner->Life();
+        owner->m_startedRoutines = true;
+    }
     s->root.handle().promise().state = s.get();
     s->leaf = s->root.handle();
     m_states.push_back(s);
@@ -37,14 +40,18 @@ void RoutineScheduler::Stop(const Coroutine& coroutine) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (owner && !owner->m_startedRoutines) return;
     ++m_depth;
     for (size_t i = 0; i < m_states.size(); ++i) {
-        std::shared_ptr<RoutineState> s = m_states[i];
+        RoutineState* s = m_states[i].get();
         if (s->removed || s->owner != owner) continue;
-        if (s->running)
+        if (s->running) {
             s->stopRequested = true;
-        else
-            Finish(*s);
+        } else {
+            // Kept alive while its frames go: freeing them may run code that starts or stops more.
+            std::shared_ptr<RoutineState> keep = m_states[i];
+            Finish(*keep);
+        }
     }
     --m_depth;
     Compact();

@@ -20,32 +20,17 @@ struct ScreenState : EngineService {
     Rect safeArea;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int32_t sleepTimeout = -2;  // the system setting
-
-    ~ScreenState() override;
 };
 
-// The running engine's state as last found: the screen's size is read many times a frame (every
-// follower's and canvas's check), and a service is found by a search through the engine's list.
-// The state forgets itself when its engine frees it, so that another engine, even one made at the
-// same address, finds its own.
-struct FoundState {
-    const Engine* engine = nullptr;
-    ScreenState* state = nullptr;
-};
-FoundState g_found;
-
-ScreenState::~ScreenState() {
-    if (g_found.state == this) g_found = {};
+// No engine: the defaults, and what was set meanwhile.
+[[gnu::noinline]] ScreenState& Fallback() {
+    static ScreenState fallback;
+    return fallback;
 }
 
 ScreenState& State() {
-    static ScreenState fallback;  // no engine: the defaults, and what was set meanwhile
     Engine* e = Engine::Current();
-    if (!e) return fallback;
-    if (e == g_found.engine) return *g_found.state;
-    ScreenState& s = e->GetService<ScreenState>();
-    g_found = {e, &s};
-    return s;
+    return e ? e->GetService<ScreenState>() : Fallback();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 
 struct PoolService : EngineService {
     PoolNameMap<std::unique_ptr<SpawnPool>> pools;
+    RecentNames<SpawnPool> recent;
     // The pools as they stood when the frame's ticks began (a despawn may make a pool); kept for
     // its room, so that a frame allocates nothing here.
     std::vector<SpawnPool*> ticking;
@@ -37,25 +38,40 @@ int32_t Alive(const std::vector<Ref<Transform>>& list) {
 }
 
 // The listeners of an instance, depth first in child order, inactive ones too; listed before any
-// hears, so that one that changes the tree changes neither who hears nor the order.
-void CollectNotices(const Transform* t, std::vector<PoolNotice*>& out) {
+// hears, so that one that changes the tree changes neither who hears nor the order. The first few
+// on the stack: an instance has a listener or two, and every spawn and despawn lists them.
+struct Notices {
+    std::array<PoolNotice*, 8> few;
+    size_t fewCount = 0;
+    std::vector<PoolNotice*> more;
+    void Add(PoolNotice* n) {
+        if (fewCount < few.size())
+            few[fewCount++] = n;
+        else
+            more.push_back(n);
+    }
+};
+
+void CollectNotices(const Transform* t, Notices& out) {
     const GameObject* go = t->gameObject();
     for (size_t i = 0; i < go->componentCount(); ++i) {
         Component* c = go->GetComponentAt(i);
-        if (c->isPoolNotice()) out.push_back(dynamic_cast<PoolNotice*>(c));
+        if (c->isPoolNotice()) out.Add(dynamic_cast<PoolNotice*>(c));
     }
     for (int32_t i = 0; i < t->childCount(); ++i) CollectNotices(t->GetChild(i), out);
 }
 
 void Notify(Transform* t, SpawnPool& pool, bool spawned) {
-    std::vector<PoolNotice*> notices;
+    Notices notices;
     CollectNotices(t, notices);
-    for (PoolNotice* n : notices) {
+    auto tell = [&](PoolNotice* n) {
         if (spawned)
             n->OnSpawned(pool);
         else
             n->OnDespawned(pool);
-    }
+    };
+    for (size_t i = 0; i < notices.fewCount; ++i) tell(notices.few[i]);
+    for (PoolNotice* n : notices.more) tell(n);
 }
 
 }  // namespace
@@ -73,8 +89,11 @@ Transform* SpawnPool::group() const {
 }
 
 PrefabPool* SpawnPool::GetPrefabPool(std::string_view prefabName) const {
+    if (PrefabPool* pp = m_recentPrefabs.Find(prefabName)) return pp;
     auto it = m_prefabs.find(prefabName);
-    return it == m_prefabs.end() ? nullptr : it->second.get();
+    if (it == m_prefabs.end()) return nullptr;
+    m_recentPrefabs.Note(prefabName, it->first, it->second.get());
+    return it->second.get();
 }
 
 std::vector<PrefabPool*> SpawnPool::prefabPools() const {
@@ -164,9 +183,10 @@ Transform* SpawnPool::Spawn(std::string_view prefabName, Transform* parent) {
 }
 
 PrefabPool* SpawnPool::FindOwner(const Transform* instance) const {
+    // The address first: the life flag is read only for the one that may be it.
     for (const auto& [name, pp] : m_prefabs)
         for (const Ref<Transform>& r : pp->m_spawned)
-            if (r.Get() == instance) return pp.get();
+            if ((r.Raw() == instance || !instance) && r.Get() == instance) return pp.get();
     return nullptr;
 }
 
@@ -255,8 +275,11 @@ SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {
 SpawnPool* PoolManager::Get(std::string_view poolName) {
     PoolService* s = Service();
     if (!s) return nullptr;
+    if (SpawnPool* pool = s->recent.Find(poolName)) return pool;
     auto it = s->pools.find(poolName);
-    return it == s->pools.end() ? nullptr : it->second.get();
+    if (it == s->pools.end()) return nullptr;
+    s->recent.Note(poolName, it->first, it->second.get());
+    return it->second.get();
 }
 
 bool PoolManager::Destroy(std::string_view poolName) {
@@ -265,6 +288,7 @@ bool PoolManager::Destroy(std::string_view poolName) {
     auto it = s->pools.find(std::string(poolName));
     if (it == s->pools.end()) return false;
     if (Transform* g = it->second->group()) Object::Destroy(g->gameObject());
+    s->recent.Forget();
     s->pools.erase(it);
     return true;
 }

@@ -7,6 +7,7 @@
 // destroyed. A limit lowered below the instances already made refuses spawns while that many are
 // out (idle instances are not handed out past it). Components of an instance that derive from
 // PoolNotice hear of spawns and despawns.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,39 @@ struct PoolNameHash {
 };
 template <class T>
 using PoolNameMap = base::OrderedMap<std::string, T, PoolNameHash, std::equal_to<>>;
+
+// The names a caller looked up lately, remembered by where their text lies: the battle looks
+// pools and templates up by the same literals and table texts many times a frame, and a repeat
+// then costs a compare of the text instead of a hash and a probe. An entry holds the map's own
+// key, so the text is compared in full and a new text at an old address is never taken for the
+// old one; whoever erases from the map forgets them all (an erase moves the keys that follow).
+template <class T>
+class RecentNames {
+public:
+    T* Find(std::string_view name) const {
+        const Entry& e = m_entries[Index(name.data())];
+        return e.data == name.data() && e.key && *e.key == name ? e.value : nullptr;
+    }
+    void Note(std::string_view name, const std::string& key, T* value) {
+        m_entries[Index(name.data())] = {name.data(), &key, value};
+    }
+    void Forget() { m_entries = {}; }
+
+private:
+    struct Entry {
+        const char* data = nullptr;
+        const std::string* key = nullptr;
+        T* value = nullptr;
+    };
+    static constexpr int kIndexBits = 6;
+    static constexpr size_t kEntries = size_t{1} << kIndexBits;
+    static size_t Index(const char* text) {
+        // The high bits of the address times the golden ratio: texts a few bytes apart (literals
+        // side by side, a table's texts on the heap) spread over the whole table.
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits));
+    }
+    std::array<Entry, kEntries> m_entries{};
+};
 
 class PoolNotice {
 public:
@@ -109,7 +143,8 @@ private:
 
     std::string m_name;
     Ref<GameObject> m_group;
-    PoolNameMap<std::unique_ptr<PrefabPool>> m_prefabs;
+    PoolNameMap<std::unique_ptr<PrefabPool>> m_prefabs;  // only ever added to
+    mutable RecentNames<PrefabPool> m_recentPrefabs;
     struct DelayedDespawn {
         Ref<Transform> instance;
         double due;

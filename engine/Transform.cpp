@@ -85,9 +85,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     BumpTreeVersion();
     Stamp();
     if (m_parent) m_parent->MarkLayoutChanged();
-    Vector3 worldPos = position();
-    Quaternion worldRot = rotation();
-    Vector3 worldScale = lossyScale();
+    // The world place is worked out only when it is to stay: it walks every parent above.
+    Vector3 worldPos;
+    Quaternion worldRot;
+    Vector3 worldScale;
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
 
     e.RemoveFromParentOrScene(go);
     if (parent) {

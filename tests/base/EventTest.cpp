@@ -89,6 +89,23 @@ TEST(Event, AHandlerOfAnOwnerIsSkippedAndDroppedOnceTheOwnerIsGone) {
     EXPECT_EQ(e.Count(), 1u);
 }
 
+TEST(Event, AnOwnersTokensDieWithItWhenEverTheyWereAskedFor) {
+    base::LifeFlag owner;
+    EXPECT_TRUE(owner.Alive());
+    base::LifeToken before = owner.Token();
+    base::LifeToken second = owner.Token();
+    EXPECT_TRUE(before.Alive() && second.Alive());
+    owner.Kill();
+    base::LifeToken after = owner.Token();
+    EXPECT_FALSE(owner.Alive());
+    EXPECT_FALSE(before.Alive() || second.Alive() || after.Alive());
+    EXPECT_FALSE(after.Empty());
+
+    base::LifeFlag neverAsked;
+    neverAsked.Kill();
+    EXPECT_FALSE(neverAsked.Token().Alive());
+}
+
 TEST(Event, ASubscriptionRemovedLastLeavesTheEventEmpty) {
     Event<> e;
     EXPECT_TRUE(e.Empty());

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Service.h"
 #include "engine/Time.h"
 
 using engine::GameObject;
@@ -143,4 +147,45 @@ TEST_F(EngineTest, MainThreadWorkRunsOncePerFrameBeforeUpdates) {
     Tick();
     Tick();
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "update", "posted later", "update"}));
+}
+
+namespace {
+
+// Many service types, so that some share a place in the engine's table of those found lately.
+template <int N>
+struct Numbered : engine::EngineService {
+    int value = N;
+};
+
+struct Freed : engine::EngineService {
+    int value = 7;
+    ~Freed() override { value = -1; }
+};
+
+// Made before Freed, so freed after it: what it reads as it goes must be a Freed made anew.
+struct ReadsFreedAsItGoes : engine::EngineService {
+    int* seen = nullptr;
+    ~ReadsFreedAsItGoes() override {
+        if (seen) *seen = engine::Engine::Get().GetService<Freed>().value;
+    }
+};
+
+template <int... N>
+bool EachFindsItsOwn(engine::Engine& e, std::integer_sequence<int, N...>) {
+    const std::vector<engine::EngineService*> first{&e.GetService<Numbered<N>>()...};
+    const std::vector<engine::EngineService*> again{&e.GetService<Numbered<N>>()...};
+    return first == again && ((e.GetService<Numbered<N>>().value == N) && ...);
+}
+
+}  // namespace
+
+TEST_F(EngineTest, EachServiceTypeFindsItsOwnServiceAndAServiceGoingFindsNoFreedOne) {
+    EXPECT_TRUE(EachFindsItsOwn(*eng, std::make_integer_sequence<int, 80>{}));
+    for (int round = 0; round < 3; ++round) EXPECT_TRUE(EachFindsItsOwn(*eng, std::make_integer_sequence<int, 80>{}));
+
+    int seen = 0;
+    eng->GetService<ReadsFreedAsItGoes>().seen = &seen;
+    eng->GetService<Freed>().value = 99;
+    eng.reset();
+    EXPECT_EQ(seen, 7);
 }

@@ -37,6 +37,17 @@ void ExpectNearVector(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
 
 struct NodeMarker : engine::MonoBehaviour {};
 
+// A family of component types, one with an interface before its component base (so that the
+// component lies inside the object at an offset), and one final.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+struct Shape : engine::MonoBehaviour {};
+struct Round : Shape {};
+struct Ball final : Round {};
+struct Heard : Listener, Shape {};
+
 }  // namespace
 
 TEST_F(EngineTest, FindByPathReachesInactiveChildren) {
@@ -276,4 +287,37 @@ TEST(Quaternion, EulerAnglesFollowTheEngineOrder) {
         ExpectNearVector(back, a, 0.01f);
     }
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 90, 0)), 90, 0.01f);
+}
+
+TEST_F(EngineTest, AComponentIsFoundAsItsOwnTypeOrAnyBaseAndNeverAsAnother) {
+    GameObject* go = GameObject::Create("Kinds");
+    auto* heard = go->AddComponent<Heard>();
+    auto* ball = go->AddComponent<Ball>();
+    auto* marker = go->AddComponent<NodeMarker>();
+    GameObject* other = GameObject::Create("Other");
+    auto* round = other->AddComponent<Round>();
+    // Asked twice each, and the two objects in turn, so that kept answers are read back too.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(go->GetComponent<Heard>(), heard);
+        EXPECT_EQ(go->GetComponent<Shape>(), heard);
+        EXPECT_EQ(go->GetComponent<Listener>(), static_cast<Listener*>(heard));
+        EXPECT_EQ(go->GetComponent<Round>(), ball);
+        EXPECT_EQ(go->GetComponent<Ball>(), ball);
+        EXPECT_EQ(go->GetComponent<NodeMarker>(), marker);
+        EXPECT_EQ(go->GetComponents<Shape>(), (std::vector<Shape*>{heard, ball}));
+        EXPECT_EQ(other->GetComponent<Ball>(), nullptr);
+        EXPECT_EQ(other->GetComponent<Round>(), round);
+        EXPECT_EQ(other->GetComponent<Shape>(), round);
+        EXPECT_EQ(other->GetComponent<Heard>(), nullptr);
+        EXPECT_EQ(other->GetComponent<engine::RectTransform>(), nullptr);
+        EXPECT_EQ(other->GetComponent<Transform>(), other->transform());
+    }
+    go->GetComponent<Listener>()->heard = 3;
+    EXPECT_EQ(heard->heard, 3);
+    // Destroying tells objects from components by the same answers.
+    engine::Object::Destroy(heard);
+    engine::Object::Destroy(other);
+    Tick();
+    EXPECT_EQ(go->GetComponent<Shape>(), ball);
+    EXPECT_EQ(GameObject::Find("Other"), nullptr);
 }

@@ -200,6 +200,16 @@ TEST_F(EngineTest, PoolsAndTemplatesAreFoundByTheirNamesThroughEveryMakingAndDes
     EXPECT_FALSE(a->HasPrefab(padded));
     EXPECT_NE(a->Spawn(std::string_view(padded).substr(0, longName.size())), nullptr);
 
+    // One buffer holding another name in its turn finds the other pool each time.
+    std::string reused = "Alpha";
+    const char* at = reused.data();
+    EXPECT_EQ(PoolManager::Get(reused), a);
+    reused = "Beta";
+    ASSERT_EQ(reused.data(), at);
+    EXPECT_EQ(PoolManager::Get(reused), b);
+    reused = "Gamma";
+    EXPECT_EQ(PoolManager::Get(reused), nullptr);
+
     ASSERT_EQ(PoolManager::Get("Alpha"), a);
     EXPECT_TRUE(PoolManager::Destroy("Alpha"));
     EXPECT_EQ(PoolManager::Get("Alpha"), nullptr);
