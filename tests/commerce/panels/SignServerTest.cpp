@@ -63,7 +63,9 @@ protected:
         kit.Step();
         return panel;
     }
-    std::vector<std::string> RedTips() const { return testsupport::RootRedTips(); }
+    // Every red line the bar made: a line hides when its tip's time is up, which a slow server's
+    // answer can outlast.
+    std::vector<std::string> RedTips() const { return testsupport::RootRedTips(testsupport::TipLines::Made); }
 
     ScreenKit kit;
 };
