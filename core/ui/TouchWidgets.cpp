@@ -229,10 +229,13 @@ engine::RectTransform* UIFollowTarget::rectTransform() {
 
 void UIFollowTarget::Follow() {
     engine::Transform* target = Target.Get();
+    // A follower with nothing to follow yet (a new one enabled before its target is set) places
+    // nothing, so the canvas is not looked for until it has a target.
+    if (!target) return;
     engine::Canvas* c = canvas();
     engine::RectTransform* rt = rectTransform();
     engine::Camera* cam = Camera.Get();
-    if (!target || !c || !rt || !cam) return;
+    if (!c || !rt || !cam) return;
     if (m_canvasRectOf != c || !m_canvasRect) {
         m_canvasRect = c->GetComponent<engine::RectTransform>();
         m_canvasRectOf = c;

@@ -98,6 +98,16 @@ engine::Camera* UnitSpawnViews::Camera() const {
     return BattleScene::Latest() ? BattleScene::Latest()->GameCamera : nullptr;
 }
 
+UIFollowTarget* UnitSpawnViews::Follower(engine::Transform& widget) {
+    if (auto* follow = widget.gameObject()->GetComponent<UIFollowTarget>()) return follow;
+    if (!m_uiCanvas)
+        if (engine::GameObject* root = engine::GameObject::Find("UIRoot"))
+            m_uiCanvas = root->GetComponent<engine::Canvas>();
+    auto* follow = widget.gameObject()->AddComponent<UIFollowTarget>();
+    follow->canvasValue = m_uiCanvas;
+    return follow;
+}
+
 engine::Transform* UnitSpawnViews::SideRoot(Unit& unit) const {
     const BattleInfo* info = &unit.battle.BattleInfo();
     for (const auto& [key, value] : m_sideRoots)
@@ -214,7 +224,7 @@ void UnitSpawnViews::DamagePanel(Unit& unit) {
     if (!view || !pool || !pool->HasPrefab("DamagePanel")) return;
     engine::Transform* t = pool->Spawn("DamagePanel");
     if (!t) return;
-    auto* follow = t->gameObject()->GetOrAddComponent<UIFollowTarget>();
+    UIFollowTarget* follow = Follower(*t);
     follow->Camera = Camera();
     follow->Target = view->transform();
     auto* panel = t->gameObject()->GetOrAddComponent<BattleTestDamagePanel>();
@@ -256,7 +266,7 @@ BloodBarView* UnitSpawnViews::NewBar(Unit& unit) {
         pool->Despawn(t);
         return nullptr;
     }
-    auto* follow = t->gameObject()->GetOrAddComponent<UIFollowTarget>();
+    UIFollowTarget* follow = Follower(*t);
     follow->Camera = Camera();
     follow->Target = view->GetAttachTr(table::AttachPos::Head);
     follow->AdjustPos = engine::Vector2{0, 10};
@@ -416,7 +426,7 @@ void UnitSpawnViews::GoldPopup(Unit& unit, int32_t gold) {
     if (!t) return;
     if (auto* icon = t->gameObject()->GetComponentInChildren<ItemIcon>(true)) icon->UpdateIcon(GoldItemId, gold);
     // Placed once where the model shows now; the tip stays there while the model walks on.
-    auto* follow = t->gameObject()->GetOrAddComponent<UIFollowTarget>();
+    UIFollowTarget* follow = Follower(*t);
     follow->Camera = Camera();
     follow->Target = view->transform();
     follow->Follow();

@@ -20,11 +20,13 @@
 
 namespace engine {
 class Camera;
+class Canvas;
 class Transform;
 }  // namespace engine
 
 class BattleInfo;
 class BloodBarView;
+class UIFollowTarget;
 class UnitViewComponent;
 
 class UnitSpawnViews : public IUnitSpawnView {
@@ -86,8 +88,12 @@ private:
     BloodBarView* NewBar(Unit& unit);
     engine::Camera* Camera() const;
     engine::Transform* SideRoot(Unit& unit) const;
+    // The widget's follower; a new one is handed the canvas of "UIRoot" as found for the last new
+    // one, while that canvas lives, instead of searching every scene for it again.
+    UIFollowTarget* Follower(engine::Transform& widget);
 
     engine::Ref<engine::Transform> m_dummyRoot;
     engine::Ref<engine::Camera> m_camera;
+    engine::Ref<engine::Canvas> m_uiCanvas;
     std::vector<std::pair<const BattleInfo*, engine::Ref<engine::Transform>>> m_sideRoots;
 };

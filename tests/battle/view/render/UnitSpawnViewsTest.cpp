@@ -5,6 +5,7 @@
 // road sign (a hidden copy of its model in the construction material, on the route's last cell).
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@
 #include "engine/Renderer.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
@@ -298,6 +300,37 @@ TEST_F(UnitSpawnViewsTest, TheGoldPopUpShowsTheGoldItemWhereTheModelIsAndGoesBac
     players->m_player = std::make_unique<PlayerModel>();
     players->m_player->m_player_id = 77;
     EXPECT_EQ(UnitSpawnViews().LocalPlayerUid(), 77) << "a PvP kill shows its gold on this player's side only";
+}
+
+TEST_F(UnitSpawnViewsTest, ANewTipsFollowerIsHandedTheCanvasOfTheUIRootThatStandsNow) {
+    // The canvas remembered from one new follower goes to the next only while it lives: a UIRoot
+    // built anew must be the one the next new follower places on.
+    static const std::unique_ptr<table::Config> config = FightConfig();
+    BattleSystems systems;
+    systems.Views.UnitViews = std::make_shared<UnitSpawnViews>();
+    auto run = wholefight::MakeSide(*config, systems, 0, 2);
+    ASSERT_GE(run->Side().Monsters.size(), 2u);
+    std::vector<Monster*> monsters;
+    for (Unit* unit : run->Side().Monsters) monsters.push_back(static_cast<Monster*>(unit));
+    auto tipCanvases = [&] {
+        std::vector<engine::Canvas*> canvases;
+        for (auto* follow : ui->group()->gameObject()->GetComponentsInChildren<UIFollowTarget>(false))
+            if (follow->gameObject()->GetComponentInChildren<ItemIcon>(true))
+                canvases.push_back(follow->canvasValue.Get());
+        return canvases;
+    };
+    engine::GameObject* first = engine::GameObject::Create("UIRoot");
+    auto* firstCanvas = first->AddComponent<engine::Canvas>();
+    run->Side().Actions->DespawnMonster(monsters[0], true, true, true, false);
+    EXPECT_EQ(tipCanvases(), std::vector<engine::Canvas*>{firstCanvas});
+    engine::Object::DestroyImmediate(first);
+    engine::GameObject* second = engine::GameObject::Create("UIRoot");
+    auto* secondCanvas = second->AddComponent<engine::Canvas>();
+    ASSERT_EQ(engine::GameObject::Find("UIRoot"), second);
+    run->Side().Actions->DespawnMonster(monsters[1], true, true, true, false);
+    const std::vector<engine::Canvas*> canvases = tipCanvases();
+    ASSERT_EQ(canvases.size(), 2u) << "the first tip is still out, so the second is a new one";
+    EXPECT_EQ(canvases[1], secondCanvas);
 }
 
 TEST_F(UnitSpawnViewsTest, AViewTurnsOnlyWithATurningPartAndAllowingRowAndPlacesItsPoints) {
