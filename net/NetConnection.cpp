@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <memory>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -50,25 +52,35 @@ std::string LogText(const sproto::MessagePart& part, const sproto::SprotoTypeBas
     return part.log ? part.log(*record) : record->LogForm();
 }
 
-// The message log's line "<color=green>{direction} : {name} {tag} {session} {text}</color>", put
-// together in place: a battle sends and receives one for each of its updates, whose record's
-// text is long, and a composite format would copy that text twice before writing it.
+// The message log's line "<color=green>{direction} : {name} {tag} {session} {text}</color>", made
+// in the text's own room: a battle sends and receives one for each of its updates, whose record's
+// text is long, and a line of its own would copy that text once more. The head is put together on
+// the stack; only a name too long for it takes room of its own.
 std::string MessageLine(std::string_view direction, std::string_view name, int64_t tag, int64_t session,
-                        std::string_view text) {
-    std::string line;
-    line.reserve(64 + name.size() + text.size());
-    line += "<color=green>";
-    line += direction;
-    line += " : ";
-    line += name;
-    line += ' ';
-    sproto::text::Append(line, tag);
-    line += ' ';
-    sproto::text::Append(line, session);
-    line += ' ';
-    line += text;
-    line += "</color>";
-    return line;
+                        std::string text) {
+    constexpr std::string_view kOpen = "<color=green>";
+    constexpr std::string_view kClose = "</color>";
+    constexpr size_t kNumber = 20;  // the longest int64_t, sign included
+    const size_t most = kOpen.size() + direction.size() + 3 + name.size() + 1 + kNumber + 1 + kNumber + 1;
+    char stack[160];
+    std::unique_ptr<char[]> heap;
+    char* const head = most <= sizeof stack ? stack : (heap = std::make_unique<char[]>(most)).get();
+    char* at = head;
+    const auto put = [&at](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
+    put(kOpen);
+    put(direction);
+    put(" : ");
+    put(name);
+    *at++ = ' ';
+    at = std::to_chars(at, head + most, tag).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, head + most, session).ptr;
+    *at++ = ' ';
+    const size_t headSize = static_cast<size_t>(at - head);
+    text.reserve(headSize + text.size() + kClose.size());
+    text.insert(0, head, headSize);
+    text += kClose;
+    return text;
 }
 
 // The client log's line of a frame sent, "[sendMsg] type:{tag}  sid:{session} data:{hex}".

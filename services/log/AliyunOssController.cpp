@@ -79,13 +79,16 @@ size_t AliyunOssController::QueuedCount() {
 std::string AliyunOssController::LogFileName() {
     State& s = state();
     std::lock_guard lock(s.LOCK_OBJECT);
-    return CurrentFileName(s);
+    return CurrentFileName(s, GameTime::GetDateTime(0).Seconds());
 }
 
-const std::string& AliyunOssController::CurrentFileName(State& s) {
+const std::string& AliyunOssController::CurrentFileName(State& s, int64_t zoneOffset) {
     const int64_t playerId = accessors::LoadedPlayerId();
-    const DateTime login = GameTime::GetLoginTime();
-    if (playerId != s.fileNamePlayer || login.Seconds() != s.fileNameLogin) {
+    // The log-in time in local seconds, as GameTime::GetLoginTime gives it, without working out
+    // the date unless the name is made again.
+    const int64_t loginLocal = zoneOffset + GameTime::loginGameSystemTime();
+    if (playerId != s.fileNamePlayer || loginLocal != s.fileNameLogin) {
+        const DateTime login = DateTime::FromSeconds(loginLocal);
         s.fileName = "OSSLog-" + std::to_string(playerId) + "-" + DateText(login) + "-" + TwoDigits(login.Hour()) +
                      "-" + TwoDigits(login.Minute()) + ".txt";
         s.fileNamePlayer = playerId;
@@ -111,8 +114,12 @@ void AliyunOssController::ProcessLog() {
     const std::string& folder = s.folder;
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
     if (folder.empty()) return KeepWithinBound(std::move(lines));
+    // Each line reads the game clock; its date is worked out again only when the clock's second
+    // moves within the call. The first date also gives the zone's offset for the file's name.
+    int32_t clockSecond = GameTime::GameSystemTime();
+    DateTime now = GameTime::GetDateTime(clockSecond);
     // The same file for every line of one call, written at once.
-    const std::string& name = CurrentFileName(s);
+    const std::string& name = CurrentFileName(s, now.Seconds() - clockSecond);
     if (s.pathFolder != folder || s.pathName != name) {
         s.pathFolder = folder;
         s.pathName = name;
@@ -120,18 +127,12 @@ void AliyunOssController::ProcessLog() {
     }
     s.batch.clear();
     s.batchEnds.clear();
-    // Each line reads the game clock; its date is worked out again only when the clock's second
-    // moves within the call.
-    int32_t clockSecond = 0;
-    DateTime now;
-    bool dated = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const int32_t second = GameTime::GameSystemTime();
-        if (!dated || second != clockSecond) {
+        if (second != clockSecond) {
             now = GameTime::GetDateTime(second);
             clockSecond = second;
-            dated = true;
         }
         if (now.Seconds() != s.stampSecond) {
             s.stamp = DateText(now) + "T" + TwoDigits(now.Hour()) + ":" + TwoDigits(now.Minute()) + ":" +

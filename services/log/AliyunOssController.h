@@ -136,9 +136,9 @@ private:
         // The client-log file, open from one frame's write to the next.
         clientlog::AppendFile file;
     };
-    // The client-log file's name, made again only when the player or the log-in time changes;
-    // under the state's lock.
-    static const std::string& CurrentFileName(State& s);
+    // The client-log file's name, made again only when the player or the log-in time in local
+    // seconds (zoneOffset: local minus Unix seconds, now) changes; under the state's lock.
+    static const std::string& CurrentFileName(State& s, int64_t zoneOffset);
     // This client's, made at its first use.
     static const std::shared_ptr<State>& Shared();
     static State& state() { return *Shared(); }

@@ -158,6 +158,28 @@ TEST_F(MessageLogTest, AFrameIsHiddenByTheSchemasSecretMarkNotByItsValues) {
     EXPECT_TRUE(sends[1].ends_with(" data:<hidden>")) << sends[1];
 }
 
+// The line's head is put together in a room of its own size: a name longer than any of the
+// schema's still stands whole, between the direction and the tag.
+TEST_F(MessageLogTest, ALongMessageNameStandsWholeInItsLine) {
+    EchoServer es;
+    ASSERT_TRUE(es.server.Listen());
+    sproto::MessageInfo sync = *sproto::FindMessage(protocol::MessageTable(), SprotoType::SyncTime::Tag);
+    const std::string name(300, 'N');
+    sync.name = name;
+    const sproto::MessageInfo table[] = {sync};
+    Client c(table);
+    c.conn.Start("127.0.0.1", es.server.port());
+    ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
+    base::LogCapture capture;
+    base::SetLogEcho(false);
+    SprotoType::SyncTime::request request;
+    request.timestamp(-1700000000);
+    c.conn.SendToServer(&request, SprotoType::SyncTime::Tag);
+    base::SetLogEcho(true);
+    EXPECT_TRUE(AnyContains(Texts(capture), "<color=green>Send : " + name + " 14 0 {timestamp:-1700000000;}</color>"))
+        << testing::PrintToString(Texts(capture));
+}
+
 TEST_F(MessageLogTest, BeforeTheConnectionExistsNothingIsSentOrLogged) {
     Client c(protocol::MessageTable());
     c.conn.SetClientLogSink(ClientLogSink());

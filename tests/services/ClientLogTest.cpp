@@ -145,6 +145,27 @@ TEST(ClientLogTest, AfterAFrameTheNextLinesFollowANewFolderAndANewPlayer) {
     EXPECT_NE(read("templogs.txt").find("engine line in the second folder"), std::string::npos);
 }
 
+// The file's name is kept between frames: a new zone or a new log-in time must still name the
+// next lines' file by the log-in time as the zone then shows it.
+TEST(ClientLogTest, AfterAFrameTheNextLinesFollowANewZoneAndANewLogInTime) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    AliyunOssController::LogContext("in Beijing");
+    ClientLogFixture::Frame();
+    {
+        testsupport::TimeZoneScope utc("UTC0");
+        AliyunOssController::LogContext("in London");
+        ClientLogFixture::Frame();
+        GameTime::Reset();
+        GameTime::SetGameSystemTime(clientlogtest::kLoginTime + 3600);
+        AliyunOssController::LogContext("logged in again");
+        ClientLogFixture::Frame();
+    }
+    EXPECT_EQ(kit.Read("OSSLog-517-2020-03-05-14-07.txt"), "2020-03-05T14:07:09 in Beijing\n");
+    EXPECT_EQ(kit.Read("OSSLog-517-2020-03-05-06-07.txt"), "2020-03-05T06:07:09 in London\n");
+    EXPECT_EQ(kit.Read("OSSLog-517-2020-03-05-07-07.txt"), "2020-03-05T07:07:09 logged in again\n");
+}
+
 // The files stay open between frames, yet a file deleted (as an upload deletes the run log),
 // renamed away or replaced since the last frame gets the next lines at its path, not the old file.
 TEST(ClientLogTest, AFileDeletedRenamedOrReplacedBetweenFramesGetsTheNextLinesAtItsPath) {
