@@ -1,11 +1,15 @@
 #include "battle/skills/Buff.h"
 
+#include <array>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/StateFixedRun.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
@@ -424,23 +428,78 @@ void Buff::Update() {
 }
 
 // Left out: the row (its id stands for it), the battle and the units (the source by its id).
+// A buff's level, rate and duration are set once, and its actions made once, at its start: the
+// runs of them (the level, rate and duration; the two flags and the actions' list up to the first
+// action's fields, by the flags) are the same for every buff with those, so the hash takes each in
+// one step.
+struct BuffHashRuns {
+    std::array<int64_t, 4> key;  // the level, the rate's and the duration's raw values, the actions
+    StateFixedRun numbers;
+    StateFixedRun flagsAndList[4];  // by IsDead * 2 + overlayEffectDirty
+};
+
+namespace {
+template <class F>
+[[gnu::always_inline]] inline void WriteBuffFlagsAndList(F& f, bool dead, bool dirty, size_t actions) {
+    f.Bool("IsDead", dead);
+    f.Bool("overlayEffectDirty", dirty);
+    f.BeginList("Actions"_kind, actions);
+    if (actions == 0)
+        f.End();
+    else
+        f.BeginElement("Action"_kind, 0);
+}
+}  // namespace
+
+const BuffHashRuns* Buff::MakeHashRuns() const {
+    if (!std::exchange(m_hashed, true)) return nullptr;
+    const std::array<int64_t, 4> key = {Level, rate.RawValue(), initDuration.RawValue(),
+                                        static_cast<int64_t>(buffActions.size())};
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
+    m_hashRuns = SharedStateRuns<BuffHashRuns>(bytes, [&] {
+        auto runs = std::make_shared<BuffHashRuns>();
+        runs->key = key;
+        runs->numbers = StateFixedRun::Of([&](auto& f) {
+            f.Int("Level", key[0]);
+            f.Fix("rate", Fix64::FromRaw(key[1]));
+            f.Fix("initDuration", Fix64::FromRaw(key[2]));
+        });
+        for (int flags = 0; flags < 4; ++flags)
+            runs->flagsAndList[flags] = StateFixedRun::Of([&](auto& f) {
+                WriteBuffFlagsAndList(f, (flags & 2) != 0, (flags & 1) != 0, static_cast<size_t>(key[3]));
+            });
+        return runs;
+    });
+    return m_hashRuns.get();
+}
+
 template <class W>
 void Buff::WriteState(W& w) const {
+    const BuffHashRuns* runs = nullptr;
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const bool fits = m_hashRuns && m_hashRuns->key[0] == Level && m_hashRuns->key[1] == rate.RawValue() &&
+                          m_hashRuns->key[2] == initDuration.RawValue() &&
+                          m_hashRuns->key[3] == static_cast<int64_t>(buffActions.size());
+        runs = fits ? m_hashRuns.get() : MakeHashRuns();
+    }
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Int("id", buffDefine->id);
         f.Int("Source", Source && Source->Prop ? Source->Prop->ID : 0);
         f.Int("overlayCount", overlayCount);
+        const int64_t expireTick = DestroyTimer ? static_cast<int64_t>(DestroyTimer->ExpireTick) : -1;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, StateChain<StateHashForm>>) {
+            if (runs) [[likely]] {
+                f.value = runs->numbers(f.value);
+                f.Int("ExpireTick", expireTick);
+                f.value = runs->flagsAndList[(IsDead ? 2 : 0) + (overlayEffectDirty ? 1 : 0)](f.value);
+                return;
+            }
+        }
         f.Int("Level", Level);
         f.Fix("rate", rate);
         f.Fix("initDuration", initDuration);
-        f.Int("ExpireTick", DestroyTimer ? static_cast<int64_t>(DestroyTimer->ExpireTick) : -1);
-        f.Bool("IsDead", IsDead);
-        f.Bool("overlayEffectDirty", overlayEffectDirty);
-        f.BeginList("Actions"_kind, buffActions.size());
-        if (buffActions.empty())
-            f.End();
-        else
-            f.BeginElement("Action"_kind, 0);
+        f.Int("ExpireTick", expireTick);
+        WriteBuffFlagsAndList(f, IsDead, overlayEffectDirty, buffActions.size());
     });
     // Only an action's own fields go through its virtual writer: what lies between two actions
     // (the one's end, the next one's begin, the list's end) is one run of fields.

@@ -75,6 +75,11 @@ public:
 
 private:
     size_t m_steppedActions = 0;
+    // The state hash's steps over the fields that stay while the level, rate, duration and number of
+    // actions stay (see SharedStateRuns): none until the second hash.
+    mutable std::shared_ptr<const struct BuffHashRuns> m_hashRuns;
+    [[gnu::noinline]] const BuffHashRuns* MakeHashRuns() const;
+    mutable bool m_hashed = false;
     // Whether a layer change must refresh the shown effects: an Overlay row whose effect has an
     // overlay node.
     bool OverlayEffectDirty() const;

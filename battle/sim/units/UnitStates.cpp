@@ -2,12 +2,18 @@
 #include "battle/sim/units/UnitStates.h"
 
 #include <any>
+#include <array>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/core/StateFixedRun.h"
 #include "battle/sim/core/StateMachine.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/setup/UnitSkills.h"
@@ -185,8 +191,45 @@ void SkillState::OnExit() {
     if (activeSkill) activeSkill->EndSkill();
 }
 
+// The skill, the combo flag and the two times are set when a cast starts and stay through it: the
+// run of them is the same for every cast with those, so the hash takes it in one step.
+struct SkillStateHashRuns {
+    std::array<int64_t, 4> key;  // the skill's id, the flag, the two times' raw values
+    StateFixedRun cast;
+};
+
+const SkillStateHashRuns* SkillState::MakeHashRuns() const {
+    if (!std::exchange(m_hashed, true)) return nullptr;
+    const std::array<int64_t, 4> key = {activeSkillDefine ? activeSkillDefine->id : 0, isCombo ? 1 : 0,
+                                        animAttackTime.RawValue(), skillTime.RawValue()};
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
+    m_hashRuns = SharedStateRuns<SkillStateHashRuns>(bytes, [&] {
+        auto runs = std::make_shared<SkillStateHashRuns>();
+        runs->key = key;
+        runs->cast = StateFixedRun::Of([&](auto& f) {
+            f.Int("skill", key[0]);
+            f.Bool("isCombo", key[1] != 0);
+            f.Fix("animAttackTime", Fix64::FromRaw(key[2]));
+            f.Fix("skillTime", Fix64::FromRaw(key[3]));
+        });
+        return runs;
+    });
+    return m_hashRuns.get();
+}
+
 template <class W>
 void SkillState::WriteState(W& w) const {
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const bool fits = m_hashRuns && m_hashRuns->key[0] == (activeSkillDefine ? activeSkillDefine->id : 0) &&
+                          m_hashRuns->key[1] == (isCombo ? 1 : 0) && m_hashRuns->key[2] == animAttackTime.RawValue() &&
+                          m_hashRuns->key[3] == skillTime.RawValue();
+        if (const SkillStateHashRuns* runs = fits ? m_hashRuns.get() : MakeHashRuns()) [[likely]] {
+            w.Fix("time", time);
+            w.value = runs->cast(w.value);
+            w.Int("step", step);
+            return;
+        }
+    }
     w.Fields([&](auto& f) __attribute__((always_inline)) {
         f.Fix("time", time);
         f.Int("skill", activeSkillDefine ? activeSkillDefine->id : 0);

@@ -92,6 +92,11 @@ public:
 
 private:
     void PlayAnim(float speed);
+    // The state hash's step over the fields that stay through a cast (see SharedStateRuns): none
+    // until the second hash.
+    mutable std::shared_ptr<const struct SkillStateHashRuns> m_hashRuns;
+    [[gnu::noinline]] const SkillStateHashRuns* MakeHashRuns() const;
+    mutable bool m_hashed = false;
 };
 
 // An invisible dummy that casts its first active skill every `interval` while it lives.
