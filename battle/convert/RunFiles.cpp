@@ -1,5 +1,6 @@
 #include "battle/convert/RunFiles.h"
 
+#include <charconv>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -394,8 +395,20 @@ base::Status SaveRunFolder(const std::string& folder, const RunFolder& run) {
     for (size_t i = 0; i < run.battleLogs.size(); ++i)
         files.push_back({BattleLogName(i), std::string(run.battleLogs[i].begin(), run.battleLogs[i].end())});
     if (!run.hashes.empty()) {
+        // A line a frame, "<frame> <hash in 16 hex digits>", put together in place: a traced run of
+        // thousands of frames would otherwise make and copy several texts for each line.
         std::string text;
-        for (size_t f = 0; f < run.hashes.size(); ++f) text += std::to_string(f) + " " + Hex(run.hashes[f]) + "\n";
+        text.reserve(run.hashes.size() * 24);
+        char line[20 + 1 + 16 + 1];
+        for (size_t f = 0; f < run.hashes.size(); ++f) {
+            char* at = std::to_chars(line, line + 20, f).ptr;
+            *at++ = ' ';
+            uint64_t v = run.hashes[f];
+            for (int i = 15; i >= 0; --i, v >>= 4) at[i] = "0123456789abcdef"[v & 15];
+            at += 16;
+            *at++ = '\n';
+            text.append(line, at);
+        }
         files.push_back({"hashes.txt", std::move(text)});
     }
     std::string result;

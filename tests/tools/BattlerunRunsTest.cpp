@@ -1,6 +1,7 @@
 // battlerun's play and replay modes on the sample data: the faults of outside files (one line
 // naming the file, exit code 2, nothing written), where a changed saved run diverges, and that
 // the view recorder and the two saved forms leave every hash as it was.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -339,4 +340,62 @@ TEST(BattlerunRuns, TheCardDungeonSamplePlaysEveryCardTypeDeletesAndChoosesFromI
                                                   "Skill", "GodTower"}));
     EXPECT_EQ(deletes, static_cast<int>(deleted.size()));
     EXPECT_EQ(choices, chosen);
+}
+
+TEST(BattlerunRuns, TheSavedHashesAreReadInEveryFormTheReadingTakes) {
+    // The replay reads the lines as the save writes them in place and any other line as before:
+    // more spaces or a carriage return still read, a changed digit diverges at its frame, and a
+    // line that is no hash names its number.
+    testsupport::TempFolder tmp;
+    const std::string saved = tmp.File("saved");
+    SaveMeadow(saved);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(ReadText(saved + "/hashes.txt"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), 40u);
+    ASSERT_EQ(lines[30].substr(0, 3), "30 ");
+    struct Case {
+        std::string name;
+        std::string (*line)(size_t i, const std::string& line);
+        int exitCode;
+        std::string expect;
+    } cases[] = {
+        {"as saved", [](size_t, const std::string& l) { return l; }, 0, "replay matches at every one of "},
+        {"two spaces and a carriage return",
+         [](size_t, const std::string& l) {
+             return l.substr(0, l.find(' ')) + "  " + l.substr(l.find(' ') + 1) + "\r";
+         },
+         0, "replay matches at every one of "},
+        {"frame 30's last digit changed",
+         [](size_t i, const std::string& l) {
+             if (i != 30) return l;
+             std::string c = l;
+             c.back() = c.back() == '0' ? '1' : '0';
+             return c;
+         },
+         1, "replay diverges at frame 30"},
+        {"upper-case digits on line 4",
+         [](size_t i, const std::string& l) {
+             std::string c = l;
+             if (i == 3)
+                 for (char& ch : c) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+             return i == 3 ? c + "X" : c;
+         },
+         2, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = tmp.File(c.name);
+        std::filesystem::copy(saved, folder);
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i) text += c.line(i, lines[i]) + "\n";
+        WriteText(folder + "/hashes.txt", text);
+        const auto run = RunProgram(BATTLERUN_BIN, {"replay", folder});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.out << run.err;
+        if (c.exitCode == 2)
+            EXPECT_NE(run.err.find("hashes.txt: line 4 is malformed"), std::string::npos) << c.name << ": " << run.err;
+        else
+            EXPECT_EQ(Lines(run.out, c.expect).size(), 1u) << c.name << ": " << run.out;
+    }
 }

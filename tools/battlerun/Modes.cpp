@@ -154,6 +154,28 @@ int32_t FirstDiverging(const std::vector<uint64_t>& a, const std::vector<uint64_
     return a.size() == b.size() ? -1 : static_cast<int32_t>(n);
 }
 
+// A hashes line exactly as the save writes it: 1 to 9 decimal digits, one space, 16 lowercase hex
+// digits. Anything else is left to the general reading.
+bool ReadSavedHashLine(std::string_view line, int32_t& frame, uint64_t& hash) {
+    const size_t space = line.find(' ');
+    if (space == 0 || space > 9 || line.size() != space + 17) return false;
+    int32_t f = 0;
+    for (size_t i = 0; i < space; ++i) {
+        if (line[i] < '0' || line[i] > '9') return false;
+        f = f * 10 + (line[i] - '0');
+    }
+    uint64_t h = 0;
+    for (size_t i = space + 1; i < line.size(); ++i) {
+        const char c = line[i];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return false;
+        h = h << 4 | static_cast<uint64_t>(d);
+    }
+    frame = f;
+    hash = h;
+    return true;
+}
+
 }  // namespace
 
 int PlayMode(const std::vector<std::string_view>& args, const std::string& defaultData) {
@@ -320,15 +342,24 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
     if (std::filesystem::exists(hashPath)) {
         base::Result<std::string> hashText = base::ReadFileText(hashPath);
         if (!hashText) return Bad(hashText.Error());
-        std::istringstream in(*hashText);
-        std::string line;
+        // A traced run's file holds a line for each of its thousands of frames, each as the save
+        // wrote it ("<frame> <16 hex digits>", frames rising): those are read in place, any other
+        // line as the result file's are.
+        const std::string_view text = *hashText;
         int32_t n = 0;
-        while (std::getline(in, line)) {
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string_view line = text.substr(at, end - at);
+            at = end + 1;
             ++n;
             int32_t frame = 0;
             uint64_t hash = 0;
-            if (!readHash(line, frame, hash)) return Bad(hashPath + ": line " + std::to_string(n) + " is malformed");
-            saved[frame] = hash;
+            if (!ReadSavedHashLine(line, frame, hash) && !readHash(std::string(line), frame, hash))
+                return Bad(hashPath + ": line " + std::to_string(n) + " is malformed");
+            if (saved.empty() || std::prev(saved.end())->first < frame)
+                saved.emplace_hint(saved.end(), frame, hash);
+            else
+                saved[frame] = hash;
         }
     }
     auto data = DataFolder::Load(o.data);
