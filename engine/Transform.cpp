@@ -51,13 +51,19 @@ Vector3 Transform::lossyScale() const {
     return Vector3::Scale(m_parent->lossyScale(), m_localScale);
 }
 
+// Most levels of a screen's tree are not turned: there the product would hand the point back (a
+// zero's sign aside), so it is taken only for a level that is.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = m_localPosition + m_localRotation * Vector3::Scale(m_localScale, local);
+    const Vector3 scaled = Vector3::Scale(m_localScale, local);
+    Vector3 p = m_localPosition + (m_localRotation == Quaternion::identity() ? scaled : m_localRotation * scaled);
     return m_parent ? m_parent->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 p = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    if (m_localRotation == Quaternion::identity())
+        return {SafeDiv(p.x - m_localPosition.x, m_localScale.x), SafeDiv(p.y - m_localPosition.y, m_localScale.y),
+                SafeDiv(p.z - m_localPosition.z, m_localScale.z)};
     return InversePlacement::Level(Quaternion::Inverse(m_localRotation), m_localPosition, m_localScale, p);
 }
 

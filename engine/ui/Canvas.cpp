@@ -105,12 +105,7 @@ bool Canvas::PlacementKey(Placement& key) const {
     // The components and the world places are looked up again only when the tree changed or
     // something above moved: a still screen checks its canvases without walking the tree.
     Walked& w = m_walked;
-    if (w.tree != Transform::TreeVersion()) {
-        w.rt = gameObject()->GetComponent<RectTransform>();
-        w.scaler = gameObject()->GetComponent<CanvasScaler>();
-        w.tree = Transform::TreeVersion();
-        w.placesValid = false;
-    }
+    if (w.tree != Transform::TreeVersion()) LookUpComponents();
     const RectTransform* rt = w.rt;
     if (!rt) return false;
     const Transform* ct = cam ? cam->transform() : nullptr;
@@ -170,6 +165,23 @@ bool Canvas::PlacementKey(Placement& key) const {
     return true;
 }
 
+void Canvas::LookUpComponents() const {
+    Walked& w = m_walked;
+    const GameObject* go = gameObject();
+    // A component joins at the end of the list and leaves it freed: with as many as before and the
+    // same last one alive there, none joined or left, so the list is the one searched before
+    // (units made or freed elsewhere change the tree's shape every frame).
+    const size_t count = go->componentCount();
+    if (count == 0 || count != w.components || w.lastComponent.Get() != go->GetComponentAt(count - 1)) {
+        w.rt = go->GetComponent<RectTransform>();
+        w.scaler = go->GetComponent<CanvasScaler>();
+        w.components = count;
+        w.lastComponent = count > 0 ? Ref<const Component>(go->GetComponentAt(count - 1)) : nullptr;
+    }
+    w.tree = Transform::TreeVersion();
+    w.placesValid = false;
+}
+
 Canvas::Settings Canvas::CurrentSettings() const {
     Settings s;
     s.renderMode = renderMode;
@@ -203,10 +215,7 @@ bool Canvas::StandsStill() {
     if (Walked& w = m_walked; w.tree != Transform::TreeVersion()) {
         // The tree's shape changed somewhere: the placement still stands when this canvas keeps
         // its parent, rectangle and scaler (whose switch the settings compare).
-        w.rt = gameObject()->GetComponent<RectTransform>();
-        w.scaler = gameObject()->GetComponent<CanvasScaler>();
-        w.tree = Transform::TreeVersion();
-        w.placesValid = false;
+        LookUpComponents();
         if (w.rt != still.rt || t->parent() != still.parent) return false;
     }
     // A rectangle changed shape somewhere (a bar's fill, a label's size): a canvas with no

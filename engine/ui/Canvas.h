@@ -74,12 +74,18 @@ private:
         const CanvasScaler* scaler = nullptr;
         const Transform* parent = nullptr;
         const Transform* camera = nullptr;
+        // The object's components as the rectangle and scaler were looked up among them: their
+        // count and the last of them.
+        size_t components = 0;
+        Ref<const Component> lastComponent;
         uint64_t tick = 0;
         float places[19] = {};
         size_t placeCount = 0;
         bool placesValid = false;
     };
     mutable Walked m_walked;
+    // Brings the walk's rectangle and scaler in line with the tree (once per change of its shape).
+    void LookUpComponents() const;
     // Whether it is a root, until the tree changes.
     mutable uint64_t m_rootCheckedAt = ~uint64_t{0};
     mutable bool m_root = false;

@@ -131,6 +131,19 @@ void ExpectEveryChangeFollowed(CameraCanvas& made, const std::function<void()>& 
          [&] { return std::abs(root.rect()->rect().height - 360) < 1e-3f; }},
         {"the scaler switched on again", [&] { root.Get<CanvasScaler>()->SetEnabled(true); },
          [&] { return std::abs(root.rect()->rect().height - 720) < 1e-3f; }},
+        // As many components on the canvas as before, the scaler among them another one.
+        {"the scaler swapped for one of half the screen's pixels",
+         [&] {
+             Object::DestroyImmediate(root.Get<CanvasScaler>());
+             // Another object's scaler, set as the old one was, is likely made where it stood.
+             auto* spare = GameObject::Create("Spare")->AddComponent<CanvasScaler>();
+             spare->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+             spare->referenceResolution = {1280, 720};
+             spare->matchWidthOrHeight = 1;
+             auto* scaler = root.gameObject()->AddComponent<CanvasScaler>();
+             scaler->scaleFactor = 0.5f;
+         },
+         [&] { return std::abs(root.rect()->rect().height - 1440) < 1e-3f; }},
         {"another camera put in the canvas's own",
          [&] {
              GameObject* other = GameObject::Create("OtherCamera");

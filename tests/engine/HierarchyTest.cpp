@@ -117,6 +117,40 @@ TEST_F(EngineTest, SetParentKeepsWorldValuesOrLocalOnes) {
                      {3, 4, 5});
 }
 
+// Levels that are not turned skip the rotation: the points must come out bit for bit as the full
+// product at every level gives them, in a tree that mixes turned and unturned levels (and a level
+// turned back to none after a turn).
+TEST_F(EngineTest, UnturnedLevelsPlacePointsExactlyAsTheFullProductDoes) {
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->SetLocalPosition({3.25f, -1.5f, 0.7f});
+    root->transform()->SetLocalScale({1.5f, 0.75f, 2});
+    GameObject* turned = Child("Turned", root);
+    turned->transform()->SetLocalPosition({0.3f, 0.1f, -2});
+    turned->transform()->SetLocalEulerAngles({15, -70, 5});
+    GameObject* back = Child("Back", turned);
+    back->transform()->SetLocalPosition({-4, 2.5f, 1});
+    back->transform()->SetLocalEulerAngles({0, 30, 0});
+    back->transform()->SetLocalRotation(Quaternion::identity());
+    GameObject* leaf = Child("Leaf", back);
+    leaf->transform()->SetLocalPosition({0.125f, 9, -0.5f});
+    leaf->transform()->SetLocalScale({0.5f, 0.5f, 3});
+
+    const Vector3 points[] = {{1, 2, 3}, {-0.37f, 14.2f, 0.001f}, {250, -80, 6}};
+    for (const Vector3& point : points) {
+        Vector3 expected = point;
+        for (const Transform* t = leaf->transform(); t; t = t->parent())
+            expected = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), expected);
+        EXPECT_EQ(leaf->transform()->TransformPoint(point), expected);
+        Vector3 local = point;
+        std::vector<const Transform*> down;
+        for (const Transform* t = leaf->transform(); t; t = t->parent()) down.insert(down.begin(), t);
+        for (const Transform* t : down)
+            local = engine::InversePlacement::Level(Quaternion::Inverse(t->localRotation()), t->localPosition(),
+                                                    t->localScale(), local);
+        EXPECT_EQ(leaf->transform()->InverseTransformPoint(point), local);
+    }
+}
+
 // The composed map is taken once and applied to many points: it must land where the walk up the
 // tree lands, through turns, uneven and negative scales, and a flattened axis (which maps to 0).
 TEST_F(EngineTest, AComposedWorldToLocalMapLandsWhereTheWalkUpTheTreeDoes) {
