@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -351,7 +352,108 @@ base::Result<SavedLogs> ReadLogs(std::string_view text, std::string_view file) {
     }
 }
 
+namespace {
+
+// inputs.json as the JSON library writes it with an indent of one (keys in order, one value a
+// line), put together directly: a long battle's inputs made a tree of the library's values and
+// walked it again. False where a type's name would need escaping: the library writes that file.
+bool AppendLogsText(std::string& out, const SavedLogs& logs) {
+    const auto indent = [&out](size_t level) {
+        out += '\n';
+        out.append(level, ' ');
+    };
+    const auto number = [&out](int64_t v) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    };
+    out += "{";
+    indent(1);
+    out += "\"sides\": ";
+    if (logs.sides.empty())
+        out += "[]";
+    else {
+        out += '[';
+        for (size_t s = 0; s < logs.sides.size(); ++s) {
+            if (s != 0) out += ',';
+            indent(2);
+            out += '{';
+            indent(3);
+            out += "\"frames\": ";
+            const BattleRecord::InputLog& log = logs.sides[s];
+            if (log.empty())
+                out += "[]";
+            else {
+                out += '[';
+                bool firstFrame = true;
+                for (const auto& [frame, inputs] : log) {
+                    if (!std::exchange(firstFrame, false)) out += ',';
+                    indent(4);
+                    out += '{';
+                    indent(5);
+                    out += "\"frame\": ";
+                    number(frame);
+                    out += ',';
+                    indent(5);
+                    out += "\"inputs\": ";
+                    if (inputs.empty())
+                        out += "[]";
+                    else {
+                        out += '[';
+                        for (size_t i = 0; i < inputs.size(); ++i) {
+                            const BattleRecord::Input& input = inputs[i];
+                            const char* name = InputTypeName(input.type);
+                            const std::string_view type = name ? name : "?";
+                            for (char c : type)
+                                if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+                            if (i != 0) out += ',';
+                            indent(6);
+                            out += '{';
+                            indent(7);
+                            out += "\"args\": ";
+                            if (input.args.empty())
+                                out += "[]";
+                            else {
+                                out += '[';
+                                for (size_t a = 0; a < input.args.size(); ++a) {
+                                    if (a != 0) out += ',';
+                                    indent(8);
+                                    number(input.args[a]);
+                                }
+                                indent(7);
+                                out += ']';
+                            }
+                            out += ',';
+                            indent(7);
+                            out += "\"type\": \"";
+                            out += type;
+                            out += '"';
+                            indent(6);
+                            out += '}';
+                        }
+                        indent(5);
+                        out += ']';
+                    }
+                    indent(4);
+                    out += '}';
+                }
+                indent(3);
+                out += ']';
+            }
+            indent(2);
+            out += '}';
+        }
+        indent(1);
+        out += ']';
+    }
+    out += "\n}\n";
+    return true;
+}
+
+}  // namespace
+
 std::string WriteLogs(const SavedLogs& logs) {
+    std::string text;
+    if (AppendLogsText(text, logs)) return text;
     json sides = json::array();
     for (const BattleRecord::InputLog& log : logs.sides) sides.push_back({{"frames", FramesJson(log)}});
     return json{{"sides", sides}}.dump(1) + "\n";
@@ -395,20 +497,21 @@ base::Status SaveRunFolder(const std::string& folder, const RunFolder& run) {
     for (size_t i = 0; i < run.battleLogs.size(); ++i)
         files.push_back({BattleLogName(i), std::string(run.battleLogs[i].begin(), run.battleLogs[i].end())});
     if (!run.hashes.empty()) {
-        // A line a frame, "<frame> <hash in 16 hex digits>", put together in place: a traced run of
-        // thousands of frames would otherwise make and copy several texts for each line.
-        std::string text;
-        text.reserve(run.hashes.size() * 24);
-        char line[20 + 1 + 16 + 1];
+        // A line a frame, "<frame> <hash in 16 hex digits>", written in place into room made once:
+        // a traced run of thousands of frames would otherwise make and copy several texts for
+        // each line.
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string text(run.hashes.size() * (20 + 1 + 16 + 1), '\0');
+        char* at = text.data();
         for (size_t f = 0; f < run.hashes.size(); ++f) {
-            char* at = std::to_chars(line, line + 20, f).ptr;
+            at = std::to_chars(at, at + 20, f).ptr;
             *at++ = ' ';
-            uint64_t v = run.hashes[f];
-            for (int i = 15; i >= 0; --i, v >>= 4) at[i] = "0123456789abcdef"[v & 15];
+            const uint64_t v = run.hashes[f];
+            for (int i = 0; i < 16; ++i) at[i] = kHex[(v >> (60 - 4 * i)) & 15];
             at += 16;
             *at++ = '\n';
-            text.append(line, at);
         }
+        text.resize(static_cast<size_t>(at - text.data()));
         files.push_back({"hashes.txt", std::move(text)});
     }
     std::string result;
