@@ -366,85 +366,79 @@ bool AppendLogsText(std::string& out, const SavedLogs& logs) {
         char digits[24];
         out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     };
-    out += "{";
+    // A list whose brackets stand at `level`: "[]" when empty, else each element on lines of its
+    // own one level deeper, written in order by element(level of the element).
+    const auto list = [&](size_t level, size_t count, const auto& element) {
+        if (count == 0) {
+            out += "[]";
+            return true;
+        }
+        out += '[';
+        for (size_t i = 0; i < count; ++i) {
+            if (i != 0) out += ',';
+            indent(level + 1);
+            if (!element(level + 1)) return false;
+        }
+        indent(level);
+        out += ']';
+        return true;
+    };
+    const auto input = [&](const BattleRecord::Input& in, size_t level) {
+        const char* name = InputTypeName(in.type);
+        const std::string_view type = name ? name : "?";
+        for (char c : type)
+            if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+        out += '{';
+        indent(level + 1);
+        out += "\"args\": ";
+        size_t a = 0;
+        list(level + 1, in.args.size(), [&](size_t) {
+            number(in.args[a++]);
+            return true;
+        });
+        out += ',';
+        indent(level + 1);
+        out += "\"type\": \"";
+        out += type;
+        out += '"';
+        indent(level);
+        out += '}';
+        return true;
+    };
+    const auto frames = [&](const BattleRecord::InputLog& log, size_t level) {
+        auto at = log.begin();
+        return list(level, log.size(), [&](size_t l) {
+            // Not a structured binding: the lambda below captures the list.
+            const auto& entry = *at++;
+            const std::vector<BattleRecord::Input>& inputs = entry.second;
+            out += '{';
+            indent(l + 1);
+            out += "\"frame\": ";
+            number(entry.first);
+            out += ',';
+            indent(l + 1);
+            out += "\"inputs\": ";
+            size_t i = 0;
+            if (!list(l + 1, inputs.size(), [&](size_t il) { return input(inputs[i++], il); })) return false;
+            indent(l);
+            out += '}';
+            return true;
+        });
+    };
+    out += '{';
     indent(1);
     out += "\"sides\": ";
-    if (logs.sides.empty())
-        out += "[]";
-    else {
-        out += '[';
-        for (size_t s = 0; s < logs.sides.size(); ++s) {
-            if (s != 0) out += ',';
-            indent(2);
+    size_t s = 0;
+    if (!list(1, logs.sides.size(), [&](size_t l) {
             out += '{';
-            indent(3);
+            indent(l + 1);
             out += "\"frames\": ";
-            const BattleRecord::InputLog& log = logs.sides[s];
-            if (log.empty())
-                out += "[]";
-            else {
-                out += '[';
-                bool firstFrame = true;
-                for (const auto& [frame, inputs] : log) {
-                    if (!std::exchange(firstFrame, false)) out += ',';
-                    indent(4);
-                    out += '{';
-                    indent(5);
-                    out += "\"frame\": ";
-                    number(frame);
-                    out += ',';
-                    indent(5);
-                    out += "\"inputs\": ";
-                    if (inputs.empty())
-                        out += "[]";
-                    else {
-                        out += '[';
-                        for (size_t i = 0; i < inputs.size(); ++i) {
-                            const BattleRecord::Input& input = inputs[i];
-                            const char* name = InputTypeName(input.type);
-                            const std::string_view type = name ? name : "?";
-                            for (char c : type)
-                                if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
-                            if (i != 0) out += ',';
-                            indent(6);
-                            out += '{';
-                            indent(7);
-                            out += "\"args\": ";
-                            if (input.args.empty())
-                                out += "[]";
-                            else {
-                                out += '[';
-                                for (size_t a = 0; a < input.args.size(); ++a) {
-                                    if (a != 0) out += ',';
-                                    indent(8);
-                                    number(input.args[a]);
-                                }
-                                indent(7);
-                                out += ']';
-                            }
-                            out += ',';
-                            indent(7);
-                            out += "\"type\": \"";
-                            out += type;
-                            out += '"';
-                            indent(6);
-                            out += '}';
-                        }
-                        indent(5);
-                        out += ']';
-                    }
-                    indent(4);
-                    out += '}';
-                }
-                indent(3);
-                out += ']';
-            }
-            indent(2);
+            if (!frames(logs.sides[s++], l + 1)) return false;
+            indent(l);
             out += '}';
-        }
-        indent(1);
-        out += ']';
-    }
+            return true;
+        }))
+        return false;
     out += "\n}\n";
     return true;
 }
