@@ -226,8 +226,11 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
 
 // The check's reply held back 2.4 repeats (12 s at the client's 5 s): requests at 0, 1 and 2
 // repeats, the step 2.2 one repeat after the first request and 2.3 as soon as the first reply came.
+// The repeat is a whole second here, so that a reply handled late on a busy machine still has
+// 0.6 s before the next repeat would ask a fourth time.
 TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
-    web->SetCheckDelay(std::chrono::milliseconds(1200));
+    LoginManager::ClientTiming().CheckRepeat = 1.0f;
+    web->SetCheckDelay(std::chrono::milliseconds(2400));
     std::vector<double> requestAt;
     double firstAt = -1, step22 = -1, step23 = -1;
     Boot();
@@ -241,7 +244,7 @@ TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
         return step23 >= 0;
     }));
     ASSERT_EQ(requestAt.size(), 3u);
-    const double repeat = LoginManager::ClientTiming().CheckRepeat, slack = 0.2;
+    const double repeat = LoginManager::ClientTiming().CheckRepeat, slack = 0.3;
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(requestAt[i] - firstAt, repeat * i, slack) << i;
     EXPECT_NEAR(step22 - firstAt, repeat, slack);
     EXPECT_NEAR(step23 - firstAt, 2.4 * repeat, slack);
