@@ -50,7 +50,12 @@ GameObject::GameObject(std::string name, size_t componentRoom) : m_name(std::mov
 
 GameObject* GameObject::Create(std::string name) { return Engine::Get().NewGameObject(std::move(name)); }
 
-void GameObject::SetActive(bool value) { Engine::Get().SetActive(this, value); }
+void GameObject::SetActive(bool value) {
+    // The state it already has, outside its own activation change, is no change: the views set
+    // their parts' states in every frame, nearly always to the state they have.
+    if (value == m_activeSelf && !m_activating) return;
+    Engine::Get().SetActive(this, value);
+}
 
 bool GameObject::SetLayerByName(std::string_view layerName) {
     int32_t layer = LayerMask::NameToLayer(layerName);

@@ -156,6 +156,31 @@ TEST_F(EngineTest, SetActiveOfAnObjectDuringItsOwnActivationWaitsUntilItEnds) {
     EXPECT_FALSE(go->activeSelf());
 }
 
+TEST_F(EngineTest, SetActiveToTheStateAnObjectHasStillWaitsInsideItsActivation) {
+    // During its activation its own state already reads true, yet a true after a waiting false is
+    // a change: it must wait its turn, or the object would end inactive.
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* hook = go->AddComponent<Hook>();
+    go->AddComponent<Tracer>(&trace);
+    int enables = 0;
+    hook->onEnable = [&](Hook* h) {
+        if (++enables > 1) return;
+        h->gameObject()->SetActive(false);
+        h->gameObject()->SetActive(true);
+    };
+    go->SetActive(true);
+    EXPECT_THAT(trace, ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable"));
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_TRUE(go->activeInHierarchy());
+    // Outside any activation the state it has changes nothing.
+    trace.clear();
+    const auto version = engine::Transform::HierarchyVersion();
+    go->SetActive(true);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(engine::Transform::HierarchyVersion(), version);
+}
+
 TEST_F(EngineTest, ChangingChildrenDuringActivationIsSafe) {
     GameObject* parent = GameObject::Create("P");
     parent->SetActive(false);
