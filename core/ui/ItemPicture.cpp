@@ -22,11 +22,6 @@ void ShowPicture(const engine::Component& cell, engine::Graphic* picture, bool s
         picture->gameObject()->SetActive(show);
 }
 
-void Picture(const engine::Component& cell, engine::Image* image, const std::string& sprite) {
-    image->SetSprite(SpriteOf(sprite));
-    ShowPicture(cell, image, true);
-}
-
 // The stars' own parent holds only stars; a star placed right under the cell is left alone, so
 // that hiding stars never hides the cell's other parts.
 void ShowStars(const engine::Component& cell, engine::GameObject* star, int32_t count) {
@@ -45,28 +40,34 @@ const table::ItemDefine* ItemRowOf(int32_t itemId) {
 
 void ShowItemPicture(const engine::Component& cell, const ItemPictureParts& parts, const table::ItemDefine* row,
                      bool headPicture) {
-    ShowPicture(cell, parts.icon, false);
-    ShowPicture(cell, parts.hero, false);
-    ShowPicture(cell, parts.head, false);
-    ShowPicture(cell, parts.quality, false);
-    if (!row) {
-        ShowStars(cell, parts.star, 0);
-        return;
-    }
-    const auto type = static_cast<ItemIconType>(row->item_type);
-    if (type == ItemIconType::StarHero && parts.hero) {
-        Picture(cell, parts.hero, row->Icon);
-        if (parts.quality) {
-            UIHeroLookSource* looks = UIManager::Instance ? UIManager::Instance->heroLookSource() : nullptr;
-            parts.quality->SetSprite(looks ? SpriteOf(looks->HeroQualityFrame(row->param_int)) : nullptr);
-            ShowPicture(cell, parts.quality, true);
+    // The part that shows the item, and the hero's frame beside a portrait.
+    engine::Image* picture = nullptr;
+    engine::Image* frame = nullptr;
+    int32_t stars = 0;
+    if (row) {
+        const auto type = static_cast<ItemIconType>(row->item_type);
+        if (type == ItemIconType::StarHero && parts.hero) {
+            picture = parts.hero;
+            frame = parts.quality;
+            stars = row->param_int_list.empty() ? 0 : row->param_int_list.front();
+        } else if (headPicture && (type == ItemIconType::Head || type == ItemIconType::Frame) && parts.head) {
+            picture = parts.head;
+        } else {
+            picture = parts.icon;
         }
-        ShowStars(cell, parts.star, row->param_int_list.empty() ? 0 : row->param_int_list.front());
-        return;
     }
-    ShowStars(cell, parts.star, 0);
-    if (headPicture && (type == ItemIconType::Head || type == ItemIconType::Frame) && parts.head)
-        Picture(cell, parts.head, row->Icon);
-    else if (parts.icon)
-        Picture(cell, parts.icon, row->Icon);
+    // Each part is set once to the state it ends in, the hidden first, so that a part that stays
+    // shown (a reused cell showing the same kind of item) is not hidden and shown again: where
+    // parts share an object, the shown one still wins.
+    const auto shown = [&](const engine::Image* part) { return part && (part == picture || part == frame); };
+    for (engine::Image* part : {parts.icon, parts.hero, parts.head, parts.quality})
+        if (part && !shown(part)) ShowPicture(cell, part, false);
+    if (picture) picture->SetSprite(SpriteOf(row->Icon));
+    if (frame) {
+        UIHeroLookSource* looks = UIManager::Instance ? UIManager::Instance->heroLookSource() : nullptr;
+        frame->SetSprite(looks ? SpriteOf(looks->HeroQualityFrame(row->param_int)) : nullptr);
+    }
+    if (picture) ShowPicture(cell, picture, true);
+    if (frame) ShowPicture(cell, frame, true);
+    ShowStars(cell, parts.star, stars);
 }

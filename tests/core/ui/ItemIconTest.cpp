@@ -190,6 +190,51 @@ TEST_F(ItemCells, TheRuleWithoutTheHeadPictureAndAReusedCell) {
     EXPECT_FALSE(Shown(full->m_image_icon));
 }
 
+// Counts the times its object went out of sight.
+class Disables : public engine::MonoBehaviour {
+public:
+    int count = 0;
+
+protected:
+    void OnDisable() override { ++count; }
+};
+
+TEST_F(ItemCells, AShownPartStaysShownThroughTheNextItemAndSharedPartsEndShown) {
+    // A reused cell showing another hero keeps its portrait and frame up all along.
+    full->UpdateIcon(50, 1);
+    auto* heroOff = full->Image_Hero->gameObject()->AddComponent<Disables>();
+    auto* frameOff = full->Image_HeroQuility->gameObject()->AddComponent<Disables>();
+    full->UpdateIcon(50, 2);
+    EXPECT_EQ(heroOff->count, 0);
+    EXPECT_EQ(frameOff->count, 0);
+    EXPECT_TRUE(Shown(full->Image_Hero));
+    full->UpdateIcon(1, 1);
+    EXPECT_EQ(heroOff->count, 1);
+    EXPECT_FALSE(Shown(full->Image_Hero));
+
+    // One image passed for two parts shows whenever either is the one shown.
+    engine::Image* hero = full->Image_Hero;
+    engine::Image* head = full->HeadImage;
+    struct Case {
+        ItemPictureParts parts;
+        int32_t item;
+        engine::Image* shown;
+    };
+    const Case cases[] = {
+        {{head, nullptr, nullptr, nullptr, head}, 901, head},  // the head is also the plain picture
+        {{head, nullptr, nullptr, nullptr, head}, 1, head},
+        {{nullptr, hero, hero, nullptr, nullptr}, 50, hero},  // the portrait is also the frame
+        {{hero, hero, nullptr, nullptr, nullptr}, 1, hero},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ShowItemPicture(*full, c.parts, nullptr);
+        ASSERT_FALSE(Shown(c.shown));
+        ShowItemPicture(*full, c.parts, ItemRowOf(c.item));
+        EXPECT_TRUE(Shown(c.shown));
+    }
+}
+
 TEST_F(ItemCells, ItemWithoutARowShowsNoPictureAndLogs) {
     full->UpdateIcon(1, 5);
     base::LogCapture log;
