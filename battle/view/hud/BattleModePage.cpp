@@ -189,7 +189,7 @@ void BattlePve::Update() {
     if (!m_text_score || !LiveBattle()) return;
     const int32_t score = BattleScores::InBattleScore(*battle);
     if (!m_scoreShownValid || score != m_scoreShownFor) {
-        m_scoreShown = base::Format("{0}", score);
+        m_scoreShown = std::to_string(score);
         m_scoreShownFor = score;
         m_scoreShownValid = true;
     }
