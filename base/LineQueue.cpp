@@ -50,13 +50,21 @@ void LineQueue::Push(std::string_view line, size_t bound) {
     std::lock_guard lock(m_lock);
     m_lines.push_back(line);
     KeepWithin(bound);
+    m_waiting.store(true, std::memory_order_release);
 }
 
 void LineQueue::Take(Batch& into) {
     into.lines.clear();
+    // Nothing was added since the last take: the lock is not needed to find the queue empty. A
+    // push that comes meanwhile is taken next time, as when it comes just after the take.
+    if (!m_waiting.load(std::memory_order_acquire)) {
+        into.dropped = 0;
+        return;
+    }
     std::lock_guard lock(m_lock);
     into.dropped = std::exchange(m_dropped, 0);
     if (!m_lines.empty()) std::swap(into.lines, m_lines);
+    m_waiting.store(false, std::memory_order_relaxed);
 }
 
 LineQueue::Batch LineQueue::Take() {
@@ -72,6 +80,7 @@ void LineQueue::PutBack(Lines&& lines, size_t bound) {
     std::swap(lines, m_lines);
     lines.clear();
     KeepWithin(bound);
+    m_waiting.store(true, std::memory_order_release);
 }
 
 size_t LineQueue::TakeDropped() {
@@ -88,6 +97,7 @@ void LineQueue::Clear() {
     std::lock_guard lock(m_lock);
     m_lines.clear();
     m_dropped = 0;
+    m_waiting.store(false, std::memory_order_relaxed);
 }
 
 void LineQueue::KeepWithin(size_t bound) {

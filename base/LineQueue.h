@@ -10,7 +10,9 @@
 // The lines stand end to end in one text, each followed by a line feed, and a batch trades its
 // text with the queue's: a consumer that keeps its batch from frame to frame takes, pushes reuse
 // the room, and neither allocates per line; a run of lines is written as it stands. Taking from
-// an empty queue allocates nothing: the consumer asks every frame, and mostly there is nothing.
+// an empty queue allocates nothing and, when nothing was added since the last take, takes no lock:
+// the consumer asks every frame, and mostly there is nothing.
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <mutex>
@@ -85,6 +87,9 @@ private:
     mutable std::mutex m_lock;
     Lines m_lines;
     size_t m_dropped = 0;
+    // Lines or a drop count may wait: set under the lock by whatever adds them, cleared by the
+    // take that empties the queue, read by a take without the lock.
+    std::atomic<bool> m_waiting{false};
 };
 
 }  // namespace base

@@ -45,9 +45,16 @@ TEST(LineQueue, PastTheBoundTheOldestGoAndAreCountedOnce) {
     EXPECT_EQ(queue.TakeDropped(), 1u);
     EXPECT_EQ(Strings(queue.Take().lines), Strings({"e", "f", "g"}));
 
+    // Lines put back alone, after a take that emptied the queue, are there for the next take.
+    EXPECT_TRUE(queue.Take().lines.empty());
+    queue.PutBack(Texts({"f", "g"}), 3);
+    EXPECT_EQ(Strings(queue.Take().lines), Strings({"f", "g"}));
+
     // A bound of none keeps nothing; Clear forgets the lines and their count.
     queue.Push("h", 0);
     EXPECT_EQ(queue.Size(), 0u);
+    EXPECT_EQ(queue.Take().dropped, 1u) << "a drop alone is taken too";
+    queue.Push("h", 0);
     queue.Push("i");
     queue.Clear();
     EXPECT_EQ(queue.Size(), 0u);
