@@ -57,7 +57,7 @@ void LineQueue::Take(Batch& into) {
     into.lines.clear();
     // Nothing was added since the last take: the lock is not needed to find the queue empty. A
     // push that comes meanwhile is taken next time, as when it comes just after the take.
-    if (!m_waiting.load(std::memory_order_acquire)) {
+    if (!Waiting()) {
         into.dropped = 0;
         return;
     }

@@ -77,6 +77,9 @@ public:
     // The drop count alone, emptied.
     size_t TakeDropped();
     size_t Size() const;
+    // Whether lines or a drop count may wait, without the lock: false when nothing was added since
+    // a take emptied the queue (a consumer may then skip its own work around the take).
+    bool Waiting() const { return m_waiting.load(std::memory_order_acquire); }
     // The lines and the drop count.
     void Clear();
 

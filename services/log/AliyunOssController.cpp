@@ -105,6 +105,8 @@ base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::
 
 void AliyunOssController::ProcessLog() {
     State& s = state();
+    // Mostly no line came since the last frame: then nothing is to be taken or written.
+    if (!s.logList.Waiting()) return;
     std::lock_guard lock(s.LOCK_OBJECT);
     // Nothing is dropped at the queue's end: its lines are bound only when they go back.
     s.logList.Take(s.taken);

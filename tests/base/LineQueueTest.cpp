@@ -47,7 +47,9 @@ TEST(LineQueue, PastTheBoundTheOldestGoAndAreCountedOnce) {
 
     // Lines put back alone, after a take that emptied the queue, are there for the next take.
     EXPECT_TRUE(queue.Take().lines.empty());
+    EXPECT_FALSE(queue.Waiting());
     queue.PutBack(Texts({"f", "g"}), 3);
+    EXPECT_TRUE(queue.Waiting());
     EXPECT_EQ(Strings(queue.Take().lines), Strings({"f", "g"}));
 
     // A bound of none keeps nothing; Clear forgets the lines and their count.
