@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "base/Log.h"
@@ -19,8 +20,11 @@ namespace {
 
 using table::BattleType;
 
+// Told by its own type: the result is final, the score asks in every frame, and a cast through the
+// class tree costs far more.
 const BattleResult* ResultOf(const Battle& battle) {
-    return dynamic_cast<const BattleResult*>(battle.BattleResult.get());
+    const IBattleResult* result = battle.BattleResult.get();
+    return result && typeid(*result) == typeid(BattleResult) ? static_cast<const BattleResult*>(result) : nullptr;
 }
 
 Fix64 KillTime(const Battle& battle) {
