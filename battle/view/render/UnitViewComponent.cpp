@@ -344,8 +344,12 @@ void UnitViewComponent::AttachEffect(const UnitEffects& e) {
     }
     m_effects = e.Effects;
 
-    const table::AnimState resting = RestingState();
-    if (resting != table::AnimState::none) {
+    // The resting state is asked for only where it counts: clips replaced before or now, or a
+    // stopped animation to start again; a despawn mostly has neither.
+    const bool replaced = !m_effectAnims.empty() || !e.ReplaceAnim.empty();
+    const bool restarts = !e.StopAnim && m_stopedAnim;
+    const table::AnimState resting = replaced || restarts ? RestingState() : table::AnimState::none;
+    if (replaced && resting != table::AnimState::none) {
         const std::string clip = StateName(resting);
         const bool before = m_effectAnims.find(clip) != m_effectAnims.end();
         const bool after = e.ReplaceAnim.find(clip) != e.ReplaceAnim.end();

@@ -404,6 +404,14 @@ TEST_F(UnitSpawnViewsTest, AMonstersShownStateFollowsItsBuffsAtOnce) {
     Tick(0.3);
     EXPECT_TRUE(anim->IsPlaying("run"));
     EXPECT_FALSE(anim->IsPlaying("frozen"));
+    UnitEffects stopped;
+    stopped.StopAnim = true;
+    view->AttachEffect(stopped);
+    EXPECT_FALSE(anim->enabled()) << "the walk stands still";
+    view->AttachEffect(UnitEffects{});
+    EXPECT_TRUE(anim->enabled()) << "a stopped walk walks on once the stop ends";
+    EXPECT_EQ(view->State(), table::AnimState::run);
+    EXPECT_TRUE(anim->IsPlaying("run"));
 
     auto* bar = dynamic_cast<BloodBarView*>(monster->BloodBar);
     ASSERT_NE(bar, nullptr);
