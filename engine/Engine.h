@@ -247,7 +247,11 @@ private:
     // True when the slot will never run this callback again (skipped, or freed).
     template <class F>
     bool CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f);
-    std::vector<Ref<Component>> m_startQueue;
+    // Components enabled and not started yet, in the order enabled. Plain pointers: a component
+    // freed while it waits here is taken out by the free (ForgetStart), so that enabling the many
+    // components of a spawned tree makes no life flag for each.
+    std::vector<Component*> m_startQueue;
+    void ForgetStart(const Component* c);
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<TimedDestroy> m_timedDestroys;
     std::vector<DeferredActive> m_deferredActive;

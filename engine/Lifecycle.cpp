@@ -78,7 +78,7 @@ void Engine::EnableComponent(Component* c) {
     c->m_gameObject->m_transform->MarkLayoutChanged();
     Transform::BumpHierarchyVersion();
     Call(c, "OnEnable", [c] { c->OnEnable(); });
-    if (!c->m_started) m_startQueue.emplace_back(c, c->Life());
+    if (!c->m_started) m_startQueue.push_back(c);
 }
 
 void Engine::DisableComponent(Component* c) {
@@ -237,6 +237,13 @@ void Engine::NotifyDestroyTree(GameObject* go) {
     }
 }
 
+void Engine::ForgetStart(const Component* c) {
+    // Only a component that has not started can wait, and the queue is empty outside the frames
+    // that enabled something.
+    if (c->m_started || m_startQueue.empty()) return;
+    std::replace(m_startQueue.begin(), m_startQueue.end(), const_cast<Component*>(c), static_cast<Component*>(nullptr));
+}
+
 void Engine::FreeTree(GameObject* go) {
     for (Transform* t : go->m_transform->m_children) {
         t->m_parent = nullptr;
@@ -244,6 +251,7 @@ void Engine::FreeTree(GameObject* go) {
     }
     go->m_transform->m_children.clear();
     for (auto& c : go->m_components) {
+        ForgetStart(c.get());
         if (c->m_slot < m_behaviours.size() && m_behaviours[c->m_slot] == c.get()) {
             m_behaviours[c->m_slot] = nullptr;
             ++m_freedSlots;
@@ -268,6 +276,7 @@ void Engine::DestroyComponent(Component* c) {
         m_behaviours[c->m_slot] = nullptr;
         ++m_freedSlots;
     }
+    ForgetStart(c);
     auto& list = go->m_components;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
