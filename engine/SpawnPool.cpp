@@ -19,13 +19,23 @@ struct PoolService : EngineService {
     // The pools as they stood when the frame's ticks began (a despawn may make a pool); kept for
     // its room, so that a frame allocates nothing here.
     std::vector<SpawnPool*> ticking;
+    // The earliest time any pool has a culling pass or a delayed despawn due (-1 when none has):
+    // the frames before it tick no pool. A pool brings it forward when it schedules something
+    // earlier.
+    double nextDue = -1;
     void OnUpdate() override {
         const double now = Time::time();
+        if (nextDue < 0 || now < nextDue) return;
         ticking.clear();
         for (auto& [name, pool] : pools) ticking.push_back(pool.get());
         for (SpawnPool* p : ticking) p->Tick(now);
+        nextDue = -1;
+        for (auto& [name, pool] : pools)
+            if (const double due = pool->NextDue(); due >= 0 && (nextDue < 0 || due < nextDue)) nextDue = due;
     }
 };
+
+double Earlier(double a, double b) { return a < 0 || (b >= 0 && b < a) ? b : a; }
 
 PoolService* Service() {
     Engine* e = Engine::Current();
@@ -199,7 +209,10 @@ bool SpawnPool::Despawn(Transform* instance, float delaySeconds) {
         return false;
     }
     if (delaySeconds > 0) {
-        m_delayed.push_back({Ref<Transform>(instance), Time::time() + delaySeconds});
+        const double due = Time::time() + delaySeconds;
+        m_delayed.push_back({Ref<Transform>(instance), due});
+        m_firstDelayed = Earlier(m_firstDelayed, due);
+        NoteDue(due);
         return true;
     }
     std::erase_if(pp->m_spawned, [instance](const Ref<Transform>& r) { return !r || r.Get() == instance; });
@@ -210,9 +223,16 @@ bool SpawnPool::Despawn(Transform* instance, float delaySeconds) {
     if (pp->cullDespawned && pp->m_nextCull < 0) {
         pp->m_nextCull = Time::time() + pp->cullDelay;
         if (m_firstCull < 0 || pp->m_nextCull < m_firstCull) m_firstCull = pp->m_nextCull;
+        NoteDue(pp->m_nextCull);
     }
     return true;
 }
+
+void SpawnPool::NoteDue(double due) {
+    if (m_managerDue) *m_managerDue = Earlier(*m_managerDue, due);
+}
+
+double SpawnPool::NextDue() const { return Earlier(m_firstCull, m_firstDelayed); }
 
 void SpawnPool::DespawnAll() {
     std::vector<Transform*> out;
@@ -230,11 +250,14 @@ int32_t SpawnPool::spawnedCount() const {
 
 void SpawnPool::Tick(double now) {
     // Despawns waiting for their time are sorted out only when one is due: most frames none is.
-    if (std::any_of(m_delayed.begin(), m_delayed.end(), [now](const DelayedDespawn& d) { return d.due <= now; })) {
+    if (m_firstDelayed >= 0 && m_firstDelayed <= now) {
         std::vector<DelayedDespawn> due;
         std::vector<DelayedDespawn> later;
         for (DelayedDespawn& d : m_delayed) (d.due <= now ? due : later).push_back(d);
         m_delayed = std::move(later);
+        // A despawn heard below may delay another one: it notes its own due.
+        m_firstDelayed = -1;
+        for (const DelayedDespawn& d : m_delayed) m_firstDelayed = Earlier(m_firstDelayed, d.due);
         for (DelayedDespawn& d : due)
             if (Transform* t = d.instance.Get(); t && IsSpawned(t)) Despawn(t);
     }
@@ -268,6 +291,7 @@ SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {
         Object::DontDestroyOnLoad(group);
     auto pool = std::make_unique<SpawnPool>(std::string(poolName), group);
     SpawnPool* raw = pool.get();
+    raw->m_managerDue = &s->nextDue;
     s->pools.insert_or_assign(std::string(poolName), std::move(pool));
     return raw;
 }

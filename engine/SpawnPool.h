@@ -132,11 +132,17 @@ public:
     bool IsSpawned(const Transform* instance) const;
     int32_t spawnedCount() const;
 
-    // Culling passes due by now (called by the pool manager each frame).
+    // Culling passes and delayed despawns due by now (called by the pool manager in the frames
+    // where one is due).
     void Tick(double now);
+    // The earliest time a Tick has anything to do (-1 when nothing waits).
+    double NextDue() const;
 
 private:
+    friend class PoolManager;
     PrefabPool* FindOwner(const Transform* instance) const;
+    // Something new waits until `due`: the manager's earliest due is brought forward to it.
+    void NoteDue(double due);
     Transform* MakeInstance(PrefabPool& pp);
     // The spawn itself, from a template's pool already found.
     Transform* SpawnFrom(PrefabPool& pp, Transform* parent);
@@ -150,6 +156,9 @@ private:
         double due;
     };
     std::vector<DelayedDespawn> m_delayed;
+    double m_firstDelayed = -1;  // the earliest due of m_delayed (-1 when none waits)
+    // The manager's earliest due over its pools (nullptr for a pool the manager did not make).
+    double* m_managerDue = nullptr;
     // The earliest culling pass any prefab has due (-1 when none has one): the frames before it
     // look at no prefab.
     double m_firstCull = -1;

@@ -126,6 +126,31 @@ TEST_F(EngineTest, PoolCullsEachPrefabAtItsOwnTime) {
     EXPECT_EQ(slow->totalCount(), 0);
 }
 
+TEST_F(EngineTest, APoolMadeAndDelayedWhileAnotherWaitsLongerDespawnsOnTime) {
+    Time::SetMaximumDeltaTime(100);
+    GameObject* fx = Template("mote");
+    SpawnPool* slow = PoolManager::Create("Slow");
+    auto pp = std::make_unique<PrefabPool>(fx);
+    pp->preloadAmount = 0;
+    pp->cullDespawned = true;
+    pp->cullAbove = 0;
+    pp->cullDelay = 10;
+    PrefabPool* slowSettings = slow->CreatePrefabPool(std::move(pp));
+    slow->Despawn(slow->Spawn(fx));
+    Tick(1);
+    // Frames now wait for the cull in ten seconds; the new pool's despawn is due long before it.
+    SpawnPool* quick = PoolManager::Create("Quick");
+    Transform* t = quick->Spawn(fx);
+    quick->Despawn(t, 1.0f);
+    Tick(0.5);
+    EXPECT_TRUE(quick->IsSpawned(t));
+    Tick(0.6);
+    EXPECT_FALSE(quick->IsSpawned(t));
+    EXPECT_EQ(slowSettings->totalCount(), 1);
+    Tick(9);
+    EXPECT_EQ(slowSettings->totalCount(), 0);
+}
+
 TEST_F(EngineTest, PoolLimitLoweredBelowItsInstancesHoldsForIdleOnesToo) {
     GameObject* fx = Template("spark");
     SpawnPool* pool = PoolManager::Create("Lowered");
