@@ -177,7 +177,7 @@ private:
     void RemoveFromParentOrScene(GameObject* go);
     void SetSceneRecursive(GameObject* go, Scene* scene);
     void MarkBeingDestroyed(GameObject* go);
-    GameObject* CloneTree(const GameObject* src, Transform* parent, bool isRoot, CloneMap* map = nullptr);
+    GameObject* CloneTree(const GameObject* src, std::string name, Transform* parent, bool isRoot, CloneMap* map);
     void DontDestroyOnLoad(GameObject* go);
 
     // Frame steps.

@@ -317,8 +317,8 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     SetSceneRecursive(go, m_keptScene.get());
 }
 
-GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isRoot, CloneMap* map) {
-    GameObject* go = NewGameObject(isRoot ? src->m_name + "(Clone)" : src->m_name, src->m_components.size());
+GameObject* Engine::CloneTree(const GameObject* src, std::string name, Transform* parent, bool isRoot, CloneMap* map) {
+    GameObject* go = NewGameObject(std::move(name), src->m_components.size());
     go->m_transform->m_children.reserve(src->m_transform->m_children.size());
     if (map) map->Add(src, go);
     // Built inactive so that no callback sees a half-made copy; the root is switched on last.
@@ -339,7 +339,8 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isR
             base::LogWarning("Instantiate: a component of '" + src->m_name +
                              "' can be neither copied nor made afresh; left out");
     }
-    for (Transform* child : src->m_transform->m_children) CloneTree(child->m_gameObject, go->m_transform, false, map);
+    for (Transform* child : src->m_transform->m_children)
+        CloneTree(child->m_gameObject, child->m_gameObject->m_name, go->m_transform, false, map);
     if (!isRoot) go->m_activeSelf = src->m_activeSelf;  // the parent is still inactive
     return go;
 }

@@ -39,9 +39,13 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
         base::LogError("The Object you want to instantiate is null.");
         return nullptr;
     }
-    Engine& e = Engine::Get();
+    // The copy's name made in one piece: a copy of the name that then grows by the suffix would
+    // be made twice.
+    std::string name;
+    name.reserve(original->name().size() + 7);
+    name.append(original->name()).append("(Clone)");
     CloneMap map;
-    GameObject* copy = e.CloneTree(original, parent, true, &map);
+    GameObject* copy = Engine::Get().CloneTree(original, std::move(name), parent, true, &map);
     // Every copy exists before any is redirected, and none has woken yet.
     for (const auto& [source, made] : map.pairs())
         for (size_t i = 0; i < made->componentCount(); ++i) {
