@@ -99,9 +99,12 @@ Transform* SpawnPool::group() const {
 }
 
 PrefabPool* SpawnPool::GetPrefabPool(std::string_view prefabName) const {
-    if (PrefabPool* pp = m_recentPrefabs.Find(prefabName)) return pp;
+    if (PrefabPool* pp = nullptr; m_recentPrefabs.Find(prefabName, pp)) return pp;
     auto it = m_prefabs.find(prefabName);
-    if (it == m_prefabs.end()) return nullptr;
+    if (it == m_prefabs.end()) {
+        m_recentPrefabs.NoteAbsent(prefabName);
+        return nullptr;
+    }
     m_recentPrefabs.Note(prefabName, it->first, it->second.get());
     return it->second.get();
 }
@@ -127,6 +130,7 @@ PrefabPool* SpawnPool::CreatePrefabPool(std::unique_ptr<PrefabPool> prefabPool) 
     if (PrefabPool* old = GetPrefabPool(key)) return old;
     PrefabPool* pp = prefabPool.get();
     m_prefabs.insert_or_assign(key, std::move(prefabPool));
+    m_recentPrefabs.Forget();  // a name it lacked may be this one
     if (!pp->m_preloaded) {
         pp->m_preloaded = true;
         int32_t amount = pp->preloadAmount;
@@ -251,15 +255,27 @@ int32_t SpawnPool::spawnedCount() const {
 void SpawnPool::Tick(double now) {
     // Despawns waiting for their time are sorted out only when one is due: most frames none is.
     if (m_firstDelayed >= 0 && m_firstDelayed <= now) {
-        std::vector<DelayedDespawn> due;
-        std::vector<DelayedDespawn> later;
-        for (DelayedDespawn& d : m_delayed) (d.due <= now ? due : later).push_back(d);
-        m_delayed = std::move(later);
-        // A despawn heard below may delay another one: it notes its own due.
+        // The due ones leave the list, the later ones keep their order; the list of due ones
+        // keeps its room for the next time.
+        std::vector<DelayedDespawn> due = std::move(m_dueNow);
+        due.clear();
+        size_t kept = 0;
         m_firstDelayed = -1;
-        for (const DelayedDespawn& d : m_delayed) m_firstDelayed = Earlier(m_firstDelayed, d.due);
+        for (size_t i = 0; i < m_delayed.size(); ++i) {
+            if (m_delayed[i].due <= now) {
+                due.push_back(std::move(m_delayed[i]));
+                continue;
+            }
+            m_firstDelayed = Earlier(m_firstDelayed, m_delayed[i].due);
+            if (kept != i) m_delayed[kept] = std::move(m_delayed[i]);
+            ++kept;
+        }
+        m_delayed.erase(m_delayed.begin() + static_cast<std::ptrdiff_t>(kept), m_delayed.end());
+        // A despawn heard below may delay another one: it notes its own due.
         for (DelayedDespawn& d : due)
             if (Transform* t = d.instance.Get(); t && IsSpawned(t)) Despawn(t);
+        due.clear();
+        m_dueNow = std::move(due);
     }
     if (m_firstCull < 0 || now < m_firstCull) return;
     for (auto& [name, pp] : m_prefabs) {
@@ -293,15 +309,19 @@ SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {
     SpawnPool* raw = pool.get();
     raw->m_managerDue = &s->nextDue;
     s->pools.insert_or_assign(std::string(poolName), std::move(pool));
+    s->recent.Forget();  // a name it lacked may be this one
     return raw;
 }
 
 SpawnPool* PoolManager::Get(std::string_view poolName) {
     PoolService* s = Service();
     if (!s) return nullptr;
-    if (SpawnPool* pool = s->recent.Find(poolName)) return pool;
+    if (SpawnPool* pool = nullptr; s->recent.Find(poolName, pool)) return pool;
     auto it = s->pools.find(poolName);
-    if (it == s->pools.end()) return nullptr;
+    if (it == s->pools.end()) {
+        s->recent.NoteAbsent(poolName);
+        return nullptr;
+    }
     s->recent.Note(poolName, it->first, it->second.get());
     return it->second.get();
 }

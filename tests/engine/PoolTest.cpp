@@ -243,3 +243,15 @@ TEST_F(EngineTest, PoolsAndTemplatesAreFoundByTheirNamesThroughEveryMakingAndDes
     EXPECT_EQ(PoolManager::Get("Alpha"), again);
     EXPECT_FALSE(again->HasPrefab(longName)) << "the new pool has none of the old one's templates";
 }
+
+TEST_F(EngineTest, ANameLookedUpBeforeItsPoolOrTemplateIsMadeIsFoundOnceMade) {
+    // The same literals, so that the second look-up of each is by a text already seen.
+    EXPECT_EQ(PoolManager::Get("Late"), nullptr);
+    SpawnPool* late = PoolManager::Create("Late");
+    EXPECT_EQ(PoolManager::Get("Late"), late);
+    EXPECT_FALSE(late->HasPrefab("ember"));
+    EXPECT_EQ(late->Spawn("ember"), nullptr);
+    late->CreatePrefabPool(std::make_unique<PrefabPool>(Template("ember")));
+    EXPECT_TRUE(late->HasPrefab("ember"));
+    EXPECT_NE(late->Spawn("ember"), nullptr);
+}
