@@ -158,8 +158,10 @@ private:
     };
 
     // Objects and components.
-    // `componentRoom`: the components it will hold, its transform included.
-    GameObject* NewGameObject(std::string name, size_t componentRoom = 1);
+    // `componentRoom`: the components it will hold, its transform included. With a parent it is
+    // made the parent's last child at once, as SetParent would make it, without passing through
+    // the scene's roots.
+    GameObject* NewGameObject(std::string name, size_t componentRoom = 1, Transform* parent = nullptr);
     void OnComponentAttached(Component* c);
     void RefreshActive(GameObject* go);
     void SetActive(GameObject* go, bool value);

@@ -46,13 +46,27 @@ private:
 
 }  // namespace
 
-GameObject* Engine::NewGameObject(std::string name, size_t componentRoom) {
+GameObject* Engine::NewGameObject(std::string name, size_t componentRoom, Transform* parent) {
     auto* go = new GameObject(std::move(name), componentRoom);
-    Scene* scene = TargetScene();
-    scene->m_roots.push_back(go);
-    go->m_scene = scene;
-    go->m_activeInHierarchy = go->m_activeSelf;
     ++m_objectCount;
+    if (!parent) {
+        Scene* scene = TargetScene();
+        scene->m_roots.push_back(go);
+        go->m_scene = scene;
+        go->m_activeInHierarchy = go->m_activeSelf;
+        return go;
+    }
+    // SetParent's steps for an object with no parent and no children yet.
+    Transform* t = go->m_transform;
+    Transform::BumpTreeVersion();
+    t->Stamp();
+    t->m_parent = parent;
+    parent->m_children.push_back(t);
+    t->m_layoutChanged = false;
+    t->m_layoutChangedHere = true;
+    t->MarkLayoutChangedUp();
+    go->m_scene = parent->m_gameObject->m_scene;
+    go->m_activeInHierarchy = go->m_activeSelf && parent->m_gameObject->m_activeInHierarchy;
     return go;
 }
 
@@ -318,13 +332,12 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 }
 
 GameObject* Engine::CloneTree(const GameObject* src, std::string name, Transform* parent, bool isRoot, CloneMap* map) {
-    GameObject* go = NewGameObject(std::move(name), src->m_components.size());
+    GameObject* go = NewGameObject(std::move(name), src->m_components.size(), parent);
     go->m_transform->m_children.reserve(src->m_transform->m_children.size());
     if (map) map->Add(src, go);
     // Built inactive so that no callback sees a half-made copy; the root is switched on last.
     go->m_activeSelf = false;
     go->m_activeInHierarchy = false;
-    if (parent) go->m_transform->SetParent(parent, false);
     go->m_layer = src->m_layer;
     go->m_transform->m_localPosition = src->m_transform->m_localPosition;
     go->m_transform->m_localRotation = src->m_transform->m_localRotation;
