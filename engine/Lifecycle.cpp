@@ -80,7 +80,7 @@ void Engine::OnComponentAttached(Component* c) {
     if (!go->m_activeInHierarchy || go->m_beingDestroyed) return;
     ++m_walkDepth;
     c->m_awoken = true;
-    c->BindSlots();
+    if (!c->m_slotOffsets.empty()) c->BindSlots();
     Call(c, "Awake", [c] { c->Awake(); });
     if (c->m_enabled && go->m_activeInHierarchy) EnableComponent(c);
     --m_walkDepth;
@@ -154,7 +154,7 @@ void Engine::RefreshActive(GameObject* go) {
             if (c->m_isTransform) continue;
             if (!c->m_awoken) {
                 c->m_awoken = true;
-                c->BindSlots();
+                if (!c->m_slotOffsets.empty()) c->BindSlots();
                 Call(c, "Awake", [c] { c->Awake(); });
             }
             if (c->m_enabled && go->m_activeInHierarchy) EnableComponent(c);
@@ -169,8 +169,9 @@ void Engine::RefreshActive(GameObject* go) {
             Component* c = go->m_components[i].get();
             if (c->m_isTransform) continue;
             DisableComponent(c);
-            // Deactivating an object stops its routines, as in the engine.
-            m_routines.StopAll(c);
+            // Deactivating an object stops its routines, as in the engine (a component that never
+            // started one has none: no call for it).
+            if (c->m_startedRoutines) m_routines.StopAll(c);
         }
     }
     --m_walkDepth;
@@ -243,7 +244,7 @@ void Engine::NotifyDestroyTree(GameObject* go) {
     for (size_t i = 0; i < go->m_components.size(); ++i) {
         Component* c = go->m_components[i].get();
         if (c->m_isTransform) continue;
-        m_routines.StopAll(c);
+        if (c->m_startedRoutines) m_routines.StopAll(c);
         if (c->m_awoken && !c->m_destroyNotified) {
             c->m_destroyNotified = true;
             Call(c, "OnDestroy", [c] { c->OnDestroy(); });
@@ -278,7 +279,7 @@ void Engine::FreeTree(GameObject* go) {
 void Engine::DestroyComponent(Component* c) {
     if (c->m_isTransform) return;
     GameObject* go = c->m_gameObject;
-    m_routines.StopAll(c);
+    if (c->m_startedRoutines) m_routines.StopAll(c);
     ++m_walkDepth;
     DisableComponent(c);
     if (c->m_awoken && !c->m_destroyNotified) {

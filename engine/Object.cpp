@@ -50,7 +50,7 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
     for (const auto& [source, made] : map.pairs())
         for (size_t i = 0; i < made->componentCount(); ++i) {
             Component* c = made->GetComponentAt(i);
-            c->RemapSlots(map);
+            if (!c->m_slotOffsets.empty()) c->RemapSlots(map);  // most components have none
             c->OnCloned(map);
         }
     copy->SetActive(original->activeSelf());
