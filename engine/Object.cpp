@@ -9,6 +9,16 @@
 
 namespace engine {
 
+namespace {
+
+size_t ObjectsIn(const Transform* t) {
+    size_t n = 1;
+    for (int32_t i = 0; i < t->childCount(); ++i) n += ObjectsIn(t->GetChild(i));
+    return n;
+}
+
+}  // namespace
+
 Object::Object() {
     Engine* e = Engine::Current();
     m_instanceId = e ? e->m_nextInstanceId++ : 0;
@@ -43,8 +53,10 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
     // be made twice.
     std::string name;
     name.reserve(original->name().size() + 7);
-    name.append(original->name()).append("(Clone)");
+    name.append(original->name()).append("(Clone)", 7);
+    // Room for every object at once: the map grew a few times for each copy.
     CloneMap map;
+    map.Reserve(ObjectsIn(original->transform()));
     GameObject* copy = Engine::Get().CloneTree(original, std::move(name), parent, true, &map);
     // Every copy exists before any is redirected, and none has woken yet.
     for (const auto& [source, made] : map.pairs())
