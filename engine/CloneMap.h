@@ -12,6 +12,7 @@ namespace engine {
 
 class CloneMap {
 public:
+    void Reserve(size_t objects) { m_pairs.reserve(objects); }
     void Add(const GameObject* source, GameObject* copy) { m_pairs.emplace_back(source, copy); }
     // The copy of an object of the template; the object itself when it lies outside the template.
     GameObject* Map(GameObject* source) const {

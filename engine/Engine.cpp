@@ -186,7 +186,7 @@ void Engine::RunStarts() {
     ++m_walkDepth;
     // Components enabled by a Start are started in the same pass.
     for (size_t i = 0; i < m_startQueue.size(); ++i) {
-        Component* c = m_startQueue[i].Get();
+        Component* c = m_startQueue[i];
         if (!c || c->m_started || !c->m_enableNotified) continue;
         c->m_started = true;
         ++m_starts;

@@ -158,8 +158,10 @@ private:
     };
 
     // Objects and components.
-    // `componentRoom`: the components it will hold, its transform included.
-    GameObject* NewGameObject(std::string name, size_t componentRoom = 1);
+    // `componentRoom`: the components it will hold, its transform included. With a parent it is
+    // made the parent's last child at once, as SetParent would make it, without passing through
+    // the scene's roots.
+    GameObject* NewGameObject(std::string name, size_t componentRoom = 1, Transform* parent = nullptr);
     void OnComponentAttached(Component* c);
     void RefreshActive(GameObject* go);
     void SetActive(GameObject* go, bool value);
@@ -177,7 +179,7 @@ private:
     void RemoveFromParentOrScene(GameObject* go);
     void SetSceneRecursive(GameObject* go, Scene* scene);
     void MarkBeingDestroyed(GameObject* go);
-    GameObject* CloneTree(const GameObject* src, Transform* parent, bool isRoot, CloneMap* map = nullptr);
+    GameObject* CloneTree(const GameObject* src, std::string name, Transform* parent, bool isRoot, CloneMap* map);
     void DontDestroyOnLoad(GameObject* go);
 
     // Frame steps.
@@ -247,7 +249,11 @@ private:
     // True when the slot will never run this callback again (skipped, or freed).
     template <class F>
     bool CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f);
-    std::vector<Ref<Component>> m_startQueue;
+    // Components enabled and not started yet, in the order enabled. Plain pointers: a component
+    // freed while it waits here is taken out by the free (ForgetStart), so that enabling the many
+    // components of a spawned tree makes no life flag for each.
+    std::vector<Component*> m_startQueue;
+    void ForgetStart(const Component* c);
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<TimedDestroy> m_timedDestroys;
     std::vector<DeferredActive> m_deferredActive;

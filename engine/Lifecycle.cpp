@@ -46,13 +46,27 @@ private:
 
 }  // namespace
 
-GameObject* Engine::NewGameObject(std::string name, size_t componentRoom) {
+GameObject* Engine::NewGameObject(std::string name, size_t componentRoom, Transform* parent) {
     auto* go = new GameObject(std::move(name), componentRoom);
-    Scene* scene = TargetScene();
-    scene->m_roots.push_back(go);
-    go->m_scene = scene;
-    go->m_activeInHierarchy = go->m_activeSelf;
     ++m_objectCount;
+    if (!parent) {
+        Scene* scene = TargetScene();
+        scene->m_roots.push_back(go);
+        go->m_scene = scene;
+        go->m_activeInHierarchy = go->m_activeSelf;
+        return go;
+    }
+    // SetParent's steps for an object with no parent and no children yet.
+    Transform* t = go->m_transform;
+    Transform::BumpTreeVersion();
+    t->Stamp();
+    t->m_parent = parent;
+    parent->m_children.push_back(t);
+    t->m_layoutChanged = false;
+    t->m_layoutChangedHere = true;
+    t->MarkLayoutChangedUp();
+    go->m_scene = parent->m_gameObject->m_scene;
+    go->m_activeInHierarchy = go->m_activeSelf && parent->m_gameObject->m_activeInHierarchy;
     return go;
 }
 
@@ -66,7 +80,7 @@ void Engine::OnComponentAttached(Component* c) {
     if (!go->m_activeInHierarchy || go->m_beingDestroyed) return;
     ++m_walkDepth;
     c->m_awoken = true;
-    c->BindSlots();
+    if (!c->m_slotOffsets.empty()) c->BindSlots();
     Call(c, "Awake", [c] { c->Awake(); });
     if (c->m_enabled && go->m_activeInHierarchy) EnableComponent(c);
     --m_walkDepth;
@@ -78,7 +92,7 @@ void Engine::EnableComponent(Component* c) {
     c->m_gameObject->m_transform->MarkLayoutChanged();
     Transform::BumpHierarchyVersion();
     Call(c, "OnEnable", [c] { c->OnEnable(); });
-    if (!c->m_started) m_startQueue.emplace_back(c, c->Life());
+    if (!c->m_started) m_startQueue.push_back(c);
 }
 
 void Engine::DisableComponent(Component* c) {
@@ -140,7 +154,7 @@ void Engine::RefreshActive(GameObject* go) {
             if (c->m_isTransform) continue;
             if (!c->m_awoken) {
                 c->m_awoken = true;
-                c->BindSlots();
+                if (!c->m_slotOffsets.empty()) c->BindSlots();
                 Call(c, "Awake", [c] { c->Awake(); });
             }
             if (c->m_enabled && go->m_activeInHierarchy) EnableComponent(c);
@@ -155,8 +169,9 @@ void Engine::RefreshActive(GameObject* go) {
             Component* c = go->m_components[i].get();
             if (c->m_isTransform) continue;
             DisableComponent(c);
-            // Deactivating an object stops its routines, as in the engine.
-            m_routines.StopAll(c);
+            // Deactivating an object stops its routines, as in the engine (a component that never
+            // started one has none: no call for it).
+            if (c->m_startedRoutines) m_routines.StopAll(c);
         }
     }
     --m_walkDepth;
@@ -229,12 +244,19 @@ void Engine::NotifyDestroyTree(GameObject* go) {
     for (size_t i = 0; i < go->m_components.size(); ++i) {
         Component* c = go->m_components[i].get();
         if (c->m_isTransform) continue;
-        m_routines.StopAll(c);
+        if (c->m_startedRoutines) m_routines.StopAll(c);
         if (c->m_awoken && !c->m_destroyNotified) {
             c->m_destroyNotified = true;
             Call(c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
+}
+
+void Engine::ForgetStart(const Component* c) {
+    // Only a component that has not started can wait, and the queue is empty outside the frames
+    // that enabled something.
+    if (c->m_started || m_startQueue.empty()) return;
+    std::replace(m_startQueue.begin(), m_startQueue.end(), const_cast<Component*>(c), static_cast<Component*>(nullptr));
 }
 
 void Engine::FreeTree(GameObject* go) {
@@ -244,6 +266,7 @@ void Engine::FreeTree(GameObject* go) {
     }
     go->m_transform->m_children.clear();
     for (auto& c : go->m_components) {
+        ForgetStart(c.get());
         if (c->m_slot < m_behaviours.size() && m_behaviours[c->m_slot] == c.get()) {
             m_behaviours[c->m_slot] = nullptr;
             ++m_freedSlots;
@@ -256,7 +279,7 @@ void Engine::FreeTree(GameObject* go) {
 void Engine::DestroyComponent(Component* c) {
     if (c->m_isTransform) return;
     GameObject* go = c->m_gameObject;
-    m_routines.StopAll(c);
+    if (c->m_startedRoutines) m_routines.StopAll(c);
     ++m_walkDepth;
     DisableComponent(c);
     if (c->m_awoken && !c->m_destroyNotified) {
@@ -268,6 +291,7 @@ void Engine::DestroyComponent(Component* c) {
         m_behaviours[c->m_slot] = nullptr;
         ++m_freedSlots;
     }
+    ForgetStart(c);
     auto& list = go->m_components;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
@@ -308,14 +332,13 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     SetSceneRecursive(go, m_keptScene.get());
 }
 
-GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isRoot, CloneMap* map) {
-    GameObject* go = NewGameObject(isRoot ? src->m_name + "(Clone)" : src->m_name, src->m_components.size());
+GameObject* Engine::CloneTree(const GameObject* src, std::string name, Transform* parent, bool isRoot, CloneMap* map) {
+    GameObject* go = NewGameObject(std::move(name), src->m_components.size(), parent);
     go->m_transform->m_children.reserve(src->m_transform->m_children.size());
     if (map) map->Add(src, go);
     // Built inactive so that no callback sees a half-made copy; the root is switched on last.
     go->m_activeSelf = false;
     go->m_activeInHierarchy = false;
-    if (parent) go->m_transform->SetParent(parent, false);
     go->m_layer = src->m_layer;
     go->m_transform->m_localPosition = src->m_transform->m_localPosition;
     go->m_transform->m_localRotation = src->m_transform->m_localRotation;
@@ -330,7 +353,8 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isR
             base::LogWarning("Instantiate: a component of '" + src->m_name +
                              "' can be neither copied nor made afresh; left out");
     }
-    for (Transform* child : src->m_transform->m_children) CloneTree(child->m_gameObject, go->m_transform, false, map);
+    for (Transform* child : src->m_transform->m_children)
+        CloneTree(child->m_gameObject, child->m_gameObject->m_name, go->m_transform, false, map);
     if (!isRoot) go->m_activeSelf = src->m_activeSelf;  // the parent is still inactive
     return go;
 }

@@ -9,6 +9,16 @@
 
 namespace engine {
 
+namespace {
+
+size_t ObjectsIn(const Transform* t) {
+    size_t n = 1;
+    for (int32_t i = 0; i < t->childCount(); ++i) n += ObjectsIn(t->GetChild(i));
+    return n;
+}
+
+}  // namespace
+
 Object::Object() {
     Engine* e = Engine::Current();
     m_instanceId = e ? e->m_nextInstanceId++ : 0;
@@ -39,14 +49,20 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
         base::LogError("The Object you want to instantiate is null.");
         return nullptr;
     }
-    Engine& e = Engine::Get();
+    // The copy's name made in one piece: a copy of the name that then grows by the suffix would
+    // be made twice.
+    std::string name;
+    name.reserve(original->name().size() + 7);
+    name.append(original->name()).append("(Clone)", 7);
+    // Room for every object at once: the map grew a few times for each copy.
     CloneMap map;
-    GameObject* copy = e.CloneTree(original, parent, true, &map);
+    map.Reserve(ObjectsIn(original->transform()));
+    GameObject* copy = Engine::Get().CloneTree(original, std::move(name), parent, true, &map);
     // Every copy exists before any is redirected, and none has woken yet.
     for (const auto& [source, made] : map.pairs())
         for (size_t i = 0; i < made->componentCount(); ++i) {
             Component* c = made->GetComponentAt(i);
-            c->RemapSlots(map);
+            if (!c->m_slotOffsets.empty()) c->RemapSlots(map);  // most components have none
             c->OnCloned(map);
         }
     copy->SetActive(original->activeSelf());

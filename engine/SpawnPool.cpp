@@ -19,13 +19,23 @@ struct PoolService : EngineService {
     // The pools as they stood when the frame's ticks began (a despawn may make a pool); kept for
     // its room, so that a frame allocates nothing here.
     std::vector<SpawnPool*> ticking;
+    // The earliest time any pool has a culling pass or a delayed despawn due (-1 when none has):
+    // the frames before it tick no pool. A pool brings it forward when it schedules something
+    // earlier.
+    double nextDue = -1;
     void OnUpdate() override {
         const double now = Time::time();
+        if (nextDue < 0 || now < nextDue) return;
         ticking.clear();
         for (auto& [name, pool] : pools) ticking.push_back(pool.get());
         for (SpawnPool* p : ticking) p->Tick(now);
+        nextDue = -1;
+        for (auto& [name, pool] : pools)
+            if (const double due = pool->NextDue(); due >= 0 && (nextDue < 0 || due < nextDue)) nextDue = due;
     }
 };
+
+double Earlier(double a, double b) { return a < 0 || (b >= 0 && b < a) ? b : a; }
 
 PoolService* Service() {
     Engine* e = Engine::Current();
@@ -89,9 +99,12 @@ Transform* SpawnPool::group() const {
 }
 
 PrefabPool* SpawnPool::GetPrefabPool(std::string_view prefabName) const {
-    if (PrefabPool* pp = m_recentPrefabs.Find(prefabName)) return pp;
+    if (PrefabPool* pp = nullptr; m_recentPrefabs.Find(prefabName, pp)) return pp;
     auto it = m_prefabs.find(prefabName);
-    if (it == m_prefabs.end()) return nullptr;
+    if (it == m_prefabs.end()) {
+        m_recentPrefabs.NoteAbsent(prefabName);
+        return nullptr;
+    }
     m_recentPrefabs.Note(prefabName, it->first, it->second.get());
     return it->second.get();
 }
@@ -117,6 +130,7 @@ PrefabPool* SpawnPool::CreatePrefabPool(std::unique_ptr<PrefabPool> prefabPool) 
     if (PrefabPool* old = GetPrefabPool(key)) return old;
     PrefabPool* pp = prefabPool.get();
     m_prefabs.insert_or_assign(key, std::move(prefabPool));
+    m_recentPrefabs.Forget();  // a name it lacked may be this one
     if (!pp->m_preloaded) {
         pp->m_preloaded = true;
         int32_t amount = pp->preloadAmount;
@@ -199,7 +213,10 @@ bool SpawnPool::Despawn(Transform* instance, float delaySeconds) {
         return false;
     }
     if (delaySeconds > 0) {
-        m_delayed.push_back({Ref<Transform>(instance), Time::time() + delaySeconds});
+        const double due = Time::time() + delaySeconds;
+        m_delayed.push_back({Ref<Transform>(instance), due});
+        m_firstDelayed = Earlier(m_firstDelayed, due);
+        NoteDue(due);
         return true;
     }
     std::erase_if(pp->m_spawned, [instance](const Ref<Transform>& r) { return !r || r.Get() == instance; });
@@ -210,9 +227,16 @@ bool SpawnPool::Despawn(Transform* instance, float delaySeconds) {
     if (pp->cullDespawned && pp->m_nextCull < 0) {
         pp->m_nextCull = Time::time() + pp->cullDelay;
         if (m_firstCull < 0 || pp->m_nextCull < m_firstCull) m_firstCull = pp->m_nextCull;
+        NoteDue(pp->m_nextCull);
     }
     return true;
 }
+
+void SpawnPool::NoteDue(double due) {
+    if (m_managerDue) *m_managerDue = Earlier(*m_managerDue, due);
+}
+
+double SpawnPool::NextDue() const { return Earlier(m_firstCull, m_firstDelayed); }
 
 void SpawnPool::DespawnAll() {
     std::vector<Transform*> out;
@@ -230,13 +254,28 @@ int32_t SpawnPool::spawnedCount() const {
 
 void SpawnPool::Tick(double now) {
     // Despawns waiting for their time are sorted out only when one is due: most frames none is.
-    if (std::any_of(m_delayed.begin(), m_delayed.end(), [now](const DelayedDespawn& d) { return d.due <= now; })) {
-        std::vector<DelayedDespawn> due;
-        std::vector<DelayedDespawn> later;
-        for (DelayedDespawn& d : m_delayed) (d.due <= now ? due : later).push_back(d);
-        m_delayed = std::move(later);
+    if (m_firstDelayed >= 0 && m_firstDelayed <= now) {
+        // The due ones leave the list, the later ones keep their order; the list of due ones
+        // keeps its room for the next time.
+        std::vector<DelayedDespawn> due = std::move(m_dueNow);
+        due.clear();
+        size_t kept = 0;
+        m_firstDelayed = -1;
+        for (size_t i = 0; i < m_delayed.size(); ++i) {
+            if (m_delayed[i].due <= now) {
+                due.push_back(std::move(m_delayed[i]));
+                continue;
+            }
+            m_firstDelayed = Earlier(m_firstDelayed, m_delayed[i].due);
+            if (kept != i) m_delayed[kept] = std::move(m_delayed[i]);
+            ++kept;
+        }
+        m_delayed.erase(m_delayed.begin() + static_cast<std::ptrdiff_t>(kept), m_delayed.end());
+        // A despawn heard below may delay another one: it notes its own due.
         for (DelayedDespawn& d : due)
             if (Transform* t = d.instance.Get(); t && IsSpawned(t)) Despawn(t);
+        due.clear();
+        m_dueNow = std::move(due);
     }
     if (m_firstCull < 0 || now < m_firstCull) return;
     for (auto& [name, pp] : m_prefabs) {
@@ -268,16 +307,21 @@ SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {
         Object::DontDestroyOnLoad(group);
     auto pool = std::make_unique<SpawnPool>(std::string(poolName), group);
     SpawnPool* raw = pool.get();
+    raw->m_managerDue = &s->nextDue;
     s->pools.insert_or_assign(std::string(poolName), std::move(pool));
+    s->recent.Forget();  // a name it lacked may be this one
     return raw;
 }
 
 SpawnPool* PoolManager::Get(std::string_view poolName) {
     PoolService* s = Service();
     if (!s) return nullptr;
-    if (SpawnPool* pool = s->recent.Find(poolName)) return pool;
+    if (SpawnPool* pool = nullptr; s->recent.Find(poolName, pool)) return pool;
     auto it = s->pools.find(poolName);
-    if (it == s->pools.end()) return nullptr;
+    if (it == s->pools.end()) {
+        s->recent.NoteAbsent(poolName);
+        return nullptr;
+    }
     s->recent.Note(poolName, it->first, it->second.get());
     return it->second.get();
 }

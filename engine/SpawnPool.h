@@ -37,16 +37,27 @@ using PoolNameMap = base::OrderedMap<std::string, T, PoolNameHash, std::equal_to
 // pools and templates up by the same literals and table texts many times a frame, and a repeat
 // then costs a compare of the text instead of a hash and a probe. An entry holds the map's own
 // key, so the text is compared in full and a new text at an old address is never taken for the
-// old one; whoever erases from the map forgets them all (an erase moves the keys that follow).
+// old one. A name the map lacked is remembered too (the battle asks again and again for sounds and
+// effects a pool has no template for), with a copy of its text to compare; whoever adds to the
+// map or erases from it forgets them all (an erase moves the keys that follow).
 template <class T>
 class RecentNames {
 public:
-    T* Find(std::string_view name) const {
+    // True when the name was looked up lately; `value` is then what the map held for it
+    // (nullptr for a name it lacked).
+    bool Find(std::string_view name, T*& value) const {
         const Entry& e = m_entries[Index(name.data())];
-        return e.data == name.data() && e.key && *e.key == name ? e.value : nullptr;
+        if (e.data != name.data() || !e.key || *e.key != name) return false;
+        value = e.value;
+        return true;
     }
     void Note(std::string_view name, const std::string& key, T* value) {
         m_entries[Index(name.data())] = {name.data(), &key, value};
+    }
+    void NoteAbsent(std::string_view name) {
+        const size_t i = Index(name.data());
+        m_absentTexts[i].assign(name);
+        m_entries[i] = {name.data(), &m_absentTexts[i], nullptr};
     }
     void Forget() { m_entries = {}; }
 
@@ -64,6 +75,7 @@ private:
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits));
     }
     std::array<Entry, kEntries> m_entries{};
+    std::array<std::string, kEntries> m_absentTexts;  // the texts of the names the map lacked
 };
 
 class PoolNotice {
@@ -132,11 +144,17 @@ public:
     bool IsSpawned(const Transform* instance) const;
     int32_t spawnedCount() const;
 
-    // Culling passes due by now (called by the pool manager each frame).
+    // Culling passes and delayed despawns due by now (called by the pool manager in the frames
+    // where one is due).
     void Tick(double now);
+    // The earliest time a Tick has anything to do (-1 when nothing waits).
+    double NextDue() const;
 
 private:
+    friend class PoolManager;
     PrefabPool* FindOwner(const Transform* instance) const;
+    // Something new waits until `due`: the manager's earliest due is brought forward to it.
+    void NoteDue(double due);
     Transform* MakeInstance(PrefabPool& pp);
     // The spawn itself, from a template's pool already found.
     Transform* SpawnFrom(PrefabPool& pp, Transform* parent);
@@ -150,6 +168,10 @@ private:
         double due;
     };
     std::vector<DelayedDespawn> m_delayed;
+    std::vector<DelayedDespawn> m_dueNow;  // kept for its room
+    double m_firstDelayed = -1;            // the earliest due of m_delayed (-1 when none waits)
+    // The manager's earliest due over its pools (nullptr for a pool the manager did not make).
+    double* m_managerDue = nullptr;
     // The earliest culling pass any prefab has due (-1 when none has one): the frames before it
     // look at no prefab.
     double m_firstCull = -1;

@@ -345,6 +345,28 @@ TEST_F(EngineTest, DestroyImmediateIsImmediateOutsideWalksAndDeferredInside) {
     EXPECT_THAT(trace, ElementsAre("B.Start", "B.Update", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"));
 }
 
+TEST_F(EngineTest, AComponentFreedBeforeItsStartNeverStartsNorTakesTheTurnOfTheOneMadeInItsRoom) {
+    // The allocator hands a freed component's room to the next one of its size: a waiting start
+    // that still pointed there would start the new one in the freed one's turn.
+    for (const bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "the object freed" : "the component freed");
+        GameObject* a = GameObject::Create("A");
+        auto* tracer = a->AddComponent<Tracer>(&trace);
+        GameObject::Create("X")->AddComponent<Tracer>(&trace);
+        if (wholeObject)
+            Object::DestroyImmediate(a);
+        else
+            Object::DestroyImmediate(tracer);
+        GameObject::Create("B")->AddComponent<Tracer>(&trace);
+        trace.clear();
+        Tick();
+        std::vector<std::string> starts;
+        for (const std::string& line : trace)
+            if (line.ends_with(".Start")) starts.push_back(line);
+        EXPECT_THAT(starts, ElementsAre("X.Start", "B.Start"));
+    }
+}
+
 TEST_F(EngineTest, FrameCallbacksOfTheirOwnRunEveryFrameInOrderBesideComponentsWithoutAndThroughCompaction) {
     struct Quiet : engine::MonoBehaviour {};
     struct Overlay : engine::MonoBehaviour {

@@ -37,6 +37,16 @@ GameObject* Template(const char* name) {
     return t;
 }
 
+// A template registered with nothing preloaded, its idle instances culled down to `cullAbove`.
+PrefabPool* Culled(SpawnPool* pool, GameObject* prefab, int32_t cullAbove, float cullDelay) {
+    auto pp = std::make_unique<PrefabPool>(prefab);
+    pp->preloadAmount = 0;
+    pp->cullDespawned = true;
+    pp->cullAbove = cullAbove;
+    pp->cullDelay = cullDelay;
+    return pool->CreatePrefabPool(std::move(pp));
+}
+
 }  // namespace
 
 TEST_F(EngineTest, PoolPreloadsReusesAndStopsAtItsLimit) {
@@ -70,13 +80,8 @@ TEST_F(EngineTest, PoolDespawnsLaterAndCullsIdleInstancesAboveItsThreshold) {
     Time::SetMaximumDeltaTime(100);
     GameObject* fx = Template("coin");
     SpawnPool* pool = PoolManager::Create("GUI");
-    auto pp = std::make_unique<PrefabPool>(fx);
-    pp->preloadAmount = 0;
-    pp->cullDespawned = true;
-    pp->cullAbove = 2;
-    pp->cullDelay = 10;
-    pp->cullMaxPerPass = 1;
-    PrefabPool* settings = pool->CreatePrefabPool(std::move(pp));
+    PrefabPool* settings = Culled(pool, fx, 2, 10);
+    settings->cullMaxPerPass = 1;
     std::vector<Transform*> out;
     for (int i = 0; i < 5; ++i) out.push_back(pool->Spawn(fx));
     pool->Despawn(out[0], 1.0f);
@@ -101,18 +106,10 @@ TEST_F(EngineTest, PoolDespawnsLaterAndCullsIdleInstancesAboveItsThreshold) {
 TEST_F(EngineTest, PoolCullsEachPrefabAtItsOwnTime) {
     Time::SetMaximumDeltaTime(100);
     SpawnPool* pool = PoolManager::Create("Two");
-    auto make = [&](GameObject* prefab, double delay) {
-        auto pp = std::make_unique<PrefabPool>(prefab);
-        pp->preloadAmount = 0;
-        pp->cullDespawned = true;
-        pp->cullAbove = 0;
-        pp->cullDelay = delay;
-        return pool->CreatePrefabPool(std::move(pp));
-    };
     GameObject* slowFx = Template("slow");
     GameObject* quickFx = Template("quick");
-    PrefabPool* slow = make(slowFx, 10);
-    PrefabPool* quick = make(quickFx, 2);
+    PrefabPool* slow = Culled(pool, slowFx, 0, 10);
+    PrefabPool* quick = Culled(pool, quickFx, 0, 2);
     pool->Despawn(pool->Spawn(slowFx));
     Tick(1);
     // Due before the one already waiting.
@@ -124,6 +121,26 @@ TEST_F(EngineTest, PoolCullsEachPrefabAtItsOwnTime) {
     EXPECT_EQ(slow->totalCount(), 1);
     Tick(7);
     EXPECT_EQ(slow->totalCount(), 0);
+}
+
+TEST_F(EngineTest, APoolMadeAndDelayedWhileAnotherWaitsLongerDespawnsOnTime) {
+    Time::SetMaximumDeltaTime(100);
+    GameObject* fx = Template("mote");
+    SpawnPool* slow = PoolManager::Create("Slow");
+    PrefabPool* slowSettings = Culled(slow, fx, 0, 10);
+    slow->Despawn(slow->Spawn(fx));
+    Tick(1);
+    // Frames now wait for the cull in ten seconds; the new pool's despawn is due long before it.
+    SpawnPool* quick = PoolManager::Create("Quick");
+    Transform* t = quick->Spawn(fx);
+    quick->Despawn(t, 1.0f);
+    Tick(0.5);
+    EXPECT_TRUE(quick->IsSpawned(t));
+    Tick(0.6);
+    EXPECT_FALSE(quick->IsSpawned(t));
+    EXPECT_EQ(slowSettings->totalCount(), 1);
+    Tick(9);
+    EXPECT_EQ(slowSettings->totalCount(), 0);
 }
 
 TEST_F(EngineTest, PoolLimitLoweredBelowItsInstancesHoldsForIdleOnesToo) {
@@ -217,4 +234,16 @@ TEST_F(EngineTest, PoolsAndTemplatesAreFoundByTheirNamesThroughEveryMakingAndDes
     SpawnPool* again = PoolManager::Create("Alpha");
     EXPECT_EQ(PoolManager::Get("Alpha"), again);
     EXPECT_FALSE(again->HasPrefab(longName)) << "the new pool has none of the old one's templates";
+}
+
+TEST_F(EngineTest, ANameLookedUpBeforeItsPoolOrTemplateIsMadeIsFoundOnceMade) {
+    // The same literals, so that the second look-up of each is by a text already seen.
+    EXPECT_EQ(PoolManager::Get("Late"), nullptr);
+    SpawnPool* late = PoolManager::Create("Late");
+    EXPECT_EQ(PoolManager::Get("Late"), late);
+    EXPECT_FALSE(late->HasPrefab("ember"));
+    EXPECT_EQ(late->Spawn("ember"), nullptr);
+    late->CreatePrefabPool(std::make_unique<PrefabPool>(Template("ember")));
+    EXPECT_TRUE(late->HasPrefab("ember"));
+    EXPECT_NE(late->Spawn("ember"), nullptr);
 }
