@@ -37,6 +37,10 @@ ScreenState& State() {
 
 int32_t Screen::width() { return State().width; }
 int32_t Screen::height() { return State().height; }
+Screen::Size Screen::size() {
+    const ScreenState& s = State();
+    return {s.width, s.height};
+}
 float Screen::dpi() { return State().dpi; }
 bool Screen::fullScreen() { return State().fullScreen; }
 

@@ -31,6 +31,12 @@ public:
 
     static int32_t width();
     static int32_t height();
+    // width() and height() in one look-up, for a caller that reads both many times a frame.
+    struct Size {
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    static Size size();
     static float dpi();
     static bool fullScreen();
     // The rendering size changes at once headless; sizes below 1 are taken as 1.

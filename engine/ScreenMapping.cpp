@@ -53,9 +53,14 @@ Vector3 CameraProjection::ViewportToWorldPoint(Vector3 viewport) const {
 
 Ray CameraProjection::ViewportPointToRay(Vector3 viewport) const {
     const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, m_near});
-    if (m_orthographic) return Ray(nearPoint, m_rotation * Vector3::forward());
+    if (m_orthographic) return Ray(nearPoint, forward());
     return Ray(nearPoint, nearPoint - m_position);
 }
+
+namespace {
+// An overlay canvas's rays start this far in front of the screen.
+constexpr float kOverlayRayStart = -100;
+}  // namespace
 
 ScreenToRectangle::ScreenToRectangle(const RectTransform& rect, const Camera* cam) {
     rect.Sync();
@@ -65,18 +70,35 @@ ScreenToRectangle::ScreenToRectangle(const RectTransform& rect, const Camera* ca
         m_camera = CameraProjection(*cam);
         m_hasCamera = true;
     }
+    m_parallelRays = !m_hasCamera || m_camera.orthographic();
+    if (m_parallelRays) {
+        m_rayDirection = Ray({}, m_hasCamera ? m_camera.forward() : Vector3::forward()).direction;
+        m_slant = Vector3::Dot(m_rayDirection, m_plane.normal);
+    }
 }
 
 Ray ScreenToRectangle::ScreenRay(Vector2 screen) const {
     if (m_hasCamera) return m_camera.ScreenPointToRay({screen.x, screen.y, 0});
-    return Ray({screen.x, screen.y, -100}, Vector3::forward());
+    return Ray({screen.x, screen.y, kOverlayRayStart}, Vector3::forward());
 }
 
 bool ScreenToRectangle::WorldPoint(Vector2 screen, Vector3& world) const {
     world = {};
-    const Ray ray = ScreenRay(screen);
-    float enter = 0;
-    if (!m_plane.Raycast(ray, enter)) return false;
+    if (!m_parallelRays) {
+        const Ray ray = ScreenRay(screen);
+        float enter = 0;
+        if (!m_plane.Raycast(ray, enter)) return false;
+        world = ray.GetPoint(enter);
+        return true;
+    }
+    // Plane::Raycast with the ray's direction and slant known: the same products in the same order.
+    if (std::fabs(m_slant) < 1e-12f) return false;
+    Ray ray;
+    ray.origin = m_hasCamera ? m_camera.ScreenToNearPoint({screen.x, screen.y, 0})
+                             : Vector3{screen.x, screen.y, kOverlayRayStart};
+    ray.direction = m_rayDirection;
+    const float enter = (-Vector3::Dot(ray.origin, m_plane.normal) - m_plane.distance) / m_slant;
+    if (!(enter > 0)) return false;
     world = ray.GetPoint(enter);
     return true;
 }
@@ -120,7 +142,7 @@ bool Find(std::vector<Entry>& entries, size_t& next, size_t max, Match match, En
 ScreenMappings::CameraReading::CameraReading(const Camera& cam, int32_t width, int32_t height)
     : lens(cam.lens()), screenWidth(width), screenHeight(height), tick(Transform::ChangeClock()) {}
 
-bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int32_t height) const {
+inline bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int32_t height) const {
     // The lens and the screen's size are all of the camera's view besides its pose.
     return width == screenWidth && height == screenHeight && cam.lens() == lens && !cam.transform()->ChangedSince(tick);
 }
@@ -169,10 +191,9 @@ ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& r
 }
 
 ScreenMappings::Placement ScreenMappings::For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam) {
-    const int32_t width = Screen::width();
-    const int32_t height = Screen::height();
-    const ProjectionEntry& toScreen = Projection(cam, width, height);
-    const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, width, height);
+    const Screen::Size screen = Screen::size();
+    const ProjectionEntry& toScreen = Projection(cam, screen.width, screen.height);
+    const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, screen.width, screen.height);
     return {&toScreen.mapping, toScreen.version, &toCanvas.mapping, toCanvas.version};
 }
 

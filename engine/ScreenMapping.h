@@ -30,6 +30,14 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const { return ViewportToScreen(m_pixels, WorldToViewportPoint(world)); }
     Ray ViewportPointToRay(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewport(m_pixels, screen)); }
+    // Where a screen point's ray starts: on the near plane.
+    Vector3 ScreenToNearPoint(Vector3 screen) const {
+        const Vector3 viewport = ScreenToViewport(m_pixels, screen);
+        return ViewportToWorldPoint({viewport.x, viewport.y, m_near});
+    }
+    // An orthographic camera's rays all run one way: this one (not yet of unit length).
+    bool orthographic() const { return m_orthographic; }
+    Vector3 forward() const { return m_rotation * Vector3::forward(); }
 
     // Between a viewport point and a screen point over the given pixels.
     static Vector3 ScreenToViewport(const Rect& pixels, Vector3 screen) {
@@ -69,6 +77,12 @@ private:
     CameraProjection m_camera;
     bool m_hasCamera = false;
     Plane m_plane;
+    // Rays that all run one way (an orthographic camera's, an overlay's) meet the plane at one
+    // slant: their direction and its product with the plane's normal are worked out once, as the
+    // ray and the plane work them out, and only the ray's start moves with the point.
+    bool m_parallelRays = false;
+    Vector3 m_rayDirection;
+    float m_slant = 0;
 };
 
 // A transform's world-to-local map, the inverse of its TransformPoint (none: the identity),
