@@ -121,79 +121,83 @@ ScreenMappings* ScreenMappings::Current() {
 }
 
 namespace {
-// The entry a key finds, or the one to reuse (then false).
-template <class Entry, class Match>
-bool Find(std::vector<Entry>& entries, size_t& next, size_t max, Match match, Entry*& found) {
-    for (Entry& e : entries)
-        if (match(e)) {
-            found = &e;
-            return true;
-        }
-    if (entries.size() < max) {
-        found = &entries.emplace_back();
-    } else {
-        found = &entries[next];
-        next = (next + 1) % max;
-    }
-    return false;
+// Room for one more entry, or the oldest to reuse.
+template <class Entry>
+Entry& Room(std::vector<Entry>& entries, size_t& next, size_t max) {
+    if (entries.size() < max) return entries.emplace_back();
+    Entry& reused = entries[next];
+    next = (next + 1) % max;
+    return reused;
 }
 }  // namespace
 
-ScreenMappings::CameraReading::CameraReading(const Camera& cam, int32_t width, int32_t height)
-    : lens(cam.lens()), screenWidth(width), screenHeight(height), tick(Transform::ChangeClock()) {}
+ScreenMappings::CameraReading::CameraReading(const Camera& cam, Screen::Size onScreen)
+    : lens(cam.lens()), screen(onScreen), tick(Transform::ChangeClock()) {}
 
-inline bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int32_t height) const {
+inline bool ScreenMappings::CameraReading::Holds(const Camera& cam, Screen::Size onScreen) const {
     // The lens and the screen's size are all of the camera's view besides its pose.
-    return width == screenWidth && height == screenHeight && cam.lens() == lens && !cam.transform()->ChangedSince(tick);
+    return onScreen.width == screen.width && onScreen.height == screen.height && cam.lens() == lens &&
+           !cam.transform()->ChangedSince(tick);
 }
 
-ScreenMappings::ProjectionEntry& ScreenMappings::Projection(const Camera& cam, int32_t width, int32_t height) {
-    ProjectionEntry* e = nullptr;
-    const bool known = Find(
-        m_projections, m_nextProjection, kMaxEntries, [&](const ProjectionEntry& x) { return x.cam.Get() == &cam; }, e);
-    if (!known || !e->read.Holds(cam, width, height)) {
-        e->cam = &cam;
-        e->read = CameraReading(cam, width, height);
-        e->mapping = CameraProjection(cam);
-        e->version = ++m_versions;
-    }
-    return *e;
+inline ScreenMappings::ProjectionEntry& ScreenMappings::Projection(const Camera& cam, Screen::Size screen) {
+    for (ProjectionEntry& e : m_projections)
+        if (e.cam.Get() == &cam) return e.read.Holds(cam, screen) ? e : Renew(&e, cam, screen);
+    return Renew(nullptr, cam, screen);
 }
 
-ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& rect, const Camera* cam, int32_t width,
-                                                          int32_t height) {
-    RectangleEntry* e = nullptr;
-    const bool known = Find(
-        m_rectangles, m_nextRectangle, kMaxEntries,
-        [&](const RectangleEntry& x) {
-            return x.rect.Get() == &rect && x.withCamera == (cam != nullptr) && x.cam.Get() == cam;
-        },
-        e);
-    bool moved = !known || rect.transform()->ChangedSince(e->tick);
-    // A sync reads the rectangle's own place, its parent and the parent's rectangle: when none of
-    // them can have changed since the last, it would move nothing.
-    if (moved || e->syncedShape != RectTransform::ShapeClock() || e->syncedTree != Transform::TreeVersion()) {
+[[gnu::noinline]] ScreenMappings::ProjectionEntry& ScreenMappings::Renew(ProjectionEntry* known, const Camera& cam,
+                                                                         Screen::Size screen) {
+    ProjectionEntry& e = known ? *known : Room(m_projections, m_nextProjection, kMaxEntries);
+    e.cam = &cam;
+    e.read = CameraReading(cam, screen);
+    e.mapping = CameraProjection(cam);
+    e.version = ++m_versions;
+    return e;
+}
+
+inline ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& rect, const Camera* cam,
+                                                                 Screen::Size screen) {
+    for (RectangleEntry& e : m_rectangles)
+        if (e.rect.Get() == &rect && e.withCamera == (cam != nullptr) && e.cam.Get() == cam) {
+            // A sync reads the rectangle's own place, its parent and the parent's rectangle: when
+            // none of them can have changed since the last, it would move nothing.
+            const bool stands = !rect.transform()->ChangedSince(e.tick) &&
+                                e.syncedShape == RectTransform::ShapeClock() &&
+                                e.syncedTree == Transform::TreeVersion() && (!cam || e.camRead.Holds(*cam, screen));
+            return stands ? e : Renew(&e, rect, cam, screen);
+        }
+    return Renew(nullptr, rect, cam, screen);
+}
+
+[[gnu::noinline]] ScreenMappings::RectangleEntry& ScreenMappings::Renew(RectangleEntry* known,
+                                                                        const RectTransform& rect, const Camera* cam,
+                                                                        Screen::Size screen) {
+    RectangleEntry& e = known ? *known : Room(m_rectangles, m_nextRectangle, kMaxEntries);
+    bool moved = !known || rect.transform()->ChangedSince(e.tick);
+    if (moved || e.syncedShape != RectTransform::ShapeClock() || e.syncedTree != Transform::TreeVersion()) {
         rect.Sync();
-        moved = moved || rect.transform()->ChangedSince(e->tick);
+        moved = moved || rect.transform()->ChangedSince(e.tick);
     }
-    e->syncedShape = RectTransform::ShapeClock();
-    e->syncedTree = Transform::TreeVersion();
-    if (moved || (cam && !e->camRead.Holds(*cam, width, height))) {
-        e->rect = &rect;
-        e->cam = cam;
-        e->withCamera = cam != nullptr;
-        e->tick = Transform::ChangeClock();
-        if (cam) e->camRead = CameraReading(*cam, width, height);
-        e->mapping = ScreenToRectangle(rect, cam);
-        e->version = ++m_versions;
+    e.syncedShape = RectTransform::ShapeClock();
+    e.syncedTree = Transform::TreeVersion();
+    if (moved || (cam && !e.camRead.Holds(*cam, screen))) {
+        e.rect = &rect;
+        e.cam = cam;
+        e.withCamera = cam != nullptr;
+        e.tick = Transform::ChangeClock();
+        if (cam) e.camRead = CameraReading(*cam, screen);
+        e.mapping = ScreenToRectangle(rect, cam);
+        e.version = ++m_versions;
     }
-    return *e;
+    return e;
 }
 
 ScreenMappings::Placement ScreenMappings::For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam) {
-    const Screen::Size screen = Screen::size();
-    const ProjectionEntry& toScreen = Projection(cam, screen.width, screen.height);
-    const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, screen.width, screen.height);
+    if (!m_screen) m_screen = &Screen::size();
+    const Screen::Size screen = *m_screen;
+    const ProjectionEntry& toScreen = Projection(cam, screen);
+    const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, screen);
     return {&toScreen.mapping, toScreen.version, &toCanvas.mapping, toCanvas.version};
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/LifeToken.h"
 #include "engine/Quaternion.h"
+#include "engine/Screen.h"
 #include "engine/Service.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -138,12 +139,11 @@ private:
     // the change clock then, which tells whether the camera or a parent has been set since.
     struct CameraReading {
         Camera::Lens lens;
-        int32_t screenWidth = 0;
-        int32_t screenHeight = 0;
+        Screen::Size screen;
         uint64_t tick = 0;
         CameraReading() = default;
-        CameraReading(const Camera& cam, int32_t width, int32_t height);
-        bool Holds(const Camera& cam, int32_t width, int32_t height) const;
+        CameraReading(const Camera& cam, Screen::Size onScreen);
+        bool Holds(const Camera& cam, Screen::Size onScreen) const;
     };
     // The camera and rectangle are held by reference that reads as gone once they are freed, so that
     // another made at the same address is never taken for them.
@@ -166,12 +166,18 @@ private:
         ScreenToRectangle mapping;
         uint64_t version = 0;
     };
-    ProjectionEntry& Projection(const Camera& cam, int32_t width, int32_t height);
-    RectangleEntry& Rectangle(const RectTransform& rect, const Camera* cam, int32_t width, int32_t height);
+    // The entry of a camera or rectangle as it stands now. A caller asking for what it asked
+    // before, with nothing moved, only pays for the checks; working an entry out is kept apart.
+    ProjectionEntry& Projection(const Camera& cam, Screen::Size screen);
+    RectangleEntry& Rectangle(const RectTransform& rect, const Camera* cam, Screen::Size screen);
+    ProjectionEntry& Renew(ProjectionEntry* known, const Camera& cam, Screen::Size screen);
+    RectangleEntry& Renew(RectangleEntry* known, const RectTransform& rect, const Camera* cam, Screen::Size screen);
     // A screen shows a few cameras and canvases at once; past that the oldest entry is reused.
     static constexpr size_t kMaxEntries = 8;
     std::vector<ProjectionEntry> m_projections;
     std::vector<RectangleEntry> m_rectangles;
+    // The running engine's screen size, which stays where it is while the engine runs.
+    const Screen::Size* m_screen = nullptr;
     size_t m_nextProjection = 0;
     size_t m_nextRectangle = 0;
     uint64_t m_versions = 0;

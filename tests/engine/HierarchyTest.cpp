@@ -12,6 +12,7 @@
 #include "engine/LayerMask.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/ScreenMapping.h"
 #include "engine/ui/RectTransform.h"
 
@@ -240,6 +241,8 @@ TEST_F(EngineTest, TheSharedMappingOfARectangleFollowsItsParentsRectangle) {
              cam->transform()->SetPosition(cam->transform()->position() + Vector3{0, 0.5f, 0});
          }},
         {"the viewport narrows", [&] { cam->rect.width *= 0.9f; }},
+        {"the screen turns",
+         [] { engine::Screen::SetResolution(engine::Screen::height(), engine::Screen::width(), true); }},
     };
     const std::pair<Camera*, Camera*> pairs[] = {{cam, other}, {other, cam}, {cam, cam}};
     for (const auto& [what, change] : changes)
