@@ -28,30 +28,6 @@ CameraProjection::CameraProjection(const Camera& cam, const Camera::View& view)
       m_near(view.nearClipPlane),
       m_orthographic(view.orthographic) {}
 
-Vector3 CameraProjection::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 local = m_inverseRotation * (world - m_position);
-    float nx, ny;
-    if (m_orthographic) {
-        nx = local.x / (m_orthographicSize * m_aspect);
-        ny = local.y / m_orthographicSize;
-    } else {
-        nx = local.x / (local.z * m_tanHalf * m_aspect);
-        ny = local.y / (local.z * m_tanHalf);
-    }
-    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
-}
-
-Vector3 CameraProjection::ViewportToWorldPoint(Vector3 viewport) const {
-    const float nx = viewport.x * 2 - 1;
-    const float ny = viewport.y * 2 - 1;
-    Vector3 local;
-    if (m_orthographic)
-        local = {nx * m_orthographicSize * m_aspect, ny * m_orthographicSize, viewport.z};
-    else
-        local = {nx * viewport.z * m_tanHalf * m_aspect, ny * viewport.z * m_tanHalf, viewport.z};
-    return m_position + m_rotation * local;
-}
-
 Ray CameraProjection::ViewportPointToRay(Vector3 viewport) const {
     const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, m_near});
     if (m_orthographic) return Ray(nearPoint, forward());

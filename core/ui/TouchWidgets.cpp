@@ -1,5 +1,7 @@
 #include "core/ui/TouchWidgets.h"
 
+#include <cstring>
+
 #include "core/XUtility.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -216,15 +218,23 @@ void ScrollRectIndicator::Update() {
 
 // ---- UIFollowTarget ---------------------------------------------------------------------------
 
-engine::Canvas* UIFollowTarget::canvas() {
-    if (engine::Canvas* c = canvasValue.Get()) return c;
+engine::Canvas* UIFollowTarget::FindCanvas() {
     if (GameObject* root = GameObject::Find("UIRoot")) canvasValue = root->GetComponent<engine::Canvas>();
     return canvasValue.Get();
 }
 
-engine::RectTransform* UIFollowTarget::rectTransform() {
-    if (!rectTransformValue) rectTransformValue = GetComponent<engine::RectTransform>();
+engine::RectTransform* UIFollowTarget::FindRectTransform() {
+    rectTransformValue = GetComponent<engine::RectTransform>();
     return rectTransformValue.Get();
+}
+
+bool UIFollowTarget::Offsets::SameAs(const Offsets& other) const {
+    static_assert(sizeof(Offsets) == 8 * sizeof(uint32_t));
+    uint32_t a[8], b[8];
+    std::memcpy(a, this, sizeof a);
+    std::memcpy(b, &other, sizeof b);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4]) | (a[5] ^ b[5]) |
+            (a[6] ^ b[6]) | (a[7] ^ b[7])) == 0;
 }
 
 void UIFollowTarget::Follow() {
@@ -252,10 +262,11 @@ void UIFollowTarget::Follow() {
     const engine::ScreenMappings::Placement mapped = mappings->For(*cam, *canvasRect, eventCam);
     const uint64_t screenVersion = mapped.screenVersion;
     const uint64_t canvasVersion = mapped.canvasVersion;
-    const Offsets offsets{AdjustPos, EnableAdjustPos, AdjustModelPos, TouristAdjustPos};
+    const Offsets offsets{AdjustPos, AdjustModelPos, TouristAdjustPos, EnableAdjustPos ? 1u : 0u};
     // Nothing it reads moved: the place it would work out is where it already stands.
-    if (m_placed && offsets == m_placedWith && screenVersion == m_screenVersion && canvasVersion == m_canvasVersion &&
-        target == m_placedTarget && !target->ChangedSince(m_placedTick) && !self->ChangedSince(m_placedTick))
+    if (m_placed && offsets.SameAs(m_placedWith) && screenVersion == m_screenVersion &&
+        canvasVersion == m_canvasVersion && target == m_placedTarget && !target->ChangedSince(m_placedTick) &&
+        !self->ChangedSince(m_placedTick))
         return;
     m_placed = false;
     if (!m_toLocalValid || parent != m_toLocalOf || (parent && parent->ChangedSince(m_toLocalTick))) {

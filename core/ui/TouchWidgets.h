@@ -181,9 +181,15 @@ public:
     engine::Ref<engine::RectTransform> rectTransformValue;
 
     // The canvas of "UIRoot", looked up once.
-    engine::Canvas* canvas();
+    engine::Canvas* canvas() {
+        if (engine::Canvas* c = canvasValue.Get()) return c;
+        return FindCanvas();
+    }
     // This widget's own rectangle, looked up once.
-    engine::RectTransform* rectTransform();
+    engine::RectTransform* rectTransform() {
+        if (engine::RectTransform* r = rectTransformValue.Get()) return r;
+        return FindRectTransform();
+    }
     // One follow step (also for a screen right after it set Target).
     void Follow();
 
@@ -192,12 +198,16 @@ protected:
     void LateUpdate() override { Follow(); }
 
 private:
+    engine::Canvas* FindCanvas();
+    engine::RectTransform* FindRectTransform();
+    // The offsets a placement read. The same bits give the same place; compared as bits, in
+    // words, which also takes a zero's sign or a NaN left as it was for no change.
     struct Offsets {
         engine::Vector2 adjust;
-        bool enableAdjust = true;
         engine::Vector3 model;
         engine::Vector2 tourist;
-        bool operator==(const Offsets&) const = default;
+        uint32_t enableAdjust = 1;
+        bool SameAs(const Offsets& other) const;
     };
     // What the last placement read, so that a frame where none of it moved places nothing: the
     // target, and the change clock then (neither it, this widget nor one above either set since).
