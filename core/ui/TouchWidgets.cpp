@@ -263,10 +263,10 @@ void UIFollowTarget::Follow() {
     const uint64_t screenVersion = mapped.screenVersion;
     const uint64_t canvasVersion = mapped.canvasVersion;
     const Offsets offsets{AdjustPos, AdjustModelPos, TouristAdjustPos, EnableAdjustPos ? 1u : 0u};
+    const bool targetStood = target == m_readTarget && !target->ChangedSince(m_readTick);
     // Nothing it reads moved: the place it would work out is where it already stands.
-    if (m_placed && offsets.SameAs(m_placedWith) && screenVersion == m_screenVersion &&
-        canvasVersion == m_canvasVersion && target == m_placedTarget && !target->ChangedSince(m_placedTick) &&
-        !self->ChangedSince(m_placedTick))
+    if (m_placed && targetStood && offsets.SameAs(m_placedWith) && screenVersion == m_screenVersion &&
+        canvasVersion == m_canvasVersion && !self->ChangedSince(m_placedTick))
         return;
     m_placed = false;
     if (!m_toLocalValid || parent != m_toLocalOf || (parent && parent->ChangedSince(m_toLocalTick))) {
@@ -275,7 +275,12 @@ void UIFollowTarget::Follow() {
         m_toLocalTick = engine::Transform::ChangeClock();
         m_toLocalValid = true;
     }
-    const Vector3 p = target->position();
+    if (!targetStood) {
+        m_readTick = engine::Transform::ChangeClock();
+        m_readPosition = target->position();
+        m_readTarget = target;
+    }
+    const Vector3 p = m_readPosition;
     // Single-precision additions in this order.
     const float wx = (p.x + TouristAdjustPos.x) + AdjustModelPos.x;
     const float wy = p.y + AdjustModelPos.y;
@@ -291,7 +296,6 @@ void UIFollowTarget::Follow() {
     m_placedWith = offsets;
     m_screenVersion = screenVersion;
     m_canvasVersion = canvasVersion;
-    m_placedTarget = target;
     m_placedTick = engine::Transform::ChangeClock();
     m_placed = true;
 }

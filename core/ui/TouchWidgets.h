@@ -210,11 +210,16 @@ private:
         bool SameAs(const Offsets& other) const;
     };
     // What the last placement read, so that a frame where none of it moved places nothing: the
-    // target, and the change clock then (neither it, this widget nor one above either set since).
+    // change clock then (neither this widget nor one above it set since) and the offsets.
     Offsets m_placedWith;
-    const engine::Transform* m_placedTarget = nullptr;
     uint64_t m_placedTick = 0;
     bool m_placed = false;
+    // The target's world place as last read, and the change clock just before: while neither the
+    // target nor one above it is set, it stands (a camera that moves alone places the widget again
+    // over a target that stood).
+    const engine::Transform* m_readTarget = nullptr;
+    uint64_t m_readTick = 0;
+    engine::Vector3 m_readPosition;
     // The screen's mappings the last placement used (engine::ScreenMappings' numbers), and this
     // widget's parent's world-to-local map, which stands while the parent does.
     engine::ScreenMappings* m_mappings = nullptr;

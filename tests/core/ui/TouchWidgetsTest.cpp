@@ -303,7 +303,7 @@ TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) 
     auto* canvas = kit.Find("UIRoot")->GetComponent<engine::Canvas>();
     auto expectOverTarget = [&](const char* what) {
         for (const UIFollowTarget* f : followers) {
-            const engine::Vector3 over = target->transform()->position() +
+            const engine::Vector3 over = f->Target->position() +
                                          engine::Vector3{f->TouristAdjustPos.x, 0, f->TouristAdjustPos.y} +
                                          f->AdjustModelPos;
             const engine::Vector3 want = cam->WorldToScreenPoint(over);
@@ -342,6 +342,7 @@ TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) 
         {"the offset over the model comes closer", [&] { follow->AdjustModelPos.z = -0.4f; }},
         {"the tourist's offset slides", [&] { follow->TouristAdjustPos.x = 0.25f; }},
         {"the tourist's offset goes deeper", [&] { follow->TouristAdjustPos.y = 0.6f; }},
+        {"the bar follows another unit, one that stands still", [&] { follow->Target = other->transform(); }},
         {"someone else moves the bar",
          [&] {
              follow->transform()->SetPosition({0, 0, 0});
