@@ -185,6 +185,21 @@ inline ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTrans
     return e;
 }
 
+ScreenMappings::LocalMap ScreenMappings::ToLocal(const Transform& transform) {
+    LocalEntry* found = nullptr;
+    for (LocalEntry& e : m_locals)
+        if (e.of.Get() == &transform) {
+            if (!transform.ChangedSince(e.tick)) return {&e.map, e.tick};
+            found = &e;
+            break;
+        }
+    LocalEntry& e = found ? *found : Room(m_locals, m_nextLocal, kMaxEntries);
+    e.of = &transform;
+    e.tick = Transform::ChangeClock();
+    e.map = InversePlacement(&transform);
+    return {&e.map, e.tick};
+}
+
 ScreenMappings::Placement ScreenMappings::For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam) {
     if (!m_screen) m_screen = &Screen::size();
     const Screen::Size screen = *m_screen;

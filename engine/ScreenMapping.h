@@ -159,6 +159,15 @@ public:
     };
     Placement For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam);
 
+    // A transform's world-to-local map, shared by the widgets under it, with the change clock it
+    // was worked out at: it stands while the transform and those above it are not set after that.
+    // Worked out again only when they were. Valid until the next call.
+    struct LocalMap {
+        const InversePlacement* map = nullptr;
+        uint64_t tick = 0;
+    };
+    LocalMap ToLocal(const Transform& transform);
+
 private:
     // What a camera's mapping read besides the camera's pose: the lens and the screen's size; and
     // the change clock then, which tells whether the camera or a parent has been set since.
@@ -193,6 +202,11 @@ private:
     };
     // The entry of a camera or rectangle as it stands now. A caller asking for what it asked
     // before, with nothing moved, only pays for the checks; working an entry out is kept apart.
+    struct LocalEntry {
+        Ref<const Transform> of;
+        uint64_t tick = 0;
+        InversePlacement map;
+    };
     ProjectionEntry& Projection(const Camera& cam, Screen::Size screen);
     RectangleEntry& Rectangle(const RectTransform& rect, const Camera* cam, Screen::Size screen);
     ProjectionEntry& Renew(ProjectionEntry* known, const Camera& cam, Screen::Size screen);
@@ -201,6 +215,8 @@ private:
     static constexpr size_t kMaxEntries = 8;
     std::vector<ProjectionEntry> m_projections;
     std::vector<RectangleEntry> m_rectangles;
+    std::vector<LocalEntry> m_locals;
+    size_t m_nextLocal = 0;
     // The running engine's screen size, which stays where it is while the engine runs.
     const Screen::Size* m_screen = nullptr;
     size_t m_nextProjection = 0;

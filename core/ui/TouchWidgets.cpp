@@ -270,9 +270,16 @@ void UIFollowTarget::Follow() {
         return;
     m_placed = false;
     if (!m_toLocalValid || parent != m_toLocalOf || (parent && parent->ChangedSince(m_toLocalTick))) {
-        m_toLocal = engine::InversePlacement(parent);
+        // The widgets under one holder share its map: a new one under a standing holder copies it.
+        if (parent) {
+            const engine::ScreenMappings::LocalMap shared = mappings->ToLocal(*parent);
+            m_toLocal = *shared.map;
+            m_toLocalTick = shared.tick;
+        } else {
+            m_toLocal = engine::InversePlacement(nullptr);
+            m_toLocalTick = engine::Transform::ChangeClock();
+        }
         m_toLocalOf = parent;
-        m_toLocalTick = engine::Transform::ChangeClock();
         m_toLocalValid = true;
     }
     if (!targetStood) {
