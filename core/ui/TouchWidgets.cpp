@@ -1,7 +1,5 @@
 #include "core/ui/TouchWidgets.h"
 
-#include <cstring>
-
 #include "core/XUtility.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -226,15 +224,6 @@ engine::Canvas* UIFollowTarget::FindCanvas() {
 engine::RectTransform* UIFollowTarget::FindRectTransform() {
     rectTransformValue = GetComponent<engine::RectTransform>();
     return rectTransformValue.Get();
-}
-
-bool UIFollowTarget::Offsets::SameAs(const Offsets& other) const {
-    static_assert(sizeof(Offsets) == 8 * sizeof(uint32_t));
-    uint32_t a[8], b[8];
-    std::memcpy(a, this, sizeof a);
-    std::memcpy(b, &other, sizeof b);
-    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4]) | (a[5] ^ b[5]) |
-            (a[6] ^ b[6]) | (a[7] ^ b[7])) == 0;
 }
 
 void UIFollowTarget::Follow() {

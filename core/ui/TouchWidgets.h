@@ -6,6 +6,7 @@
 // horizontal scroll view (ScrollRectIndicator) and a UI element kept over a 3D object
 // (UIFollowTarget). Linked objects are scene data; a widget with a missing link does nothing.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/ui/WidgetSupport.h"
@@ -207,7 +208,14 @@ private:
         engine::Vector3 model;
         engine::Vector2 tourist;
         uint32_t enableAdjust = 1;
-        bool SameAs(const Offsets& other) const;
+        bool SameAs(const Offsets& other) const {
+            static_assert(sizeof(Offsets) == 8 * sizeof(uint32_t));
+            uint32_t a[8], b[8];
+            std::memcpy(a, this, sizeof a);
+            std::memcpy(b, &other, sizeof b);
+            return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4]) | (a[5] ^ b[5]) |
+                    (a[6] ^ b[6]) | (a[7] ^ b[7])) == 0;
+        }
     };
     // What the last placement read, so that a frame where none of it moved places nothing: the
     // change clock then (neither this widget nor one above it set since) and the offsets.
