@@ -11,8 +11,7 @@ namespace engine {
 namespace {
 
 struct ScreenState : EngineService {
-    int32_t width = Screen::kDefaultWidth;
-    int32_t height = Screen::kDefaultHeight;
+    Screen::Size size{Screen::kDefaultWidth, Screen::kDefaultHeight};
     Resolution device{Screen::kDefaultWidth, Screen::kDefaultHeight, 60};
     float dpi = 320;
     bool fullScreen = true;
@@ -35,15 +34,16 @@ ScreenState& State() {
 
 }  // namespace
 
-int32_t Screen::width() { return State().width; }
-int32_t Screen::height() { return State().height; }
+int32_t Screen::width() { return State().size.width; }
+int32_t Screen::height() { return State().size.height; }
+const Screen::Size& Screen::size() { return State().size; }
 float Screen::dpi() { return State().dpi; }
 bool Screen::fullScreen() { return State().fullScreen; }
 
 void Screen::SetResolution(int32_t width, int32_t height, bool fullScreen) {
     ScreenState& s = State();
-    s.width = std::max(width, 1);
-    s.height = std::max(height, 1);
+    s.size.width = std::max(width, 1);
+    s.size.height = std::max(height, 1);
     s.fullScreen = fullScreen;
     Transform::NoteChange();
 }
@@ -55,8 +55,8 @@ void Screen::SetDeviceSize(int32_t width, int32_t height) {
     ScreenState& s = State();
     s.device.width = std::max(width, 1);
     s.device.height = std::max(height, 1);
-    s.width = s.device.width;
-    s.height = s.device.height;
+    s.size.width = s.device.width;
+    s.size.height = s.device.height;
     Transform::NoteChange();
 }
 
@@ -65,7 +65,7 @@ void Screen::SetDpi(float dpi) { State().dpi = dpi; }
 Rect Screen::safeArea() {
     const ScreenState& s = State();
     if (s.safeAreaSet) return s.safeArea;
-    return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+    return {0, 0, static_cast<float>(s.size.width), static_cast<float>(s.size.height)};
 }
 
 void Screen::SetSafeArea(Rect area) {

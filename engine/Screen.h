@@ -31,6 +31,14 @@ public:
 
     static int32_t width();
     static int32_t height();
+    // width() and height() in one look-up. The running engine's screen keeps its size at one
+    // place while the engine runs, so that a caller reading it many times a frame may hold on to
+    // the reference for as long as that engine is the current one.
+    struct Size {
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    static const Size& size();
     static float dpi();
     static bool fullScreen();
     // The rendering size changes at once headless; sizes below 1 are taken as 1.

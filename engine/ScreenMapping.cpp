@@ -1,5 +1,6 @@
 #include "engine/ScreenMapping.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -27,35 +28,16 @@ CameraProjection::CameraProjection(const Camera& cam, const Camera::View& view)
       m_near(view.nearClipPlane),
       m_orthographic(view.orthographic) {}
 
-Vector3 CameraProjection::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 local = m_inverseRotation * (world - m_position);
-    float nx, ny;
-    if (m_orthographic) {
-        nx = local.x / (m_orthographicSize * m_aspect);
-        ny = local.y / m_orthographicSize;
-    } else {
-        nx = local.x / (local.z * m_tanHalf * m_aspect);
-        ny = local.y / (local.z * m_tanHalf);
-    }
-    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
-}
-
-Vector3 CameraProjection::ViewportToWorldPoint(Vector3 viewport) const {
-    const float nx = viewport.x * 2 - 1;
-    const float ny = viewport.y * 2 - 1;
-    Vector3 local;
-    if (m_orthographic)
-        local = {nx * m_orthographicSize * m_aspect, ny * m_orthographicSize, viewport.z};
-    else
-        local = {nx * viewport.z * m_tanHalf * m_aspect, ny * viewport.z * m_tanHalf, viewport.z};
-    return m_position + m_rotation * local;
-}
-
 Ray CameraProjection::ViewportPointToRay(Vector3 viewport) const {
     const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, m_near});
-    if (m_orthographic) return Ray(nearPoint, m_rotation * Vector3::forward());
+    if (m_orthographic) return Ray(nearPoint, forward());
     return Ray(nearPoint, nearPoint - m_position);
 }
+
+namespace {
+// An overlay canvas's rays start this far in front of the screen.
+constexpr float kOverlayRayStart = -100;
+}  // namespace
 
 ScreenToRectangle::ScreenToRectangle(const RectTransform& rect, const Camera* cam) {
     rect.Sync();
@@ -65,18 +47,35 @@ ScreenToRectangle::ScreenToRectangle(const RectTransform& rect, const Camera* ca
         m_camera = CameraProjection(*cam);
         m_hasCamera = true;
     }
+    m_parallelRays = !m_hasCamera || m_camera.orthographic();
+    if (m_parallelRays) {
+        m_rayDirection = Ray({}, m_hasCamera ? m_camera.forward() : Vector3::forward()).direction;
+        m_slant = Vector3::Dot(m_rayDirection, m_plane.normal);
+    }
 }
 
 Ray ScreenToRectangle::ScreenRay(Vector2 screen) const {
     if (m_hasCamera) return m_camera.ScreenPointToRay({screen.x, screen.y, 0});
-    return Ray({screen.x, screen.y, -100}, Vector3::forward());
+    return Ray({screen.x, screen.y, kOverlayRayStart}, Vector3::forward());
 }
 
 bool ScreenToRectangle::WorldPoint(Vector2 screen, Vector3& world) const {
     world = {};
-    const Ray ray = ScreenRay(screen);
-    float enter = 0;
-    if (!m_plane.Raycast(ray, enter)) return false;
+    if (!m_parallelRays) {
+        const Ray ray = ScreenRay(screen);
+        float enter = 0;
+        if (!m_plane.Raycast(ray, enter)) return false;
+        world = ray.GetPoint(enter);
+        return true;
+    }
+    // Plane::Raycast with the ray's direction and slant known: the same products in the same order.
+    if (std::fabs(m_slant) < 1e-12f) return false;
+    Ray ray;
+    ray.origin = m_hasCamera ? m_camera.ScreenToNearPoint({screen.x, screen.y, 0})
+                             : Vector3{screen.x, screen.y, kOverlayRayStart};
+    ray.direction = m_rayDirection;
+    const float enter = (-Vector3::Dot(ray.origin, m_plane.normal) - m_plane.distance) / m_slant;
+    if (!(enter > 0)) return false;
     world = ray.GetPoint(enter);
     return true;
 }
@@ -99,80 +98,113 @@ ScreenMappings* ScreenMappings::Current() {
 }
 
 namespace {
-// The entry a key finds, or the one to reuse (then false).
-template <class Entry, class Match>
-bool Find(std::vector<Entry>& entries, size_t& next, size_t max, Match match, Entry*& found) {
-    for (Entry& e : entries)
-        if (match(e)) {
-            found = &e;
-            return true;
-        }
-    if (entries.size() < max) {
-        found = &entries.emplace_back();
-    } else {
-        found = &entries[next];
-        next = (next + 1) % max;
-    }
-    return false;
+// Room for one more entry, or the oldest to reuse.
+template <class Entry>
+Entry& Room(std::vector<Entry>& entries, size_t& next, size_t max) {
+    if (entries.size() < max) return entries.emplace_back();
+    Entry& reused = entries[next];
+    next = (next + 1) % max;
+    return reused;
 }
 }  // namespace
 
-ScreenMappings::CameraReading::CameraReading(const Camera& cam, int32_t width, int32_t height)
-    : lens(cam.lens()), screenWidth(width), screenHeight(height), tick(Transform::ChangeClock()) {}
+ScreenMappings::CameraReading::CameraReading(const Camera& cam, Screen::Size onScreen)
+    : lens(cam.lens()), screen(onScreen), tick(Transform::ChangeClock()) {}
 
-bool ScreenMappings::CameraReading::Holds(const Camera& cam, int32_t width, int32_t height) const {
+namespace {
+uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+
+// Camera::Lens's compare, bit for bit, without making the lens: the library's compare of bytes
+// is a call, and the lens is made on the stack to be read back.
+bool SameLens(const Camera& cam, const Camera::Lens& lens) {
+    const Camera::Lens now = cam.lens();
+    return ((Bits(now.orthographic) ^ Bits(lens.orthographic)) |
+            (Bits(now.orthographicSize) ^ Bits(lens.orthographicSize)) |
+            (Bits(now.fieldOfView) ^ Bits(lens.fieldOfView)) | (Bits(now.nearClipPlane) ^ Bits(lens.nearClipPlane)) |
+            (Bits(now.aspectSet) ^ Bits(lens.aspectSet)) | (Bits(now.x) ^ Bits(lens.x)) | (Bits(now.y) ^ Bits(lens.y)) |
+            (Bits(now.width) ^ Bits(lens.width)) | (Bits(now.height) ^ Bits(lens.height))) == 0;
+}
+}  // namespace
+
+inline bool ScreenMappings::CameraReading::Holds(const Camera& cam, Screen::Size onScreen) const {
     // The lens and the screen's size are all of the camera's view besides its pose.
-    return width == screenWidth && height == screenHeight && cam.lens() == lens && !cam.transform()->ChangedSince(tick);
+    return onScreen.width == screen.width && onScreen.height == screen.height && SameLens(cam, lens) &&
+           !cam.transform()->ChangedSince(tick);
 }
 
-ScreenMappings::ProjectionEntry& ScreenMappings::Projection(const Camera& cam, int32_t width, int32_t height) {
-    ProjectionEntry* e = nullptr;
-    const bool known = Find(
-        m_projections, m_nextProjection, kMaxEntries, [&](const ProjectionEntry& x) { return x.cam.Get() == &cam; }, e);
-    if (!known || !e->read.Holds(cam, width, height)) {
-        e->cam = &cam;
-        e->read = CameraReading(cam, width, height);
-        e->mapping = CameraProjection(cam);
-        e->version = ++m_versions;
-    }
-    return *e;
+inline ScreenMappings::ProjectionEntry& ScreenMappings::Projection(const Camera& cam, Screen::Size screen) {
+    for (ProjectionEntry& e : m_projections)
+        if (e.cam.Get() == &cam) return e.read.Holds(cam, screen) ? e : Renew(&e, cam, screen);
+    return Renew(nullptr, cam, screen);
 }
 
-ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& rect, const Camera* cam, int32_t width,
-                                                          int32_t height) {
-    RectangleEntry* e = nullptr;
-    const bool known = Find(
-        m_rectangles, m_nextRectangle, kMaxEntries,
-        [&](const RectangleEntry& x) {
-            return x.rect.Get() == &rect && x.withCamera == (cam != nullptr) && x.cam.Get() == cam;
-        },
-        e);
-    bool moved = !known || rect.transform()->ChangedSince(e->tick);
-    // A sync reads the rectangle's own place, its parent and the parent's rectangle: when none of
-    // them can have changed since the last, it would move nothing.
-    if (moved || e->syncedShape != RectTransform::ShapeClock() || e->syncedTree != Transform::TreeVersion()) {
+[[gnu::noinline]] ScreenMappings::ProjectionEntry& ScreenMappings::Renew(ProjectionEntry* known, const Camera& cam,
+                                                                         Screen::Size screen) {
+    ProjectionEntry& e = known ? *known : Room(m_projections, m_nextProjection, kMaxEntries);
+    e.cam = &cam;
+    e.read = CameraReading(cam, screen);
+    e.mapping = CameraProjection(cam);
+    e.version = ++m_versions;
+    return e;
+}
+
+inline ScreenMappings::RectangleEntry& ScreenMappings::Rectangle(const RectTransform& rect, const Camera* cam,
+                                                                 Screen::Size screen) {
+    for (RectangleEntry& e : m_rectangles)
+        if (e.rect.Get() == &rect && e.withCamera == (cam != nullptr) && e.cam.Get() == cam) {
+            // A sync reads the rectangle's own place, its parent and the parent's rectangle: when
+            // none of them can have changed since the last, it would move nothing.
+            const bool stands = !rect.transform()->ChangedSince(e.tick) &&
+                                e.syncedShape == RectTransform::ShapeClock() &&
+                                e.syncedTree == Transform::TreeVersion() && (!cam || e.camRead.Holds(*cam, screen));
+            return stands ? e : Renew(&e, rect, cam, screen);
+        }
+    return Renew(nullptr, rect, cam, screen);
+}
+
+[[gnu::noinline]] ScreenMappings::RectangleEntry& ScreenMappings::Renew(RectangleEntry* known,
+                                                                        const RectTransform& rect, const Camera* cam,
+                                                                        Screen::Size screen) {
+    RectangleEntry& e = known ? *known : Room(m_rectangles, m_nextRectangle, kMaxEntries);
+    bool moved = !known || rect.transform()->ChangedSince(e.tick);
+    if (moved || e.syncedShape != RectTransform::ShapeClock() || e.syncedTree != Transform::TreeVersion()) {
         rect.Sync();
-        moved = moved || rect.transform()->ChangedSince(e->tick);
+        moved = moved || rect.transform()->ChangedSince(e.tick);
     }
-    e->syncedShape = RectTransform::ShapeClock();
-    e->syncedTree = Transform::TreeVersion();
-    if (moved || (cam && !e->camRead.Holds(*cam, width, height))) {
-        e->rect = &rect;
-        e->cam = cam;
-        e->withCamera = cam != nullptr;
-        e->tick = Transform::ChangeClock();
-        if (cam) e->camRead = CameraReading(*cam, width, height);
-        e->mapping = ScreenToRectangle(rect, cam);
-        e->version = ++m_versions;
+    e.syncedShape = RectTransform::ShapeClock();
+    e.syncedTree = Transform::TreeVersion();
+    if (moved || (cam && !e.camRead.Holds(*cam, screen))) {
+        e.rect = &rect;
+        e.cam = cam;
+        e.withCamera = cam != nullptr;
+        e.tick = Transform::ChangeClock();
+        if (cam) e.camRead = CameraReading(*cam, screen);
+        e.mapping = ScreenToRectangle(rect, cam);
+        e.version = ++m_versions;
     }
-    return *e;
+    return e;
+}
+
+ScreenMappings::LocalMap ScreenMappings::ToLocal(const Transform& transform) {
+    LocalEntry* found = nullptr;
+    for (LocalEntry& e : m_locals)
+        if (e.of.Get() == &transform) {
+            if (!transform.ChangedSince(e.tick)) return {&e.map, e.tick};
+            found = &e;
+            break;
+        }
+    LocalEntry& e = found ? *found : Room(m_locals, m_nextLocal, kMaxEntries);
+    e.of = &transform;
+    e.tick = Transform::ChangeClock();
+    e.map = InversePlacement(&transform);
+    return {&e.map, e.tick};
 }
 
 ScreenMappings::Placement ScreenMappings::For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam) {
-    const int32_t width = Screen::width();
-    const int32_t height = Screen::height();
-    const ProjectionEntry& toScreen = Projection(cam, width, height);
-    const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, width, height);
+    if (!m_screen) m_screen = &Screen::size();
+    const Screen::Size screen = *m_screen;
+    const ProjectionEntry& toScreen = Projection(cam, screen);
+    const RectangleEntry& toCanvas = Rectangle(canvas, canvasCam, screen);
     return {&toScreen.mapping, toScreen.version, &toCanvas.mapping, toCanvas.version};
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/LifeToken.h"
 #include "engine/Quaternion.h"
+#include "engine/Screen.h"
 #include "engine/Service.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -30,6 +31,14 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const { return ViewportToScreen(m_pixels, WorldToViewportPoint(world)); }
     Ray ViewportPointToRay(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewport(m_pixels, screen)); }
+    // Where a screen point's ray starts: on the near plane.
+    Vector3 ScreenToNearPoint(Vector3 screen) const {
+        const Vector3 viewport = ScreenToViewport(m_pixels, screen);
+        return ViewportToWorldPoint({viewport.x, viewport.y, m_near});
+    }
+    // An orthographic camera's rays all run one way: this one (not yet of unit length).
+    bool orthographic() const { return m_orthographic; }
+    Vector3 forward() const { return m_rotation * Vector3::forward(); }
 
     // Between a viewport point and a screen point over the given pixels.
     static Vector3 ScreenToViewport(const Rect& pixels, Vector3 screen) {
@@ -53,6 +62,31 @@ private:
     bool m_orthographic = false;
 };
 
+// Inline: a follower maps a point through these every frame.
+inline Vector3 CameraProjection::WorldToViewportPoint(Vector3 world) const {
+    const Vector3 local = m_inverseRotation * (world - m_position);
+    float nx, ny;
+    if (m_orthographic) {
+        nx = local.x / (m_orthographicSize * m_aspect);
+        ny = local.y / m_orthographicSize;
+    } else {
+        nx = local.x / (local.z * m_tanHalf * m_aspect);
+        ny = local.y / (local.z * m_tanHalf);
+    }
+    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
+}
+
+inline Vector3 CameraProjection::ViewportToWorldPoint(Vector3 viewport) const {
+    const float nx = viewport.x * 2 - 1;
+    const float ny = viewport.y * 2 - 1;
+    Vector3 local;
+    if (m_orthographic)
+        local = {nx * m_orthographicSize * m_aspect, ny * m_orthographicSize, viewport.z};
+    else
+        local = {nx * viewport.z * m_tanHalf * m_aspect, ny * viewport.z * m_tanHalf, viewport.z};
+    return m_position + m_rotation * local;
+}
+
 // Where a screen point's ray meets a rectangle's plane. The camera is the canvas's; none for an
 // overlay canvas, whose rays run straight into the screen from its pixels.
 class ScreenToRectangle {
@@ -69,6 +103,12 @@ private:
     CameraProjection m_camera;
     bool m_hasCamera = false;
     Plane m_plane;
+    // Rays that all run one way (an orthographic camera's, an overlay's) meet the plane at one
+    // slant: their direction and its product with the plane's normal are worked out once, as the
+    // ray and the plane work them out, and only the ray's start moves with the point.
+    bool m_parallelRays = false;
+    Vector3 m_rayDirection;
+    float m_slant = 0;
 };
 
 // A transform's world-to-local map, the inverse of its TransformPoint (none: the identity),
@@ -119,17 +159,25 @@ public:
     };
     Placement For(const Camera& cam, const RectTransform& canvas, const Camera* canvasCam);
 
+    // A transform's world-to-local map, shared by the widgets under it, with the change clock it
+    // was worked out at: it stands while the transform and those above it are not set after that.
+    // Worked out again only when they were. Valid until the next call.
+    struct LocalMap {
+        const InversePlacement* map = nullptr;
+        uint64_t tick = 0;
+    };
+    LocalMap ToLocal(const Transform& transform);
+
 private:
     // What a camera's mapping read besides the camera's pose: the lens and the screen's size; and
     // the change clock then, which tells whether the camera or a parent has been set since.
     struct CameraReading {
         Camera::Lens lens;
-        int32_t screenWidth = 0;
-        int32_t screenHeight = 0;
+        Screen::Size screen;
         uint64_t tick = 0;
         CameraReading() = default;
-        CameraReading(const Camera& cam, int32_t width, int32_t height);
-        bool Holds(const Camera& cam, int32_t width, int32_t height) const;
+        CameraReading(const Camera& cam, Screen::Size onScreen);
+        bool Holds(const Camera& cam, Screen::Size onScreen) const;
     };
     // The camera and rectangle are held by reference that reads as gone once they are freed, so that
     // another made at the same address is never taken for them.
@@ -152,12 +200,25 @@ private:
         ScreenToRectangle mapping;
         uint64_t version = 0;
     };
-    ProjectionEntry& Projection(const Camera& cam, int32_t width, int32_t height);
-    RectangleEntry& Rectangle(const RectTransform& rect, const Camera* cam, int32_t width, int32_t height);
+    // The entry of a camera or rectangle as it stands now. A caller asking for what it asked
+    // before, with nothing moved, only pays for the checks; working an entry out is kept apart.
+    struct LocalEntry {
+        Ref<const Transform> of;
+        uint64_t tick = 0;
+        InversePlacement map;
+    };
+    ProjectionEntry& Projection(const Camera& cam, Screen::Size screen);
+    RectangleEntry& Rectangle(const RectTransform& rect, const Camera* cam, Screen::Size screen);
+    ProjectionEntry& Renew(ProjectionEntry* known, const Camera& cam, Screen::Size screen);
+    RectangleEntry& Renew(RectangleEntry* known, const RectTransform& rect, const Camera* cam, Screen::Size screen);
     // A screen shows a few cameras and canvases at once; past that the oldest entry is reused.
     static constexpr size_t kMaxEntries = 8;
     std::vector<ProjectionEntry> m_projections;
     std::vector<RectangleEntry> m_rectangles;
+    std::vector<LocalEntry> m_locals;
+    size_t m_nextLocal = 0;
+    // The running engine's screen size, which stays where it is while the engine runs.
+    const Screen::Size* m_screen = nullptr;
     size_t m_nextProjection = 0;
     size_t m_nextRectangle = 0;
     uint64_t m_versions = 0;

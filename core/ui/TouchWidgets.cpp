@@ -216,14 +216,13 @@ void ScrollRectIndicator::Update() {
 
 // ---- UIFollowTarget ---------------------------------------------------------------------------
 
-engine::Canvas* UIFollowTarget::canvas() {
-    if (engine::Canvas* c = canvasValue.Get()) return c;
+engine::Canvas* UIFollowTarget::FindCanvas() {
     if (GameObject* root = GameObject::Find("UIRoot")) canvasValue = root->GetComponent<engine::Canvas>();
     return canvasValue.Get();
 }
 
-engine::RectTransform* UIFollowTarget::rectTransform() {
-    if (!rectTransformValue) rectTransformValue = GetComponent<engine::RectTransform>();
+engine::RectTransform* UIFollowTarget::FindRectTransform() {
+    rectTransformValue = GetComponent<engine::RectTransform>();
     return rectTransformValue.Get();
 }
 
@@ -252,19 +251,32 @@ void UIFollowTarget::Follow() {
     const engine::ScreenMappings::Placement mapped = mappings->For(*cam, *canvasRect, eventCam);
     const uint64_t screenVersion = mapped.screenVersion;
     const uint64_t canvasVersion = mapped.canvasVersion;
-    const Offsets offsets{AdjustPos, EnableAdjustPos, AdjustModelPos, TouristAdjustPos};
+    const Offsets offsets{AdjustPos, AdjustModelPos, TouristAdjustPos, EnableAdjustPos ? 1u : 0u};
+    const bool targetStood = target == m_readTarget && !target->ChangedSince(m_readTick);
     // Nothing it reads moved: the place it would work out is where it already stands.
-    if (m_placed && offsets == m_placedWith && screenVersion == m_screenVersion && canvasVersion == m_canvasVersion &&
-        target == m_placedTarget && !target->ChangedSince(m_placedTick) && !self->ChangedSince(m_placedTick))
+    if (m_placed && targetStood && offsets.SameAs(m_placedWith) && screenVersion == m_screenVersion &&
+        canvasVersion == m_canvasVersion && !self->ChangedSince(m_placedTick))
         return;
     m_placed = false;
     if (!m_toLocalValid || parent != m_toLocalOf || (parent && parent->ChangedSince(m_toLocalTick))) {
-        m_toLocal = engine::InversePlacement(parent);
+        // The widgets under one holder share its map: a new one under a standing holder copies it.
+        if (parent) {
+            const engine::ScreenMappings::LocalMap shared = mappings->ToLocal(*parent);
+            m_toLocal = *shared.map;
+            m_toLocalTick = shared.tick;
+        } else {
+            m_toLocal = engine::InversePlacement(nullptr);
+            m_toLocalTick = engine::Transform::ChangeClock();
+        }
         m_toLocalOf = parent;
-        m_toLocalTick = engine::Transform::ChangeClock();
         m_toLocalValid = true;
     }
-    const Vector3 p = target->position();
+    if (!targetStood) {
+        m_readTick = engine::Transform::ChangeClock();
+        m_readPosition = target->position();
+        m_readTarget = target;
+    }
+    const Vector3 p = m_readPosition;
     // Single-precision additions in this order.
     const float wx = (p.x + TouristAdjustPos.x) + AdjustModelPos.x;
     const float wy = p.y + AdjustModelPos.y;
@@ -280,7 +292,6 @@ void UIFollowTarget::Follow() {
     m_placedWith = offsets;
     m_screenVersion = screenVersion;
     m_canvasVersion = canvasVersion;
-    m_placedTarget = target;
     m_placedTick = engine::Transform::ChangeClock();
     m_placed = true;
 }

@@ -6,6 +6,7 @@
 // horizontal scroll view (ScrollRectIndicator) and a UI element kept over a 3D object
 // (UIFollowTarget). Linked objects are scene data; a widget with a missing link does nothing.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/ui/WidgetSupport.h"
@@ -181,9 +182,15 @@ public:
     engine::Ref<engine::RectTransform> rectTransformValue;
 
     // The canvas of "UIRoot", looked up once.
-    engine::Canvas* canvas();
+    engine::Canvas* canvas() {
+        if (engine::Canvas* c = canvasValue.Get()) return c;
+        return FindCanvas();
+    }
     // This widget's own rectangle, looked up once.
-    engine::RectTransform* rectTransform();
+    engine::RectTransform* rectTransform() {
+        if (engine::RectTransform* r = rectTransformValue.Get()) return r;
+        return FindRectTransform();
+    }
     // One follow step (also for a screen right after it set Target).
     void Follow();
 
@@ -192,19 +199,35 @@ protected:
     void LateUpdate() override { Follow(); }
 
 private:
+    engine::Canvas* FindCanvas();
+    engine::RectTransform* FindRectTransform();
+    // The offsets a placement read. The same bits give the same place; compared as bits, in
+    // words, which also takes a zero's sign or a NaN left as it was for no change.
     struct Offsets {
         engine::Vector2 adjust;
-        bool enableAdjust = true;
         engine::Vector3 model;
         engine::Vector2 tourist;
-        bool operator==(const Offsets&) const = default;
+        uint32_t enableAdjust = 1;
+        bool SameAs(const Offsets& other) const {
+            static_assert(sizeof(Offsets) == 8 * sizeof(uint32_t));
+            uint32_t a[8], b[8];
+            std::memcpy(a, this, sizeof a);
+            std::memcpy(b, &other, sizeof b);
+            return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4]) | (a[5] ^ b[5]) |
+                    (a[6] ^ b[6]) | (a[7] ^ b[7])) == 0;
+        }
     };
     // What the last placement read, so that a frame where none of it moved places nothing: the
-    // target, and the change clock then (neither it, this widget nor one above either set since).
+    // change clock then (neither this widget nor one above it set since) and the offsets.
     Offsets m_placedWith;
-    const engine::Transform* m_placedTarget = nullptr;
     uint64_t m_placedTick = 0;
     bool m_placed = false;
+    // The target's world place as last read, and the change clock just before: while neither the
+    // target nor one above it is set, it stands (a camera that moves alone places the widget again
+    // over a target that stood).
+    const engine::Transform* m_readTarget = nullptr;
+    uint64_t m_readTick = 0;
+    engine::Vector3 m_readPosition;
     // The screen's mappings the last placement used (engine::ScreenMappings' numbers), and this
     // widget's parent's world-to-local map, which stands while the parent does.
     engine::ScreenMappings* m_mappings = nullptr;

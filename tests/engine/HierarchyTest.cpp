@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/LayerMask.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/ScreenMapping.h"
 #include "engine/ui/RectTransform.h"
 
@@ -238,6 +241,8 @@ TEST_F(EngineTest, TheSharedMappingOfARectangleFollowsItsParentsRectangle) {
              cam->transform()->SetPosition(cam->transform()->position() + Vector3{0, 0.5f, 0});
          }},
         {"the viewport narrows", [&] { cam->rect.width *= 0.9f; }},
+        {"the screen turns",
+         [] { engine::Screen::SetResolution(engine::Screen::height(), engine::Screen::width(), true); }},
     };
     const std::pair<Camera*, Camera*> pairs[] = {{cam, other}, {other, cam}, {cam, cam}};
     for (const auto& [what, change] : changes)
@@ -246,6 +251,61 @@ TEST_F(EngineTest, TheSharedMappingOfARectangleFollowsItsParentsRectangle) {
             change();
             expectSeenBy(*seer, canvasCam, what);
         }
+}
+
+// A rectangle's mapping finds where a screen point's ray meets its plane without casting the ray
+// through the plane for each point where all rays run one way: the answer, whether it meets and
+// the point's bits, must be what the cast gives, for cameras of each kind, turned or not, planes
+// facing the screen, tilted, edge-on and turned away, and points on and off the screen.
+TEST_F(EngineTest, ARectanglesMappingMeetsItsPlaneWhereTheScreenRayDoes) {
+    GameObject* panel = GameObject::Create("Panel");
+    auto* rect = panel->AddComponent<RectTransform>();
+    auto* ortho = GameObject::Create("Ortho")->AddComponent<Camera>();
+    ortho->orthographic = true;
+    ortho->orthographicSize = 3.7f;
+    ortho->transform()->SetPosition({0.3f, -0.2f, -10});
+    auto* turnedOrtho = GameObject::Create("TurnedOrtho")->AddComponent<Camera>();
+    turnedOrtho->orthographic = true;
+    turnedOrtho->transform()->SetPosition({-2, 7, -4});
+    turnedOrtho->transform()->SetEulerAngles({35, -20, 4});
+    auto* perspective = GameObject::Create("Perspective")->AddComponent<Camera>();
+    perspective->transform()->SetPosition({1, 2, -12});
+    perspective->transform()->SetEulerAngles({12, 5, 0});
+    const Camera* cameras[] = {nullptr, ortho, turnedOrtho, perspective};
+    const Vector3 turns[] = {{0, 0, 0}, {0, 30, 0}, {-50, 10, 80}, {0, 90, 0}, {0, 180, 0}, {20, 160, 0}};
+    const Vector2 points[] = {{0, 0}, {640, 360}, {1279.5f, 3}, {-300, 900}, {17.25f, 611.125f}, {1e5f, -2e4f}};
+    auto bits = [](Vector3 v) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                     std::bit_cast<uint32_t>(v.z)};
+    };
+    int met = 0, missed = 0;
+    for (const Vector3& turn : turns) {
+        panel->transform()->SetPosition({0.5f, -1.25f, 3});
+        panel->transform()->SetEulerAngles(turn);
+        rect->Sync();
+        const Transform* t = rect->transform();
+        const engine::Plane plane(t->rotation() * Vector3{0, 0, -1}, t->position());
+        for (const Camera* cam : cameras) {
+            const engine::ScreenToRectangle mapping(*rect, cam);
+            for (const Vector2& point : points) {
+                const engine::Ray ray = mapping.ScreenRay(point);
+                float enter = 0;
+                const bool expectMet = plane.Raycast(ray, enter);
+                const Vector3 expected = expectMet ? ray.GetPoint(enter) : Vector3{};
+                Vector3 world{9, 9, 9};
+                const bool gotMet = mapping.WorldPoint(point, world);
+                SCOPED_TRACE(::testing::Message()
+                             << "camera " << (cam ? cam->gameObject()->name() : "none") << ", turn " << turn.x << ","
+                             << turn.y << "," << turn.z << ", point " << point.x << "," << point.y);
+                EXPECT_EQ(gotMet, expectMet);
+                EXPECT_EQ(bits(world), bits(expected));
+                (expectMet ? met : missed)++;
+            }
+        }
+    }
+    // Both outcomes were put to the test.
+    EXPECT_GT(met, 0);
+    EXPECT_GT(missed, 0);
 }
 
 TEST_F(EngineTest, SetParentRefusesCycles) {

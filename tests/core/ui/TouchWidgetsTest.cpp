@@ -302,12 +302,16 @@ TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) 
     engine::Transform* bars = kit.Find("InfoHero/Bars")->transform();
     auto* canvas = kit.Find("UIRoot")->GetComponent<engine::Canvas>();
     auto expectOverTarget = [&](const char* what) {
-        const engine::Vector3 want = cam->WorldToScreenPoint(target->transform()->position());
         for (const UIFollowTarget* f : followers) {
+            const engine::Vector3 over = f->Target->position() +
+                                         engine::Vector3{f->TouristAdjustPos.x, 0, f->TouristAdjustPos.y} +
+                                         f->AdjustModelPos;
+            const engine::Vector3 want = cam->WorldToScreenPoint(over);
+            const engine::Vector2 shift = f->EnableAdjustPos ? f->AdjustPos : engine::Vector2{};
             const engine::Vector2 s =
                 engine::RectTransformUtility::WorldToScreenPoint(canvas->eventCamera(), f->transform()->position());
-            EXPECT_NEAR(s.x, want.x + f->AdjustPos.x, 0.05) << what << " " << f->gameObject()->name();
-            EXPECT_NEAR(s.y, want.y + f->AdjustPos.y, 0.05) << what << " " << f->gameObject()->name();
+            EXPECT_NEAR(s.x, want.x + shift.x, 0.05) << what << " " << f->gameObject()->name();
+            EXPECT_NEAR(s.y, want.y + shift.y, 0.05) << what << " " << f->gameObject()->name();
         }
     };
     const std::vector<std::pair<const char*, std::function<void()>>> moves = {
@@ -329,6 +333,16 @@ TEST_F(TouchWidgets, FollowerPlacesAgainWhateverItReadsMovesAfterStandingStill) 
          [&] {
              follow->AdjustPos = {30, -20};
          }},
+        // Each of the offsets alone, a word at a time.
+        {"the offset slides", [&] { follow->AdjustPos.x = 45; }},
+        {"the offset drops", [&] { follow->AdjustPos.y = -35; }},
+        {"the offset is switched off", [&] { follow->EnableAdjustPos = false; }},
+        {"the offset over the model slides", [&] { follow->AdjustModelPos.x = 0.5f; }},
+        {"the offset over the model rises", [&] { follow->AdjustModelPos.y = 0.75f; }},
+        {"the offset over the model comes closer", [&] { follow->AdjustModelPos.z = -0.4f; }},
+        {"the tourist's offset slides", [&] { follow->TouristAdjustPos.x = 0.25f; }},
+        {"the tourist's offset goes deeper", [&] { follow->TouristAdjustPos.y = 0.6f; }},
+        {"the bar follows another unit, one that stands still", [&] { follow->Target = other->transform(); }},
         {"someone else moves the bar",
          [&] {
              follow->transform()->SetPosition({0, 0, 0});
