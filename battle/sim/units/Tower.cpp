@@ -152,7 +152,9 @@ void Tower::LevelUp() {
 void Tower::WriteSyncState(BattleStateWriter& w) const {
     WriteUnitFields(w);
     // A tower stands still, and its property numbers and its own fields seldom change: all of them
-    // are one run, remembered while they stay the same. The row's pointer stands for its id.
+    // are one run, remembered while they stay the same. The row's pointer stands for its id. The
+    // run is kept in the side's pool by its raw bytes, so that a tower whose numbers go back to
+    // what they were (a timed buff ending) takes the run learnt before instead of learning it anew.
     const auto raw = [&](StateHashMemo::Raw & r) __attribute__((always_inline)) {
         Prop->AddRawState(r);
         r.Add(isStartWork);
@@ -160,7 +162,7 @@ void Tower::WriteSyncState(BattleStateWriter& w) const {
         r.Members(Prop->Hp, Prop->m_rawFiller2);
     };
     w.Fields(
-        m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {
+        battle.HashMemos(), "Tower", m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {
             Prop->WriteState(f);
             f.Bool("isStartWork", isStartWork);
             f.Begin("TowerProp"_kind);
