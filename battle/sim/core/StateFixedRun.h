@@ -17,6 +17,21 @@
 
 #include "battle/sim/core/BattleStateWriter.h"
 
+// A run of bytes fixed when compiling turns the state hash h into h * power + terms[h & 0xFF]
+// (see StateKindHash): `walk` is the run's steps from a start, taken once for each low byte, and
+// `length` the run's number of bytes.
+template <class Walk>
+constexpr StateKindHash FixedRunHash(size_t length, Walk walk) {
+    StateKindHash k;
+    for (size_t i = 0; i < length; ++i) k.power *= StateHashStep::Prime;
+    for (uint64_t lo = 0; lo < 256; ++lo) k.terms[lo] = walk(lo) - lo * k.power;
+    return k;
+}
+
+[[gnu::always_inline]] inline uint64_t AfterRun(const StateKindHash& k, uint64_t h) {
+    return h * k.power + k.terms[h & 0xFF];
+}
+
 struct StateFixedRun {
     // Made once per run, never in the walk's path (the writers are flattened).
     template <class Write>
