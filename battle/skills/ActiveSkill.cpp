@@ -288,34 +288,32 @@ struct ActiveSkillHashRuns {
 };
 
 const ActiveSkillHashRuns* ActiveSkill::MakeHashRuns() const {
-    if (!std::exchange(m_hashed, true)) return nullptr;
-    const std::array<int64_t, 5> key = ActiveSkillHashRuns::KeyOf(*this);
     // Every unit with the skill at that level shares its runs.
-    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
-    m_hashRuns = SharedStateRuns<ActiveSkillHashRuns>(bytes, [&] {
-        auto runs = std::make_shared<ActiveSkillHashRuns>();
-        runs->key = key;
-        for (int locked = 0; locked < 2; ++locked)
-            runs->head[locked] = StateFixedRun::Of([&](auto& f) {
-                f.Int("id", key[0]);
-                f.Int("Level", key[1]);
-                f.Bool("Islocked", locked != 0);
+    return PartStateRuns(
+        m_hashed, m_hashRuns, [&] { return ActiveSkillHashRuns::KeyOf(*this); },
+        [&](const std::array<int64_t, 5>& key) {
+            auto runs = std::make_shared<ActiveSkillHashRuns>();
+            runs->key = key;
+            for (int locked = 0; locked < 2; ++locked)
+                runs->head[locked] = StateFixedRun::Of([&](auto& f) {
+                    f.Int("id", key[0]);
+                    f.Int("Level", key[1]);
+                    f.Bool("Islocked", locked != 0);
+                });
+            runs->middle = StateFixedRun::Of([&](auto& f) {
+                f.Int("BulletId", key[2]);
+                f.Int("SkillTriggerType", key[3]);
+                f.Begin("FirePos"_kind);
             });
-        runs->middle = StateFixedRun::Of([&](auto& f) {
-            f.Int("BulletId", key[2]);
-            f.Int("SkillTriggerType", key[3]);
-            f.Begin("FirePos"_kind);
+            runs->tail = StateFixedRun::Of([&](auto& f) {
+                f.BeginList("Actions"_kind, static_cast<size_t>(key[4]));
+                if (key[4] == 0)
+                    f.End();
+                else
+                    f.BeginElement("Action"_kind, 0);
+            });
+            return runs;
         });
-        runs->tail = StateFixedRun::Of([&](auto& f) {
-            f.BeginList("Actions"_kind, static_cast<size_t>(key[4]));
-            if (key[4] == 0)
-                f.End();
-            else
-                f.BeginElement("Action"_kind, 0);
-        });
-        return runs;
-    });
-    return m_hashRuns.get();
 }
 
 template <class W>

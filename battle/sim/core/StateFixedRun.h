@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "battle/sim/core/BattleStateWriter.h"
 
@@ -72,4 +74,18 @@ std::shared_ptr<const Runs> SharedStateRuns(std::string_view key, Make&& make) {
     std::shared_ptr<const Runs> runs = make();
     made.emplace(name, runs);
     return runs;
+}
+
+// A part's runs (a skill's, a buff's, a state's) named by the numbers they are made from: none at
+// its first hash, which only marks `hashed`; from the second on the runs shared by the numbers
+// keyOf() gives, made by make(numbers) and kept in `runs` (none when the thread keeps no more).
+// The part's hash checks the numbers before it uses them.
+template <class Runs, class KeyOf, class Make>
+const Runs* PartStateRuns(bool& hashed, std::shared_ptr<const Runs>& runs, KeyOf&& keyOf, Make&& make) {
+    if (!std::exchange(hashed, true)) return nullptr;
+    const auto key = keyOf();
+    const std::span<const int64_t> numbers(key);
+    const std::string_view bytes(reinterpret_cast<const char*>(numbers.data()), numbers.size_bytes());
+    runs = SharedStateRuns<Runs>(bytes, [&] { return make(key); });
+    return runs.get();
 }
