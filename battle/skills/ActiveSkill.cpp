@@ -285,6 +285,12 @@ struct ActiveSkillHashRuns {
         return {skill.ActiveSkillDefine ? skill.ActiveSkillDefine->id : 0, skill.Level, skill.BulletId,
                 static_cast<int32_t>(skill.SkillTriggerType), static_cast<int64_t>(skill.activeSkillActions.size())};
     }
+    // Whether the runs are the skill's: compared number by number in line, where the arrays'
+    // comparison would call memcmp at every hash.
+    bool Fits(const ActiveSkill& skill) const {
+        const std::array<int64_t, 5> now = KeyOf(skill);
+        return ((key[0] ^ now[0]) | (key[1] ^ now[1]) | (key[2] ^ now[2]) | (key[3] ^ now[3]) | (key[4] ^ now[4])) == 0;
+    }
 };
 
 const ActiveSkillHashRuns* ActiveSkill::MakeHashRuns() const {
@@ -319,8 +325,7 @@ const ActiveSkillHashRuns* ActiveSkill::MakeHashRuns() const {
 template <class W>
 void ActiveSkill::WriteState(W& w) const {
     if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
-        const ActiveSkillHashRuns* made =
-            m_hashRuns && m_hashRuns->key == ActiveSkillHashRuns::KeyOf(*this) ? m_hashRuns.get() : MakeHashRuns();
+        const ActiveSkillHashRuns* made = m_hashRuns && m_hashRuns->Fits(*this) ? m_hashRuns.get() : MakeHashRuns();
         if (made) [[likely]] {
             const ActiveSkillHashRuns& runs = *made;
             w.value = runs.head[Islocked ? 1 : 0](w.value);
