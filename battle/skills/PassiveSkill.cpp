@@ -328,21 +328,15 @@ void PassiveSkillAction::WriteState(W& w) const {
         const auto withRuns = [&](uint64_t h, const PassiveActionHashRuns& runs) __attribute__((always_inline)) {
             return StateHashForm::Value(runs.head[IsDead ? 1 : 0](h), 0x03, static_cast<uint64_t>(idleTick));
         };
-        // The runs that fit are used in line, where the hash saves no register; making them (or
-        // walking where there are none) is out of line.
+        // The runs that fit are used in line; making them (or walking) is out of line.
         const PassiveActionHashRuns* runs = m_hashRuns.get();
         if (runs && runs->key[0] == ActionID && runs->key[1] == Level && runs->key[2] == SkillTriggerProp.RawValue())
             [[likely]] {
             w.value = withRuns(w.value, *runs);
             return;
         }
-        w.value = [&](uint64_t h) __attribute__((noinline)) {
-            if (const PassiveActionHashRuns* made = MakeHashRuns()) return withRuns(h, *made);
-            StateChain<StateHashForm> f(h);
-            walk(f);
-            return f.value;
-        }
-        (w.value);
+        w.value = HashMakingRuns(
+            w.value, [&] { return MakeHashRuns(); }, withRuns, walk);
         return;
     }
     w.Fields(walk);

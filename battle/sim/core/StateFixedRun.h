@@ -89,3 +89,14 @@ const Runs* PartStateRuns(bool& hashed, std::shared_ptr<const Runs>& runs, KeyOf
     runs = SharedStateRuns<Runs>(bytes, [&] { return make(key); });
     return runs.get();
 }
+
+// The hash of a part whose kept runs do not fit its numbers: with the runs make() gives (none at
+// its first hash, or where the thread keeps no more, and then its fields walked). Out of line, so
+// that the part's hash with runs that fit saves no registers.
+template <class Make, class WithRuns, class Walk>
+[[gnu::noinline]] uint64_t HashMakingRuns(uint64_t h, Make&& make, WithRuns&& withRuns, Walk&& walk) {
+    if (const auto* made = make()) return withRuns(h, *made);
+    StateChain<StateHashForm> f(h);
+    walk(f);
+    return f.value;
+}

@@ -236,8 +236,7 @@ void SkillState::WriteState(W& w) const {
             f.Int("step", step);
             return f.value;
         };
-        // The runs that fit are used in line, where the hash saves no register; making them (or
-        // walking where there are none) is out of line.
+        // The runs that fit are used in line; making them (or walking) is out of line.
         const SkillStateHashRuns* runs = m_hashRuns.get();
         if (runs && runs->key[0] == (activeSkillDefine ? activeSkillDefine->id : 0) &&
             runs->key[1] == (isCombo ? 1 : 0) && runs->key[2] == animAttackTime.RawValue() &&
@@ -245,13 +244,8 @@ void SkillState::WriteState(W& w) const {
             w.value = withRuns(w.value, *runs);
             return;
         }
-        w.value = [&](uint64_t h) __attribute__((noinline)) {
-            if (const SkillStateHashRuns* made = MakeHashRuns()) return withRuns(h, *made);
-            StateChain<StateHashForm> f(h);
-            walk(f);
-            return f.value;
-        }
-        (w.value);
+        w.value = HashMakingRuns(
+            w.value, [&] { return MakeHashRuns(); }, withRuns, walk);
         return;
     }
     w.Fields(walk);
