@@ -285,44 +285,47 @@ struct ActiveSkillHashRuns {
         return {skill.ActiveSkillDefine ? skill.ActiveSkillDefine->id : 0, skill.Level, skill.BulletId,
                 static_cast<int32_t>(skill.SkillTriggerType), static_cast<int64_t>(skill.activeSkillActions.size())};
     }
+    // Whether the runs are the skill's: compared number by number in line, where the arrays'
+    // comparison would call memcmp at every hash.
+    bool Fits(const ActiveSkill& skill) const {
+        const std::array<int64_t, 5> now = KeyOf(skill);
+        return ((key[0] ^ now[0]) | (key[1] ^ now[1]) | (key[2] ^ now[2]) | (key[3] ^ now[3]) | (key[4] ^ now[4])) == 0;
+    }
 };
 
 const ActiveSkillHashRuns* ActiveSkill::MakeHashRuns() const {
-    if (!std::exchange(m_hashed, true)) return nullptr;
-    const std::array<int64_t, 5> key = ActiveSkillHashRuns::KeyOf(*this);
     // Every unit with the skill at that level shares its runs.
-    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
-    m_hashRuns = SharedStateRuns<ActiveSkillHashRuns>(bytes, [&] {
-        auto runs = std::make_shared<ActiveSkillHashRuns>();
-        runs->key = key;
-        for (int locked = 0; locked < 2; ++locked)
-            runs->head[locked] = StateFixedRun::Of([&](auto& f) {
-                f.Int("id", key[0]);
-                f.Int("Level", key[1]);
-                f.Bool("Islocked", locked != 0);
+    return PartStateRuns(
+        m_hashed, m_hashRuns, [&] { return ActiveSkillHashRuns::KeyOf(*this); },
+        [&](const std::array<int64_t, 5>& key) {
+            auto runs = std::make_shared<ActiveSkillHashRuns>();
+            runs->key = key;
+            for (int locked = 0; locked < 2; ++locked)
+                runs->head[locked] = StateFixedRun::Of([&](auto& f) {
+                    f.Int("id", key[0]);
+                    f.Int("Level", key[1]);
+                    f.Bool("Islocked", locked != 0);
+                });
+            runs->middle = StateFixedRun::Of([&](auto& f) {
+                f.Int("BulletId", key[2]);
+                f.Int("SkillTriggerType", key[3]);
+                f.Begin("FirePos"_kind);
             });
-        runs->middle = StateFixedRun::Of([&](auto& f) {
-            f.Int("BulletId", key[2]);
-            f.Int("SkillTriggerType", key[3]);
-            f.Begin("FirePos"_kind);
+            runs->tail = StateFixedRun::Of([&](auto& f) {
+                f.BeginList("Actions"_kind, static_cast<size_t>(key[4]));
+                if (key[4] == 0)
+                    f.End();
+                else
+                    f.BeginElement("Action"_kind, 0);
+            });
+            return runs;
         });
-        runs->tail = StateFixedRun::Of([&](auto& f) {
-            f.BeginList("Actions"_kind, static_cast<size_t>(key[4]));
-            if (key[4] == 0)
-                f.End();
-            else
-                f.BeginElement("Action"_kind, 0);
-        });
-        return runs;
-    });
-    return m_hashRuns.get();
 }
 
 template <class W>
 void ActiveSkill::WriteState(W& w) const {
     if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
-        const ActiveSkillHashRuns* made =
-            m_hashRuns && m_hashRuns->key == ActiveSkillHashRuns::KeyOf(*this) ? m_hashRuns.get() : MakeHashRuns();
+        const ActiveSkillHashRuns* made = m_hashRuns && m_hashRuns->Fits(*this) ? m_hashRuns.get() : MakeHashRuns();
         if (made) [[likely]] {
             const ActiveSkillHashRuns& runs = *made;
             w.value = runs.head[Islocked ? 1 : 0](w.value);

@@ -452,25 +452,26 @@ template <class F>
 }  // namespace
 
 const BuffHashRuns* Buff::MakeHashRuns() const {
-    if (!std::exchange(m_hashed, true)) return nullptr;
-    const std::array<int64_t, 4> key = {Level, rate.RawValue(), initDuration.RawValue(),
-                                        static_cast<int64_t>(buffActions.size())};
-    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
-    m_hashRuns = SharedStateRuns<BuffHashRuns>(bytes, [&] {
-        auto runs = std::make_shared<BuffHashRuns>();
-        runs->key = key;
-        runs->numbers = StateFixedRun::Of([&](auto& f) {
-            f.Int("Level", key[0]);
-            f.Fix("rate", Fix64::FromRaw(key[1]));
-            f.Fix("initDuration", Fix64::FromRaw(key[2]));
-        });
-        for (int flags = 0; flags < 4; ++flags)
-            runs->flagsAndList[flags] = StateFixedRun::Of([&](auto& f) {
-                WriteBuffFlagsAndList(f, (flags & 2) != 0, (flags & 1) != 0, static_cast<size_t>(key[3]));
+    return PartStateRuns(
+        m_hashed, m_hashRuns,
+        [&] {
+            return std::array<int64_t, 4>{Level, rate.RawValue(), initDuration.RawValue(),
+                                          static_cast<int64_t>(buffActions.size())};
+        },
+        [&](const std::array<int64_t, 4>& key) {
+            auto runs = std::make_shared<BuffHashRuns>();
+            runs->key = key;
+            runs->numbers = StateFixedRun::Of([&](auto& f) {
+                f.Int("Level", key[0]);
+                f.Fix("rate", Fix64::FromRaw(key[1]));
+                f.Fix("initDuration", Fix64::FromRaw(key[2]));
             });
-        return runs;
-    });
-    return m_hashRuns.get();
+            for (int flags = 0; flags < 4; ++flags)
+                runs->flagsAndList[flags] = StateFixedRun::Of([&](auto& f) {
+                    WriteBuffFlagsAndList(f, (flags & 2) != 0, (flags & 1) != 0, static_cast<size_t>(key[3]));
+                });
+            return runs;
+        });
 }
 
 template <class W>

@@ -292,27 +292,42 @@ void WriteManager(const BuffManager& m, W& w) {
     return chain.value;
 }
 
+// A manager that is no sheep and has no buffs, whole.
+constexpr StateKindHash kEmptyManager = FixedRunHash(9 + 11 + 9 + 9 + 5 + 9 + 1 + 1, [](uint64_t h) {
+    using S = StateHashStep;
+    h = S::Tagged(S::Group(h, "BuffManager"_kind), 0x03, 0);  // the group, IsSheep
+    h = S::Tagged(S::Group(h, "Buffs"_kind), 0x03, 0);        // the list, its count
+    return S::Byte(S::Byte(h, 0x02), 0x02);                   // the two ends
+});
+
 }  // namespace
+
+// A manager with buffs (or a sheep): its buffs' own writers between the runs around them.
+[[gnu::noinline]] uint64_t BuffManager::HashBuffs(uint64_t h) const {
+    const size_t n = buffs.size();
+    if (IsSheep || n >= BuffListRuns::Counts) [[unlikely]]
+        return WalkManager(*this, h);
+    const BuffListRuns& runs = BuffListRuns::Get();
+    h = runs.open[n](h);
+    if (n != 0) {
+        for (size_t i = 0;;) {
+            h = buffs[i]->HashSyncState(h);
+            if (++i == n) break;
+            h = runs.between(h);
+        }
+        h = runs.close(h);
+    }
+    return h;
+}
 
 template <class W>
 void BuffManager::WriteState(W& w) const {
     if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
-        const size_t n = buffs.size();
-        if (IsSheep || n >= BuffListRuns::Counts) [[unlikely]] {
-            w.value = WalkManager(*this, w.value);
-            return;
-        }
-        const BuffListRuns& runs = BuffListRuns::Get();
-        uint64_t h = runs.open[n](w.value);
-        if (n != 0) {
-            for (size_t i = 0;;) {
-                h = buffs[i]->HashSyncState(h);
-                if (++i == n) break;
-                h = runs.between(h);
-            }
-            h = runs.close(h);
-        }
-        w.value = h;
+        // Most units carry no buffs: their manager takes one step, the call saving no registers.
+        if (!IsSheep && buffs.empty()) [[likely]]
+            w.value = AfterRun(kEmptyManager, w.value);
+        else
+            w.value = HashBuffs(w.value);
     } else {
         WriteManager(*this, w);
     }

@@ -68,6 +68,7 @@ public:
 
 private:
     [[gnu::noinline]] void Step();
+    uint64_t HashBuffs(uint64_t chain) const;
     // Nested updates of this manager, and what the inner ones dropped from the list while an
     // outer one may still be in a buff's Update.
     int32_t m_updating = 0;

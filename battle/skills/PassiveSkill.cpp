@@ -291,23 +291,24 @@ struct PassiveActionHashRuns {
 };
 
 const PassiveActionHashRuns* PassiveSkillAction::MakeHashRuns() const {
-    if (!std::exchange(m_hashed, true)) return nullptr;
-    const std::array<int64_t, 3> key = {ActionID, Level, SkillTriggerProp.RawValue()};
     // Every unit with the action at that level shares its runs.
-    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
-    m_hashRuns = SharedStateRuns<PassiveActionHashRuns>(bytes, [&] {
-        auto runs = std::make_shared<PassiveActionHashRuns>();
-        runs->key = key;
-        for (int dead = 0; dead < 2; ++dead)
-            runs->head[dead] = StateFixedRun::Of([&](auto& f) {
-                f.Int("id", key[0]);
-                f.Int("Level", key[1]);
-                f.Bool("IsDead", dead != 0);
-                f.Fix("SkillTriggerProp", Fix64::FromRaw(key[2]));
-            });
-        return runs;
-    });
-    return m_hashRuns.get();
+    return PartStateRuns(
+        m_hashed, m_hashRuns,
+        [&] {
+            return std::array<int64_t, 3>{ActionID, Level, SkillTriggerProp.RawValue()};
+        },
+        [&](const std::array<int64_t, 3>& key) {
+            auto runs = std::make_shared<PassiveActionHashRuns>();
+            runs->key = key;
+            for (int dead = 0; dead < 2; ++dead)
+                runs->head[dead] = StateFixedRun::Of([&](auto& f) {
+                    f.Int("id", key[0]);
+                    f.Int("Level", key[1]);
+                    f.Bool("IsDead", dead != 0);
+                    f.Fix("SkillTriggerProp", Fix64::FromRaw(key[2]));
+                });
+            return runs;
+        });
 }
 
 // Left out: the row (its id stands for it), the owners and the target arguments (the row's).
@@ -316,24 +317,29 @@ void PassiveSkillAction::WriteState(W& w) const {
     const bool idlePending =
         idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
     const int64_t idleTick = idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1;
+    const auto walk = [&](auto& f) __attribute__((always_inline)) {
+        f.Int("id", ActionID);
+        f.Int("Level", Level);
+        f.Bool("IsDead", IsDead);
+        f.Fix("SkillTriggerProp", SkillTriggerProp);
+        f.Int("idleUpdateTick", idleTick);
+    };
     if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
-        const bool fits = m_hashRuns && m_hashRuns->key[0] == ActionID && m_hashRuns->key[1] == Level &&
-                          m_hashRuns->key[2] == SkillTriggerProp.RawValue();
-        if (const PassiveActionHashRuns* runs = fits ? m_hashRuns.get() : MakeHashRuns()) [[likely]] {
-            w.value = runs->head[IsDead ? 1 : 0](w.value);
-            w.Int("idleUpdateTick", idleTick);
+        const auto withRuns = [&](uint64_t h, const PassiveActionHashRuns& runs) __attribute__((always_inline)) {
+            return StateHashForm::Value(runs.head[IsDead ? 1 : 0](h), 0x03, static_cast<uint64_t>(idleTick));
+        };
+        // The runs that fit are used in line; making them (or walking) is out of line.
+        const PassiveActionHashRuns* runs = m_hashRuns.get();
+        if (runs && runs->key[0] == ActionID && runs->key[1] == Level && runs->key[2] == SkillTriggerProp.RawValue())
+            [[likely]] {
+            w.value = withRuns(w.value, *runs);
             return;
         }
+        w.value = HashMakingRuns(
+            w.value, [&] { return MakeHashRuns(); }, withRuns, walk);
+        return;
     }
-    {
-        w.Fields([&](auto& f) __attribute__((always_inline)) {
-            f.Int("id", ActionID);
-            f.Int("Level", Level);
-            f.Bool("IsDead", IsDead);
-            f.Fix("SkillTriggerProp", SkillTriggerProp);
-            f.Int("idleUpdateTick", idleTick);
-        });
-    }
+    w.Fields(walk);
 }
 STATE_WRITERS_OF(PassiveSkillAction);
 
@@ -438,12 +444,13 @@ struct PassiveSkillHashRuns {
 };
 
 const PassiveSkillHashRuns* PassiveSkill::MakeHashRuns() const {
-    if (!std::exchange(m_hashed, true)) return nullptr;
-    std::vector<int64_t> key = {PassiveSkillHashRuns::RowId(*this), Level};
-    for (size_t i = 0; i < PassiveSkillActions.size(); ++i) key.push_back(PassiveSkillHashRuns::ActionId(*this, i));
+    const auto keyOf = [&] {
+        std::vector<int64_t> key = {PassiveSkillHashRuns::RowId(*this), Level};
+        for (size_t i = 0; i < PassiveSkillActions.size(); ++i) key.push_back(PassiveSkillHashRuns::ActionId(*this, i));
+        return key;
+    };
     // Every unit with the skill at that level shares its runs.
-    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size() * sizeof key[0]);
-    hashRuns = SharedStateRuns<PassiveSkillHashRuns>(bytes, [&] {
+    return PartStateRuns(m_hashed, hashRuns, keyOf, [&](const std::vector<int64_t>& key) {
         auto runs = std::make_shared<PassiveSkillHashRuns>();
         const size_t n = key.size() - 2;
         for (int flags = 0; flags < 4; ++flags)
@@ -468,7 +475,6 @@ const PassiveSkillHashRuns* PassiveSkill::MakeHashRuns() const {
         runs->key = key;
         return runs;
     });
-    return hashRuns.get();
 }
 
 template <class W>

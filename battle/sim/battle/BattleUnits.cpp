@@ -161,7 +161,7 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     if (DungenCard) DungenCard->WriteSyncState(w);
     const auto list = [&w](StateKind name, const std::vector<Unit*>& units) {
         WriteElementList(
-            w, name, units.size(), [&](size_t i) { return units[i]->KindName(); },
+            w, name, units.size(), [&](size_t i) { return units[i]->WrittenKind(); },
             [&](size_t i) { units[i]->WriteSyncState(w); });
     };
     list("Towers"_kind, Towers);

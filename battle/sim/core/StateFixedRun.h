@@ -11,11 +11,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "battle/sim/core/BattleStateWriter.h"
+
+// A run of bytes fixed when compiling turns the state hash h into h * power + terms[h & 0xFF]
+// (see StateKindHash): `walk` is the run's steps from a start, taken once for each low byte, and
+// `length` the run's number of bytes.
+template <class Walk>
+constexpr StateKindHash FixedRunHash(size_t length, Walk walk) {
+    StateKindHash k;
+    for (size_t i = 0; i < length; ++i) k.power *= StateHashStep::Prime;
+    for (uint64_t lo = 0; lo < 256; ++lo) k.terms[lo] = walk(lo) - lo * k.power;
+    return k;
+}
+
+[[gnu::always_inline]] inline uint64_t AfterRun(const StateKindHash& k, uint64_t h) {
+    return h * k.power + k.terms[h & 0xFF];
+}
 
 struct StateFixedRun {
     // Made once per run, never in the walk's path (the writers are flattened).
@@ -57,4 +74,29 @@ std::shared_ptr<const Runs> SharedStateRuns(std::string_view key, Make&& make) {
     std::shared_ptr<const Runs> runs = make();
     made.emplace(name, runs);
     return runs;
+}
+
+// A part's runs (a skill's, a buff's, a state's) named by the numbers they are made from: none at
+// its first hash, which only marks `hashed`; from the second on the runs shared by the numbers
+// keyOf() gives, made by make(numbers) and kept in `runs` (none when the thread keeps no more).
+// The part's hash checks the numbers before it uses them.
+template <class Runs, class KeyOf, class Make>
+const Runs* PartStateRuns(bool& hashed, std::shared_ptr<const Runs>& runs, KeyOf&& keyOf, Make&& make) {
+    if (!std::exchange(hashed, true)) return nullptr;
+    const auto key = keyOf();
+    const std::span<const int64_t> numbers(key);
+    const std::string_view bytes(reinterpret_cast<const char*>(numbers.data()), numbers.size_bytes());
+    runs = SharedStateRuns<Runs>(bytes, [&] { return make(key); });
+    return runs.get();
+}
+
+// The hash of a part whose kept runs do not fit its numbers: with the runs make() gives (none at
+// its first hash, or where the thread keeps no more, and then its fields walked). Out of line, so
+// that the part's hash with runs that fit saves no registers.
+template <class Make, class WithRuns, class Walk>
+[[gnu::noinline]] uint64_t HashMakingRuns(uint64_t h, Make&& make, WithRuns&& withRuns, Walk&& walk) {
+    if (const auto* made = make()) return withRuns(h, *made);
+    StateChain<StateHashForm> f(h);
+    walk(f);
+    return f.value;
 }

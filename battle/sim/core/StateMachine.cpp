@@ -160,11 +160,6 @@ void StateMachine::Update() {
     currentState->OnUpdate();
 }
 
-int32_t StateMachine::CurrentState() const {
-    // currentValue is set with currentState, to the key of the state it points to.
-    return currentState ? currentValue : NoState;
-}
-
 IState* StateMachine::GetState(int32_t state) const {
     const Entry* entry = Find(state);
     if (!entry) ThrowMissingKey(state);

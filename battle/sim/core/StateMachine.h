@@ -99,8 +99,9 @@ public:
     // is due.
     void Update();
 
-    // The current state's value; NoState before the first change.
-    int32_t CurrentState() const;
+    // The current state's value; NoState before the first change. currentValue is set with
+    // currentState, to the key of the state it points to.
+    int32_t CurrentState() const { return currentState ? currentValue : NoState; }
     IState* CurrentClassState() const { return currentState; }
     // An unknown value raises KeyNotFoundError.
     IState* GetState(int32_t state) const;

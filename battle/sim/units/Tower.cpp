@@ -1,6 +1,7 @@
 #include "battle/sim/units/Tower.h"
 
 #include <any>
+#include <utility>
 #include <vector>
 
 #include "battle/sim/core/BattleEvent.h"
@@ -152,27 +153,33 @@ void Tower::LevelUp() {
 void Tower::WriteSyncState(BattleStateWriter& w) const {
     WriteUnitFields(w);
     // A tower stands still, and its property numbers and its own fields seldom change: all of them
-    // are one run, remembered while they stay the same. The row's pointer stands for its id.
+    // are one run, remembered while they stay the same. The row's pointer stands for its id. The
+    // run is kept in the side's pool by its raw bytes, so that a tower whose numbers go back to
+    // what they were (a timed buff ending) takes the run learnt before instead of learning it anew.
     const auto raw = [&](StateHashMemo::Raw & r) __attribute__((always_inline)) {
         Prop->AddRawState(r);
         r.Add(isStartWork);
         r.Members(Prop->TowerDefine, Prop->m_rawFiller);
         r.Members(Prop->Hp, Prop->m_rawFiller2);
     };
-    w.Fields(
-        m_hashMemo, raw, [&](auto& f) __attribute__((always_inline)) {
-            Prop->WriteState(f);
-            f.Bool("isStartWork", isStartWork);
-            f.Begin("TowerProp"_kind);
-            f.Int("row", Prop->TowerDefine->id);
-            f.Fix("CostGold", Prop->CostGold);
-            f.Int("PlaceX", Prop->GridPos.x);
-            f.Int("PlaceY", Prop->GridPos.y);
-            f.Bool("CanUpgrade", Prop->CanUpgrade);
-            f.Fix("Hp", Prop->Hp);
-            f.Fix("MaxHP", Prop->MaxHP);
-            f.Int("TowerID", Prop->TowerID);
-            f.Bool("IsSampleTower", Prop->IsSampleTower);
-            f.End();
-        });
+    const auto write = [&](auto& f) __attribute__((always_inline)) {
+        Prop->WriteState(f);
+        f.Bool("isStartWork", isStartWork);
+        f.Begin("TowerProp"_kind);
+        f.Int("row", Prop->TowerDefine->id);
+        f.Fix("CostGold", Prop->CostGold);
+        f.Int("PlaceX", Prop->GridPos.x);
+        f.Int("PlaceY", Prop->GridPos.y);
+        f.Bool("CanUpgrade", Prop->CanUpgrade);
+        f.Fix("Hp", Prop->Hp);
+        f.Fix("MaxHP", Prop->MaxHP);
+        f.Int("TowerID", Prop->TowerID);
+        f.Bool("IsSampleTower", Prop->IsSampleTower);
+        f.End();
+    };
+    // The first hash walks, so that a process that hashes once, at its end, looks nothing up.
+    if (!std::exchange(m_hashed, true)) [[unlikely]]
+        return [&]() __attribute__((noinline)) { w.Fields(write); }
+    ();
+    w.Fields(battle.HashMemos(), "Tower", m_hashMemo, raw, write);
 }

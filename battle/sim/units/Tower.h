@@ -78,4 +78,5 @@ public:
 
 private:
     mutable StateHashMemo m_hashMemo;
+    mutable bool m_hashed = false;
 };

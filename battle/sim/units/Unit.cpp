@@ -10,6 +10,7 @@
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/StateFixedRun.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/MonsterCellIndex.h"
@@ -213,16 +214,6 @@ void Unit::WatchTarget() {
 
 namespace {
 
-// A run of bytes fixed when compiling turns the state hash h into h * power + terms[h & 0xFF]
-// (see StateKindHash): `walk` is the run's steps from a start, taken once for each low byte.
-template <class Walk>
-constexpr StateKindHash FixedRunHash(size_t length, Walk walk) {
-    StateKindHash k;
-    for (size_t i = 0; i < length; ++i) k.power *= StateHashStep::Prime;
-    for (uint64_t lo = 0; lo < 256; ++lo) k.terms[lo] = walk(lo) - lo * k.power;
-    return k;
-}
-
 // A tag's element up to its number's eight bytes: the element's kind and the number's tag byte.
 constexpr StateKindHash kTagOpen = FixedRunHash(9 + 3 + 1, [](uint64_t h) {
     return StateHashStep::Byte(StateHashStep::Chars(StateHashStep::Byte(h, StateKindHash::GroupTag), "Tag"), 0x03);
@@ -230,10 +221,6 @@ constexpr StateKindHash kTagOpen = FixedRunHash(9 + 3 + 1, [](uint64_t h) {
 // What follows the tag's number when its count is 1 (nearly every count): the count and the end.
 constexpr StateKindHash kTagCountOneClose =
     FixedRunHash(9 + 1, [](uint64_t h) { return StateHashStep::Byte(StateHashStep::Tagged(h, 0x03, 1), 0x02); });
-
-[[gnu::always_inline]] inline uint64_t AfterRun(const StateKindHash& k, uint64_t h) {
-    return h * k.power + k.terms[h & 0xFF];
-}
 
 // The state hash over a unit's tags, as their elements' fields give it: a unit carries a few tags
 // and the hash is taken every traced frame, so each element's fixed bytes take one step.

@@ -60,6 +60,15 @@ public:
     // family, starting with WriteUnitState (the battle opens and closes the unit's group).
     virtual UnitKind Kind() const { return UnitKind::Dummy; }
     virtual StateKind KindName() const { return "Unit"_kind; }
+    // KindName asked once: the battle's lists write every unit's kind every frame of a traced run,
+    // and a unit's family does not change.
+    [[gnu::always_inline]] StateKind WrittenKind() const {
+        if (!m_kindKnown) [[unlikely]] {
+            m_kind = KindName();
+            m_kindKnown = true;
+        }
+        return m_kind;
+    }
     virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     // ---- skills -------------------------------------------------------------------------------
@@ -137,4 +146,6 @@ private:
     bool m_groundKnown = false;
     // The state hash's remembered run over the tags, shared by the units of equal tags.
     mutable StateHashMemo m_tagsMemo;
+    mutable StateKind m_kind{std::string_view()};
+    mutable bool m_kindKnown = false;
 };

@@ -199,45 +199,56 @@ struct SkillStateHashRuns {
 };
 
 const SkillStateHashRuns* SkillState::MakeHashRuns() const {
-    if (!std::exchange(m_hashed, true)) return nullptr;
-    const std::array<int64_t, 4> key = {activeSkillDefine ? activeSkillDefine->id : 0, isCombo ? 1 : 0,
-                                        animAttackTime.RawValue(), skillTime.RawValue()};
-    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), sizeof key);
-    m_hashRuns = SharedStateRuns<SkillStateHashRuns>(bytes, [&] {
-        auto runs = std::make_shared<SkillStateHashRuns>();
-        runs->key = key;
-        runs->cast = StateFixedRun::Of([&](auto& f) {
-            f.Int("skill", key[0]);
-            f.Bool("isCombo", key[1] != 0);
-            f.Fix("animAttackTime", Fix64::FromRaw(key[2]));
-            f.Fix("skillTime", Fix64::FromRaw(key[3]));
+    return PartStateRuns(
+        m_hashed, m_hashRuns,
+        [&] {
+            return std::array<int64_t, 4>{activeSkillDefine ? activeSkillDefine->id : 0, isCombo ? 1 : 0,
+                                          animAttackTime.RawValue(), skillTime.RawValue()};
+        },
+        [&](const std::array<int64_t, 4>& key) {
+            auto runs = std::make_shared<SkillStateHashRuns>();
+            runs->key = key;
+            runs->cast = StateFixedRun::Of([&](auto& f) {
+                f.Int("skill", key[0]);
+                f.Bool("isCombo", key[1] != 0);
+                f.Fix("animAttackTime", Fix64::FromRaw(key[2]));
+                f.Fix("skillTime", Fix64::FromRaw(key[3]));
+            });
+            return runs;
         });
-        return runs;
-    });
-    return m_hashRuns.get();
 }
 
 template <class W>
 void SkillState::WriteState(W& w) const {
-    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
-        const bool fits = m_hashRuns && m_hashRuns->key[0] == (activeSkillDefine ? activeSkillDefine->id : 0) &&
-                          m_hashRuns->key[1] == (isCombo ? 1 : 0) && m_hashRuns->key[2] == animAttackTime.RawValue() &&
-                          m_hashRuns->key[3] == skillTime.RawValue();
-        if (const SkillStateHashRuns* runs = fits ? m_hashRuns.get() : MakeHashRuns()) [[likely]] {
-            w.Fix("time", time);
-            w.value = runs->cast(w.value);
-            w.Int("step", step);
-            return;
-        }
-    }
-    w.Fields([&](auto& f) __attribute__((always_inline)) {
+    const auto walk = [&](auto& f) __attribute__((always_inline)) {
         f.Fix("time", time);
         f.Int("skill", activeSkillDefine ? activeSkillDefine->id : 0);
         f.Bool("isCombo", isCombo);
         f.Fix("animAttackTime", animAttackTime);
         f.Fix("skillTime", skillTime);
         f.Int("step", step);
-    });
+    };
+    if constexpr (std::is_same_v<W, StateChain<StateHashForm>>) {
+        const auto withRuns = [&](uint64_t h, const SkillStateHashRuns& runs) __attribute__((always_inline)) {
+            StateChain<StateHashForm> f(h);
+            f.Fix("time", time);
+            f.value = runs.cast(f.value);
+            f.Int("step", step);
+            return f.value;
+        };
+        // The runs that fit are used in line; making them (or walking) is out of line.
+        const SkillStateHashRuns* runs = m_hashRuns.get();
+        if (runs && runs->key[0] == (activeSkillDefine ? activeSkillDefine->id : 0) &&
+            runs->key[1] == (isCombo ? 1 : 0) && runs->key[2] == animAttackTime.RawValue() &&
+            runs->key[3] == skillTime.RawValue()) [[likely]] {
+            w.value = withRuns(w.value, *runs);
+            return;
+        }
+        w.value = HashMakingRuns(
+            w.value, [&] { return MakeHashRuns(); }, withRuns, walk);
+        return;
+    }
+    w.Fields(walk);
 }
 STATE_WRITERS_OF(SkillState);
 
