@@ -59,12 +59,19 @@ void Canvas::OnDisable() {
 }
 
 bool Canvas::isRootCanvas() const {
-    // Canvases above are found switched on or off alike: only the tree's shape can change it.
-    if (m_rootCheckedAt != Transform::TreeVersion()) {
-        const Transform* p = transform()->parent();
+    // Canvases above are found switched on or off alike: only the tree's shape can change it, and
+    // of the shape only a canvas made or freed, or a new parent for it or one above it (units made
+    // and freed elsewhere change the shape every frame).
+    const uint64_t tree = Transform::TreeVersion();
+    if (m_rootCheckedAt == tree) return m_root;
+    const Transform* t = transform();
+    if (m_rootCheckedAt == ~uint64_t{0} || m_rootCensus != s_census || t->ChangedSince(m_rootTick)) {
+        const Transform* p = t->parent();
         m_root = !p || !p->gameObject()->GetComponentInParent<Canvas>();
-        m_rootCheckedAt = Transform::TreeVersion();
+        m_rootCensus = s_census;
+        m_rootTick = Transform::ChangeClock();
     }
+    m_rootCheckedAt = tree;
     return m_root;
 }
 

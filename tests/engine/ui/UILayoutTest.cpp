@@ -257,6 +257,43 @@ CountedColumn* StackingColumn(UINode node) {
 
 }  // namespace
 
+namespace {
+
+// A group that notes when it is laid out.
+class NotingGroup : public LayoutGroup {
+public:
+    std::vector<std::string>* log = nullptr;
+    void SetLayout() override { log->push_back(gameObject()->name()); }
+    float PreferredSize(int) const override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(UITest, ASubtreesGroupsAreLaidOutInTheOrderAWalkDownTheTreeMeetsThem) {
+    UINode a = root.Child("A");
+    UINode b = a.Child("B");
+    UINode c = b.Child("C");
+    UINode d = b.Child("D");
+    UINode e = a.Child("E");
+    UINode f = e.Child("F");
+    UINode hidden = e.Child("H");
+    for (int i = 0; i < 20; ++i) b.Child("Label" + std::to_string(i));
+    std::vector<std::string> log;
+    // Switched on out of the tree's order.
+    for (UINode n : {f, d, hidden, a, e, c}) n.gameObject()->AddComponent<NotingGroup>()->log = &log;
+    hidden.gameObject()->SetActive(false);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(a.rect());
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "C", "D", "E", "F"}));
+    log.clear();
+    d.transform()->SetAsFirstSibling();
+    e.transform()->SetAsFirstSibling();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(b.rect());
+    EXPECT_EQ(log, (std::vector<std::string>{"D", "C"}));
+    log.clear();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(a.rect());
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "E", "F", "D", "C"}));
+}
+
 TEST_F(UITest, ALayoutRunsAgainOnlyWhereSomethingItReadsChanged) {
     UINode list = root.Child("L").Size(200, 500);
     auto* g = StackingColumn(list);
