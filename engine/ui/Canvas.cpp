@@ -59,12 +59,19 @@ void Canvas::OnDisable() {
 }
 
 bool Canvas::isRootCanvas() const {
-    // Canvases above are found switched on or off alike: only the tree's shape can change it.
-    if (m_rootCheckedAt != Transform::TreeVersion()) {
-        const Transform* p = transform()->parent();
+    // Canvases above are found switched on or off alike: only the tree's shape can change it, and
+    // of the shape only a canvas made or freed, or a new parent for it or one above it (units made
+    // and freed elsewhere change the shape every frame).
+    const uint64_t tree = Transform::TreeVersion();
+    if (m_rootCheckedAt == tree) return m_root;
+    const Transform* t = transform();
+    if (m_rootCheckedAt == ~uint64_t{0} || m_rootCensus != s_census || t->ChangedSince(m_rootTick)) {
+        const Transform* p = t->parent();
         m_root = !p || !p->gameObject()->GetComponentInParent<Canvas>();
-        m_rootCheckedAt = Transform::TreeVersion();
+        m_rootCensus = s_census;
+        m_rootTick = Transform::ChangeClock();
     }
+    m_rootCheckedAt = tree;
     return m_root;
 }
 
@@ -208,9 +215,24 @@ Canvas::Settings Canvas::CurrentSettings() const {
 bool Canvas::StandsStill() {
     StillSince& still = m_still;
     if (!still.valid) return false;
+    // The settings as they stand against those kept, read in place (as CurrentSettings makes them).
+    const auto settingsHold = [this](const Settings& s) {
+        if (!(s.renderMode == renderMode && s.planeDistance == planeDistance && s.scaleFactor == scaleFactor))
+            return false;
+        const Camera* cam = worldCamera.Get();
+        if (s.camera != cam || !(s.lens == (cam ? cam->lens() : Camera::Lens{}))) return false;
+        if (!(s.screenWidth == Screen::width() && s.screenHeight == Screen::height())) return false;
+        const CanvasScaler* scaler = m_walked.scaler;
+        if (!scaler)
+            return !s.scaling && s.scaleMode == 0 && s.referenceWidth == 0 && s.referenceHeight == 0 && s.match == 0 &&
+                   s.scalerFactor == 0;
+        return s.scaling == scaler->isActiveAndEnabled() && s.scaleMode == static_cast<int32_t>(scaler->uiScaleMode) &&
+               s.referenceWidth == scaler->referenceResolution.x &&
+               s.referenceHeight == scaler->referenceResolution.y && s.match == scaler->matchWidthOrHeight &&
+               s.scalerFactor == scaler->scaleFactor;
+    };
     const uint64_t hierarchy = Transform::HierarchyVersion();
-    if (still.tick == Transform::ChangeClock() && still.hierarchy == hierarchy)
-        return still.settings == CurrentSettings();
+    if (still.tick == Transform::ChangeClock() && still.hierarchy == hierarchy) return settingsHold(still.settings);
     const Transform* t = transform();
     if (Walked& w = m_walked; w.tree != Transform::TreeVersion()) {
         // The tree's shape changed somewhere: the placement still stands when this canvas keeps
@@ -235,7 +257,7 @@ bool Canvas::StandsStill() {
     if (t->ChangedSince(still.tick)) return false;
     const Camera* cam = worldCamera.Get();
     if (cam && cam->transform()->ChangedSince(still.tick)) return false;
-    if (!(still.settings == CurrentSettings())) return false;
+    if (!settingsHold(still.settings)) return false;
     still.tick = Transform::ChangeClock();
     still.hierarchy = hierarchy;
     still.shape = RectTransform::ShapeClock();

@@ -86,9 +86,21 @@ private:
     mutable Walked m_walked;
     // Brings the walk's rectangle and scaler in line with the tree (once per change of its shape).
     void LookUpComponents() const;
-    // Whether it is a root, until the tree changes.
+    // Whether it is a root, until the tree changes; and after, while no canvas was made or freed
+    // anywhere and neither it nor one above it was set (a new parent stamps the transform).
     mutable uint64_t m_rootCheckedAt = ~uint64_t{0};
+    mutable uint64_t m_rootCensus = 0;
+    mutable uint64_t m_rootTick = 0;
     mutable bool m_root = false;
+    // Ticks for every canvas made (copies too) or freed.
+    static inline uint64_t s_census = 0;
+    struct Counted {
+        Counted() { ++s_census; }
+        Counted(const Counted&) { ++s_census; }
+        Counted& operator=(const Counted&) = default;
+        ~Counted() { ++s_census; }
+    };
+    Counted m_counted;
     // The settings a placement reads from fields anyone may write (its own, its scaler's, its
     // camera's lens) and the screen's size. With these as they were, the change clock where it
     // stood and the tree unchanged, the placement stands as it was and nothing is walked.

@@ -216,12 +216,45 @@ void RunControllers(GameObject* go, const LayoutControllers* l) {
     }
 }
 
+// Whether a walk of the tree down from a common top meets a before b.
+bool WalkMeetsFirst(const Transform* a, const Transform* b) {
+    if (b->IsChildOf(a)) return true;
+    if (a->IsChildOf(b)) return false;
+    // The children of their nearest common parent on the way down to each decide.
+    for (const Transform* x = a; x->parent(); x = x->parent()) {
+        const Transform* p = x->parent();
+        if (!b->IsChildOf(p)) continue;
+        const Transform* y = b;
+        while (y->parent() != p) y = y->parent();
+        return x->GetSiblingIndex() < y->GetSiblingIndex();
+    }
+    return false;
+}
+
 void RebuildTree(GameObject* go, const LayoutControllers* l) {
     if (!go->activeInHierarchy()) return;
     Transform* t = go->transform();
-    // Only an object with a group or fitter switched on has anything to run.
-    if (!l || l->perObject.contains(go)) RunControllers(go, l);
-    for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject(), l);
+    if (!l) {
+        RunControllers(go, l);
+        for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject(), l);
+        return;
+    }
+    // Only an object with a group or fitter switched on has anything to run: those of the subtree
+    // run in the order a walk of it meets them (top-down, children in order), without a walk
+    // through the labels and pictures of a screen that hold none.
+    InPlaceList<GameObject*> objects;
+    for (const Controller& entry : l->list) {
+        const Component* c = entry.ref.Get();
+        if (!c) continue;
+        GameObject* at = c->gameObject();
+        if (!at->activeInHierarchy() || !at->transform()->IsChildOf(t) ||
+            std::find(objects.begin(), objects.end(), at) != objects.end())
+            continue;
+        objects.push_back(at);
+        for (size_t i = objects.size() - 1; i > 0 && WalkMeetsFirst(at->transform(), objects[i - 1]->transform()); --i)
+            std::swap(objects[i], objects[i - 1]);
+    }
+    for (GameObject* object : objects) RunControllers(object, l);
 }
 
 }  // namespace

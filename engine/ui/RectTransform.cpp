@@ -28,7 +28,8 @@ void RectTransform::OnCloned(const CloneMap&) {
     m_lastParent = nullptr;
 }
 
-void RectTransform::NoteShapeChange() {
+void RectTransform::NoteShapeChange() const {
+    m_rectValid = false;
     ++s_shapeClock;
     Transform::NoteChange();
 }
@@ -105,6 +106,7 @@ void RectTransform::SyncChildren() const {
     if (!t) return;
     for (int32_t i = 0; i < t->childCount(); ++i) {
         if (auto* c = t->GetChild(i)->gameObject()->GetComponent<RectTransform>()) {
+            c->m_rectValid = false;
             c->Sync();
             c->SyncChildren();
         }
@@ -200,16 +202,46 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::rect() const {
-    // Positions move every frame in a battle; sizes seldom do, and a size is all the walk up reads.
-    if (m_rectValid && m_rectAt == s_shapeClock && m_rectHierarchy == Transform::TreeVersion()) return m_rect;
-    const Vector2 ps = ParentSize();
+    // A size follows the rectangle's own fields and its parent's size only. A change of its own
+    // clears the kept one, and SyncChildren, which every such change runs, clears those below; a
+    // change of the tree's shape elsewhere (a battle's units made and freed) leaves it standing
+    // while it and those above it keep their parents and the parents' rects.
+    const uint64_t tree = Transform::TreeVersion();
+    if (m_rectValid && (m_rectTree == tree || RectStands(tree))) return m_rect;
+    const RectTransform* p = parentRect();
+    const Vector2 ps = p ? p->rect().size() : Vector2{};
     const Vector2 size{ps.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
                        ps.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
-    m_rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
-    m_rectAt = s_shapeClock;
-    m_rectHierarchy = Transform::TreeVersion();
+    const Rect r{-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    if (!m_rectValid || !(r.x == m_rect.x && r.y == m_rect.y && r.width == m_rect.width && r.height == m_rect.height))
+        ++m_rectSerial;
+    m_rect = r;
+    const Transform* t = transform();
+    m_rectParentTransform = t ? t->parent() : nullptr;
+    m_rectParentRect = Ref<const RectTransform>(p);
+    m_rectParentSerial = p ? p->m_rectSerial : 0;
+    m_rectTree = tree;
     m_rectValid = true;
     return m_rect;
+}
+
+bool RectTransform::RectStands(uint64_t tree) const {
+    for (const RectTransform* r = this;;) {
+        const Transform* t = r->transform();
+        const Transform* p = t ? t->parent() : nullptr;
+        if (p != r->m_rectParentTransform) return false;
+        const RectTransform* pr = r->m_rectParentRect.Get();
+        if (!pr) {
+            // Its rect was freed, or there was none and one may have come since.
+            if (r->m_rectParentRect.Raw() || (p && p->gameObject()->GetComponent<RectTransform>())) return false;
+            break;
+        }
+        if (!pr->m_rectValid || pr->m_rectSerial != r->m_rectParentSerial) return false;
+        if (pr->m_rectTree == tree) break;
+        r = pr;
+    }
+    for (const RectTransform* r = this; r && r->m_rectTree != tree; r = r->m_rectParentRect.Get()) r->m_rectTree = tree;
+    return true;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {

@@ -78,8 +78,9 @@ private:
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
     void SyncChildren() const;
-    // A rectangle's size, anchors or pivot changed somewhere: ticks Transform's change clock too.
-    static void NoteShapeChange();
+    // Its size, anchors or pivot changed: its kept rect goes, and the shape clock and Transform's
+    // change clock tick.
+    void NoteShapeChange() const;
     // Ticks for every new size, anchors or pivot of any rectangle; with the tree's version it
     // tells that no rectangle's size can have changed.
     static inline uint64_t s_shapeClock = 0;
@@ -102,11 +103,18 @@ private:
     mutable const Transform* m_parentTransform = nullptr;
     mutable Ref<RectTransform> m_parentRect;
     mutable uint64_t m_parentLookedUpAt = ~uint64_t{0};
-    // The last rect() worked out, and the clocks it stood at (s_shapeClock, TreeVersion).
+    // Whether the kept rect holds after the tree's shape changed somewhere, stamping the way up.
+    bool RectStands(uint64_t tree) const;
+    // The last rect() worked out, from its own fields (a change of them clears it, and SyncChildren,
+    // which each such change runs, clears those below) and its parent's rect as numbered then; and
+    // the tree's version when it last held.
     mutable Rect m_rect;
-    mutable uint64_t m_rectAt = 0;
-    mutable uint64_t m_rectHierarchy = 0;
     mutable bool m_rectValid = false;
+    mutable uint64_t m_rectSerial = 0;  // moves with each new value
+    mutable uint64_t m_rectTree = 0;
+    mutable const Transform* m_rectParentTransform = nullptr;
+    mutable Ref<const RectTransform> m_rectParentRect;
+    mutable uint64_t m_rectParentSerial = 0;
 };
 
 // Conversions between screen points and UI rectangles. The camera is the canvas's camera; none

@@ -206,3 +206,34 @@ TEST_F(EngineTest, AnOverlayCanvasUnderAParentStaysOverTheScreenWhereverTheParen
     EXPECT_NEAR(root.transform()->position().x, 640, 1e-3);
     EXPECT_NEAR(root.transform()->position().y, 360, 1e-3);
 }
+
+TEST_F(EngineTest, ACanvasTellsWhetherItIsARootAfterEveryChangeAboveItWhileTheTreeChangesElsewhere) {
+    GameObject* outer = GameObject::Create("Outer");
+    outer->AddComponent<Canvas>();
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* innerObject = GameObject::Create("Inner");
+    innerObject->transform()->SetParent(holder->transform(), false);
+    const Canvas* inner = innerObject->AddComponent<Canvas>();
+    Canvas* added = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool root;
+    };
+    const Step steps[] = {
+        {"nothing above", [] {}, true},
+        {"the holder under a canvas", [&] { holder->transform()->SetParent(outer->transform(), false); }, false},
+        {"the holder back at the top", [&] { holder->transform()->SetParent(nullptr, false); }, true},
+        {"a canvas added to the holder", [&] { added = holder->AddComponent<Canvas>(); }, false},
+        {"that canvas gone", [&] { Object::DestroyImmediate(added); }, true},
+        {"a copy of the outer canvas", [&] { Object::Instantiate(outer); }, true},
+        {"the canvas itself under another", [&] { innerObject->transform()->SetParent(outer->transform(), false); },
+         false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        // Units made elsewhere change the tree's shape again before the canvas is asked.
+        GameObject::Create("Unit")->AddComponent<RectTransform>();
+        EXPECT_EQ(inner->isRootCanvas(), step.root) << step.what;
+    }
+}

@@ -57,6 +57,76 @@ TEST_F(UITest, AStretchedRectangleFollowsEveryChangeAboveIt) {
     EXPECT_EQ(leaf.rect()->rect().size(), (Vector2{30, 50}));
 }
 
+TEST_F(UITest, ARememberedSizeStandsWhileTheTreeChangesElsewhereAndGoesWithAnyChangeOnItsWayUp) {
+    UINode wide = root.Child("W").Size(400, 200);
+    UINode narrow = root.Child("N").Size(100, 50);
+    UINode middle = wide.Child("M");
+    UINode inner = middle.Child("I");
+    UINode leaf = inner.Child("L");
+    for (UINode n : {middle, inner, leaf}) {
+        n.rect()->StretchToParent();
+        n.rect()->SetSizeDelta({-10, 0});
+    }
+    // A plain object (no rectangle) between, which gets one and loses it again.
+    GameObject* plain = GameObject::Create("Plain");
+    plain->transform()->SetParent(wide.transform(), false);
+    GameObject* underObject = GameObject::Create("U");
+    underObject->transform()->SetParent(plain->transform(), false);
+    UINode under(underObject);
+    under.rect()->StretchToParent();
+    under.rect()->SetSizeDelta({-10, 0});
+    // Each step changes the tree's shape, and the units made elsewhere change it again before
+    // the read, so that only the rectangles on the way up can tell what moved.
+    auto elsewhere = [] { GameObject::Create("Unit")->AddComponent<RectTransform>(); };
+    const std::function<void()> upperFirst = [&] { EXPECT_EQ(middle.rect()->rect().size(), (Vector2{90, 50})); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> before;  // a read made between the change and the others' change
+        const RectTransform* read;
+        Vector2 size;
+    };
+    RectTransform* added = nullptr;
+    const Step steps[] = {
+        {"nothing on the way", [] {}, nullptr, leaf.rect(), {370, 200}},
+        {"the grandparent's parent",
+         [&] { middle.transform()->SetParent(narrow.transform(), false); },
+         upperFirst,
+         leaf.rect(),
+         {70, 50}},
+        {"the grandparent's parent back",
+         [&] { middle.transform()->SetParent(wide.transform(), false); },
+         nullptr,
+         leaf.rect(),
+         {370, 200}},
+        {"the leaf's own parent",
+         [&] { leaf.transform()->SetParent(narrow.transform(), false); },
+         nullptr,
+         leaf.rect(),
+         {90, 50}},
+        {"a parent with no rectangle", [] {}, nullptr, under.rect(), {-10, 0}},
+        {"a rectangle on the plain parent",
+         [&] { added = plain->AddComponent<RectTransform>(); },
+         nullptr,
+         under.rect(),
+         {90, 100}},
+        {"that rectangle's size",
+         [&] {
+             added->SetSizeDelta({60, 30});
+         },
+         nullptr,
+         under.rect(),
+         {50, 30}},
+        {"that rectangle gone", [&] { Object::DestroyImmediate(added); }, nullptr, under.rect(), {-10, 0}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        if (step.before) step.before();
+        elsewhere();
+        EXPECT_EQ(step.read->rect().size(), step.size) << step.what;
+    }
+}
+
 TEST_F(UITest, ScreenPointsAndRectanglesConvertBothWays) {
     root.Get<CanvasScaler>()->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     root.Get<CanvasScaler>()->referenceResolution = {640, 360};  // scale 2
@@ -186,6 +256,43 @@ CountedColumn* StackingColumn(UINode node) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group that notes when it is laid out.
+class NotingGroup : public LayoutGroup {
+public:
+    std::vector<std::string>* log = nullptr;
+    void SetLayout() override { log->push_back(gameObject()->name()); }
+    float PreferredSize(int) const override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(UITest, ASubtreesGroupsAreLaidOutInTheOrderAWalkDownTheTreeMeetsThem) {
+    UINode a = root.Child("A");
+    UINode b = a.Child("B");
+    UINode c = b.Child("C");
+    UINode d = b.Child("D");
+    UINode e = a.Child("E");
+    UINode f = e.Child("F");
+    UINode hidden = e.Child("H");
+    for (int i = 0; i < 20; ++i) b.Child("Label" + std::to_string(i));
+    std::vector<std::string> log;
+    // Switched on out of the tree's order.
+    for (UINode n : {f, d, hidden, a, e, c}) n.gameObject()->AddComponent<NotingGroup>()->log = &log;
+    hidden.gameObject()->SetActive(false);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(a.rect());
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "C", "D", "E", "F"}));
+    log.clear();
+    d.transform()->SetAsFirstSibling();
+    e.transform()->SetAsFirstSibling();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(b.rect());
+    EXPECT_EQ(log, (std::vector<std::string>{"D", "C"}));
+    log.clear();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(a.rect());
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "E", "F", "D", "C"}));
+}
 
 TEST_F(UITest, ALayoutRunsAgainOnlyWhereSomethingItReadsChanged) {
     UINode list = root.Child("L").Size(200, 500);
