@@ -2,9 +2,9 @@
 // A camera: looks along its object's forward axis (+z) with its up axis (+y) up, perspective or
 // orthographic, over a part of the screen (its normalised viewport rectangle). Screen points are
 // pixels from the bottom-left corner; their z is the distance along the camera's view axis.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -94,7 +94,15 @@ public:
         float orthographic = 0;
         float orthographicSize = 0, fieldOfView = 0, nearClipPlane = 0, aspectSet = 0;
         float x = 0, y = 0, width = 0, height = 0;
-        bool operator==(const Lens& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
+        // Word by word: the library's compare of bytes is a call, and a still camera's lens is
+        // compared in every frame by every canvas and follower over it.
+        bool operator==(const Lens& o) const {
+            const auto b = [](float v) { return std::bit_cast<uint32_t>(v); };
+            return ((b(orthographic) ^ b(o.orthographic)) | (b(orthographicSize) ^ b(o.orthographicSize)) |
+                    (b(fieldOfView) ^ b(o.fieldOfView)) | (b(nearClipPlane) ^ b(o.nearClipPlane)) |
+                    (b(aspectSet) ^ b(o.aspectSet)) | (b(x) ^ b(o.x)) | (b(y) ^ b(o.y)) | (b(width) ^ b(o.width)) |
+                    (b(height) ^ b(o.height))) == 0;
+        }
     };
     Lens lens() const {
         return {orthographic ? 1.0f : 0.0f,

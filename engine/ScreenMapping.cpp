@@ -111,24 +111,9 @@ Entry& Room(std::vector<Entry>& entries, size_t& next, size_t max) {
 ScreenMappings::CameraReading::CameraReading(const Camera& cam, Screen::Size onScreen)
     : lens(cam.lens()), screen(onScreen), tick(Transform::ChangeClock()) {}
 
-namespace {
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-
-// Camera::Lens's compare, bit for bit, without making the lens: the library's compare of bytes
-// is a call, and the lens is made on the stack to be read back.
-bool SameLens(const Camera& cam, const Camera::Lens& lens) {
-    const Camera::Lens now = cam.lens();
-    return ((Bits(now.orthographic) ^ Bits(lens.orthographic)) |
-            (Bits(now.orthographicSize) ^ Bits(lens.orthographicSize)) |
-            (Bits(now.fieldOfView) ^ Bits(lens.fieldOfView)) | (Bits(now.nearClipPlane) ^ Bits(lens.nearClipPlane)) |
-            (Bits(now.aspectSet) ^ Bits(lens.aspectSet)) | (Bits(now.x) ^ Bits(lens.x)) | (Bits(now.y) ^ Bits(lens.y)) |
-            (Bits(now.width) ^ Bits(lens.width)) | (Bits(now.height) ^ Bits(lens.height))) == 0;
-}
-}  // namespace
-
 inline bool ScreenMappings::CameraReading::Holds(const Camera& cam, Screen::Size onScreen) const {
     // The lens and the screen's size are all of the camera's view besides its pose.
-    return onScreen.width == screen.width && onScreen.height == screen.height && SameLens(cam, lens) &&
+    return onScreen.width == screen.width && onScreen.height == screen.height && cam.lens() == lens &&
            !cam.transform()->ChangedSince(tick);
 }
 
