@@ -60,11 +60,7 @@ GameObject* Engine::NewGameObject(std::string name, size_t componentRoom, Transf
     Transform* t = go->m_transform;
     Transform::BumpTreeVersion();
     t->Stamp();
-    t->m_parent = parent;
-    parent->m_children.push_back(t);
-    t->m_layoutChanged = false;
-    t->m_layoutChangedHere = true;
-    t->MarkLayoutChangedUp();
+    t->JoinParent(parent);
     go->m_scene = parent->m_gameObject->m_scene;
     go->m_activeInHierarchy = go->m_activeSelf && parent->m_gameObject->m_activeInHierarchy;
     return go;
@@ -308,8 +304,7 @@ void Engine::RemoveFromParentOrScene(GameObject* go) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->m_parent = nullptr;
     } else if (go->m_scene) {
-        // A root is there once; the newest roots, last in the list, are the ones most often moved
-        // (a copy is made a root and then put under its parent).
+        // A root is there once; the newest roots, last in the list, are the ones most often moved.
         auto& roots = go->m_scene->m_roots;
         auto it = std::find(roots.rbegin(), roots.rend(), go);
         if (it != roots.rend()) roots.erase(std::next(it).base());

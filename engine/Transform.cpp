@@ -79,6 +79,15 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return false;
 }
 
+void Transform::JoinParent(Transform* parent) {
+    m_parent = parent;
+    parent->m_children.push_back(this);
+    // Marked whether or not this one already was: the new parents may not be.
+    m_layoutChanged = false;
+    m_layoutChangedHere = true;
+    MarkLayoutChangedUp();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
     if (parent && parent->IsChildOf(this)) {
@@ -103,12 +112,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     e.RemoveFromParentOrScene(go);
     if (parent) {
-        m_parent = parent;
-        parent->m_children.push_back(this);
-        // Marked whether or not this one already was: the new parents may not be.
-        m_layoutChanged = false;
-        m_layoutChangedHere = true;
-        MarkLayoutChangedUp();
+        JoinParent(parent);
         e.SetSceneRecursive(go, parent->m_gameObject->m_scene);
     } else {
         Scene* scene = go->m_scene ? go->m_scene : e.TargetScene();

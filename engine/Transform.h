@@ -114,6 +114,9 @@ private:
     friend class Engine;
     Transform() = default;
     void MarkLayoutChangedUp();
+    // Last of `parent`'s children, marked for layout there; the tree's version and the scene are
+    // the caller's.
+    void JoinParent(Transform* parent);
     void Stamp() { m_changeTick = ++s_changeClock; }
     void SetRotationValue(Quaternion q) {
         if (!(q == m_localRotation)) Stamp();
