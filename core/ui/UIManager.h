@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "base/Event.h"
@@ -96,6 +97,9 @@ public:
     T* GetUI(UIPanel panel) const {
         UIController* c = GetUI(panel);
         if (!c) return nullptr;
+        // The panel's own class is told by one compare of its type: screens and views ask for
+        // theirs in every frame, and a cast through the class tree costs far more.
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
         T* t = dynamic_cast<T*>(c);
         if (!t) LogWrongClass(panel);
         return t;

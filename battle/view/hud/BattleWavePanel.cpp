@@ -1,7 +1,6 @@
 #include "battle/view/hud/BattleWavePanel.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <utility>
 
 #include "base/Format.h"
@@ -30,14 +29,8 @@ namespace {
 
 using table::BattleType;
 
-// The battle screen's own class is told by one compare of its type: the lists ask in every frame,
-// and a cast through the class tree costs far more. Any other class takes the checked cast.
 BattleController* Screen() {
-    UIManager* ui = UIManager::Instance;
-    UIController* shown = ui ? ui->GetUI(UIPanel::Battle) : nullptr;
-    if (!shown) return nullptr;
-    if (typeid(*shown) == typeid(BattleController)) return static_cast<BattleController*>(shown);
-    return ui->GetUI<BattleController>(UIPanel::Battle);
+    return UIManager::Instance ? UIManager::Instance->GetUI<BattleController>(UIPanel::Battle) : nullptr;
 }
 
 // The side while the shown screen still holds it: a later load frees the sides, and the widgets
