@@ -219,8 +219,8 @@ namespace {
 // The fields of a manager that is no sheep, around its buffs' own, are the same for every manager
 // with as many buffs: the hash takes each run of them in one step. Made once, constant after.
 struct BuffListRuns {
-    static constexpr size_t Counts = 5;  // lists of up to four buffs
-    StateFixedRun open[Counts];          // up to the first buff's fields; for none, the whole manager
+    static constexpr size_t Counts = 5;  // lists of one to four buffs (none is kEmptyManager)
+    StateFixedRun open[Counts];          // up to the first buff's fields, by the count
     StateFixedRun between;               // one buff's end and the next one's kind
     StateFixedRun close;                 // the last buff's end and the list's and manager's ends
 
@@ -231,17 +231,12 @@ struct BuffListRuns {
 
 private:
     [[gnu::noinline]] BuffListRuns() {
-        for (size_t n = 0; n < Counts; ++n)
+        for (size_t n = 1; n < Counts; ++n)
             open[n] = StateFixedRun::Of([n](auto& f) {
                 f.Begin("BuffManager"_kind);
                 f.Bool("IsSheep", false);
                 f.BeginList("Buffs"_kind, n);
-                if (n == 0) {
-                    f.End();
-                    f.End();
-                } else {
-                    f.BeginElement("Buff"_kind, 0);
-                }
+                f.BeginElement("Buff"_kind, 0);
             });
         between = StateFixedRun::Of([](auto& f) {
             f.End();
@@ -305,19 +300,16 @@ constexpr StateKindHash kEmptyManager = FixedRunHash(9 + 11 + 9 + 9 + 5 + 9 + 1 
 // A manager with buffs (or a sheep): its buffs' own writers between the runs around them.
 [[gnu::noinline]] uint64_t BuffManager::HashBuffs(uint64_t h) const {
     const size_t n = buffs.size();
-    if (IsSheep || n >= BuffListRuns::Counts) [[unlikely]]
+    if (IsSheep || n == 0 || n >= BuffListRuns::Counts) [[unlikely]]
         return WalkManager(*this, h);
     const BuffListRuns& runs = BuffListRuns::Get();
     h = runs.open[n](h);
-    if (n != 0) {
-        for (size_t i = 0;;) {
-            h = buffs[i]->HashSyncState(h);
-            if (++i == n) break;
-            h = runs.between(h);
-        }
-        h = runs.close(h);
+    for (size_t i = 0;;) {
+        h = buffs[i]->HashSyncState(h);
+        if (++i == n) break;
+        h = runs.between(h);
     }
-    return h;
+    return runs.close(h);
 }
 
 template <class W>

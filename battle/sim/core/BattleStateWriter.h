@@ -441,10 +441,10 @@ public:
         if (!bytes.Same()) {
             // Values that changed once may well change again: learn from the next frame on.
             terms.Forget();
-            m_value = Walk(m_value, write);
+            m_value = StateHashWalk(m_value, write);
             return;
         }
-        Remembered(terms, write);
+        m_value = StateHashRemembered(terms, m_value, write);
     }
     // The same with the terms shared through `pool` by every object whose run named `site` has
     // the same raw bytes (which then hold no pointer of the object's own).
@@ -573,15 +573,6 @@ protected:
     virtual void OnText(std::string_view, std::string_view) {}
 
 private:
-    template <class Write>
-    [[gnu::always_inline]] static uint64_t Walk(uint64_t start, Write& write) {
-        return StateHashWalk(start, write);
-    }
-    template <class Write>
-    [[gnu::always_inline]] void Remembered(StateHashTerms& terms, Write& write) {
-        m_value = StateHashRemembered(terms, m_value, write);
-    }
-
     uint64_t m_value = 0;
     Form m_form = Form::Other;
 };

@@ -39,8 +39,8 @@ struct StateFixedRun {
     template <class Write>
     [[gnu::noinline]] static StateFixedRun Of(Write&& write) {
         StateFixedRun run;
-        for (uint64_t lo = 0; lo < 256; ++lo) run.terms[lo] = Walk(lo, write);
-        run.q = Walk(256, write) - run.terms[0];
+        for (uint64_t lo = 0; lo < 256; ++lo) run.terms[lo] = StateHashWalk(lo, write);
+        run.q = StateHashWalk(256, write) - run.terms[0];
         return run;
     }
 
@@ -48,14 +48,6 @@ struct StateFixedRun {
 
     uint64_t q = 0;
     uint64_t terms[256] = {};
-
-private:
-    template <class Write>
-    static uint64_t Walk(uint64_t start, Write& write) {
-        StateChain<StateHashForm> chain(start);
-        write(chain);
-        return chain.value;
-    }
 };
 
 // The runs of an owner's fields (a type of its own) for a key that names all they are made from,
@@ -96,7 +88,5 @@ const Runs* PartStateRuns(bool& hashed, std::shared_ptr<const Runs>& runs, KeyOf
 template <class Make, class WithRuns, class Walk>
 [[gnu::noinline]] uint64_t HashMakingRuns(uint64_t h, Make&& make, WithRuns&& withRuns, Walk&& walk) {
     if (const auto* made = make()) return withRuns(h, *made);
-    StateChain<StateHashForm> f(h);
-    walk(f);
-    return f.value;
+    return StateHashWalk(h, walk);
 }

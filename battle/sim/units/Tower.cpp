@@ -14,6 +14,7 @@
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/UnitPropertyState.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/Config.h"
 
@@ -177,7 +178,8 @@ void Tower::WriteSyncState(BattleStateWriter& w) const {
         f.Bool("IsSampleTower", Prop->IsSampleTower);
         f.End();
     };
-    // The first hash walks, so that a process that hashes once, at its end, looks nothing up.
+    // The first hash walks the tower's own run, so that a process that hashes once, at its end,
+    // keeps no run of it.
     if (!std::exchange(m_hashed, true)) [[unlikely]]
         return [&]() __attribute__((noinline)) { w.Fields(write); }
     ();
