@@ -307,7 +307,7 @@ void NetConnection::Update() {
     // The wait is at most the time since the last byte: while that is within the timeout, the
     // oldest request need not be looked for.
     if (s_messageChecking && !m_sessions.Empty() && now - m_lastByte > Settings.livenessTimeout &&
-        now - std::max(m_lastByte, m_sessions.OldestSent()) > Settings.livenessTimeout)
+        now - m_sessions.OldestSent() > Settings.livenessTimeout)
         LostSocket("no reply and no byte for too long", now);
 }
 
